@@ -1,0 +1,40 @@
+# The two commands that do all the set-up on a fresh machine: `make run` and `make test`.
+# Under CI (CI=true) the build uses AddressSanitizer and UndefinedBehaviorSanitizer.
+
+JOBS ?= $(shell nproc)
+ifeq ($(CI),true)
+  BUILD_DIR ?= build/ci
+  CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DVEX_SANITIZE=ON -DVEX_BENCH=OFF
+else
+  BUILD_DIR ?= build/dev
+  CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+endif
+RUN_ARGS ?=
+
+.PHONY: setup configure build run test bench format clean
+
+setup:
+	@bash scripts/setup
+
+configure: setup
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@$(BUILD_DIR)/app/vexmoor/vexmoor $(RUN_ARGS)
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: setup
+	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build/bench -j $(JOBS)
+	@for b in build/bench/bench/*/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	@find engine game app tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	@rm -rf build

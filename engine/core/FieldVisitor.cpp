@@ -1,0 +1,46 @@
+#include "engine/core/FieldVisitor.h"
+
+namespace engine {
+
+namespace {
+struct KeyRecord
+{
+    Keyframe& key;
+    void VisitFields(FieldVisitor& visitor)
+    {
+        Field(visitor, "time", key.time);
+        Field(visitor, "value", key.value);
+        Field(visitor, "inTangent", key.inTangent);
+        Field(visitor, "outTangent", key.outTangent);
+    }
+};
+} // namespace
+
+template <>
+struct EnumNames<WrapMode>
+{
+    static constexpr EnumEntry entries[] = {
+        {"Default", 0}, {"Once", 1}, {"Loop", 2}, {"PingPong", 4}, {"ClampForever", 8}};
+};
+
+void Field(FieldVisitor& visitor, std::string_view name, AnimationCurve& curve)
+{
+    if (!visitor.BeginRecord(name))
+        return;
+    std::vector<Keyframe> keys = curve.keys();
+    if (std::optional<std::size_t> count = visitor.BeginArray("keys", keys.size())) {
+        keys.resize(*count);
+        for (Keyframe& key : keys) {
+            KeyRecord record{key};
+            Field(visitor, {}, record);
+        }
+        visitor.EndArray();
+    }
+    Field(visitor, "preWrapMode", curve.preWrapMode);
+    Field(visitor, "postWrapMode", curve.postWrapMode);
+    if (visitor.IsLoading())
+        curve.SetKeys(keys);
+    visitor.EndRecord();
+}
+
+} // namespace engine

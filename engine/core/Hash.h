@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace engine {
+
+// The engine's one stable 32-bit string hash (FNV-1a), shared by code and content:
+// animator parameters, states and tags, material property names.
+constexpr std::int32_t StringToHash(std::string_view text)
+{
+    std::uint32_t hash = 2166136261u;
+    for (char c : text) {
+        hash ^= static_cast<std::uint8_t>(c);
+        hash *= 16777619u;
+    }
+    return static_cast<std::int32_t>(hash);
+}
+
+} // namespace engine

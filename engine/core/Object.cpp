@@ -1,0 +1,45 @@
+#include "engine/core/Object.h"
+
+#include <atomic>
+#include <limits>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+std::atomic<std::int32_t> s_nextInstanceId{1};
+
+std::int32_t AllocateInstanceId()
+{
+    std::int32_t id = s_nextInstanceId.fetch_add(1, std::memory_order_relaxed);
+    if (id == std::numeric_limits<std::int32_t>::max())
+        throw std::overflow_error("engine: instance ids exhausted");
+    return id;
+}
+} // namespace
+
+Object::Object() : Object(std::string{}) {}
+
+Object::Object(std::string name)
+    : m_instanceId(AllocateInstanceId()), m_name(std::move(name)), m_life(std::make_shared<detail::ObjectLife>())
+{
+    m_life->object = this;
+}
+
+Object::~Object()
+{
+    m_life->object = nullptr;
+}
+
+void Object::MarkDestroyed()
+{
+    m_life->object = nullptr;
+    m_destroyPending = false;
+}
+
+std::int32_t Object::PeekNextInstanceID()
+{
+    return s_nextInstanceId.load(std::memory_order_relaxed);
+}
+
+} // namespace engine

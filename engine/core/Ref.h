@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+
+#include "engine/core/Exceptions.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+namespace detail {
+template <class T>
+Object* ToObject(T* pointer)
+{
+    if (pointer == nullptr)
+        return nullptr;
+    if constexpr (std::is_base_of_v<Object, T>)
+        return static_cast<Object*>(const_cast<std::remove_const_t<T>*>(pointer));
+    else
+        return dynamic_cast<Object*>(const_cast<std::remove_const_t<T>*>(pointer));
+}
+[[noreturn]] void ThrowMissingReference(const std::type_info& type);
+[[noreturn]] void ThrowNotAnObject(const std::type_info& type);
+} // namespace detail
+
+// A weak reference to an engine object. It compares equal to null once the object is destroyed
+// (the engine-aware null); dereferencing a dead Ref throws MissingReferenceException.
+// T may be an engine class or an interface implemented by one.
+template <class T>
+class Ref
+{
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* pointer) : m_pointer(pointer)
+    {
+        if (pointer != nullptr) {
+            Object* object = detail::ToObject(pointer);
+            if (object == nullptr)
+                detail::ThrowNotAnObject(typeid(T));
+            m_life = object->lifeBlock();
+        }
+    }
+    template <class U>
+        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
+    Ref(const Ref<U>& other) : m_pointer(other.unsafeGet()), m_life(other.lifeBlock())
+    {
+    }
+
+    bool alive() const { return m_life && m_life->object != nullptr; }
+    explicit operator bool() const { return alive(); }
+
+    // The pointer, or null when the object is gone.
+    T* get() const { return alive() ? m_pointer : nullptr; }
+    T* operator->() const { return &**this; }
+    T& operator*() const
+    {
+        if (!alive())
+            detail::ThrowMissingReference(typeid(T));
+        return *m_pointer;
+    }
+
+    // The pointer as stored, even when the object is gone: for identity only.
+    T* unsafeGet() const { return m_pointer; }
+    const std::shared_ptr<detail::ObjectLife>& lifeBlock() const { return m_life; }
+    // True when this Ref has never pointed at anything (as opposed to pointing at a destroyed object).
+    bool isUnset() const { return m_life == nullptr; }
+
+    void Reset() { *this = Ref(); }
+
+    // Engine equality: two dead or null Refs are equal; otherwise equal when they name one object.
+    template <class U>
+    bool operator==(const Ref<U>& other) const
+    {
+        bool a = alive();
+        bool b = other.alive();
+        if (!a || !b)
+            return a == b;
+        return m_life == other.lifeBlock();
+    }
+    bool operator==(std::nullptr_t) const { return !alive(); }
+    bool operator==(const T* other) const { return *this == Ref(const_cast<T*>(other)); }
+
+private:
+    T* m_pointer = nullptr;
+    std::shared_ptr<detail::ObjectLife> m_life;
+};
+
+// dynamic_cast between Ref types; null when the object is gone or is not a U.
+template <class U, class T>
+Ref<U> RefCast(const Ref<T>& ref)
+{
+    return Ref<U>(dynamic_cast<U*>(ref.get()));
+}
+
+// The engine-aware null test for plain pointers to engine objects or their interfaces.
+template <class T>
+bool IsAlive(const T* pointer)
+{
+    if (pointer == nullptr)
+        return false;
+    Object* object = detail::ToObject(pointer);
+    return object != nullptr && object->IsAlive();
+}
+
+} // namespace engine
+
+template <class T>
+struct std::hash<engine::Ref<T>>
+{
+    std::size_t operator()(const engine::Ref<T>& ref) const noexcept
+    {
+        return std::hash<const void*>{}(ref.lifeBlock().get());
+    }
+};

@@ -1,0 +1,101 @@
+#include "engine/crypto/Base64.h"
+
+#include "engine/crypto/CryptoError.h"
+
+#include <climits>
+#include <cstddef>
+#include <string>
+
+#include <openssl/evp.h>
+
+namespace engine {
+
+namespace {
+
+bool IsAlphabet(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+std::string Describe(char c)
+{
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 0x21 && code < 0x7f) {
+        return std::string("'") + c + "'";
+    }
+    static const char HEX[] = "0123456789abcdef";
+    return std::string("byte 0x") + HEX[code >> 4] + HEX[code & 0xf];
+}
+
+// Every check EVP_DecodeBlock does not make (it skips leading blanks and accepts '=' anywhere it can).
+void Validate(std::string_view text)
+{
+    if (text.size() % 4 != 0) {
+        throw CryptoError("Base64: the length " + std::to_string(text.size()) + " is not a multiple of 4");
+    }
+    std::size_t padding = 0;
+    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') {
+        ++padding;
+    }
+    const std::size_t dataEnd = text.size() - padding;
+    for (std::size_t i = 0; i < dataEnd; ++i) {
+        const char c = text[i];
+        if (c == '=') {
+            throw CryptoError("Base64: padding '=' at position " + std::to_string(i) + " is not at the end");
+        }
+        if (!IsAlphabet(c)) {
+            throw CryptoError("Base64: invalid character " + Describe(c) + " at position " +
+                              std::to_string(i));
+        }
+    }
+}
+
+} // namespace
+
+std::string Base64::Encode(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.empty()) {
+        return {};
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX) / 4 * 3 - 3) {
+        throw CryptoError("Base64: the input of " + std::to_string(bytes.size()) + " bytes is too large");
+    }
+    // EVP_EncodeBlock writes a terminating NUL after the text.
+    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
+                                        static_cast<int>(bytes.size()));
+    text.resize(static_cast<std::size_t>(written));
+    return text;
+}
+
+std::string Base64::Encode(std::string_view text)
+{
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+    return Encode(std::span<const std::uint8_t>(data, text.size()));
+}
+
+Bytes Base64::Decode(std::string_view text)
+{
+    Validate(text);
+    if (text.empty()) {
+        return {};
+    }
+    if (text.size() > static_cast<std::size_t>(INT_MAX)) {
+        throw CryptoError("Base64: the text of " + std::to_string(text.size()) + " characters is too large");
+    }
+    Bytes bytes(text.size() / 4 * 3);
+    const int written = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                        static_cast<int>(text.size()));
+    if (written < 0) {
+        throw CryptoError("Base64: the text could not be decoded");
+    }
+    // The decoded length counts the padding as zero bytes.
+    std::size_t padding = 0;
+    if (text.back() == '=') {
+        padding = text[text.size() - 2] == '=' ? 2 : 1;
+    }
+    bytes.resize(static_cast<std::size_t>(written) - padding);
+    return bytes;
+}
+
+} // namespace engine

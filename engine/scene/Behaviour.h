@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+
+namespace engine {
+
+class Collider;
+struct Collision;
+struct ControllerColliderHit;
+
+// A component with an enabled flag, per-frame hooks and routines: the base of every script.
+class Behaviour : public Component
+{
+public:
+    Behaviour();
+    ~Behaviour() override;
+
+    void SetEnabled(bool enabled) override;
+
+    // Runs the routine up to its first wait and returns a handle for StopRoutine. An inactive
+    // behaviour cannot start routines: the error is logged and a null handle returned.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    bool isStarted() const { return m_started; }
+
+    // Hooks, called by the engine. Public so that engine modules (physics, animation, render)
+    // can deliver their callbacks; game code overrides them.
+    virtual void OnStart() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnPhysicsStep() {}
+
+    virtual void OnZoneEnter(Collider& /*other*/) {}
+    virtual void OnZoneStay(Collider& /*other*/) {}
+    virtual void OnZoneExit(Collider& /*other*/) {}
+    virtual void OnContactEnter(const Collision& /*collision*/) {}
+    virtual void OnContactStay(const Collision& /*collision*/) {}
+    virtual void OnContactExit(const Collision& /*collision*/) {}
+    virtual void OnControllerHit(const ControllerColliderHit& /*hit*/) {}
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+    virtual void OnAnimatorMove() {}
+    virtual void OnAnimatorIK(int /*layerIndex*/) {}
+    virtual void OnParticleCollision(GameObject& /*other*/) {}
+    virtual void OnParticleSystemStopped() {}
+    virtual void OnJointBreak(float /*breakForce*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class World;
+    bool m_started = false;
+    bool m_startQueued = false;
+};
+
+} // namespace engine

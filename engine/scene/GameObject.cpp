@@ -1,0 +1,60 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/core/TypeName.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name, bool rect) : Object(std::move(name))
+{
+    std::unique_ptr<Transform> transform = rect ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
+    transform->m_gameObject = this;
+    transform->m_type = rect ? &ComponentTypeOf<RectTransform>() : &ComponentTypeOf<Transform>();
+    transform->m_created = true;
+    m_transform = transform.get();
+    m_components.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name)
+{
+    World& world = World::Current();
+    return world.CreateGameObject(std::move(name), world.activeScene().handle(), false);
+}
+
+GameObject* GameObject::Create(std::string name, Scene scene)
+{
+    return World::Current().CreateGameObject(std::move(name), scene.handle(), false);
+}
+
+GameObject* GameObject::CreateWithRect(std::string name)
+{
+    World& world = World::Current();
+    return world.CreateGameObject(std::move(name), world.activeScene().handle(), true);
+}
+
+void GameObject::SetLayer(int layer)
+{
+    if (layer < 0 || layer > 31)
+        throw ArgumentOutOfRangeException("GameObject layer must be in 0..31, got " + std::to_string(layer));
+    m_layer = layer;
+}
+
+void GameObject::SetActive(bool active)
+{
+    World::Current().SetActive(*this, active);
+}
+
+Component* GameObject::AddComponent(const ComponentType& type)
+{
+    return World::Current().AddComponent(*this, type);
+}
+
+std::string detail::ShortTypeNameOf(const std::type_info& type)
+{
+    return ShortTypeName(type);
+}
+
+} // namespace engine

@@ -1,0 +1,686 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Exceptions.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+namespace {
+World* s_current = nullptr;
+
+bool PhaseBefore(int orderA, std::uint64_t creationA, int orderB, std::uint64_t creationB)
+{
+    return orderA != orderB ? orderA < orderB : creationA < creationB;
+}
+} // namespace
+
+World::World()
+{
+    m_activeScene = CreateScene("Untitled").handle();
+}
+
+World::~World()
+{
+    DestroyAll();
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+World& World::Current()
+{
+    if (s_current == nullptr)
+        throw InvalidOperationException("no engine world is current (create an engine::Runtime first)");
+    return *s_current;
+}
+
+World* World::TryCurrent()
+{
+    return s_current;
+}
+
+void World::SetCurrent(World* world)
+{
+    s_current = world;
+}
+
+void World::LogHookException(Component& component, const char* hook, const std::exception& error)
+{
+    std::string context = component.gameObject() != nullptr ? component.gameObject()->Object::name() : "?";
+    context += ".";
+    context += component.componentType().name;
+    context += ".";
+    context += hook;
+    Debug::LogException(error, context);
+}
+
+// ---- objects ---------------------------------------------------------------------------------
+
+GameObject* World::CreateGameObject(std::string name, int sceneHandle, bool rect)
+{
+    if (FindScene(sceneHandle) == nullptr)
+        sceneHandle = m_activeScene;
+    std::unique_ptr<GameObject> owned(new GameObject(std::move(name), rect));
+    GameObject* object = owned.get();
+    m_objects.emplace(object->GetInstanceID(), std::move(owned));
+    object->m_transform->m_creationIndex = m_nextCreation++;
+    AddRoot(object, sceneHandle);
+    object->m_activeInHierarchy = object->m_activeSelf;
+    return object;
+}
+
+Component* World::AddComponent(GameObject& object, const ComponentType& type)
+{
+    if (type.create == nullptr)
+        throw ArgumentException("AddComponent: '" + type.name + "' cannot be created (abstract class)");
+    if (*type.type == typeid(Transform))
+        return object.transform();
+    if (*type.type == typeid(RectTransform)) {
+        if (auto* rect = dynamic_cast<RectTransform*>(object.transform()))
+            return rect;
+    }
+    if (type.disallowMultiple) {
+        for (const std::unique_ptr<Component>& existing : object.m_components)
+            if (typeid(*existing) == *type.type) {
+                Debug::LogError("The component '" + type.name + "' can't be added to '" + object.Object::name() +
+                                "' because it already has one and allows only one.");
+                return nullptr;
+            }
+    }
+    if (type.required != nullptr) {
+        for (const ComponentType* required : type.required()) {
+            bool present = false;
+            for (const std::unique_ptr<Component>& existing : object.m_components)
+                if (typeid(*existing) == *required->type ||
+                    (required->create == nullptr && existing->componentType().type != nullptr &&
+                     existing->componentType().name == required->name)) {
+                    present = true;
+                    break;
+                }
+            if (!present)
+                AddComponent(object, *required);
+        }
+    }
+    if (*type.type == typeid(RectTransform)) {
+        // A RectTransform replaces the plain transform, keeping its pose and place.
+        Transform* old = object.m_transform;
+        std::unique_ptr<Component> made(type.create());
+        auto* rect = static_cast<RectTransform*>(made.get());
+        rect->m_gameObject = &object;
+        rect->m_type = &type;
+        rect->m_creationIndex = old->m_creationIndex;
+        rect->m_created = old->m_created;
+        rect->m_localPosition = old->m_localPosition;
+        rect->m_localRotation = old->m_localRotation;
+        rect->m_localScale = old->m_localScale;
+        rect->m_parent = old->m_parent;
+        rect->m_children = old->m_children;
+        for (Transform* child : rect->m_children)
+            child->m_parent = rect;
+        if (old->m_parent != nullptr)
+            std::replace(old->m_parent->m_children.begin(), old->m_parent->m_children.end(), old,
+                         static_cast<Transform*>(rect));
+        object.m_transform = rect;
+        object.m_components.front() = std::move(made);
+        rect->MarkDirty();
+        return rect;
+    }
+
+    std::unique_ptr<Component> made(type.create());
+    Component* component = made.get();
+    component->m_gameObject = &object;
+    component->m_type = &type;
+    component->m_creationIndex = m_nextCreation++;
+    object.m_components.push_back(std::move(made));
+    if (object.m_activeInHierarchy) {
+        component->m_created = true;
+        SafeCall(*component, "OnCreate", [&] { component->OnCreate(); });
+        if (Object::IsValid(component) && object.m_activeInHierarchy)
+            ActivateComponent(*component);
+    }
+    return component;
+}
+
+void World::ActivateComponent(Component& component)
+{
+    if (!component.m_enabled || component.m_activated)
+        return;
+    component.m_activated = true;
+    SafeCall(component, "OnActivate", [&] { component.OnActivate(); });
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
+        if (Object::IsValid(behaviour) && component.m_activated)
+            QueueStart(*behaviour);
+}
+
+void World::DeactivateComponent(Component& component)
+{
+    if (!component.m_activated)
+        return;
+    component.m_activated = false;
+    SafeCall(component, "OnDeactivate", [&] { component.OnDeactivate(); });
+}
+
+void World::BecameActive(GameObject& object)
+{
+    object.m_activeInHierarchy = true;
+    // Hooks may add components or children: walk by index over what exists now.
+    for (std::size_t i = 0; i < object.m_components.size(); ++i) {
+        if (!object.m_activeInHierarchy)
+            return;
+        Component& component = *object.m_components[i];
+        if (!component.m_created) {
+            component.m_created = true;
+            SafeCall(component, "OnCreate", [&] { component.OnCreate(); });
+        }
+        if (object.m_activeInHierarchy && i < object.m_components.size() &&
+            object.m_components[i].get() == &component)
+            ActivateComponent(component);
+    }
+    std::vector<Transform*> children = object.m_transform->m_children;
+    for (Transform* child : children) {
+        if (!object.m_activeInHierarchy)
+            return;
+        GameObject& childObject = *child->gameObject();
+        if (childObject.m_activeSelf && !childObject.m_activeInHierarchy && child->m_parent == object.m_transform)
+            BecameActive(childObject);
+    }
+}
+
+void World::BecameInactive(GameObject& object)
+{
+    object.m_activeInHierarchy = false;
+    for (std::size_t i = 0; i < object.m_components.size(); ++i) {
+        Component& component = *object.m_components[i];
+        DeactivateComponent(component);
+        if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
+            m_routines.StopAll(behaviour);
+    }
+    std::vector<Transform*> children = object.m_transform->m_children;
+    for (Transform* child : children) {
+        GameObject& childObject = *child->gameObject();
+        if (childObject.m_activeInHierarchy && child->m_parent == object.m_transform)
+            BecameInactive(childObject);
+    }
+}
+
+bool World::ParentActive(const GameObject& object) const
+{
+    Transform* parent = object.m_transform->m_parent;
+    return parent == nullptr || parent->gameObject()->m_activeInHierarchy;
+}
+
+void World::SetActive(GameObject& object, bool active)
+{
+    if (object.m_activeSelf == active)
+        return;
+    object.m_activeSelf = active;
+    if (active && !object.m_activeInHierarchy && ParentActive(object))
+        BecameActive(object);
+    else if (!active && object.m_activeInHierarchy)
+        BecameInactive(object);
+}
+
+void World::SetEnabled(Component& component, bool enabled)
+{
+    if (component.m_enabled == enabled)
+        return;
+    component.m_enabled = enabled;
+    GameObject* object = component.m_gameObject;
+    if (object == nullptr || !object->m_activeInHierarchy || !component.m_created)
+        return;
+    if (enabled)
+        ActivateComponent(component);
+    else
+        DeactivateComponent(component);
+}
+
+void World::Reparent(Transform* child, Transform* parent)
+{
+    GameObject& object = *child->gameObject();
+    bool wasActive = object.m_activeInHierarchy;
+    if (child->m_parent != nullptr)
+        child->DetachFromParent();
+    else
+        RemoveRoot(&object);
+    if (parent != nullptr) {
+        parent->AttachChild(child, -1);
+        SetSceneRecursive(object, parent->gameObject()->m_sceneHandle);
+    } else {
+        AddRoot(&object, object.m_sceneHandle);
+    }
+    bool nowActive = object.m_activeSelf && ParentActive(object);
+    if (nowActive && !wasActive)
+        BecameActive(object);
+    else if (!nowActive && wasActive)
+        BecameInactive(object);
+}
+
+void World::SetSceneRecursive(GameObject& object, int sceneHandle)
+{
+    object.m_sceneHandle = sceneHandle;
+    for (Transform* child : object.m_transform->m_children)
+        SetSceneRecursive(*child->gameObject(), sceneHandle);
+}
+
+void World::QueueStart(Behaviour& behaviour)
+{
+    if (behaviour.m_started || behaviour.m_startQueued)
+        return;
+    behaviour.m_startQueued = true;
+    m_startQueue.push_back(PhaseEntry{&behaviour, std::shared_ptr<void>(behaviour.lifeBlock()),
+                                      behaviour.componentType().executionOrder(), behaviour.m_creationIndex});
+}
+
+void World::InsertIntoPhase(std::vector<PhaseEntry>& phase, Behaviour& behaviour)
+{
+    PhaseEntry entry{&behaviour, std::shared_ptr<void>(behaviour.lifeBlock()),
+                     behaviour.componentType().executionOrder(), behaviour.m_creationIndex};
+    auto at = std::upper_bound(phase.begin(), phase.end(), entry, [](const PhaseEntry& a, const PhaseEntry& b) {
+        return PhaseBefore(a.order, a.creation, b.order, b.creation);
+    });
+    phase.insert(at, std::move(entry));
+}
+
+void World::RunStartPass()
+{
+    while (!m_startQueue.empty()) {
+        m_startBatch.swap(m_startQueue);
+        std::stable_sort(m_startBatch.begin(), m_startBatch.end(), [](const PhaseEntry& a, const PhaseEntry& b) {
+            return PhaseBefore(a.order, a.creation, b.order, b.creation);
+        });
+        for (PhaseEntry& entry : m_startBatch) {
+            if (static_cast<detail::ObjectLife*>(entry.life.get())->object == nullptr)
+                continue;
+            Behaviour& behaviour = *entry.behaviour;
+            behaviour.m_startQueued = false;
+            if (behaviour.m_started || !behaviour.isActiveAndEnabled())
+                continue;
+            behaviour.m_started = true;
+            std::uint32_t hooks = behaviour.componentType().hooks;
+            if (hooks & HOOK_START)
+                SafeCall(behaviour, "OnStart", [&] { behaviour.OnStart(); });
+            if (!Object::IsValid(&behaviour))
+                continue;
+            if (hooks & HOOK_PHYSICS_STEP)
+                InsertIntoPhase(m_physicsPhase, behaviour);
+            if (hooks & HOOK_FRAME)
+                InsertIntoPhase(m_framePhase, behaviour);
+            if (hooks & HOOK_LATE_FRAME)
+                InsertIntoPhase(m_latePhase, behaviour);
+        }
+        m_startBatch.clear();
+    }
+}
+
+void World::RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), const char* name)
+{
+    if (m_deadInPhases > 0) {
+        auto dead = [](const PhaseEntry& entry) {
+            return static_cast<detail::ObjectLife*>(entry.life.get())->object == nullptr;
+        };
+        std::erase_if(m_physicsPhase, dead);
+        std::erase_if(m_framePhase, dead);
+        std::erase_if(m_latePhase, dead);
+        m_deadInPhases = 0;
+    }
+    // Entries are only inserted by the start pass, so indices stay valid during the walk.
+    std::size_t count = phase.size();
+    for (std::size_t i = 0; i < count && i < phase.size(); ++i) {
+        PhaseEntry& entry = phase[i];
+        if (static_cast<detail::ObjectLife*>(entry.life.get())->object == nullptr)
+            continue;
+        Behaviour& behaviour = *entry.behaviour;
+        if (!behaviour.isActiveAndEnabled())
+            continue;
+        try {
+            (behaviour.*hook)();
+        } catch (const std::exception& error) {
+            LogHookException(behaviour, name, error);
+        } catch (...) {
+            Debug::Write(LogType::Exception, std::string(name) + ": unknown exception");
+        }
+    }
+}
+
+void World::RunPhysicsStepHooks()
+{
+    RunPhase(m_physicsPhase, &Behaviour::OnPhysicsStep, "OnPhysicsStep");
+}
+
+void World::RunFrameHooks()
+{
+    RunPhase(m_framePhase, &Behaviour::OnFrame, "OnFrame");
+}
+
+void World::RunLateFrameHooks()
+{
+    RunPhase(m_latePhase, &Behaviour::OnLateFrame, "OnLateFrame");
+}
+
+// ---- destruction -------------------------------------------------------------------------------
+
+void World::Destroy(Object* object, float delaySeconds)
+{
+    if (!Object::IsValid(object) || object->IsDestroyPending())
+        return;
+    if (dynamic_cast<Transform*>(object) != nullptr) {
+        Debug::LogError("Destroying the transform component is not allowed: destroy the game object instead.");
+        return;
+    }
+    object->SetDestroyPending(true);
+    m_destroyQueue.push_back(
+        PendingDestroy{object, std::shared_ptr<void>(object->lifeBlock()), m_scaledTime + delaySeconds});
+}
+
+void World::DestroyImmediate(Object* object)
+{
+    if (!Object::IsValid(object))
+        return;
+    if (auto* gameObject = dynamic_cast<GameObject*>(object))
+        DestroyGameObjectNow(*gameObject);
+    else if (auto* component = dynamic_cast<Component*>(object))
+        DestroyComponentNow(*component);
+    else
+        throw ArgumentException("DestroyImmediate: only game objects and components are destroyed here");
+}
+
+void World::ProcessDestroyQueue(double scaledTime)
+{
+    m_scaledTime = scaledTime;
+    bool any = true;
+    while (any) {
+        any = false;
+        std::vector<PendingDestroy> due;
+        for (auto it = m_destroyQueue.begin(); it != m_destroyQueue.end();) {
+            if (it->due <= scaledTime) {
+                due.push_back(std::move(*it));
+                it = m_destroyQueue.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (PendingDestroy& entry : due) {
+            if (static_cast<detail::ObjectLife*>(entry.life.get())->object == nullptr)
+                continue;
+            any = true;
+            DestroyImmediate(entry.object);
+        }
+    }
+}
+
+void World::CollectSubtree(GameObject& object, std::vector<GameObject*>& out)
+{
+    out.push_back(&object);
+    for (Transform* child : object.m_transform->m_children)
+        CollectSubtree(*child->gameObject(), out);
+}
+
+void World::DestroyGameObjectNow(GameObject& object)
+{
+    if (object.m_activeInHierarchy)
+        BecameInactive(object);
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* member : subtree) {
+        for (std::size_t i = 0; i < member->m_components.size(); ++i) {
+            Component& component = *member->m_components[i];
+            if (component.m_created) {
+                component.m_created = false;
+                SafeCall(component, "OnDestroyed", [&] { component.OnDestroyed(); });
+            }
+        }
+    }
+    // Hooks may have reparented or destroyed members: collect again.
+    if (!object.IsAlive())
+        return;
+    subtree.clear();
+    CollectSubtree(object, subtree);
+    if (object.m_transform->m_parent != nullptr)
+        object.m_transform->DetachFromParent();
+    else
+        RemoveRoot(&object);
+    for (GameObject* member : subtree) {
+        for (std::unique_ptr<Component>& component : member->m_components) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                m_routines.StopAll(behaviour);
+                ++m_deadInPhases;
+            }
+            component->MarkDestroyed();
+        }
+        member->MarkDestroyed();
+    }
+    for (GameObject* member : subtree) {
+        member->m_transform->m_children.clear();
+        member->m_transform->m_parent = nullptr;
+    }
+    for (GameObject* member : subtree)
+        m_objects.erase(member->GetInstanceID());
+}
+
+void World::DestroyComponentNow(Component& component)
+{
+    if (dynamic_cast<Transform*>(&component) != nullptr) {
+        Debug::LogError("Destroying the transform component is not allowed: destroy the game object instead.");
+        return;
+    }
+    GameObject& object = *component.m_gameObject;
+    DeactivateComponent(component);
+    if (component.m_created) {
+        component.m_created = false;
+        SafeCall(component, "OnDestroyed", [&] { component.OnDestroyed(); });
+    }
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        m_routines.StopAll(behaviour);
+        ++m_deadInPhases;
+    }
+    component.MarkDestroyed();
+    auto found = std::find_if(object.m_components.begin(), object.m_components.end(),
+                              [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+    if (found != object.m_components.end())
+        object.m_components.erase(found);
+}
+
+void World::DestroyAll()
+{
+    m_routines.StopEverything();
+    for (int guard = 0; guard < 8 && !m_objects.empty(); ++guard) {
+        std::vector<int> handles;
+        for (const SceneData& scene : m_scenes)
+            handles.push_back(scene.handle);
+        for (int handle : handles) {
+            SceneData* scene = FindScene(handle);
+            if (scene == nullptr)
+                continue;
+            std::vector<GameObject*> roots = scene->roots;
+            for (GameObject* root : roots)
+                if (Object::IsValid(root))
+                    DestroyGameObjectNow(*root);
+        }
+    }
+    m_routines.StopEverything();
+    m_objects.clear();
+    m_destroyQueue.clear();
+    m_startQueue.clear();
+    m_physicsPhase.clear();
+    m_framePhase.clear();
+    m_latePhase.clear();
+}
+
+// ---- scenes ------------------------------------------------------------------------------------
+
+Scene World::CreateScene(std::string name, std::string path, int buildIndex)
+{
+    for (const SceneData& scene : m_scenes)
+        if (scene.name == name && !name.empty() && scene.handle != m_dontDestroyScene)
+            throw ArgumentException("A scene named '" + name + "' is already loaded.");
+    SceneData data;
+    data.handle = m_nextSceneHandle++;
+    data.name = std::move(name);
+    data.path = std::move(path);
+    data.buildIndex = buildIndex;
+    m_scenes.push_back(std::move(data));
+    return Scene(m_scenes.back().handle);
+}
+
+const World::SceneData* World::FindScene(int handle) const
+{
+    for (const SceneData& scene : m_scenes)
+        if (scene.handle == handle)
+            return &scene;
+    return nullptr;
+}
+
+World::SceneData* World::FindScene(int handle)
+{
+    for (SceneData& scene : m_scenes)
+        if (scene.handle == handle)
+            return &scene;
+    return nullptr;
+}
+
+void World::UnloadScene(Scene scene)
+{
+    SceneData* data = FindScene(scene.handle());
+    if (data == nullptr)
+        return;
+    std::vector<GameObject*> roots = data->roots;
+    for (GameObject* root : roots)
+        if (Object::IsValid(root))
+            DestroyGameObjectNow(*root);
+    m_scenes.erase(std::remove_if(m_scenes.begin(), m_scenes.end(),
+                                  [&](const SceneData& s) { return s.handle == scene.handle(); }),
+                   m_scenes.end());
+    if (m_activeScene == scene.handle()) {
+        m_activeScene = 0;
+        for (const SceneData& other : m_scenes)
+            if (other.handle != m_dontDestroyScene) {
+                m_activeScene = other.handle;
+                break;
+            }
+        if (m_activeScene != 0)
+            activeSceneChanged.Invoke(scene, Scene(m_activeScene));
+    }
+    sceneUnloaded.Invoke(scene);
+}
+
+bool World::SetActiveScene(Scene scene)
+{
+    const SceneData* data = FindScene(scene.handle());
+    if (data == nullptr || !data->loaded || scene.handle() == m_dontDestroyScene)
+        return false;
+    Scene previous(m_activeScene);
+    m_activeScene = scene.handle();
+    if (!(previous == scene))
+        activeSceneChanged.Invoke(previous, scene);
+    return true;
+}
+
+int World::sceneCount() const
+{
+    int count = 0;
+    for (const SceneData& scene : m_scenes)
+        if (scene.handle != m_dontDestroyScene)
+            ++count;
+    return count;
+}
+
+Scene World::GetSceneAt(int index) const
+{
+    int at = 0;
+    for (const SceneData& scene : m_scenes) {
+        if (scene.handle == m_dontDestroyScene)
+            continue;
+        if (at++ == index)
+            return Scene(scene.handle);
+    }
+    throw ArgumentOutOfRangeException("GetSceneAt: index out of range");
+}
+
+Scene World::GetSceneByName(std::string_view name) const
+{
+    for (const SceneData& scene : m_scenes)
+        if (scene.name == name || scene.path == name)
+            return Scene(scene.handle);
+    return Scene();
+}
+
+Scene World::dontDestroyOnLoadScene()
+{
+    if (m_dontDestroyScene == 0)
+        m_dontDestroyScene = CreateScene("DontDestroyOnLoad").handle();
+    return Scene(m_dontDestroyScene);
+}
+
+void World::MoveToScene(GameObject* object, Scene scene)
+{
+    if (!Object::IsValid(object) || FindScene(scene.handle()) == nullptr)
+        throw ArgumentException("MoveGameObjectToScene: invalid object or scene");
+    if (object->m_transform->m_parent != nullptr)
+        throw ArgumentException("MoveGameObjectToScene: '" + object->Object::name() + "' is not a root object");
+    RemoveRoot(object);
+    AddRoot(object, scene.handle());
+    SetSceneRecursive(*object, scene.handle());
+}
+
+void World::DontDestroyOnLoad(GameObject* object)
+{
+    if (!Object::IsValid(object))
+        return;
+    if (object->m_transform->m_parent != nullptr) {
+        Debug::LogWarning("DontDestroyOnLoad only works for root game objects ('" + object->Object::name() + "').");
+        return;
+    }
+    MoveToScene(object, dontDestroyOnLoadScene());
+}
+
+void World::RemoveRoot(GameObject* object)
+{
+    SceneData* scene = FindScene(object->m_sceneHandle);
+    if (scene == nullptr)
+        return;
+    std::erase(scene->roots, object);
+}
+
+void World::AddRoot(GameObject* object, int sceneHandle, int index)
+{
+    SceneData* scene = FindScene(sceneHandle);
+    if (scene == nullptr)
+        throw InvalidOperationException("no scene to hold '" + object->Object::name() + "'");
+    object->m_sceneHandle = sceneHandle;
+    if (index < 0 || index >= static_cast<int>(scene->roots.size()))
+        scene->roots.push_back(object);
+    else
+        scene->roots.insert(scene->roots.begin() + index, object);
+}
+
+int World::RootIndexOf(const GameObject* object) const
+{
+    const SceneData* scene = FindScene(object->m_sceneHandle);
+    if (scene == nullptr)
+        return 0;
+    auto found = std::find(scene->roots.begin(), scene->roots.end(), object);
+    return static_cast<int>(found - scene->roots.begin());
+}
+
+int World::RootCountOf(const GameObject* object) const
+{
+    const SceneData* scene = FindScene(object->m_sceneHandle);
+    return scene == nullptr ? 0 : static_cast<int>(scene->roots.size());
+}
+
+void World::SetRootIndex(GameObject* object, int index)
+{
+    SceneData* scene = FindScene(object->m_sceneHandle);
+    if (scene == nullptr)
+        return;
+    std::erase(scene->roots, object);
+    index = std::clamp(index, 0, static_cast<int>(scene->roots.size()));
+    scene->roots.insert(scene->roots.begin() + index, object);
+}
+
+} // namespace engine

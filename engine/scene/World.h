@@ -1,0 +1,196 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+class Object;
+class GameObject;
+class Component;
+class Behaviour;
+class Transform;
+struct ComponentType;
+
+// Everything that lives in scenes: game objects and their components, the loaded scenes, the
+// lifecycle bookkeeping (creation, activation, start, destruction), the hook lists of the frame
+// loop and the routines. The Runtime owns one and makes it current; engine facades reach it
+// through World::Current().
+class World
+{
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* TryCurrent();
+    static void SetCurrent(World* world);
+
+    // Objects.
+    GameObject* CreateGameObject(std::string name, int sceneHandle, bool rect);
+    Component* AddComponent(GameObject& object, const ComponentType& type);
+    void SetActive(GameObject& object, bool active);
+    void SetEnabled(Component& component, bool enabled);
+    void Reparent(Transform* child, Transform* parent);
+    void Destroy(Object* object, float delaySeconds = 0.0f);
+    void DestroyImmediate(Object* object);
+    // Copies a live hierarchy (see engine::Instantiate). With a pose, the copy's root is placed there
+    // before its hooks run.
+    GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays,
+                            const Vector3* position = nullptr, const Quaternion* rotation = nullptr);
+    void DontDestroyOnLoad(GameObject* object);
+    std::size_t objectCount() const { return m_objects.size(); }
+
+    // Calls a hook of one component, catching and logging what escapes it.
+    template <class F>
+    void SafeCall(Component& component, const char* hook, F&& call);
+    static void LogHookException(Component& component, const char* hook, const std::exception& error);
+
+    // Scenes.
+    Scene CreateScene(std::string name, std::string path = {}, int buildIndex = -1);
+    void UnloadScene(Scene scene);
+    Scene activeScene() const { return Scene(m_activeScene); }
+    bool SetActiveScene(Scene scene);
+    int sceneCount() const;
+    Scene GetSceneAt(int index) const;
+    Scene GetSceneByName(std::string_view name) const;
+    Scene dontDestroyOnLoadScene();
+    void MoveToScene(GameObject* object, Scene scene);
+    struct SceneData
+    {
+        int handle = 0;
+        std::string name;
+        std::string path;
+        int buildIndex = -1;
+        bool loaded = true;
+        std::vector<GameObject*> roots;
+    };
+    const SceneData* FindScene(int handle) const;
+    SceneData* FindScene(int handle);
+    int RootIndexOf(const GameObject* object) const;
+    int RootCountOf(const GameObject* object) const;
+    void SetRootIndex(GameObject* object, int index);
+    ISceneLoader* sceneLoader() const { return m_sceneLoader; }
+    void SetSceneLoader(ISceneLoader* loader) { m_sceneLoader = loader; }
+    Event<Scene, LoadSceneMode> sceneLoaded;
+    Event<Scene> sceneUnloaded;
+    Event<Scene, Scene> activeSceneChanged;
+
+    // The frame loop's passes.
+    void RunStartPass();
+    void RunPhysicsStepHooks();
+    void RunFrameHooks();
+    void RunLateFrameHooks();
+    void ProcessDestroyQueue(double scaledTime);
+    // Destroys every object, with its hooks (used when the world shuts down).
+    void DestroyAll();
+
+    RoutineScheduler& routines() { return m_routines; }
+
+    // Visits every live game object of the loaded scenes, depth-first in order.
+    template <class F>
+    void ForEachGameObject(bool includeInactive, F&& visit) const;
+
+private:
+    struct PhaseEntry
+    {
+        Behaviour* behaviour;
+        std::shared_ptr<void> life;
+        int order;
+        std::uint64_t creation;
+    };
+    struct PendingDestroy
+    {
+        Object* object;
+        std::shared_ptr<void> life;
+        double due;
+    };
+
+    void BecameActive(GameObject& object);
+    void BecameInactive(GameObject& object);
+    void ActivateComponent(Component& component);
+    void DeactivateComponent(Component& component);
+    void QueueStart(Behaviour& behaviour);
+    void InsertIntoPhase(std::vector<PhaseEntry>& phase, Behaviour& behaviour);
+    void RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), const char* name);
+    void DestroyGameObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
+    void RemoveRoot(GameObject* object);
+    void AddRoot(GameObject* object, int sceneHandle, int index = -1);
+    void SetSceneRecursive(GameObject& object, int sceneHandle);
+    bool ParentActive(const GameObject& object) const;
+
+    std::unordered_map<std::int32_t, std::unique_ptr<GameObject>> m_objects;
+    std::vector<SceneData> m_scenes;
+    int m_nextSceneHandle = 1;
+    int m_activeScene = 0;
+    int m_dontDestroyScene = 0;
+    ISceneLoader* m_sceneLoader = nullptr;
+
+    std::uint64_t m_nextCreation = 1;
+    std::vector<PhaseEntry> m_startQueue;
+    std::vector<PhaseEntry> m_startBatch;
+    std::vector<PhaseEntry> m_physicsPhase, m_framePhase, m_latePhase;
+    std::size_t m_deadInPhases = 0;
+    std::vector<PendingDestroy> m_destroyQueue;
+    double m_scaledTime = 0.0;
+
+    RoutineScheduler m_routines;
+};
+
+} // namespace engine
+
+#include "engine/core/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+template <class F>
+void World::SafeCall(Component& component, const char* hook, F&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        LogHookException(component, hook, error);
+    } catch (...) {
+        Debug::Write(LogType::Exception, std::string(hook) + ": unknown exception");
+    }
+}
+
+namespace detail {
+template <class F>
+void VisitSubtree(GameObject& object, bool includeInactive, F& visit)
+{
+    if (!includeInactive && !object.activeInHierarchy())
+        return;
+    visit(object);
+    for (Transform* child : object.transform()->children())
+        VisitSubtree(*child->gameObject(), includeInactive, visit);
+}
+} // namespace detail
+
+template <class F>
+void World::ForEachGameObject(bool includeInactive, F&& visit) const
+{
+    for (const SceneData& scene : m_scenes) {
+        if (!scene.loaded)
+            continue;
+        for (GameObject* root : scene.roots)
+            detail::VisitSubtree(*root, includeInactive, visit);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,254 @@
+#include "engine/storage/Files.h"
+
+#include "engine/storage/IOError.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+// Temporary files are hidden and carry this marker: ".<name>.tmp-<pid>-<n>".
+constexpr std::string_view TEMP_MARKER = ".tmp-";
+
+std::atomic<unsigned> s_tempCounter{0};
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error)
+{
+    throw IOError(what + " '" + path.string() + "': " + std::strerror(error), path);
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path,
+                       const std::error_code& error)
+{
+    throw IOError(what + " '" + path.string() + "': " + error.message(), path);
+}
+
+bool IsTempName(const std::string& name)
+{
+    return name.size() > 1 && name[0] == '.' && name.find(TEMP_MARKER) != std::string::npos;
+}
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+
+    int get() const { return m_fd; }
+
+    // Closes and reports the error of the close itself (a delayed write error shows up here).
+    int Close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0)
+{
+    int fd;
+    do {
+        fd = ::open(path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// 0 on success, else the errno of the failed write.
+int WriteFully(int fd, const std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+void CreateParentFolders(const std::filesystem::path& path)
+{
+    const std::filesystem::path parent = path.parent_path();
+    if (parent.empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(parent, error);
+    if (error) Fail("cannot create the folder for", path, error);
+}
+
+std::optional<std::string> ReadWhole(const std::filesystem::path& path)
+{
+    const int fd = OpenRetrying(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        Fail("cannot open", path, errno);
+    }
+    FileDescriptor file(fd);
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0) Fail("cannot read", path, errno);
+    if (S_ISDIR(info.st_mode)) Fail("cannot read", path, EISDIR);
+
+    std::string content;
+    content.reserve(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            Fail("cannot read", path, errno);
+        }
+        if (got == 0) break;
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    return content;
+}
+
+void SyncFolder(const std::filesystem::path& folder, const std::filesystem::path& path)
+{
+    const int fd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) Fail("cannot flush the folder of", path, errno);
+    FileDescriptor dir(fd);
+    if (::fsync(fd) != 0 && errno != EINVAL) Fail("cannot flush the folder of", path, errno);
+}
+
+void ReplaceFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size)
+{
+    if (path.filename().empty()) Fail("cannot write", path, EISDIR);
+    CreateParentFolders(path);
+
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::string tempName = ".";
+    tempName.append(path.filename().string());
+    tempName.append(TEMP_MARKER);
+    tempName.append(std::to_string(::getpid()));
+    tempName.push_back('-');
+    tempName.append(std::to_string(s_tempCounter.fetch_add(1)));
+    const std::filesystem::path temp = folder / tempName;
+
+    const int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC, 0644);
+    if (fd < 0) Fail("cannot write", path, errno);
+    FileDescriptor file(fd);
+
+    int error = WriteFully(fd, data, size);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (error == 0) error = file.Close();
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        Fail("cannot write", path, error);
+    }
+    SyncFolder(folder, path);
+}
+
+} // namespace
+
+std::optional<std::string> Files::ReadAllText(const std::filesystem::path& path)
+{
+    return ReadWhole(path);
+}
+
+std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::filesystem::path& path)
+{
+    std::optional<std::string> content = ReadWhole(path);
+    if (!content) return std::nullopt;
+    return std::vector<std::uint8_t>(content->begin(), content->end());
+}
+
+void Files::WriteAllText(const std::filesystem::path& path, std::string_view text)
+{
+    ReplaceFile(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+void Files::WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+{
+    ReplaceFile(path, bytes.data(), bytes.size());
+}
+
+bool Files::Exists(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+bool Files::Delete(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return false;
+    if (error) Fail("cannot delete", path, error);
+    if (status.type() == std::filesystem::file_type::directory) Fail("cannot delete", path, EISDIR);
+    if (::unlink(path.c_str()) != 0) {
+        if (errno == ENOENT) return false;
+        Fail("cannot delete", path, errno);
+    }
+    return true;
+}
+
+std::vector<std::filesystem::path> Files::List(const std::filesystem::path& dir, std::string_view extension)
+{
+    std::string suffix;
+    if (!extension.empty()) {
+        if (extension[0] != '.') suffix.push_back('.');
+        suffix.append(extension);
+    }
+
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    std::filesystem::directory_iterator it(dir, error);
+    if (error) {
+        if (error == std::errc::no_such_file_or_directory) return files;
+        Fail("cannot list", dir, error);
+    }
+    for (const std::filesystem::directory_entry& entry : it) {
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError)) continue;
+        const std::string name = entry.path().filename().string();
+        if (IsTempName(name)) continue;
+        if (!suffix.empty() && (name.size() <= suffix.size() || !name.ends_with(suffix))) continue;
+        files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end(), [](const std::filesystem::path& a, const std::filesystem::path& b) {
+        return a.filename() < b.filename();
+    });
+    return files;
+}
+
+void Files::AppendLine(const std::filesystem::path& path, std::string_view text)
+{
+    CreateParentFolders(path);
+    const int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd < 0) Fail("cannot append to", path, errno);
+    FileDescriptor file(fd);
+    std::string line;
+    line.reserve(text.size() + 1);
+    line.append(text);
+    line.push_back('\n');
+    int error = WriteFully(fd, reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+    if (error == 0) error = file.Close();
+    if (error != 0) Fail("cannot append to", path, error);
+}
+
+} // namespace engine

@@ -1,0 +1,269 @@
+#include "engine/storage/Preferences.h"
+
+#include "engine/storage/IOError.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+namespace engine {
+
+namespace {
+
+constexpr int BUSY_TIMEOUT_MS = 5000;
+
+// The value column has no declared type, so SQLite keeps each value's own storage class
+// (INTEGER, REAL, TEXT); that class is the preference's type.
+constexpr const char* CREATE_TABLE = "CREATE TABLE IF NOT EXISTS preferences ("
+                                     "key TEXT PRIMARY KEY NOT NULL, "
+                                     "value NOT NULL CHECK (typeof(value) IN ('integer', 'real', 'text'))"
+                                     ") WITHOUT ROWID";
+constexpr const char* SELECT_ALL = "SELECT key, value FROM preferences";
+constexpr const char* UPSERT = "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
+                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* DELETE_ONE = "DELETE FROM preferences WHERE key = ?1";
+constexpr const char* DELETE_ALL = "DELETE FROM preferences";
+
+struct StatementDeleter
+{
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+} // namespace
+
+PreferenceStore::PreferenceStore(const std::filesystem::path& file) : m_path(file)
+{
+    if (m_path.has_parent_path()) {
+        std::error_code error;
+        std::filesystem::create_directories(m_path.parent_path(), error);
+        if (error) {
+            throw IOError(fmt::format("cannot create the folder for preferences '{}': {}", m_path.string(),
+                                      error.message()),
+                          m_path);
+        }
+    }
+    const int opened =
+        sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (opened != SQLITE_OK) {
+        const std::string reason = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(opened);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw IOError(fmt::format("cannot open preferences '{}': {}", m_path.string(), reason), m_path);
+    }
+    try {
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, BUSY_TIMEOUT_MS);
+        Execute("PRAGMA journal_mode=WAL");
+        Execute("PRAGMA synchronous=NORMAL");
+        Execute(CREATE_TABLE);
+        LoadAll();
+    } catch (...) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+PreferenceStore::~PreferenceStore()
+{
+    try {
+        Close();
+    } catch (const std::exception& e) {
+        // A destructor cannot throw; the changes stay unsaved, say so.
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+}
+
+void PreferenceStore::Fail(const std::string& what) const
+{
+    const char* reason = m_db != nullptr ? sqlite3_errmsg(m_db) : "the store is closed";
+    throw IOError(fmt::format("preferences '{}': {}: {}", m_path.string(), what, reason), m_path);
+}
+
+void PreferenceStore::Execute(const char* sql)
+{
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail(fmt::format("'{}' failed", sql));
+}
+
+void PreferenceStore::LoadAll()
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db, SELECT_ALL, -1, &raw, nullptr) != SQLITE_OK) Fail("cannot read the values");
+    Statement select(raw);
+    ValueMap values;
+    int step;
+    while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+        std::string key(keyText != nullptr ? keyText : "",
+                        static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
+        switch (sqlite3_column_type(select.get(), 1)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 value = sqlite3_column_int64(select.get(), 1);
+            if (value < INT32_MIN || value > INT32_MAX) {
+                throw IOError(fmt::format("preferences '{}': the value {} of key '{}' does not fit an int",
+                                          m_path.string(), value, key),
+                              m_path);
+            }
+            values.emplace(std::move(key), Value(static_cast<int>(value)));
+            break;
+        }
+        case SQLITE_FLOAT:
+            values.emplace(std::move(key), Value(static_cast<float>(sqlite3_column_double(select.get(), 1))));
+            break;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
+            values.emplace(
+                std::move(key),
+                Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 1)))));
+            break;
+        }
+        default:
+            throw IOError(fmt::format("preferences '{}': key '{}' holds a value of an unknown type",
+                                      m_path.string(), key),
+                          m_path);
+        }
+    }
+    if (step != SQLITE_DONE) Fail("cannot read the values");
+    m_values = std::move(values);
+}
+
+const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) const
+{
+    const auto it = m_values.find(key);
+    return it != m_values.end() ? &it->second : nullptr;
+}
+
+void PreferenceStore::Set(std::string_view key, Value value)
+{
+    const auto it = m_values.find(key);
+    if (it != m_values.end()) {
+        it->second = std::move(value);
+    } else {
+        m_values.emplace(std::string(key), std::move(value));
+    }
+    if (m_dirty.find(key) == m_dirty.end()) m_dirty.emplace(key);
+}
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const
+{
+    const Value* value = Find(key);
+    const int* found = value != nullptr ? std::get_if<int>(value) : nullptr;
+    return found != nullptr ? *found : defaultValue;
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value)
+{
+    Set(key, Value(value));
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const
+{
+    const Value* value = Find(key);
+    const float* found = value != nullptr ? std::get_if<float>(value) : nullptr;
+    return found != nullptr ? *found : defaultValue;
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value)
+{
+    // SQLite turns NaN into NULL; refuse it here rather than fail every later save.
+    if (std::isnan(value))
+        throw std::invalid_argument(fmt::format("preference '{}': NaN cannot be stored", key));
+    Set(key, Value(value));
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const
+{
+    const Value* value = Find(key);
+    const std::string* found = value != nullptr ? std::get_if<std::string>(value) : nullptr;
+    return found != nullptr ? *found : std::string(defaultValue);
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value)
+{
+    Set(key, Value(std::string(value)));
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const
+{
+    return Find(key) != nullptr;
+}
+
+void PreferenceStore::DeleteKey(std::string_view key)
+{
+    const auto it = m_values.find(key);
+    if (it == m_values.end()) return;
+    m_values.erase(it);
+    if (m_dirty.find(key) == m_dirty.end()) m_dirty.emplace(key);
+}
+
+void PreferenceStore::DeleteAll()
+{
+    m_values.clear();
+    m_dirty.clear();
+    m_clearAll = true;
+}
+
+void PreferenceStore::Save()
+{
+    if (!m_clearAll && m_dirty.empty()) return;
+    if (m_db == nullptr) Fail("cannot save changes made after the store was closed");
+
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db, UPSERT, -1, &raw, nullptr) != SQLITE_OK) Fail("cannot save");
+    Statement upsert(raw);
+    if (sqlite3_prepare_v2(m_db, DELETE_ONE, -1, &raw, nullptr) != SQLITE_OK) Fail("cannot save");
+    Statement remove(raw);
+
+    Execute("BEGIN IMMEDIATE");
+    try {
+        if (m_clearAll) Execute(DELETE_ALL);
+        for (const std::string& key : m_dirty) {
+            const Value* value = Find(key);
+            sqlite3_stmt* statement = value != nullptr ? upsert.get() : remove.get();
+            sqlite3_reset(statement);
+            sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (value != nullptr) {
+                if (const int* i = std::get_if<int>(value)) {
+                    sqlite3_bind_int(statement, 2, *i);
+                } else if (const float* f = std::get_if<float>(value)) {
+                    sqlite3_bind_double(statement, 2, static_cast<double>(*f));
+                } else {
+                    const std::string& s = std::get<std::string>(*value);
+                    sqlite3_bind_text(statement, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+                }
+            }
+            if (sqlite3_step(statement) != SQLITE_DONE) Fail(fmt::format("cannot save key '{}'", key));
+        }
+        Execute("COMMIT");
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    m_dirty.clear();
+    m_clearAll = false;
+}
+
+void PreferenceStore::Close()
+{
+    if (m_db == nullptr) return;
+    struct Closer
+    {
+        sqlite3*& db;
+        ~Closer()
+        {
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+    } closer{m_db};
+    Save();
+}
+
+} // namespace engine

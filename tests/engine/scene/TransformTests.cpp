@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/testing/Harness.h"
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+void ExpectNear(const Vector3& actual, const Vector3& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+TEST(Transform, WorldPoseFollowsTheParentChain)
+{
+    engine::testing::Harness h;
+    engine::Transform* parent = engine::GameObject::Create("p")->transform();
+    engine::Transform* child = engine::GameObject::Create("c")->transform();
+    child->SetParent(parent);
+    parent->SetPosition({10, 0, 0});
+    parent->SetRotation(Quaternion::Euler(0, 90, 0));
+    parent->SetLocalScale({2, 2, 2});
+    child->SetLocalPosition({0, 0, 1});
+    ExpectNear(child->position(), {12, 0, 0});
+    ExpectNear(child->forward(), {1, 0, 0});
+    ExpectNear(child->lossyScale(), {2, 2, 2});
+    ExpectNear(parent->InverseTransformPoint(child->position()), {0, 0, 1});
+    ExpectNear(parent->TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectNear(parent->TransformVector({0, 0, 1}), {2, 0, 0});
+
+    child->SetPosition({10, 0, 4});
+    ExpectNear(child->localPosition(), {-2, 0, 0});
+}
+
+TEST(Transform, SetParentKeepsTheWorldPoseOrTheLocalOne)
+{
+    engine::testing::Harness h;
+    engine::Transform* parent = engine::GameObject::Create("p")->transform();
+    parent->SetPosition({5, 0, 0});
+    engine::Transform* a = engine::GameObject::Create("a")->transform();
+    engine::Transform* b = engine::GameObject::Create("b")->transform();
+    a->SetPosition({1, 1, 1});
+    b->SetPosition({1, 1, 1});
+    a->SetParent(parent, true);
+    b->SetParent(parent, false);
+    ExpectNear(a->position(), {1, 1, 1});
+    ExpectNear(a->localPosition(), {-4, 1, 1});
+    ExpectNear(b->position(), {6, 1, 1});
+    EXPECT_THROW(parent->SetParent(a), engine::InvalidOperationException);
+}
+
+TEST(Transform, SiblingOrderAndFindByPath)
+{
+    engine::testing::Harness h;
+    engine::Transform* root = engine::GameObject::Create("root")->transform();
+    for (const char* name : {"a", "b", "c"})
+        engine::GameObject::Create(name)->transform()->SetParent(root);
+    engine::GameObject::Create("deep")->transform()->SetParent(root->Find("b"));
+    EXPECT_EQ(root->Find("b/deep")->gameObject()->name(), "deep");
+    EXPECT_EQ(root->Find("b/missing"), nullptr);
+    root->GetChild(0)->SetAsLastSibling();
+    EXPECT_EQ(root->GetChild(0)->gameObject()->name(), "b");
+    EXPECT_EQ(root->GetChild(2)->gameObject()->name(), "a");
+    EXPECT_EQ(root->GetChild(2)->GetSiblingIndex(), 2);
+    root->GetChild(2)->SetSiblingIndex(0);
+    EXPECT_EQ(root->GetChild(0)->gameObject()->name(), "a");
+
+    engine::Transform* second = engine::GameObject::Create("second")->transform();
+    EXPECT_EQ(second->GetSiblingIndex(), 1);
+    second->SetAsFirstSibling();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().GetRootGameObjects().front()->name(), "second");
+}
+
+TEST(Transform, ChangeVersionGrowsForDescendants)
+{
+    engine::testing::Harness h;
+    engine::Transform* parent = engine::GameObject::Create("p")->transform();
+    engine::Transform* child = engine::GameObject::Create("c")->transform();
+    child->SetParent(parent);
+    std::uint32_t before = child->changeVersion();
+    child->SetHasChanged(false);
+    parent->SetPosition({1, 2, 3});
+    EXPECT_GT(child->changeVersion(), before);
+    EXPECT_TRUE(child->hasChanged());
+}
+
+} // namespace
