@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/content/ScriptableAsset.h"
+#include "engine/core/Object.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+// The argument of a method called by name (scene-bound events, animation clip events).
+struct MethodArgument
+{
+    enum class Kind
+    {
+        None,
+        Int,
+        Float,
+        String,
+        Object,
+    };
+    Kind kind = Kind::None;
+    std::int64_t intValue = 0;
+    double floatValue = 0.0;
+    std::string stringValue;
+    Object* objectValue = nullptr;
+};
+
+// Maps type names to factories and field descriptions, and holds the per-class method tables.
+// Each module registers its types explicitly (RegisterXTypes(TypeRegistry&)); registering a name
+// twice with the same type is harmless, with another type an error.
+class TypeRegistry
+{
+public:
+    using AssetFactory = std::unique_ptr<ScriptableAsset> (*)();
+
+    // The registry of the process.
+    static TypeRegistry& Global();
+
+    template <class T>
+    void RegisterComponent(std::string_view name = {})
+    {
+        static_assert(std::is_base_of_v<Component, T>);
+        const ComponentType& type = ComponentTypeOf<T>();
+        AddComponent(name.empty() ? std::string_view(type.name) : name, type);
+    }
+
+    template <class T>
+    void RegisterAsset(std::string_view name)
+    {
+        static_assert(std::is_base_of_v<ScriptableAsset, T>);
+        AddAsset(name, typeid(T), []() -> std::unique_ptr<ScriptableAsset> { return std::make_unique<T>(); });
+    }
+
+    // Methods callable by name on objects of class T (and of classes derived from it).
+    template <class T>
+    void RegisterMethod(std::string_view name, void (T::*method)())
+    {
+        AddMethod<T>(name, [method](T& target, const MethodArgument&) { (target.*method)(); });
+    }
+    template <class T>
+    void RegisterMethod(std::string_view name, void (T::*method)(int))
+    {
+        AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
+            (target.*method)(static_cast<int>(argument.intValue));
+        });
+    }
+    template <class T>
+    void RegisterMethod(std::string_view name, void (T::*method)(float))
+    {
+        AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
+            (target.*method)(static_cast<float>(argument.floatValue));
+        });
+    }
+    template <class T>
+    void RegisterMethod(std::string_view name, void (T::*method)(bool))
+    {
+        AddMethod<T>(name,
+                     [method](T& target, const MethodArgument& argument) { (target.*method)(argument.intValue != 0); });
+    }
+    template <class T>
+    void RegisterMethod(std::string_view name, void (T::*method)(const std::string&))
+    {
+        AddMethod<T>(name,
+                     [method](T& target, const MethodArgument& argument) { (target.*method)(argument.stringValue); });
+    }
+    template <class T, class A>
+        requires std::is_base_of_v<Object, A>
+    void RegisterMethod(std::string_view name, void (T::*method)(A*))
+    {
+        AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
+            (target.*method)(dynamic_cast<A*>(argument.objectValue));
+        });
+    }
+
+    const ComponentType* FindComponent(std::string_view name) const;
+    // The registered name of a component type, or its class name when it has none.
+    std::string ComponentName(const ComponentType& type) const;
+    AssetFactory FindAsset(std::string_view name) const;
+    std::string AssetName(const std::type_info& type) const;
+
+    // True when some registered method of that name accepts the target (it has then been called).
+    bool Invoke(Object& target, std::string_view method, const MethodArgument& argument = {}) const;
+    bool HasMethod(const Object& target, std::string_view method) const;
+
+private:
+    using Invoker = std::function<bool(Object&, const MethodArgument&)>;
+    using Accepts = bool (*)(const Object&);
+
+    template <class T, class F>
+    void AddMethod(std::string_view name, F call)
+    {
+        Invoker invoker = [call](Object& target, const MethodArgument& argument) {
+            T* typed = dynamic_cast<T*>(&target);
+            if (typed == nullptr)
+                return false;
+            call(*typed, argument);
+            return true;
+        };
+        Accepts accepts = [](const Object& target) { return dynamic_cast<const T*>(&target) != nullptr; };
+        AddMethodEntry(name, typeid(T), std::move(invoker), accepts);
+    }
+
+    void AddComponent(std::string_view name, const ComponentType& type);
+    void AddAsset(std::string_view name, const std::type_info& type, AssetFactory factory);
+    void AddMethodEntry(std::string_view name, const std::type_info& type, Invoker invoker, Accepts accepts);
+
+    struct MethodEntry
+    {
+        const std::type_info* type;
+        Invoker invoker;
+        Accepts accepts;
+    };
+    struct AssetEntry
+    {
+        const std::type_info* type;
+        AssetFactory factory;
+    };
+    std::unordered_map<std::string, const ComponentType*> m_components;
+    std::unordered_map<std::string, AssetEntry> m_assets;
+    std::unordered_map<std::string, std::vector<MethodEntry>> m_methods;
+};
+
+} // namespace engine
