@@ -1,26 +1,18 @@
 #include "engine/runtime/Runtime.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/runtime/DataFolder.h"
 
 namespace engine {
 
 namespace {
 Runtime* s_current = nullptr;
 
-std::filesystem::path DefaultDataFolder()
-{
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
-        return std::filesystem::path(xdg) / "vexmoor";
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        return std::filesystem::path(home) / ".local" / "share" / "vexmoor";
-    return std::filesystem::temp_directory_path() / "vexmoor";
-}
 } // namespace
 
 std::int64_t SystemCalendar::UtcNowTicks()
@@ -47,7 +39,7 @@ Runtime::Runtime(RuntimeSettings settings)
     s_current = this;
     World::SetCurrent(&m_world);
     m_debugBuild = m_settings.isDebugBuild;
-    SetDataFolder(m_settings.dataFolder.empty() ? DefaultDataFolder() : m_settings.dataFolder);
+    SetDataFolder(m_settings.dataFolder.empty() ? DataFolder::Default() : m_settings.dataFolder);
     Random::InitState(m_settings.seed ? *m_settings.seed
                                       : static_cast<std::uint32_t>(std::time(nullptr) ^ 0x5bd1e995u));
     m_startReal = m_lastReal = m_startRealtime = m_clock->Now();

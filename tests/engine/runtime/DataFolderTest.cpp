@@ -1,4 +1,4 @@
-#include "engine/storage/DataFolder.h"
+#include "engine/runtime/DataFolder.h"
 
 #include <gtest/gtest.h>
 

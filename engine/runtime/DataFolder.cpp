@@ -1,6 +1,6 @@
-#include "engine/storage/DataFolder.h"
+#include "engine/runtime/DataFolder.h"
 
-#include "engine/storage/IOError.h"
+#include "engine/core/Exceptions.h"
 
 #include <cstdlib>
 #include <string>
@@ -27,8 +27,8 @@ std::filesystem::path HomeFolder()
         found->pw_dir != nullptr && found->pw_dir[0] == '/') {
         return found->pw_dir;
     }
-    throw IOError(
-        "cannot find the data folder: XDG_DATA_HOME and HOME are unset and the user has no home folder", {});
+    throw InvalidOperationException(
+        "cannot find the data folder: XDG_DATA_HOME and HOME are unset and the user has no home folder");
 }
 
 } // namespace
