@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/IScript.h"
+
+namespace Vexmoor {
+
+// Abstract base of the game's components: the engine calls its hooks, and it answers the
+// `IScript` view by forwarding to the engine component it is.
+class Script : public engine::Behaviour, public virtual IScript
+{
+public:
+    ~Script() override;
+
+    engine::Transform* transform() const override { return engine::Component::transform(); }
+    engine::GameObject* gameObject() const override { return engine::Component::gameObject(); }
+    engine::RectTransform* rectTransform() const override { return engine::Component::rectTransform(); }
+    bool enabled() const override { return engine::Component::enabled(); }
+    void SetEnabled(bool enabled) override { engine::Behaviour::SetEnabled(enabled); }
+    bool isActiveAndEnabled() const override { return engine::Component::isActiveAndEnabled(); }
+    const std::string& tag() const override { return engine::Component::tag(); }
+    void SetTag(std::string tag) override { engine::Component::SetTag(std::move(tag)); }
+    const std::string& name() const override { return engine::Component::name(); }
+    void SetName(std::string name) override { engine::Component::SetName(std::move(name)); }
+    bool CompareTag(std::string_view tag) const override { return engine::Component::CompareTag(tag); }
+    std::int32_t GetInstanceID() const override { return engine::Object::GetInstanceID(); }
+    bool Equals(const engine::Ref<IScript>& other) const override;
+    engine::Component& component() const override { return const_cast<Script&>(*this); }
+
+    // Engine-aware equality of two views: both null or destroyed are equal, exactly one is not,
+    // otherwise equal instance ids.
+    static bool Equals(const engine::Ref<IScript>& a, const engine::Ref<IScript>& b);
+
+    // True in a development build.
+    static bool IsDebugBuild();
+    static bool IsReleaseBuild() { return !IsDebugBuild(); }
+    // The hardware probe: true on a device too weak for the full detail settings. Asks the device
+    // every time.
+    static bool IsLowerHardwareDevice();
+    // Asks the engine to quit the application.
+    static void ApplicationQuit();
+
+    // Typed look-ups, forwarding to the engine's with the same arguments.
+    template <class T> T* GetComponent() const { return engine::Component::GetComponent<T>(); }
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
+    {
+        return engine::Component::GetComponentInChildren<T>(includeInactive);
+    }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    {
+        return engine::Component::GetComponentsInChildren<T>(includeInactive);
+    }
+    template <class T> void GetComponentsInChildren(bool includeInactive, std::vector<T*>& results) const
+    {
+        engine::Component::GetComponentsInChildren<T>(includeInactive, results);
+    }
+    template <class T> void GetComponentsInChildren(std::vector<T*>& results) const
+    {
+        engine::Component::GetComponentsInChildren<T>(false, results);
+    }
+    template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const
+    {
+        return engine::Component::GetComponentsInParent<T>(includeInactive);
+    }
+    template <class T> void GetComponentsInParent(bool includeInactive, std::vector<T*>& results) const
+    {
+        engine::Component::GetComponentsInParent<T>(includeInactive, results);
+    }
+    template <class T> void GetComponents(std::vector<T*>& results) const
+    {
+        engine::Component::GetComponents<T>(results);
+    }
+    template <class T> std::vector<T*> GetComponents() const { return engine::Component::GetComponents<T>(); }
+
+protected:
+    Script();
+};
+
+} // namespace Vexmoor

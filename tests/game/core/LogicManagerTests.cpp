@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/scene/Instantiate.h"
+#include "engine/testing/Harness.h"
+#include "game/core/LogicManager.h"
+
+namespace {
+
+using engine::testing::CallLog;
+using Vexmoor::LogicManager;
+
+CallLog& Calls()
+{
+    static CallLog s_log;
+    return s_log;
+}
+
+// Takes part in every phase and records each call as "<name>.<Phase>".
+class AllPhases : public Vexmoor::Script,
+                  public Vexmoor::IQuorvelPreFixedUpdate,
+                  public Vexmoor::IQuorvelFixedUpdate,
+                  public Vexmoor::IQuorvelPostFixedUpdate,
+                  public Vexmoor::IQuorvelPreLateUpdate,
+                  public Vexmoor::IQuorvelLateUpdate,
+                  public Vexmoor::IQuorvelPostLateUpdate
+{
+public:
+    void ProcessPreFixedUpdate() override { Record("PreFixed"); }
+    void ProcessFixedUpdate() override { Record("Fixed"); }
+    void ProcessPostFixedUpdate() override { Record("PostFixed"); }
+    void ProcessPreLateUpdate() override { Record("PreLate"); }
+    void ProcessLateUpdate() override { Record("Late"); }
+    void ProcessPostLateUpdate() override { Record("PostLate"); }
+
+private:
+    void Record(const char* phase) { Calls().Add(name() + "." + phase); }
+};
+
+// The main physics-step phase and the last late phase, with actions to run inside them.
+class TwoPhases : public Vexmoor::Script,
+                  public Vexmoor::IQuorvelFixedUpdate,
+                  public Vexmoor::IQuorvelPostLateUpdate
+{
+public:
+    std::function<void()> onFixed;
+    std::function<void()> onPostLate;
+
+    void ProcessFixedUpdate() override
+    {
+        Calls().Add(name() + ".Fixed");
+        if (onFixed) onFixed();
+    }
+    void ProcessPostLateUpdate() override
+    {
+        Calls().Add(name() + ".PostLate");
+        if (onPostLate) onPostLate();
+    }
+};
+
+class LateOnly : public Vexmoor::Script, public Vexmoor::IQuorvelLateUpdate
+{
+public:
+    std::function<void()> onLate;
+    void ProcessLateUpdate() override
+    {
+        Calls().Add(name() + ".Late");
+        if (onLate) onLate();
+    }
+};
+
+class LogicManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine::GameObject::Create("logic")->AddComponent<LogicManager>();
+        Calls().Clear();
+    }
+
+    template <class T> T* Make(const char* name)
+    {
+        return engine::GameObject::Create(name)->AddComponent<T>();
+    }
+
+    std::string Frame()
+    {
+        Calls().Clear();
+        h.Step();
+        return Calls().Joined();
+    }
+
+    engine::testing::Harness h;
+};
+
+TEST_F(LogicManagerTest, PhasesRunInOrderOncePerPhysicsStepAndOncePerLateFrame)
+{
+    LogicManager::Add(Make<AllPhases>("a"));
+    EXPECT_EQ(Frame(), "a.PreFixed a.Fixed a.PostFixed a.PreLate a.Late a.PostLate");
+
+    Calls().Clear();
+    h.Step(0.06f);
+    EXPECT_EQ(Calls().Count("a.Fixed"), 3u) << "three physics steps in one frame";
+    EXPECT_EQ(Calls().Count("a.Late"), 1u);
+}
+
+TEST_F(LogicManagerTest, OneRemoveTakesAnObjectOutOfEveryPhase)
+{
+    auto* a = Make<TwoPhases>("a");
+    LogicManager::Add(a);
+    LogicManager::Add(a);
+    EXPECT_EQ(Frame(), "a.Fixed a.PostLate") << "a second Add changes nothing";
+
+    LogicManager::Remove(a);
+    EXPECT_EQ(Frame(), "a.Fixed a.PostLate") << "asked after the late frame: waits for the next one";
+    EXPECT_EQ(Frame(), "");
+
+    LogicManager::Remove(Make<TwoPhases>("never added"));
+    EXPECT_EQ(Frame(), "");
+}
+
+TEST_F(LogicManagerTest, ObjectRemovedDuringALatePhaseIsStillCalledInTheLaterPhasesOfThatFrame)
+{
+    auto* a = Make<AllPhases>("a");
+    auto* remover = Make<LateOnly>("r");
+    LogicManager::Add(remover);
+    LogicManager::Add(a);
+    remover->onLate = [a] { LogicManager::Remove(a); };
+    EXPECT_EQ(Frame(), "a.PreFixed a.Fixed a.PostFixed a.PreLate r.Late a.Late a.PostLate");
+    EXPECT_EQ(Frame(), "r.Late");
+}
+
+TEST_F(LogicManagerTest, PhaseOrderIsRegistrationOrderWithFreedPlacesReusedLastFreedFirst)
+{
+    LateOnly* objects[4];
+    const char* names[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i) {
+        objects[i] = Make<LateOnly>(names[i]);
+        LogicManager::Add(objects[i]);
+    }
+    EXPECT_EQ(Frame(), "a.Late b.Late c.Late d.Late");
+    LogicManager::Remove(objects[1]);
+    LogicManager::Remove(objects[3]);
+    h.Step();
+    LogicManager::Add(Make<LateOnly>("e"));
+    LogicManager::Add(Make<LateOnly>("f"));
+    EXPECT_EQ(Frame(), "a.Late f.Late c.Late e.Late");
+}
+
+// A pooled object released and taken again before the removals are applied stays registered.
+TEST_F(LogicManagerTest, AddCancelsAPendingRemovalOfTheSameObject)
+{
+    auto* a = Make<TwoPhases>("a");
+    LogicManager::Add(a);
+    h.Step();
+    LogicManager::Remove(a);
+    LogicManager::Add(a);
+    EXPECT_EQ(Frame(), "a.Fixed a.PostLate");
+    EXPECT_EQ(Frame(), "a.Fixed a.PostLate");
+
+    // The last request wins: Add, then Remove, in one frame removes it.
+    LogicManager::Remove(a);
+    LogicManager::Add(a);
+    LogicManager::Remove(a);
+    EXPECT_EQ(Frame(), "a.Fixed a.PostLate");
+    EXPECT_EQ(Frame(), "");
+}
+
+TEST_F(LogicManagerTest, DestroyedObjectsAreSkippedAndDropped)
+{
+    auto* a = Make<TwoPhases>("a");
+    auto* b = Make<TwoPhases>("b");
+    auto* c = Make<TwoPhases>("c");
+    LogicManager::Add(a);
+    LogicManager::Add(b);
+    LogicManager::Add(c);
+
+    // Destroyed between frames without a Remove.
+    engine::DestroyImmediate(c->gameObject());
+    EXPECT_EQ(Frame(), "a.Fixed b.Fixed a.PostLate b.PostLate");
+
+    // Destroyed by an earlier object of the same phase while the phase runs.
+    a->onFixed = [b] { engine::DestroyImmediate(b->gameObject()); };
+    EXPECT_EQ(Frame(), "a.Fixed a.PostLate");
+    a->onFixed = nullptr;
+
+    // Destroyed at the end of a frame (still called until then), without a Remove.
+    a->onFixed = [a] { engine::Destroy(a->gameObject()); };
+    EXPECT_EQ(Frame(), "a.Fixed a.PostLate");
+    EXPECT_EQ(Frame(), "");
+}
+
+TEST_F(LogicManagerTest, AnExceptionEndsTheHookForTheFrameAndDelaysTheRemovals)
+{
+    auto* thrower = Make<LateOnly>("t");
+    auto* next = Make<LateOnly>("n");
+    auto* last = Make<TwoPhases>("p");
+    LogicManager::Add(thrower);
+    LogicManager::Add(next);
+    LogicManager::Add(last);
+    h.Step();
+    LogicManager::Remove(last);
+    bool fail = true;
+    thrower->onLate = [&fail] {
+        if (fail) throw std::runtime_error("late phase failed");
+    };
+
+    EXPECT_EQ(Frame(), "p.Fixed t.Late");
+    EXPECT_EQ(h.log().Count(engine::LogType::Exception), 1u);
+    fail = false;
+    EXPECT_EQ(Frame(), "p.Fixed t.Late n.Late p.PostLate") << "the removal was kept for the next late frame";
+    EXPECT_EQ(Frame(), "t.Late n.Late");
+}
+
+TEST_F(LogicManagerTest, AddDuringAPhaseTakesEffectAfterThatPhase)
+{
+    auto* adder = Make<TwoPhases>("a");
+    auto* added = Make<TwoPhases>("b");
+    LogicManager::Add(adder);
+    adder->onFixed = [added] { LogicManager::Add(added); };
+    EXPECT_EQ(Frame(), "a.Fixed a.PostLate b.PostLate");
+    EXPECT_EQ(Frame(), "a.Fixed b.Fixed a.PostLate b.PostLate");
+}
+
+TEST(LogicManagerAbsent, AddAndRemoveAreIgnoredWithoutAManager)
+{
+    engine::testing::Harness h;
+    Calls().Clear();
+    auto* a = engine::GameObject::Create("a")->AddComponent<TwoPhases>();
+    LogicManager::Add(a);
+    LogicManager::Remove(a);
+    LogicManager::Add(nullptr);
+    engine::GameObject::Create("logic")->AddComponent<LogicManager>();
+    h.Step();
+    EXPECT_EQ(Calls().Joined(), "") << "the earlier Add was not kept for a later manager";
+    EXPECT_EQ(h.log().entries().size(), 0u);
+}
+
+} // namespace
