@@ -94,7 +94,4 @@ void Behaviour::StopAllRoutines()
         world->routines().StopAll(this);
 }
 
-RectTransform::RectTransform() = default;
-RectTransform::~RectTransform() = default;
-
 } // namespace engine

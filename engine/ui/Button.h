@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+// A selectable that raises onClick when a pointer pressed on it is released on it, without a drag
+// taking the pointer away, while it is active, enabled and interactable.
+class Button : public Selectable, public IPointerClickHandler
+{
+public:
+    // Code listeners of the click.
+    Event<> onClick;
+
+    // Raises onClick as a click would (also when not interactable).
+    void Press() { onClick.Invoke(); }
+
+    void OnPointerClick(PointerEventData& eventData) override;
+};
+
+} // namespace engine
