@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "engine/jobs/Jobs.h"
+#include "engine/jobs/TransformAccessArray.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/testing/Harness.h"
 
 namespace {
 
@@ -115,6 +119,37 @@ void BM_ScheduleAndComplete(benchmark::State& state)
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ScheduleAndComplete)->Arg(0)->Arg(1);
+
+struct DriftJob
+{
+    engine::Vector3 step;
+    void Execute(int /*index*/, engine::TransformAccess& transform) { transform.SetPosition(transform.position() + step); }
+};
+
+// One frame's transform job: copy the poses, move every transform on the workers, write them back.
+void BM_TransformJob(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    engine::testing::Harness harness;
+    engine::TransformAccessArray transforms(count);
+    for (int i = 0; i < count; ++i) {
+        engine::Transform* transform = engine::GameObject::Create("item")->transform();
+        transform->SetPosition(engine::Vector3(static_cast<float>(i), 0.0f, 0.0f));
+        transforms.Add(transform);
+    }
+    engine::ScheduleParallel(DriftJob{engine::Vector3(0.0f, 0.001f, 0.0f)}, transforms).Complete();
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = s_allocations.load(std::memory_order_relaxed);
+        engine::ScheduleParallel(DriftJob{engine::Vector3(0.0f, 0.001f, 0.0f)}, transforms).Complete();
+        allocations += s_allocations.load(std::memory_order_relaxed) - before;
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    transforms.Dispose();
+}
+BENCHMARK(BM_TransformJob)->Arg(100)->Arg(1000)->UseRealTime();
 
 // Keeps each run's time so that main can print the speed-ups against the serial loop.
 class RatioReporter : public benchmark::ConsoleReporter

@@ -20,6 +20,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/jobs/NativeArray.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Subsystem.h"
 
 namespace engine {
 
@@ -55,6 +57,24 @@ struct JobRecord
 
 using detail::JobRecord;
 
+namespace {
+
+// Runs the main-thread steps of the jobs that nobody completes, once per frame.
+class JobStepsSubsystem : public Subsystem
+{
+public:
+    void OnEndOfFrame() override { JobScheduler::Instance().RunCompletedMainThreadSteps(); }
+};
+
+struct MainThreadStep
+{
+    JobHandle handle;
+    void (*step)(void*);
+    void* context;
+};
+
+} // namespace
+
 struct JobScheduler::Impl
 {
     mutable std::mutex mutex;
@@ -65,6 +85,7 @@ struct JobScheduler::Impl
     std::vector<JobRecord*> serialQueue;
     std::size_t serialHead = 0;
     std::unique_ptr<tbb::task_arena> arena;
+    std::vector<MainThreadStep> mainThreadSteps; // main thread only
     int threadCount = tbb::info::default_concurrency();
     bool singleThreaded = false;
 
@@ -277,11 +298,16 @@ JobScheduler& JobScheduler::Instance()
     return s_instance;
 }
 
-JobScheduler::JobScheduler() : m_impl(std::make_unique<Impl>()) {}
+JobScheduler::JobScheduler() : m_impl(std::make_unique<Impl>())
+{
+    // The registry then outlives the scheduler, whose last steps may still touch registered objects.
+    detail::EnsureNativeRegistry();
+}
 
 JobScheduler::~JobScheduler()
 {
     m_impl->CompleteAll();
+    RunCompletedMainThreadSteps();
     m_impl->arena.reset();
 }
 
@@ -295,6 +321,7 @@ void JobScheduler::SetThreadCount(int count)
     if (count < 1)
         throw ArgumentOutOfRangeException(fmt::format("Job thread count must be at least 1 (was {})", count));
     m_impl->CompleteAll();
+    RunCompletedMainThreadSteps();
     m_impl->threadCount = count;
     m_impl->arena.reset();
 }
@@ -307,6 +334,7 @@ bool JobScheduler::singleThreaded() const
 void JobScheduler::SetSingleThreaded(bool singleThreaded)
 {
     m_impl->CompleteAll();
+    RunCompletedMainThreadSteps();
     m_impl->singleThreaded = singleThreaded;
     m_impl->arena.reset();
 }
@@ -314,6 +342,7 @@ void JobScheduler::SetSingleThreaded(bool singleThreaded)
 void JobScheduler::Shutdown()
 {
     m_impl->CompleteAll();
+    RunCompletedMainThreadSteps();
     m_impl->arena.reset();
     NativeArrayLeakCheck();
     detail::ReleaseAllNative();
@@ -366,6 +395,28 @@ JobHandle JobScheduler::Submit(const detail::JobOps& ops, const void* job, detai
 void JobScheduler::Complete(JobHandle handle)
 {
     if (handle.m_record != nullptr) m_impl->Complete(*handle.m_record, handle.m_generation);
+    RunCompletedMainThreadSteps();
+}
+
+void JobScheduler::AddMainThreadStep(JobHandle handle, void (*step)(void* context), void* context)
+{
+    m_impl->mainThreadSteps.push_back({handle, step, context});
+    if (Runtime* runtime = Runtime::TryCurrent()) runtime->Get<JobStepsSubsystem>();
+}
+
+void JobScheduler::RunCompletedMainThreadSteps()
+{
+    std::vector<MainThreadStep>& steps = m_impl->mainThreadSteps;
+    // Each step leaves the list before it runs, so a step may add steps of its own.
+    for (std::size_t i = 0; i < steps.size();) {
+        if (!IsCompleted(steps[i].handle)) {
+            ++i;
+            continue;
+        }
+        const MainThreadStep step = steps[i];
+        steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(i));
+        step.step(step.context);
+    }
 }
 
 bool JobScheduler::IsCompleted(JobHandle handle) const

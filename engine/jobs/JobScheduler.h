@@ -70,6 +70,15 @@ public:
     JobHandle Submit(const detail::JobOps& ops, const void* job, detail::JobKind kind, int length,
                      int batchSize, JobHandle dependsOn);
 
+    // Registers `step(context)` to run on the main thread once `handle` has completed: for work that
+    // must not run on a worker, such as applying a job's writes to engine objects. Complete runs the
+    // steps of every completed job after its wait; the current Runtime runs them at the end of each
+    // frame for jobs nobody completes; switching mode, shutdown and the scheduler's end run them too.
+    void AddMainThreadStep(JobHandle handle, void (*step)(void* context), void* context);
+
+    // Runs the main-thread steps of every job that has completed, in the order they were added.
+    void RunCompletedMainThreadSteps();
+
 private:
     friend class JobHandle;
 

@@ -26,7 +26,8 @@ public:
     ~NativeRegistry() { ReleaseAll(); }
 
     detail::NativeBlock Add(void* data, int length, std::size_t alignment, Allocator allocator,
-                            const std::type_info& elementType)
+                            const std::type_info& elementType, void (*release)(void*) = nullptr,
+                            const char* objectName = nullptr)
     {
         std::lock_guard lock(m_mutex);
         detail::NativeAllocation* slot = nullptr;
@@ -42,6 +43,8 @@ public:
         slot->allocator = allocator;
         slot->elementType = &elementType;
         slot->alignment = alignment;
+        slot->release = release;
+        slot->objectName = objectName;
         slot->live = true;
         return {slot, slot->version.load(std::memory_order_relaxed), data};
     }
@@ -67,7 +70,10 @@ public:
         std::lock_guard lock(m_mutex);
         std::vector<std::string> messages;
         for (const std::unique_ptr<detail::NativeAllocation>& slot : m_slots)
-            if (slot->live)
+            if (slot->live && slot->release != nullptr)
+                messages.push_back(fmt::format("{0} leak: a {0} of capacity {1} ({2}) was never disposed",
+                                               slot->objectName, slot->length, ToString(slot->allocator)));
+            else if (slot->live)
                 messages.push_back(
                     fmt::format("NativeArray leak: a NativeArray<{}> of {} elements ({}) was never disposed",
                                 DemangledName(*slot->elementType), slot->length, ToString(slot->allocator)));
@@ -77,8 +83,13 @@ public:
 private:
     void Free(detail::NativeAllocation& slot)
     {
-        if (slot.data != nullptr) ::operator delete(slot.data, std::align_val_t(slot.alignment));
+        if (slot.release != nullptr)
+            slot.release(slot.data);
+        else if (slot.data != nullptr)
+            ::operator delete(slot.data, std::align_val_t(slot.alignment));
         slot.data = nullptr;
+        slot.release = nullptr;
+        slot.objectName = nullptr;
         slot.live = false;
         slot.version.fetch_add(1, std::memory_order_relaxed);
         m_free.push_back(&slot);
@@ -112,14 +123,23 @@ const char* ToString(Allocator allocator)
 
 namespace detail {
 
+namespace {
+
+void CheckAllocator(Allocator allocator, const char* what)
+{
+    if (allocator != Allocator::Temp && allocator != Allocator::TempJob && allocator != Allocator::Persistent)
+        throw ArgumentException(
+            fmt::format("{} allocator {} is not Temp, TempJob or Persistent", what, static_cast<int>(allocator)));
+}
+
+} // namespace
+
 NativeBlock AllocateNative(std::size_t elementSize, std::size_t alignment, int length, Allocator allocator,
                            NativeArrayOptions options, const std::type_info& elementType)
 {
     if (length < 0)
         throw ArgumentOutOfRangeException(fmt::format("NativeArray length must be >= 0 (was {})", length));
-    if (allocator != Allocator::Temp && allocator != Allocator::TempJob && allocator != Allocator::Persistent)
-        throw ArgumentException(fmt::format("NativeArray allocator {} is not Temp, TempJob or Persistent",
-                                            static_cast<int>(allocator)));
+    CheckAllocator(allocator, "NativeArray");
     if (static_cast<std::size_t>(length) > std::numeric_limits<std::size_t>::max() / elementSize)
         throw ArgumentOutOfRangeException(fmt::format("NativeArray length {} is too large", length));
 
@@ -137,6 +157,23 @@ void ReleaseNative(NativeAllocation* allocation, std::uint32_t version)
     if (allocation == nullptr)
         throw InvalidOperationException("The NativeArray cannot be disposed: it was never allocated");
     Registry().Release(*allocation, version);
+}
+
+NativeBlock RegisterNativeObject(void* object, void (*release)(void* object), const char* name, int capacity,
+                                 Allocator allocator)
+{
+    try {
+        CheckAllocator(allocator, name);
+        return Registry().Add(object, capacity, alignof(std::max_align_t), allocator, typeid(void), release, name);
+    } catch (...) {
+        release(object);
+        throw;
+    }
+}
+
+void EnsureNativeRegistry()
+{
+    Registry();
 }
 
 void ThrowNativeDisposed()

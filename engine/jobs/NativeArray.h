@@ -37,6 +37,10 @@ struct NativeAllocation
     Allocator allocator = Allocator::Persistent;
     const std::type_info* elementType = nullptr;
     std::size_t alignment = 1;
+    // Set for engine objects kept in the registry (transform access arrays): frees `data` in
+    // place of the plain memory release.
+    void (*release)(void* data) = nullptr;
+    const char* objectName = nullptr; // the object's class, for the leak report
     bool live = false;
 };
 
@@ -50,6 +54,12 @@ struct NativeBlock
 NativeBlock AllocateNative(std::size_t elementSize, std::size_t alignment, int length, Allocator allocator,
                            NativeArrayOptions options, const std::type_info& elementType);
 void ReleaseNative(NativeAllocation* allocation, std::uint32_t version);
+// Registers an engine-owned object that must be disposed like an array; `release` frees it (also when
+// this throws, for an unknown allocator). `name` (a static string) and `capacity` go into the leak report.
+NativeBlock RegisterNativeObject(void* object, void (*release)(void* object), const char* name, int capacity,
+                                 Allocator allocator);
+// Makes sure the registry exists (so that it outlives whoever calls this first).
+void EnsureNativeRegistry();
 [[noreturn]] void ThrowNativeDisposed();
 [[noreturn]] void ThrowNativeIndex(int index, int length);
 
