@@ -1,5 +1,8 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/runtime/Runtime.h"
+#include "engine/ui/InputPointerSource.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -163,8 +166,12 @@ void EventSystem::Process()
 {
     for (Tracked& pointer : m_pointers)
         pointer.seen = false;
-    if (m_source != nullptr) {
-        for (const PointerInput& input : m_source->GetPointers()) {
+    IPointerSource* source = m_source;
+    if (source == nullptr)
+        if (Runtime* runtime = Runtime::TryCurrent())
+            source = &runtime->Get<InputPointerSource>();
+    if (source != nullptr) {
+        for (const PointerInput& input : source->GetPointers()) {
             // Track() may grow the list: find the entry again by id after each pointer.
             Tracked& pointer = Track(input.id);
             pointer.seen = true;
