@@ -1,6 +1,8 @@
 # Helpers that give every target of the project the same flags and layout.
 
-set(VEX_WARNINGS -Wall -Wextra -Werror)
+# -Wrestrict is off: g++ 12 reports false overlaps inside std::string concatenation at -O2
+# (GCC bug 105329), in code such as "x" + std::string(y).
+set(VEX_WARNINGS -Wall -Wextra -Werror -Wno-restrict)
 
 # While several developers edit the tree at once, VEX_TOLERATE_MISSING=ON skips listed sources
 # that do not exist yet (never in CI).

@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/content/ContentException.h"
+#include "engine/content/ContentSystem.h"
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Scene.h"
 
 int main(int argc, char** argv)
 {
@@ -18,11 +22,13 @@ int main(int argc, char** argv)
     std::string dataFolder;
     std::string contentFolder = "content";
     double frameRate = 60.0;
+    std::string firstScene = "Boot";
     app.add_option("--frames", frames, "frames to run (0: until the game quits)");
     app.add_option("--seed", seed, "seed of the global random source");
     app.add_option("--data", dataFolder, "persistent data folder");
     app.add_option("--content", contentFolder, "content folder");
     app.add_option("--fps", frameRate, "simulated frames per second")->check(CLI::PositiveNumber);
+    app.add_option("--scene", firstScene, "the first scene, by its name in the project's scene list");
     CLI11_PARSE(app, argc, argv);
 
     engine::RuntimeSettings settings;
@@ -34,6 +40,20 @@ int main(int argc, char** argv)
     auto clock = std::make_unique<engine::ManualClock>();
     engine::ManualClock* manual = clock.get();
     runtime.SetClock(std::move(clock));
+
+    // The content: project settings, then the first scene, built before the first frame.
+    try {
+        engine::RegisterContentTypes(engine::TypeRegistry::Global());
+        engine::ContentSystem& content = runtime.Get<engine::ContentSystem>();
+        engine::SceneManager::LoadScene(firstScene);
+        engine::Scene scene = engine::SceneManager::GetActiveScene();
+        fmt::print("vexmoor: content {}: {} scenes listed; loaded scene '{}' ({}) with {} objects\n",
+                   content.assets().root().string(), content.project().scenes.size(), scene.name(),
+                   scene.path(), runtime.world().objectCount());
+    } catch (const engine::ContentException& error) {
+        fmt::print(stderr, "vexmoor: {}\n", error.what());
+        return 1;
+    }
 
     int ran = 0;
     while ((frames == 0 || ran < frames) && !runtime.quitRequested()) {

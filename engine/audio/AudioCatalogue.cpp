@@ -112,7 +112,12 @@ std::string Indexed(std::string_view array, std::size_t index)
 
 std::string Quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.push_back('"');
+    quoted.append(text);
+    quoted.push_back('"');
+    return quoted;
 }
 
 std::string ParentPath(std::string_view bus)

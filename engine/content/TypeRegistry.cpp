@@ -36,7 +36,7 @@ void TypeRegistry::AddMethodEntry(std::string_view name, const std::type_info& t
 
 const ComponentType* TypeRegistry::FindComponent(std::string_view name) const
 {
-    auto found = m_components.find(std::string(name));
+    auto found = m_components.find(name);
     return found != m_components.end() ? found->second : nullptr;
 }
 
@@ -50,7 +50,7 @@ std::string TypeRegistry::ComponentName(const ComponentType& type) const
 
 TypeRegistry::AssetFactory TypeRegistry::FindAsset(std::string_view name) const
 {
-    auto found = m_assets.find(std::string(name));
+    auto found = m_assets.find(name);
     return found != m_assets.end() ? found->second.factory : nullptr;
 }
 
@@ -64,7 +64,7 @@ std::string TypeRegistry::AssetName(const std::type_info& type) const
 
 bool TypeRegistry::Invoke(Object& target, std::string_view method, const MethodArgument& argument) const
 {
-    auto found = m_methods.find(std::string(method));
+    auto found = m_methods.find(method);
     if (found == m_methods.end())
         return false;
     for (const MethodEntry& entry : found->second)
@@ -75,7 +75,7 @@ bool TypeRegistry::Invoke(Object& target, std::string_view method, const MethodA
 
 bool TypeRegistry::HasMethod(const Object& target, std::string_view method) const
 {
-    auto found = m_methods.find(std::string(method));
+    auto found = m_methods.find(method);
     if (found == m_methods.end())
         return false;
     for (const MethodEntry& entry : found->second)

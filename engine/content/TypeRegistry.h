@@ -12,6 +12,9 @@
 
 #include "engine/content/ScriptableAsset.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
 
@@ -27,12 +30,14 @@ struct MethodArgument
         Float,
         String,
         Object,
+        Vector,
     };
     Kind kind = Kind::None;
     std::int64_t intValue = 0;
     double floatValue = 0.0;
     std::string stringValue;
     Object* objectValue = nullptr;
+    Vector4 vectorValue; // Vector2 and Vector3 arguments use its first components
 };
 
 // Maps type names to factories and field descriptions, and holds the per-class method tables.
@@ -93,6 +98,20 @@ public:
         AddMethod<T>(name,
                      [method](T& target, const MethodArgument& argument) { (target.*method)(argument.stringValue); });
     }
+    template <class T>
+    void RegisterMethod(std::string_view name, void (T::*method)(Vector2))
+    {
+        AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
+            (target.*method)(Vector2(argument.vectorValue.x, argument.vectorValue.y));
+        });
+    }
+    template <class T>
+    void RegisterMethod(std::string_view name, void (T::*method)(const Vector3&))
+    {
+        AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
+            (target.*method)(Vector3(argument.vectorValue.x, argument.vectorValue.y, argument.vectorValue.z));
+        });
+    }
     template <class T, class A>
         requires std::is_base_of_v<Object, A>
     void RegisterMethod(std::string_view name, void (T::*method)(A*))
@@ -145,9 +164,17 @@ private:
         const std::type_info* type;
         AssetFactory factory;
     };
-    std::unordered_map<std::string, const ComponentType*> m_components;
-    std::unordered_map<std::string, AssetEntry> m_assets;
-    std::unordered_map<std::string, std::vector<MethodEntry>> m_methods;
+    // Looked up by string_view without making a string (calls by name happen during play).
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    template <class V>
+    using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+    NameMap<const ComponentType*> m_components;
+    NameMap<AssetEntry> m_assets;
+    NameMap<std::vector<MethodEntry>> m_methods;
 };
 
 } // namespace engine

@@ -548,24 +548,32 @@ void World::UnloadScene(Scene scene)
     SceneData* data = FindScene(scene.handle());
     if (data == nullptr)
         return;
+    // A scene still being loaded (its load failed or was dropped) was never reported as loaded.
+    bool wasLoaded = data->loaded;
     std::vector<GameObject*> roots = data->roots;
     for (GameObject* root : roots)
         if (Object::IsValid(root))
             DestroyGameObjectNow(*root);
-    m_scenes.erase(std::remove_if(m_scenes.begin(), m_scenes.end(),
-                                  [&](const SceneData& s) { return s.handle == scene.handle(); }),
-                   m_scenes.end());
+    data = FindScene(scene.handle());
+    if (data == nullptr)
+        return;
+    data->loaded = false;
     if (m_activeScene == scene.handle()) {
         m_activeScene = 0;
         for (const SceneData& other : m_scenes)
-            if (other.handle != m_dontDestroyScene) {
+            if (other.handle != m_dontDestroyScene && other.loaded) {
                 m_activeScene = other.handle;
                 break;
             }
         if (m_activeScene != 0)
             activeSceneChanged.Invoke(scene, Scene(m_activeScene));
     }
-    sceneUnloaded.Invoke(scene);
+    // Raised while the scene's name and path can still be read (it is no longer loaded).
+    if (wasLoaded)
+        sceneUnloaded.Invoke(scene);
+    m_scenes.erase(std::remove_if(m_scenes.begin(), m_scenes.end(),
+                                  [&](const SceneData& s) { return s.handle == scene.handle(); }),
+                   m_scenes.end());
 }
 
 bool World::SetActiveScene(Scene scene)

@@ -1,0 +1,209 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FieldVisitor.h"
+
+namespace engine {
+
+// Content is JSON that keeps the order of its keys (a saved file lists fields in description order).
+using Json = nlohmann::ordered_json;
+
+// Finds the objects that references in a file name while it is read.
+//   null                         no object
+//   "settings/x.asset.json"      an asset, by its content path
+//   {"ref": 4}                   the object or component with file-local id 4
+//   {"ref": 2, "instance": 9}    id 2 inside the template instance whose id is 9
+class IReferenceResolver
+{
+public:
+    virtual ~IReferenceResolver() = default;
+    // The object of a file-local id (instance: null, or the id of a template instance); null when unknown.
+    virtual Object* FindLocal(std::int64_t id, const std::int64_t* instance) = 0;
+    // The asset at a content path, loaded on first use. Throws ContentException.
+    virtual Object* LoadAsset(const std::string& path) = 0;
+};
+
+// Names the objects that references point at while a file is written.
+class IReferenceNamer
+{
+public:
+    virtual ~IReferenceNamer() = default;
+    // The file-local id of an object of the file being written, or nothing.
+    virtual std::optional<std::int64_t> LocalId(const Object& object) = 0;
+};
+
+// Where a reader is inside a file: "objects[2].components[0].fields.stats.health".
+// Parts are string views: each must outlive its place on the path (field names and JSON keys do).
+class FieldPath
+{
+public:
+    FieldPath() = default;
+    explicit FieldPath(std::string base) : m_base(std::move(base)) {}
+    void Reset(std::string base)
+    {
+        m_base = std::move(base);
+        m_parts.clear();
+    }
+    void PushKey(std::string_view key) { m_parts.push_back(Part{key, 0, false}); }
+    void PushIndex(std::size_t index) { m_parts.push_back(Part{{}, index, true}); }
+    void Pop() { m_parts.pop_back(); }
+    std::string ToString() const;
+    std::string With(std::string_view key) const;
+
+private:
+    struct Part
+    {
+        std::string_view key;
+        std::size_t index;
+        bool isIndex;
+    };
+    std::string m_base;
+    std::vector<Part> m_parts;
+};
+
+// Reads one record of a content file into an object through its field description. Missing fields
+// keep the object's values; a key that no field claims, a value of the wrong kind, an unknown enum
+// name or a reference that names nothing is a ContentException naming the file and the field path.
+class JsonReader final : public FieldVisitor
+{
+public:
+    // `record` must be a JSON object; `basePath` is its place in the file (for messages). The file
+    // name and the record must outlive the reader.
+    JsonReader(std::string_view file, const Json& record, IReferenceResolver* resolver,
+               std::string basePath = {});
+
+    // Starts over on another record (keeps its buffers: one reader can serve many records).
+    void Reset(std::string_view file, const Json& record, IReferenceResolver* resolver,
+               std::string basePath = {});
+    // Checks that every key of the record was claimed by a field (call after VisitFields).
+    void Finish();
+    // Throws a ContentException at the current field.
+    [[noreturn]] void Fail(std::string_view problem) const;
+    std::string_view file() const { return m_file; }
+    std::string path() const { return m_path.ToString(); }
+
+    bool IsLoading() const override { return true; }
+    void Visit(std::string_view name, bool& value) override;
+    void Visit(std::string_view name, std::int32_t& value) override;
+    void Visit(std::string_view name, std::int64_t& value) override;
+    void Visit(std::string_view name, std::uint32_t& value) override;
+    void Visit(std::string_view name, float& value) override;
+    void Visit(std::string_view name, double& value) override;
+    void Visit(std::string_view name, std::string& value) override;
+    void Visit(std::string_view name, Vector2& value) override;
+    void Visit(std::string_view name, Vector3& value) override;
+    void Visit(std::string_view name, Vector4& value) override;
+    void Visit(std::string_view name, Quaternion& value) override;
+    void Visit(std::string_view name, Color& value) override;
+    void Visit(std::string_view name, Rect& value) override;
+    void VisitEnum(std::string_view name, std::int64_t& value, const EnumInfo& info) override;
+    void VisitRef(std::string_view name, RefSlot& slot) override;
+    bool BeginRecord(std::string_view name) override;
+    void EndRecord() override;
+    std::optional<std::size_t> BeginArray(std::string_view name, std::size_t size) override;
+    void EndArray() override;
+
+private:
+    struct Frame
+    {
+        const Json* value;
+        bool isArray;
+        std::size_t next;     // arrays: next element; records: where the next key search starts
+        std::size_t seenFrom; // records: first slot of this frame in m_seen
+        std::size_t seenCount;
+    };
+
+    // The value of a field, or null when the record has no such key. Pushes its path part.
+    const Json* Take(std::string_view name);
+    void Leave() { m_path.Pop(); }
+    void CheckRecordComplete(const Frame& frame);
+    template <class T>
+    void ReadInteger(std::string_view name, T& value);
+    template <class T>
+    void ReadFloat(std::string_view name, T& value);
+    float Number(const Json& value, std::string_view what);
+    void ReadFloats(const Json& value, float* out, std::size_t count, const char* const* names,
+                    std::size_t required, std::string_view what);
+
+    std::string_view m_file;
+    IReferenceResolver* m_resolver;
+    FieldPath m_path;
+    std::vector<Frame> m_frames;
+    std::vector<std::uint8_t> m_seen;
+};
+
+// Writes an object's fields into a JSON record, in description order. Floats are written in their
+// shortest exact form; NaN and infinities as "NaN", "Infinity", "-Infinity"; enums by name (bit
+// flags as "A|B") when they have names; references as asset paths or {"ref": id}.
+class JsonWriter final : public FieldVisitor
+{
+public:
+    // The namer may be null: then only asset references (and null) can be written.
+    JsonWriter(std::string file, IReferenceNamer* namer);
+
+    const Json& result() const { return m_root; }
+    Json& result() { return m_root; }
+
+    bool IsLoading() const override { return false; }
+    void Visit(std::string_view name, bool& value) override;
+    void Visit(std::string_view name, std::int32_t& value) override;
+    void Visit(std::string_view name, std::int64_t& value) override;
+    void Visit(std::string_view name, std::uint32_t& value) override;
+    void Visit(std::string_view name, float& value) override;
+    void Visit(std::string_view name, double& value) override;
+    void Visit(std::string_view name, std::string& value) override;
+    void Visit(std::string_view name, Vector2& value) override;
+    void Visit(std::string_view name, Vector3& value) override;
+    void Visit(std::string_view name, Vector4& value) override;
+    void Visit(std::string_view name, Quaternion& value) override;
+    void Visit(std::string_view name, Color& value) override;
+    void Visit(std::string_view name, Rect& value) override;
+    void VisitEnum(std::string_view name, std::int64_t& value, const EnumInfo& info) override;
+    void VisitRef(std::string_view name, RefSlot& slot) override;
+    bool BeginRecord(std::string_view name) override;
+    void EndRecord() override;
+    std::optional<std::size_t> BeginArray(std::string_view name, std::size_t size) override;
+    void EndArray() override;
+
+private:
+    Json& Put(std::string_view name, Json value);
+
+    std::string m_file;
+    IReferenceNamer* m_namer;
+    Json m_root;
+    std::vector<Json*> m_stack;
+    FieldPath m_path;
+};
+
+// A float as JSON in its shortest form that reads back to the same float.
+Json FloatToJson(float value);
+// The readable name of an enumeration type from its EnumInfo.
+std::string EnumTypeName(const EnumInfo& info);
+
+// Reads fields of `target` from a JSON record (a convenience over JsonReader, with Finish).
+template <class T>
+void ReadFields(std::string_view file, const Json& record, T& target, IReferenceResolver* resolver = nullptr,
+                std::string basePath = {})
+{
+    JsonReader reader(file, record, resolver, std::move(basePath));
+    target.VisitFields(reader);
+    reader.Finish();
+}
+
+// Writes the fields of `source` as a JSON record.
+template <class T>
+Json WriteFields(T& source, IReferenceNamer* namer = nullptr, std::string file = {})
+{
+    JsonWriter writer(std::move(file), namer);
+    source.VisitFields(writer);
+    return writer.result();
+}
+
+} // namespace engine
