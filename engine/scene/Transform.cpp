@@ -18,6 +18,7 @@ void Transform::MarkDirty()
     m_dirty = true;
     m_hasChanged = true;
     ++m_version;
+    ++s_globalVersion;
     for (Transform* child : m_children)
         child->MarkDirty();
 }

@@ -87,6 +87,8 @@ public:
     void SetHasChanged(bool changed) { m_hasChanged = changed; }
     // Grows whenever the world pose changes (for engine modules that mirror transforms).
     std::uint32_t changeVersion() const { return m_version; }
+    // Grows whenever any transform's pose changes (so mirrors can skip a scan while nothing moved).
+    static std::uint64_t globalChangeVersion() { return s_globalVersion; }
 
     void VisitFields(FieldVisitor& visitor) override;
 
@@ -112,6 +114,7 @@ private:
     mutable Quaternion m_worldRotation;
     bool m_hasChanged = true;
     std::uint32_t m_version = 1;
+    static inline std::uint64_t s_globalVersion = 1;
 };
 
 } // namespace engine

@@ -1,0 +1,264 @@
+// Cost of the physics queries and character moves through the engine, with raw Bullet ray tests over
+// the same boxes as the baseline. Reports time per batch, the engine/raw ratio and heap allocations.
+
+#include <benchmark/benchmark.h>
+
+#include <btBulletCollisionCommon.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/testing/Harness.h"
+
+namespace {
+std::atomic<std::uint64_t> s_allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    s_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+using engine::Vector3;
+
+constexpr int BOXES = 1000;
+constexpr int QUERIES = 10000;
+
+// A fixed pseudo-random sequence (xorshift32), so every run sees the same scene and rays.
+struct Sequence
+{
+    std::uint32_t state = 0x9e3779b9u;
+    float Next(float min, float max)
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return min + (max - min) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    }
+};
+
+struct Scene
+{
+    std::vector<Vector3> boxes;
+    std::vector<Vector3> origins;
+    std::vector<Vector3> directions;
+};
+
+// 1,000 unit boxes scattered in a 100 x 20 x 100 m yard; 10,000 rays of 50 m from random points.
+const Scene& TheScene()
+{
+    static const Scene scene = [] {
+        Scene made;
+        Sequence random;
+        for (int i = 0; i < BOXES; ++i)
+            made.boxes.emplace_back(random.Next(-50, 50), random.Next(0, 20), random.Next(-50, 50));
+        for (int i = 0; i < QUERIES; ++i) {
+            made.origins.emplace_back(random.Next(-50, 50), random.Next(0, 20), random.Next(-50, 50));
+            made.directions.push_back(
+                Vector3(random.Next(-1, 1), random.Next(-1, 1), random.Next(-1, 1)).normalized());
+        }
+        return made;
+    }();
+    return scene;
+}
+
+void BuildEngineScene()
+{
+    for (const Vector3& position : TheScene().boxes) {
+        engine::GameObject* object = engine::GameObject::Create("Box");
+        object->transform()->SetPosition(position);
+        object->AddComponent<engine::BoxCollider>();
+    }
+}
+
+struct RawWorld
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    btBoxShape shape{btVector3(0.5f, 0.5f, 0.5f)};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    RawWorld()
+    {
+        for (const Vector3& position : TheScene().boxes) {
+            auto object = std::make_unique<btCollisionObject>();
+            object->setCollisionShape(&shape);
+            object->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(position.x, position.y, position.z)));
+            world.addCollisionObject(object.get());
+            objects.push_back(std::move(object));
+        }
+        world.updateAabbs();
+    }
+    ~RawWorld()
+    {
+        for (auto& object : objects)
+            world.removeCollisionObject(object.get());
+    }
+};
+
+int EngineRays()
+{
+    const Scene& scene = TheScene();
+    int hits = 0;
+    engine::RaycastHit hit;
+    for (int i = 0; i < QUERIES; ++i)
+        hits += engine::Physics::Raycast(scene.origins[static_cast<std::size_t>(i)],
+                                         scene.directions[static_cast<std::size_t>(i)], hit, 50.0f)
+                    ? 1
+                    : 0;
+    return hits;
+}
+
+int RawRays(RawWorld& raw)
+{
+    const Scene& scene = TheScene();
+    int hits = 0;
+    for (int i = 0; i < QUERIES; ++i) {
+        const Vector3& o = scene.origins[static_cast<std::size_t>(i)];
+        Vector3 e = o + scene.directions[static_cast<std::size_t>(i)] * 50.0f;
+        btVector3 from(o.x, o.y, o.z);
+        btVector3 to(e.x, e.y, e.z);
+        btCollisionWorld::ClosestRayResultCallback callback(from, to);
+        raw.world.rayTest(from, to, callback);
+        hits += callback.hasHit() ? 1 : 0;
+    }
+    return hits;
+}
+
+void Report(benchmark::State& state, std::uint64_t allocationsBefore, int batches)
+{
+    state.counters["allocs_per_batch"] = static_cast<double>(s_allocations.load() - allocationsBefore) /
+                                         static_cast<double>(std::max(1, batches));
+}
+
+// 10,000 engine raycasts against 1,000 boxes, each batch timed against the same rays cast straight
+// into a Bullet world of the same boxes.
+void BM_Raycasts(benchmark::State& state)
+{
+    engine::testing::Harness harness;
+    BuildEngineScene();
+    RawWorld raw;
+    EngineRays();
+    RawRays(raw);
+    double engineSeconds = 0.0;
+    double rawSeconds = 0.0;
+    int batches = 0;
+    std::uint64_t before = s_allocations.load();
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(EngineRays());
+        auto middle = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(RawRays(raw));
+        auto end = std::chrono::steady_clock::now();
+        state.ResumeTiming();
+        engineSeconds += std::chrono::duration<double>(middle - start).count();
+        rawSeconds += std::chrono::duration<double>(end - middle).count();
+        ++batches;
+    }
+    state.counters["engine_ms"] = engineSeconds * 1000.0 / batches;
+    state.counters["raw_ms"] = rawSeconds * 1000.0 / batches;
+    state.counters["engine_over_raw"] = engineSeconds / rawSeconds;
+    Report(state, before, batches);
+}
+BENCHMARK(BM_Raycasts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_SphereCastAll(benchmark::State& state)
+{
+    engine::testing::Harness harness;
+    BuildEngineScene();
+    const Scene& scene = TheScene();
+    std::array<engine::RaycastHit, 64> hits;
+    int batches = 0;
+    std::uint64_t before = 0;
+    for (auto _ : state) {
+        if (batches == 1) before = s_allocations.load();
+        int total = 0;
+        for (int i = 0; i < QUERIES; ++i)
+            total +=
+                engine::Physics::SphereCastAll(scene.origins[static_cast<std::size_t>(i)], 0.1f,
+                                               scene.directions[static_cast<std::size_t>(i)], hits, 50.0f);
+        benchmark::DoNotOptimize(total);
+        ++batches;
+    }
+    Report(state, before, batches - 1);
+}
+BENCHMARK(BM_SphereCastAll)->Unit(benchmark::kMillisecond);
+
+void BM_OverlapSphere400(benchmark::State& state)
+{
+    engine::testing::Harness harness;
+    BuildEngineScene();
+    std::array<engine::Collider*, 400> found{};
+    int batches = 0;
+    std::uint64_t before = 0;
+    int count = 0;
+    for (auto _ : state) {
+        if (batches == 1) before = s_allocations.load();
+        count = engine::Physics::OverlapSphere(Vector3(0, 10, 0), 30.0f, found);
+        benchmark::DoNotOptimize(count);
+        ++batches;
+    }
+    state.counters["found"] = count;
+    Report(state, before, batches - 1);
+}
+BENCHMARK(BM_OverlapSphere400)->Unit(benchmark::kMicrosecond);
+
+// 200 controllers on a floor, each moved once, then one frame (one physics step).
+void BM_Controllers200(benchmark::State& state)
+{
+    engine::testing::Harness harness;
+    engine::GameObject* floor = engine::GameObject::Create("Floor");
+    floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
+    floor->AddComponent<engine::BoxCollider>()->SetSize(Vector3(200, 1, 200));
+    std::vector<engine::CharacterController*> controllers;
+    for (int i = 0; i < 200; ++i) {
+        engine::GameObject* object = engine::GameObject::Create("Walker");
+        object->transform()->SetPosition(Vector3(static_cast<float>(i % 20) * 4.0f - 40.0f, 1.1f,
+                                                 static_cast<float>(i / 20) * 4.0f - 20.0f));
+        controllers.push_back(object->AddComponent<engine::CharacterController>());
+    }
+    harness.Steps(3);
+    int batches = 0;
+    std::uint64_t before = 0;
+    float direction = 1.0f;
+    for (auto _ : state) {
+        if (batches == 1) before = s_allocations.load();
+        direction = -direction; // back and forth, so the walkers stay on the floor
+        for (engine::CharacterController* controller : controllers)
+            controller->Move(Vector3(0.09f * direction, -0.2f, 0.0f));
+        harness.Step();
+        ++batches;
+    }
+    Report(state, before, batches - 1);
+}
+BENCHMARK(BM_Controllers200)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+// A kinematic capsule moved by Move with collide-and-slide. The capsule stands upright in world space
+// whatever the object's rotation, around `center` (local); it keeps `skinWidth` away from what it
+// touches. It climbs steps up to `stepOffset` high and walks on slopes up to `slopeLimit` degrees; it
+// never pushes rigidbodies (dynamic bodies do bump into it). Moves shorter than `minMoveDistance` do
+// nothing. During Move, OnControllerHit reaches the scripts of the controller's object once per
+// collider met.
+class CharacterController final : public Collider
+{
+public:
+    static constexpr bool DISALLOW_MULTIPLE = true;
+
+    // Moves by `motion` (world units) and answers where the capsule touched something.
+    CollisionFlags Move(const Vector3& motion);
+
+    bool isGrounded() const { return m_isGrounded; }
+    // The displacement of the last move divided by the frame's delta time.
+    const Vector3& velocity() const { return m_velocity; }
+    CollisionFlags collisionFlags() const { return m_collisionFlags; }
+
+    const Vector3& center() const { return m_center; }
+    void SetCenter(const Vector3& center);
+    float radius() const { return m_radius; }
+    void SetRadius(float radius);
+    float height() const { return m_height; }
+    void SetHeight(float height);
+    float slopeLimit() const { return m_slopeLimit; }
+    void SetSlopeLimit(float degrees);
+    float stepOffset() const { return m_stepOffset; }
+    void SetStepOffset(float offset);
+    float skinWidth() const { return m_skinWidth; }
+    void SetSkinWidth(float width);
+    float minMoveDistance() const { return m_minMoveDistance; }
+    void SetMinMoveDistance(float distance);
+
+    Vector3 ClosestPoint(const Vector3& position) const override;
+    void VisitFields(FieldVisitor& visitor) override;
+
+    // World-space capsule: centres of the two end caps and the radius (with the transform's scale).
+    void WorldSegment(Vector3& bottom, Vector3& top, float& radius) const;
+
+private:
+    friend class PhysicsWorld;
+    friend struct detail::PhysicsWorldImpl;
+
+    Vector3 m_center;
+    float m_radius = 0.5f;
+    float m_height = 2.0f;
+    float m_slopeLimit = 45.0f;
+    float m_stepOffset = 0.3f;
+    float m_skinWidth = 0.08f;
+    float m_minMoveDistance = 0.001f;
+
+    bool m_isGrounded = false;
+    Vector3 m_velocity;
+    CollisionFlags m_collisionFlags = CollisionFlags::None;
+};
+
+} // namespace engine

@@ -1,0 +1,309 @@
+#include "PhysicsFixture.h"
+
+#include <cmath>
+#include <functional>
+
+#include "engine/runtime/Time.h"
+
+namespace physics_test {
+namespace {
+
+class BodyTest : public PhysicsTest
+{
+protected:
+    // A 1 m cube with a rigidbody, gravity off unless asked.
+    static Rigidbody* Cube(const std::string& name, const Vector3& position, float mass = 1.0f,
+                           bool gravity = false)
+    {
+        BoxCollider* box = Box(name, position, Vector3(1, 1, 1));
+        auto* body = box->gameObject()->AddComponent<Rigidbody>();
+        body->SetMass(mass);
+        body->SetUseGravity(gravity);
+        return body;
+    }
+};
+
+TEST_F(BodyTest, AnImpulseAtAPointSpinsTheBody)
+{
+    struct Case
+    {
+        const char* name;
+        Vector3 point; // where the impulse (0, 0, 2) lands, relative to the cube's centre
+        Vector3 spin;  // angular velocity: r x J over the cube's inertia (m/6 about each axis)
+    };
+    const Case cases[] = {
+        {"through the centre", Vector3(0, 0, 0), Vector3(0, 0, 0)},
+        {"at the right face", Vector3(0.5f, 0, 0), Vector3(0, -6, 0)},
+        {"at the top face", Vector3(0, 0.5f, 0), Vector3(6, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rigidbody* body = Cube("Cube", Vector3(0, 3, 0));
+        Quaternion before = body->rotation();
+        body->AddForceAtPosition(Vector3(0, 0, 2), Vector3(0, 3, 0) + c.point, ForceMode::Impulse);
+        EXPECT_NEAR(body->velocity().z, 2.0f, 1e-4f);
+        Vector3 spin = body->angularVelocity();
+        EXPECT_NEAR(spin.x, c.spin.x, 1e-3f);
+        EXPECT_NEAR(spin.y, c.spin.y, 1e-3f);
+        EXPECT_NEAR(spin.z, c.spin.z, 1e-3f);
+        harness.Steps(5);
+        float turned = Quaternion::Angle(before, body->transform()->rotation());
+        EXPECT_NEAR(turned, c.spin.magnitude() * 0.1f * 180.0f / 3.14159265f, 0.5f);
+        DestroyImmediate(body->gameObject());
+    }
+}
+
+TEST_F(BodyTest, ForceModesChangeVelocityAsTheirUnitsSay)
+{
+    struct Case
+    {
+        ForceMode mode;
+        bool torque;
+        float expected; // velocity (or angular velocity) along x after one step
+    };
+    // Mass 2; the cube's inertia is 2/6 about each axis; one step is 0.02 s.
+    const Case cases[] = {
+        {ForceMode::Force, false, 10.0f / 2.0f * 0.02f}, {ForceMode::Acceleration, false, 10.0f * 0.02f},
+        {ForceMode::Impulse, false, 10.0f / 2.0f},       {ForceMode::VelocityChange, false, 10.0f},
+        {ForceMode::Force, true, 10.0f * 3.0f * 0.02f},  {ForceMode::Acceleration, true, 10.0f * 0.02f},
+        {ForceMode::Impulse, true, 10.0f * 3.0f},        {ForceMode::VelocityChange, true, 10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "mode " << static_cast<int>(c.mode) << (c.torque ? " torque" : " force"));
+        Rigidbody* body = Cube("Cube", Vector3(0, 0, 0), 2.0f);
+        body->SetAngularDrag(0.0f);
+        if (c.torque)
+            body->AddTorque(Vector3(10, 0, 0), c.mode);
+        else
+            body->AddForce(Vector3(10, 0, 0), c.mode);
+        harness.Step();
+        float value = c.torque ? body->angularVelocity().x : body->velocity().x;
+        EXPECT_NEAR(value, c.expected, c.expected * 1e-3f);
+        DestroyImmediate(body->gameObject());
+    }
+}
+
+TEST_F(BodyTest, GravityDragAndFrozenAxes)
+{
+    Rigidbody* falling = Cube("Falling", Vector3(0, 100, 0), 1.0f, true);
+    Rigidbody* floating = Cube("Floating", Vector3(5, 100, 0), 1.0f, false);
+    Rigidbody* pinned = Cube("Pinned", Vector3(10, 100, 0), 1.0f, true);
+    pinned->SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    Rigidbody* dragged = Cube("Dragged", Vector3(15, 100, 0));
+    dragged->SetDrag(2.0f);
+    dragged->SetVelocity(Vector3(10, 0, 0));
+    pinned->AddForceAtPosition(Vector3(0, 5, 5), Vector3(10.5f, 100, 0), ForceMode::Impulse);
+
+    harness.Step();
+    EXPECT_NEAR(dragged->velocity().x, 10.0f * (1.0f - 2.0f * 0.02f), 1e-3f);
+    harness.Steps(49);
+    EXPECT_NEAR(falling->velocity().y, -9.81f, 0.01f);
+    EXPECT_NEAR(falling->position().y, 100.0f - 0.5f * 9.81f, 0.15f);
+    EXPECT_EQ(floating->position().y, 100.0f);
+    EXPECT_NEAR(pinned->position().y, 100.0f, 1e-4f);
+    EXPECT_NEAR(pinned->position().z, 5.0f, 0.01f); // 5 m/s for 1 s
+    EXPECT_NEAR(pinned->angularVelocity().magnitude(), 0.0f, 1e-4f);
+
+    Physics::SetGravity(Vector3(0, -1, 0));
+    Vector3 before = falling->velocity();
+    harness.Steps(50);
+    EXPECT_NEAR(falling->velocity().y - before.y, -1.0f, 0.01f);
+    EXPECT_EQ(Physics::gravity(), Vector3(0, -1, 0));
+}
+
+TEST_F(BodyTest, AKinematicBodyPushesButIsNotPushed)
+{
+    Rigidbody* pusher = Cube("Pusher", Vector3(-2, 0, 0), 1.0f, true);
+    pusher->SetIsKinematic(true);
+    Rigidbody* ball = Ball("Ball", Vector3(0, 0, 0), 0.5f);
+    ball->SetUseGravity(false);
+    for (int i = 0; i < 20; ++i) {
+        pusher->MovePosition(pusher->position() + Vector3(0.1f, 0, 0));
+        harness.Step();
+    }
+    EXPECT_NEAR(pusher->position().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(pusher->position().y, 0.0f, 1e-6f);
+    EXPECT_GT(ball->position().x, 1.0f);
+    EXPECT_GT(ball->velocity().x, 1.0f);
+
+    // Made dynamic, it falls; made kinematic again, it stops where it is.
+    pusher->SetIsKinematic(false);
+    harness.Steps(10);
+    EXPECT_LT(pusher->position().y, -0.05f);
+    pusher->SetIsKinematic(true);
+    float y = pusher->position().y;
+    harness.Steps(10);
+    EXPECT_EQ(pusher->position().y, y);
+}
+
+TEST_F(BodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall)
+{
+    struct Case
+    {
+        CollisionDetectionMode mode;
+        bool passes;
+    };
+    const Case cases[] = {
+        {CollisionDetectionMode::Discrete, true},
+        {CollisionDetectionMode::Continuous, false},
+        {CollisionDetectionMode::ContinuousDynamic, false},
+        {CollisionDetectionMode::ContinuousSpeculative, false},
+    };
+    Box("Wall", Vector3(0, 0, 0), Vector3(0.05f, 4, 4));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Rigidbody* bullet = Ball("Bullet", Vector3(-2, 0, 0), 0.05f, 0.01f);
+        bullet->SetUseGravity(false);
+        bullet->SetCollisionDetectionMode(c.mode);
+        bullet->SetVelocity(Vector3(150, 0, 0)); // 3 m per step
+        harness.Steps(3);
+        EXPECT_EQ(bullet->position().x > 0.0f, c.passes);
+        DestroyImmediate(bullet->gameObject());
+    }
+}
+
+TEST_F(BodyTest, ABodyAtRestSleepsAndWakesWhenAsked)
+{
+    Box("Floor", Vector3(0, -0.5f, 0), Vector3(10, 1, 10));
+    Rigidbody* ball = Ball("Ball", Vector3(0, 0.6f, 0), 0.5f);
+    harness.Steps(20);
+    EXPECT_FALSE(ball->IsSleeping());
+    harness.Steps(200);
+    EXPECT_TRUE(ball->IsSleeping());
+    ball->WakeUp();
+    EXPECT_FALSE(ball->IsSleeping());
+    ball->AddForce(Vector3(0, 300, 0), ForceMode::Force);
+    harness.Step();
+    EXPECT_GT(ball->velocity().y, 1.0f);
+    ball->Sleep();
+    EXPECT_TRUE(ball->IsSleeping());
+    EXPECT_EQ(ball->velocity(), Vector3::zero());
+}
+
+TEST_F(BodyTest, NestedBodiesWriteTheirPosesBack)
+{
+    // A ragdoll-like chain: the child body is a child transform of the parent body.
+    Rigidbody* hips = Cube("Hips", Vector3(0, 10, 0), 1.0f, true);
+    Rigidbody* spine = Cube("Spine", Vector3(0, 12, 0), 1.0f, true);
+    spine->transform()->SetParent(hips->transform());
+    spine->SetVelocity(Vector3(1, 0, 0));
+    harness.Steps(25);
+    EXPECT_NEAR(hips->transform()->position().y, hips->position().y, 1e-4f);
+    EXPECT_NEAR(spine->transform()->position().x, 0.5f, 1e-3f);
+    EXPECT_NEAR(spine->transform()->position().y - hips->transform()->position().y, 2.0f, 1e-3f);
+    EXPECT_NEAR(spine->worldCenterOfMass().x, spine->transform()->position().x, 1e-4f);
+}
+
+// Follows a target transform every physics step, as hit volumes follow bones.
+class Follower : public Behaviour
+{
+public:
+    Transform* target = nullptr;
+    void OnPhysicsStep() override
+    {
+        auto* body = GetComponent<Rigidbody>();
+        body->MovePosition(target->position());
+        body->SetRotation(target->rotation());
+        if (transform()->localScale() != target->lossyScale())
+            transform()->SetLocalScale(target->lossyScale());
+    }
+};
+
+TEST_F(BodyTest, AKinematicVolumeFollowsItsBoneEveryStepAndScalesWithIt)
+{
+    GameObject* bone = Make("Bone", Vector3(0, 1, 0));
+    BoxCollider* volume = Box("Hit Collider", Vector3(0, 0, 0), Vector3(0.5f, 0.5f, 0.5f), 14);
+    auto* body = volume->gameObject()->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    volume->gameObject()->AddComponent<Follower>()->target = bone->transform();
+    for (int i = 0; i < 10; ++i) {
+        bone->transform()->SetPosition(Vector3(0.1f * static_cast<float>(i), 1, 0));
+        bone->transform()->SetRotation(Quaternion::Euler(0, 9.0f * static_cast<float>(i), 0));
+        harness.Step();
+        EXPECT_NEAR((volume->transform()->position() - bone->transform()->position()).magnitude(), 0.0f,
+                    1e-5f);
+        EXPECT_LT(Quaternion::Angle(volume->transform()->rotation(), bone->transform()->rotation()), 0.01f);
+    }
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast(Vector3(0.9f, 5, 0), Vector3(0, -1, 0), hit, 10.0f, 1 << 14));
+    bone->transform()->SetLocalScale(Vector3(1e-4f, 1e-4f, 1e-4f));
+    harness.Step();
+    EXPECT_LT(volume->bounds().size().x, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.95f, 5, 0.1f), Vector3(0, -1, 0), hit, 10.0f, 1 << 14));
+    bone->transform()->SetLocalScale(Vector3(1, 1, 1));
+    harness.Step();
+    EXPECT_TRUE(Physics::Raycast(Vector3(0.95f, 5, 0.1f), Vector3(0, -1, 0), hit, 10.0f, 1 << 14));
+}
+
+TEST_F(BodyTest, AJointHoldsAndThenBreaks)
+{
+    Rigidbody* weight = Cube("Weight", Vector3(0, 5, 0), 1.0f, true);
+    auto* joint = weight->gameObject()->AddComponent<FixedJoint>();
+    joint->SetBreakForce(50.0f);
+    Record(weight->gameObject());
+    harness.Steps(30);
+    EXPECT_NEAR(weight->position().y, 5.0f, 0.01f);
+    EXPECT_EQ(PhysicsWorld::Current().jointCount(), 1);
+    EXPECT_NEAR(joint->currentForce().y, 9.81f, 0.5f);
+    EXPECT_TRUE(log.empty());
+
+    weight->SetMass(10.0f); // 98 N now pulls on a joint that holds 50
+    harness.Steps(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"Weight:JointBreak:50"}));
+    EXPECT_EQ(weight->GetComponent<FixedJoint>(), nullptr);
+    EXPECT_EQ(PhysicsWorld::Current().jointCount(), 0);
+    harness.Steps(40);
+    EXPECT_LT(weight->position().y, 3.0f);
+}
+
+TEST_F(BodyTest, AHingeTurnsAboutItsAxisOnly)
+{
+    // A pendulum hanging from a hinge about z, one metre above it, pushed sideways.
+    Rigidbody* bob = Cube("Bob", Vector3(0, 0, 0), 1.0f, true);
+    auto* hinge = bob->gameObject()->AddComponent<HingeJoint>();
+    hinge->SetAxis(Vector3(0, 0, 1));
+    hinge->SetAnchor(Vector3(0, 1, 0));
+    harness.Step();
+    bob->SetVelocity(Vector3(2, 0, 3));
+    harness.Steps(10);
+    Vector3 p = bob->position();
+    EXPECT_NEAR(p.z, 0.0f, 0.01f);
+    EXPECT_GT(p.x, 0.2f);
+    EXPECT_NEAR((p - Vector3(0, 1, 0)).magnitude(), 1.0f, 0.01f);
+}
+
+TEST_F(BodyTest, ACharacterJointKeepsItsSwingLimitsAndIsRebuiltFromItsSettings)
+{
+    Rigidbody* parent = Cube("Upper", Vector3(0, 5, 0), 1.0f, false);
+    parent->SetIsKinematic(true);
+    Rigidbody* limb = Cube("Lower", Vector3(0, 4, 0), 1.0f, true);
+    auto* joint = limb->gameObject()->AddComponent<CharacterJoint>();
+    joint->SetConnectedBody(parent);
+    joint->SetAnchor(Vector3(0, 0.5f, 0));
+    joint->SetAxis(Vector3(0, 1, 0));
+    joint->SetSwingAxis(Vector3(1, 0, 0));
+    joint->SetSwing1Limit(SoftJointLimit{20.0f, 0.0f, 0.0f});
+    joint->SetSwing2Limit(SoftJointLimit{20.0f, 0.0f, 0.0f});
+    harness.Step();
+    EXPECT_NEAR(joint->connectedAnchor().y, -0.5f, 1e-4f);
+    limb->AddForceAtPosition(Vector3(40, 0, 0), Vector3(0, 3.5f, 0), ForceMode::Impulse);
+    harness.Steps(40);
+    // The limb may swing 20 degrees about the anchor at most.
+    Vector3 hang = limb->position() - Vector3(0, 4.5f, 0);
+    float angle = std::acos(std::clamp(-hang.y / hang.magnitude(), -1.0f, 1.0f)) * 180.0f / 3.14159265f;
+    EXPECT_LT(angle, 25.0f);
+    EXPECT_NEAR(hang.magnitude(), 0.5f, 0.02f);
+
+    // Disabling the parent's body takes the joint down; re-enabling builds it again.
+    parent->gameObject()->SetActive(false);
+    harness.Step();
+    EXPECT_EQ(PhysicsWorld::Current().jointCount(), 0);
+    parent->gameObject()->SetActive(true);
+    harness.Step();
+    EXPECT_EQ(PhysicsWorld::Current().jointCount(), 1);
+}
+
+} // namespace
+} // namespace physics_test

@@ -1,0 +1,235 @@
+#include "PhysicsFixture.h"
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace physics_test {
+namespace {
+
+// A player-sized controller (radius 0.5, height 2, skin 0.08) standing on a floor whose top is y = 0.
+class ControllerTest : public PhysicsTest
+{
+protected:
+    static constexpr float STAND_Y = 1.0f + 0.08f; // capsule centre when standing (the skin keeps it up)
+
+    void SetUp() override
+    {
+        PhysicsTest::SetUp();
+        floor = Box("Floor", Vector3(0, -0.5f, 0), Vector3(60, 1, 20));
+        player = Make("Player", Vector3(0, STAND_Y + 0.05f, 0))->AddComponent<CharacterController>();
+        recorder = Record(player->gameObject());
+        player->Move(Vector3(0, -0.1f, 0));
+        log.clear();
+    }
+
+    Vector3 position() const { return player->transform()->position(); }
+
+    // Walks along x for `steps` frames at 5 m/s with gravity-like fall of 0.2 per frame.
+    CollisionFlags Walk(int steps, const Vector3& perStep = Vector3(0.1f, -0.2f, 0))
+    {
+        CollisionFlags flags = CollisionFlags::None;
+        for (int i = 0; i < steps; ++i) {
+            flags = player->Move(perStep);
+            harness.Step();
+        }
+        return flags;
+    }
+
+    // A ramp rising at `degrees` whose top surface leaves the floor at x = 2.
+    static void Ramp(float degrees)
+    {
+        float angle = degrees * std::numbers::pi_v<float> / 180.0f;
+        const float halfLength = 5.0f;
+        Vector3 center(2 + halfLength * std::cos(angle) + 0.1f * std::sin(angle),
+                       halfLength * std::sin(angle) - 0.1f * std::cos(angle), 0);
+        BoxCollider* ramp = Box("Ramp", center, Vector3(2 * halfLength, 0.2f, 10));
+        ramp->transform()->SetRotation(Quaternion::Euler(0, 0, degrees));
+    }
+
+    BoxCollider* floor = nullptr;
+    CharacterController* player = nullptr;
+    CallbackRecorder* recorder = nullptr;
+};
+
+TEST_F(ControllerTest, StandsOnTheFloorAtTheSkinWidth)
+{
+    EXPECT_TRUE(player->isGrounded());
+    EXPECT_NEAR(position().y, STAND_Y, 0.01f);
+    EXPECT_TRUE(HasFlag(player->collisionFlags(), CollisionFlags::Below));
+}
+
+TEST_F(ControllerTest, ClimbsSlopesUnderTheLimitOnly)
+{
+    struct Case
+    {
+        float degrees;
+        bool climbs;
+    };
+    const Case cases[] = {{20.0f, true}, {35.0f, true}, {55.0f, false}, {70.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        Ramp(c.degrees);
+        player->transform()->SetPosition(Vector3(0, STAND_Y, 0));
+        Walk(50); // 5 m of intent
+        if (c.climbs) {
+            EXPECT_GT(position().x, 4.0f);
+            EXPECT_NEAR(position().y - STAND_Y,
+                        std::tan(c.degrees * std::numbers::pi_v<float> / 180.0f) * (position().x - 2.0f),
+                        0.5f);
+            EXPECT_TRUE(player->isGrounded());
+        } else {
+            EXPECT_LT(position().x, 2.0f);
+            EXPECT_LT(position().y, STAND_Y + 0.1f);
+        }
+        for (BoxCollider* box : FindObjectsOfType<BoxCollider>())
+            if (box != floor) DestroyImmediate(box->gameObject());
+    }
+}
+
+TEST_F(ControllerTest, StepsUpToTheStepOffsetOnly)
+{
+    struct Case
+    {
+        float height;
+        bool climbs;
+    };
+    const Case cases[] = {{0.1f, true}, {0.25f, true}, {0.45f, false}, {0.8f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        BoxCollider* step = Box("Step", Vector3(7, c.height / 2, 0), Vector3(10, c.height, 10));
+        player->transform()->SetPosition(Vector3(0, STAND_Y, 0));
+        Walk(40);
+        if (c.climbs) {
+            EXPECT_GT(position().x, 3.5f);
+            EXPECT_NEAR(position().y, STAND_Y + c.height, 0.02f);
+        } else {
+            EXPECT_LT(position().x, 2.0f);
+            EXPECT_NEAR(position().y, STAND_Y, 0.02f);
+            EXPECT_TRUE(HasFlag(player->collisionFlags(), CollisionFlags::Sides));
+        }
+        EXPECT_TRUE(player->isGrounded());
+        DestroyImmediate(step->gameObject());
+    }
+}
+
+TEST_F(ControllerTest, StopsAtAWallAndSlidesAlongIt)
+{
+    Box("Wall", Vector3(3, 1, 0), Vector3(1, 2, 20));
+    CollisionFlags flags = Walk(40);
+    EXPECT_TRUE(HasFlag(flags, CollisionFlags::Sides));
+    EXPECT_TRUE(HasFlag(flags, CollisionFlags::Below));
+    EXPECT_NEAR(position().x, 2.5f - 0.5f - 0.08f, 0.01f);
+
+    float x = position().x;
+    Walk(20, Vector3(0.1f, -0.2f, 0.1f));
+    EXPECT_NEAR(position().x, x, 0.01f);
+    EXPECT_NEAR(position().z, 2.0f, 0.01f);
+}
+
+TEST_F(ControllerTest, IsGroundedAfterLandingAndReportsItsVelocity)
+{
+    harness.Step(); // velocities divide by the frame's delta time
+    player->transform()->SetPosition(Vector3(0, 6, 0));
+    float fall = 0.0f;
+    bool wasGrounded = true;
+    int landedAfter = -1;
+    for (int i = 0; i < 100 && landedAfter < 0; ++i) {
+        fall -= 9.81f * 0.02f;
+        Vector3 before = position();
+        player->Move(Vector3(0, fall * 0.02f, 0));
+        if (!player->isGrounded()) {
+            EXPECT_NEAR(player->velocity().y, (position().y - before.y) / 0.02f, 1e-3f);
+            wasGrounded = false;
+        } else {
+            landedAfter = i;
+        }
+        harness.Step();
+    }
+    EXPECT_FALSE(wasGrounded);
+    EXPECT_GT(landedAfter, 20);
+    EXPECT_NEAR(position().y, STAND_Y, 0.02f);
+    player->Move(Vector3(0, -0.01f, 0));
+    EXPECT_TRUE(player->isGrounded());
+    player->Move(Vector3(0, 0.5f, 0));
+    EXPECT_FALSE(player->isGrounded());
+}
+
+TEST_F(ControllerTest, ReportsEachColliderMetOncePerMove)
+{
+    BoxCollider* wall = Box("Wall", Vector3(3, 1, 0), Vector3(1, 2, 20));
+    Walk(18); // up to the wall, not yet touching
+    log.clear();
+    player->Move(Vector3(0.3f, -0.2f, 0.3f));
+    EXPECT_EQ(Count("Player:ControllerHit:Floor"), 1);
+    EXPECT_EQ(Count("Player:ControllerHit:Wall"), 1);
+    EXPECT_EQ(log.size(), 2u);
+    log.clear();
+    player->Move(Vector3(0.3f, -0.2f, 0.0f));
+    EXPECT_EQ(log.size(), 2u);
+    const ControllerColliderHit& hit = recorder->lastHit;
+    EXPECT_EQ(hit.controller, player);
+    EXPECT_TRUE(hit.collider == wall || hit.collider == floor);
+    EXPECT_NEAR(hit.moveLength, Vector3(0.3f, -0.2f, 0).magnitude(), 1e-5f);
+    if (hit.collider == wall) {
+        EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    }
+}
+
+TEST_F(ControllerTest, IgnoresWhatItIsToldToIgnore)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(BoxCollider&)> ignore;
+    };
+    const Case cases[] = {
+        {"ignored pair", [this](BoxCollider& wall) { Physics::IgnoreCollision(*player, wall); }},
+        {"ignored layers",
+         [this](BoxCollider& wall) {
+             player->gameObject()->SetLayer(12);
+             wall.gameObject()->SetLayer(17);
+             Physics::IgnoreLayerCollision(12, 17);
+         }},
+        {"trigger", [](BoxCollider& wall) { wall.SetIsTrigger(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCollider* wall = Box("Wall", Vector3(3, 1, 0), Vector3(1, 2, 20));
+        c.ignore(*wall);
+        player->transform()->SetPosition(Vector3(0, STAND_Y, 0));
+        Walk(50);
+        EXPECT_GT(position().x, 4.5f);
+        DestroyImmediate(wall->gameObject());
+    }
+}
+
+TEST_F(ControllerTest, HeadHitsTheCeilingAndTinyMovesDoNothing)
+{
+    Box("Ceiling", Vector3(0, 3, 0), Vector3(4, 1, 4));
+    CollisionFlags flags = player->Move(Vector3(0, 1, 0));
+    EXPECT_TRUE(HasFlag(flags, CollisionFlags::Above));
+    EXPECT_NEAR(position().y + 1.0f + 0.08f, 2.5f, 0.01f);
+
+    Vector3 before = position();
+    EXPECT_EQ(player->Move(Vector3(0.0005f, 0, 0)), CollisionFlags::None);
+    EXPECT_EQ(position(), before);
+    EXPECT_EQ(player->velocity(), Vector3::zero());
+
+    player->SetEnabled(false);
+    EXPECT_EQ(player->Move(Vector3(1, 0, 0)), CollisionFlags::None);
+    EXPECT_EQ(position(), before);
+    EXPECT_EQ(harness.log().messages(LogType::Warning),
+              (std::vector<std::string>{"CharacterController.Move called on inactive controller 'Player'"}));
+}
+
+TEST_F(ControllerTest, DynamicBodiesLandOnTheController)
+{
+    Rigidbody* ball = Ball("Ball", Vector3(0, 4, 0), 0.25f);
+    harness.Steps(80);
+    EXPECT_NEAR(ball->position().y, STAND_Y + 1.0f + 0.25f, 0.05f);
+    EXPECT_EQ(Count("Player:ContactEnter:Ball"), 1);
+}
+
+} // namespace
+} // namespace physics_test
