@@ -13,6 +13,7 @@
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameBoot.h"
 
 int main(int argc, char** argv)
 {
@@ -43,8 +44,9 @@ int main(int argc, char** argv)
 
     // The content: project settings, then the first scene, built before the first frame.
     try {
-        engine::RegisterContentTypes(engine::TypeRegistry::Global());
+        Vexmoor::RegisterGameTypes(engine::TypeRegistry::Global());
         engine::ContentSystem& content = runtime.Get<engine::ContentSystem>();
+        Vexmoor::BootGame(runtime);
         engine::SceneManager::LoadScene(firstScene);
         engine::Scene scene = engine::SceneManager::GetActiveScene();
         fmt::print("vexmoor: content {}: {} scenes listed; loaded scene '{}' ({}) with {} objects\n",

@@ -1,0 +1,36 @@
+#include "game/core/GameBoot.h"
+
+#include "engine/animation/AnimationTypes.h"
+#include "engine/content/ContentSystem.h"
+#include "engine/content/ProjectSettings.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSetup.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RegisterRenderTypes.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/ui/UITypes.h"
+#include "game/core/AudioTypes.h"
+#include "game/core/CoreTypes.h"
+
+namespace Vexmoor {
+
+void RegisterGameTypes(engine::TypeRegistry& registry)
+{
+    engine::RegisterContentTypes(registry);
+    engine::RegisterPhysicsTypes(registry);
+    engine::RegisterRenderTypes(registry);
+    engine::RegisterAnimationTypes(registry);
+    engine::RegisterUITypes(registry);
+    RegisterCoreTypes(registry);
+    RegisterAudioTypes(registry);
+}
+
+void BootGame(engine::Runtime& runtime)
+{
+    BootCore(runtime);
+    engine::ApplyPhysicsSettings(runtime.Get<engine::PhysicsWorld>(), engine::ProjectSettings::Current().physics);
+    engine::InstallParticleCollisions(runtime);
+}
+
+} // namespace Vexmoor
