@@ -44,6 +44,8 @@ struct ComponentType
     std::uint32_t hooks = 0;
     bool disallowMultiple = false;
     std::vector<const ComponentType*> (*required)() = nullptr;
+    // True when the component is of this class or derives from it.
+    bool (*isInstance)(const Component&) = nullptr;
 
     // Script execution order of the type (default 0; lower runs first). Settable by the project.
     int executionOrder() const { return m_executionOrder; }

@@ -299,6 +299,7 @@ const ComponentType& ComponentTypeOfImpl()
         if constexpr (requires { T::DISALLOW_MULTIPLE; })
             type.disallowMultiple = T::DISALLOW_MULTIPLE;
         type.required = &RequiredOf<T>::Get;
+        type.isInstance = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
         return type;
     }();
     return s_type;

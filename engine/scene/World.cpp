@@ -96,9 +96,8 @@ Component* World::AddComponent(GameObject& object, const ComponentType& type)
         for (const ComponentType* required : type.required()) {
             bool present = false;
             for (const std::unique_ptr<Component>& existing : object.m_components)
-                if (typeid(*existing) == *required->type ||
-                    (required->create == nullptr && existing->componentType().type != nullptr &&
-                     existing->componentType().name == required->name)) {
+                if (required->isInstance != nullptr ? required->isInstance(*existing)
+                                                    : typeid(*existing) == *required->type) {
                     present = true;
                     break;
                 }

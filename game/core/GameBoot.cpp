@@ -4,6 +4,7 @@
 #include "engine/content/ContentSystem.h"
 #include "engine/content/ProjectSettings.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSetup.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/UITypes.h"
 #include "game/core/AudioTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/core/PhysicsHelperTypes.h"
 
 namespace Vexmoor {
 
@@ -22,8 +24,10 @@ void RegisterGameTypes(engine::TypeRegistry& registry)
     engine::RegisterRenderTypes(registry);
     engine::RegisterAnimationTypes(registry);
     engine::RegisterUITypes(registry);
+    engine::RegisterNavigationTypes(registry);
     RegisterCoreTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterPhysicsHelperTypes(registry);
 }
 
 void BootGame(engine::Runtime& runtime)
@@ -31,6 +35,7 @@ void BootGame(engine::Runtime& runtime)
     BootCore(runtime);
     engine::ApplyPhysicsSettings(runtime.Get<engine::PhysicsWorld>(), engine::ProjectSettings::Current().physics);
     engine::InstallParticleCollisions(runtime);
+    runtime.Get<engine::NavigationSystem>();
 }
 
 } // namespace Vexmoor

@@ -239,6 +239,18 @@ TEST_F(Lifecycle, RequiredComponentsComeFirstAndSingleComponentsStaySingle)
     EXPECT_EQ(a->components().size(), 3u);
 }
 
+struct DerivedTicker : scenetest::Ticker
+{
+};
+
+TEST_F(Lifecycle, ARequiredClassIsSatisfiedByADerivedOne)
+{
+    engine::GameObject* a = engine::GameObject::Create("a");
+    a->AddComponent<DerivedTicker>();
+    a->AddComponent<NeedsTicker>();
+    EXPECT_EQ(a->components().size(), 3u) << "the derived ticker counts as the required one";
+}
+
 struct IValue
 {
     virtual ~IValue() = default;

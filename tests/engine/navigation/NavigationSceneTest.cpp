@@ -1,0 +1,371 @@
+// The navigation components over scenes: meshes built or loaded when scenes load, queries across them,
+// obstacles carving, agents following their bodies.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/content/ContentSystem.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshObstacle.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Transform.h"
+#include "engine/testing/Harness.h"
+
+#include "NavTestScenes.h"
+
+namespace {
+
+using namespace engine;
+
+// A 20 m floor (top at height 0) with a 4 x 2 x 4 m block in its middle, the block on layer `blockLayer`.
+std::string YardScene(const std::string& blockLayer = "DEFAULT", const std::string& extra = "")
+{
+    return R"({"objects": [
+        {"name": "Floor", "transform": {"localPosition": [0, -0.5, 0]},
+         "components": [{"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}]},
+        {"name": "Block", "layer": ")" +
+           blockLayer + R"(", "transform": {"localPosition": [0, 1, 0]},
+         "components": [{"type": "BoxCollider", "fields": {"size": [4, 2, 4]}}]})" +
+           extra + R"(
+    ]})";
+}
+
+std::string Project(const std::string& navigationExtra = "")
+{
+    return R"({
+        "layers": ["DEFAULT", "", "", "", "", "", "", "", "PROP"],
+        "scenes": [{"name": "Yard", "path": "scenes/Yard.scene.json"},
+                   {"name": "Empty", "path": "scenes/Empty.scene.json"}],
+        "navigation": {"agentRadius": 0.5, "agentHeight": 2.0, "cellSize": 0.25, "cellHeight": 0.1,
+                       "tileSize": 32)" +
+           navigationExtra + R"(}
+    })";
+}
+
+class NavigationScenes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TypeRegistry& registry = TypeRegistry::Global();
+        RegisterContentTypes(registry);
+        RegisterPhysicsTypes(registry);
+        RegisterNavigationTypes(registry);
+        m_root = h.dataFolder() / "content";
+        Write("project.json", Project());
+        Write("scenes/Yard.scene.json", YardScene());
+        Write("scenes/Empty.scene.json", R"({"objects": []})");
+        h.runtime().Get<ContentSystem>().SetContentRoot(m_root);
+        h.runtime().Get<NavigationSystem>();
+    }
+
+    void Write(const std::string& path, const std::string& text)
+    {
+        const std::filesystem::path full = m_root / path;
+        std::filesystem::create_directories(full.parent_path());
+        std::ofstream(full, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    static NavMeshPath PathOf(const Vector3& from, const Vector3& to)
+    {
+        NavMeshPath path;
+        NavMeshQuery::CalculatePath(from, to, NavMeshArea::AllAreas, path);
+        return path;
+    }
+
+    // True for a complete path whose corners all lie on the line from its start to its end.
+    static bool Straight(const NavMeshPath& path)
+    {
+        if (path.status() != NavMeshPathStatus::PathComplete || path.corners().size() < 2) return false;
+        const Vector3 start = path.corners().front();
+        const Vector3 along = (path.corners().back() - start).normalized();
+        for (const Vector3& corner : path.corners()) {
+            const Vector3 offset = corner - start;
+            if ((offset - along * Vector3::Dot(offset, along)).magnitude() > 0.05f) return false;
+        }
+        return true;
+    }
+
+    // True when every corner keeps the agent radius away from the 4 m block.
+    static bool ClearsBlock(const NavMeshPath& path)
+    {
+        for (const Vector3& corner : path.corners())
+            if (std::fabs(corner.x) < 2.4f && std::fabs(corner.z) < 2.4f) return false;
+        return true;
+    }
+
+    // True when an error logged so far contains `text`.
+    bool ErrorLogged(const std::string& text)
+    {
+        for (const std::string& message : h.log().messages(LogType::Error))
+            if (message.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    engine::testing::Harness h;
+    std::filesystem::path m_root;
+};
+
+TEST_F(NavigationScenes, LoadingASceneBuildsItsMeshFromStaticCollidersAndUnloadingDropsIt)
+{
+    SceneManager::LoadScene("Yard");
+    Scene yard = SceneManager::GetActiveScene();
+    ASSERT_NE(NavigationSystem::Current().meshOf(yard), nullptr);
+
+    const NavMeshPath around = PathOf({-6, 0, 0}, {6, 0, 0});
+    EXPECT_EQ(around.status(), NavMeshPathStatus::PathComplete);
+    EXPECT_GT(around.corners().size(), 2u);
+    EXPECT_TRUE(ClearsBlock(around));
+    EXPECT_NEAR(around.corners().back().x, 6.0f, 0.01f);
+
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMeshQuery::SamplePosition({0, 3, 9}, hit, 5.0f, NavMeshArea::AllAreas));
+    EXPECT_NEAR(hit.position.y, 0.0f, 0.11f);
+    EXPECT_TRUE(NavMeshQuery::Raycast({-6, 0, 0}, {6, 0, 0}, hit, NavMeshArea::AllAreas));
+    EXPECT_EQ(&NavMeshQuery::CalculateTriangulation(),
+              &NavigationSystem::Current().meshOf(yard)->CalculateTriangulation());
+
+    SceneManager::LoadScene("Empty");
+    EXPECT_EQ(NavigationSystem::Current().meshOf(yard), nullptr);
+    EXPECT_TRUE(NavigationSystem::Current().meshes().empty());
+    EXPECT_EQ(PathOf({-6, 0, 0}, {6, 0, 0}).status(), NavMeshPathStatus::PathInvalid);
+    EXPECT_FALSE(NavMeshQuery::SamplePosition({0, 0, 9}, hit, 5.0f, NavMeshArea::AllAreas));
+    EXPECT_TRUE(NavMeshQuery::CalculateTriangulation().vertices.empty());
+}
+
+TEST_F(NavigationScenes, TheLayersOfTheProjectChooseWhatIsWalkedOnAndWhatBlocks)
+{
+    struct Case
+    {
+        const char* navigation;
+        const char* blockLayer;
+        bool blocked;
+    };
+    const Case cases[] = {
+        {R"(, "walkableLayers": ["DEFAULT"])", "DEFAULT", true},
+        {R"(, "walkableLayers": ["DEFAULT"])", "PROP", false},
+        {R"(, "walkableLayers": ["DEFAULT"], "notWalkableLayers": ["PROP"])", "PROP", true},
+        {"", "PROP", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.navigation) + " block on " + test.blockLayer);
+        Write("project.json", Project(test.navigation));
+        Write("scenes/Yard.scene.json", YardScene(test.blockLayer));
+        h.runtime().Get<ContentSystem>().ReloadProject();
+        SceneManager::LoadScene("Yard");
+        const NavMeshPath path = PathOf({-6, 0, 0}, {6, 0, 0});
+        EXPECT_EQ(path.status(), NavMeshPathStatus::PathComplete);
+        EXPECT_EQ(!Straight(path), test.blocked);
+    }
+}
+
+TEST_F(NavigationScenes, BadNavigationSettingsAreReportedAndTheDefaultsUsed)
+{
+    Write("project.json", Project(R"(, "walkableLayers": ["NOPE"])"));
+    h.runtime().Get<ContentSystem>().ReloadProject();
+    SceneManager::LoadScene("Yard");
+    EXPECT_TRUE(ErrorLogged("project.json: navigation.walkableLayers[0]: unknown layer 'NOPE'"));
+    EXPECT_FALSE(Straight(PathOf({-6, 0, 0}, {6, 0, 0})));
+}
+
+TEST_F(NavigationScenes, ABakedFileBesideTheSceneIsUsedAndABrokenOneFallsBackToBuilding)
+{
+    // The baked mesh has no block: a path through the middle is straight.
+    NavMeshBuildInput floorOnly;
+    navtest::AddFloor(floorOnly, {0, 0, 0}, 20.0f);
+    NavMesh::Build(navtest::TestSettings(), floorOnly)->Save(m_root / "scenes/Yard.navmesh");
+    EXPECT_EQ(NavigationSystem::BakedFileOf(SceneManager::GetActiveScene()), std::filesystem::path());
+
+    SceneManager::LoadScene("Yard");
+    EXPECT_EQ(NavigationSystem::BakedFileOf(SceneManager::GetActiveScene()), m_root / "scenes/Yard.navmesh");
+    EXPECT_TRUE(Straight(PathOf({-6, 0, 0}, {6, 0, 0})));
+
+    Write("scenes/Yard.navmesh", "not a mesh");
+    SceneManager::LoadScene("Yard");
+    EXPECT_TRUE(ErrorLogged("Yard.navmesh"));
+    EXPECT_FALSE(Straight(PathOf({-6, 0, 0}, {6, 0, 0})));
+}
+
+TEST_F(NavigationScenes, AnObstacleCarvesItsScenesMeshWhileEnabledAndFollowsItsTransform)
+{
+    SceneManager::LoadScene("Yard");
+    const Vector3 from{-6, 0, 6};
+    const Vector3 to{6, 0, 6};
+    ASSERT_TRUE(Straight(PathOf(from, to)));
+
+    GameObject* door = GameObject::Create("Door");
+    door->transform()->SetPosition({0, 0, 6});
+    auto* obstacle = door->AddComponent<NavMeshObstacle>();
+    obstacle->SetShape(NavMeshObstacleShape::Box);
+    obstacle->SetSize({1, 2, 6});
+    obstacle->SetCenter({0, 1, 0});
+    obstacle->SetCarving(true);
+    h.Step();
+    NavMeshPath blocked = PathOf(from, to);
+    EXPECT_FALSE(Straight(blocked));
+    for (const Vector3& corner : blocked.corners())
+        EXPECT_FALSE(std::fabs(corner.x) < 0.9f && std::fabs(corner.z - 6.0f) < 3.4f)
+            << corner.x << " " << corner.z;
+
+    door->transform()->SetPosition({0, 0, -6}); // off the line
+    h.Step();
+    EXPECT_TRUE(Straight(PathOf(from, to)));
+    EXPECT_FALSE(Straight(PathOf({-6, 0, -6}, {6, 0, -6})));
+
+    obstacle->SetEnabled(false);
+    h.Step();
+    EXPECT_TRUE(Straight(PathOf({-6, 0, -6}, {6, 0, -6})));
+
+    obstacle->SetEnabled(true);
+    h.Step();
+    EXPECT_FALSE(Straight(PathOf({-6, 0, -6}, {6, 0, -6})));
+    Destroy(door);
+    h.Step();
+    h.Step();
+    EXPECT_TRUE(Straight(PathOf({-6, 0, -6}, {6, 0, -6})));
+}
+
+TEST_F(NavigationScenes, AnAgentReportsItsHeadingAlongThePathAsItsBodyMovesAndNeverMovesIt)
+{
+    SceneManager::LoadScene("Yard");
+    GameObject* walker = GameObject::Create("Walker");
+    walker->transform()->SetPosition({-6, 0, 0});
+    auto* agent = walker->AddComponent<NavMeshAgent>();
+    agent->SetSpeed(2.0f);
+    ASSERT_TRUE(agent->isOnNavMesh());
+    ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
+    agent->SetIsStopped(true); // the heading is reported all the same
+    ASSERT_TRUE(agent->hasPath());
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+
+    std::vector<Vector3> corners(agent->corners().begin(), agent->corners().end());
+    ASSERT_GT(corners.size(), 2u);
+    for (std::size_t next = 1; next + 1 < corners.size(); ++next) {
+        SCOPED_TRACE(next);
+        const Vector3 body = walker->transform()->position();
+        const Vector3 steering = agent->steeringTarget();
+        EXPECT_NEAR((steering - corners[next]).magnitude(), 0.0f, 0.05f);
+        const Vector3 velocity = agent->desiredVelocity();
+        EXPECT_NEAR(velocity.magnitude(), 2.0f, 0.01f);
+        Vector3 towards = steering - body;
+        towards.y = 0;
+        EXPECT_GT(Vector3::Dot(velocity.normalized(), towards.normalized()), 0.99f);
+        // The body walks to the corner; the agent follows it and heads for the next one.
+        walker->transform()->SetPosition(corners[next]);
+        h.Step();
+        EXPECT_NEAR((walker->transform()->position() - corners[next]).magnitude(), 0.0f, 1e-5f);
+    }
+    EXPECT_NEAR((agent->steeringTarget() - corners.back()).magnitude(), 0.0f, 0.05f);
+    EXPECT_NEAR(agent->remainingDistance(), (corners.back() - walker->transform()->position()).magnitude(),
+                0.05f);
+
+    walker->transform()->SetPosition(corners.back());
+    EXPECT_EQ(agent->desiredVelocity(), Vector3());
+
+    agent->SetEnabled(false);
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_FALSE(agent->SetDestination({6, 0, 6}));
+    agent->SetEnabled(true);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->hasPath());
+
+    walker->transform()->SetPosition({50, 0, 50});
+    EXPECT_FALSE(agent->Warp({50, 0, 50}));
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->SetDestination({6, 0, 6}));
+}
+
+TEST_F(NavigationScenes, AnAgentInASceneFileAttachesOnceItsSceneHasLoaded)
+{
+    Write("scenes/Yard.scene.json", YardScene("DEFAULT", R"(,
+        {"name": "Walker", "transform": {"localPosition": [-6, 0, 0]},
+         "components": [{"type": "NavMeshAgent", "fields": {"speed": 4, "stoppingDistance": 0.5}}]})"));
+    SceneManager::LoadScene("Yard");
+    GameObject* walker = nullptr;
+    for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+        if (root->name() == "Walker") walker = root;
+    ASSERT_NE(walker, nullptr);
+    auto* agent = walker->GetComponent<NavMeshAgent>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_EQ(agent->speed(), 4.0f);
+    EXPECT_EQ(agent->stoppingDistance(), 0.5f);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_TRUE(agent->SetDestination({6, 0, 0}));
+    EXPECT_NEAR(agent->desiredVelocity().magnitude(), 4.0f, 0.01f);
+
+    // A copy keeps the authored fields.
+    GameObject* copy = Instantiate(*walker);
+    EXPECT_EQ(copy->GetComponent<NavMeshAgent>()->speed(), 4.0f);
+    EXPECT_TRUE(copy->GetComponent<NavMeshAgent>()->isOnNavMesh());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NavigationScenes, OnlySolidStaticCollidersOfActiveObjectsMakeTheGeometry)
+{
+    Scene scene = SceneManager::CreateScene("Shapes");
+    auto make = [&](const char* name, const Vector3& position) {
+        GameObject* object = GameObject::Create(name);
+        SceneManager::MoveGameObjectToScene(object, scene);
+        object->transform()->SetPosition(position);
+        return object;
+    };
+    make("Box", {0, 0, 0})->AddComponent<BoxCollider>();
+    make("Trigger", {0, 0, 0})->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    GameObject* falling = make("Falling", {0, 0, 0});
+    falling->AddComponent<Rigidbody>();
+    falling->AddComponent<BoxCollider>();
+    GameObject* lift = make("Lift", {0, 0, 0});
+    lift->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    lift->AddComponent<BoxCollider>();
+    make("Off", {0, 0, 0})->AddComponent<BoxCollider>()->SetEnabled(false);
+    GameObject* hidden = make("Hidden", {0, 0, 0});
+    hidden->AddComponent<BoxCollider>();
+    hidden->SetActive(false);
+    make("Walker", {0, 0, 0})->AddComponent<CharacterController>();
+    auto* ball = make("Ball", {5, 1, 0})->AddComponent<SphereCollider>();
+    ball->SetRadius(0.5f);
+    auto* pillar = make("Pillar", {-5, 0, 0})->AddComponent<CapsuleCollider>();
+    pillar->SetRadius(0.5f);
+    pillar->SetHeight(3.0f);
+
+    const NavMeshBuildInput input = NavigationSystem::CollectGeometry(scene, NavigationProjectSettings());
+    // Box and Lift: 12 triangles each; the ball and the pillar are tessellated.
+    ASSERT_EQ(input.indices.size() % 3, 0u);
+    int boxTriangles = 0;
+    for (std::size_t t = 0; t < input.indices.size() / 3; ++t) {
+        Vector3 centre;
+        for (int k = 0; k < 3; ++k)
+            centre =
+                centre + input.vertices[static_cast<std::size_t>(input.indices[t * 3 + k])] * (1.0f / 3.0f);
+        if (std::fabs(centre.x) < 1.0f) ++boxTriangles;
+    }
+    EXPECT_EQ(boxTriangles, 24);
+    for (const Vector3& vertex : input.vertices) {
+        if (vertex.x > 3.0f) {
+            EXPECT_NEAR((vertex - Vector3(5, 1, 0)).magnitude(), 0.5f, 1e-4f);
+        } else if (vertex.x < -3.0f) {
+            // Within the pillar: 1.5 m above and below its centre, 0.5 m around its axis.
+            EXPECT_LE(std::fabs(vertex.y), 1.5f + 1e-4f);
+            EXPECT_NEAR(std::hypot(vertex.x + 5.0f, vertex.z), 0.5f, 0.5f + 1e-4f);
+        }
+    }
+    float top = -1.0f;
+    for (const Vector3& vertex : input.vertices)
+        if (vertex.x < -3.0f) top = std::max(top, vertex.y);
+    EXPECT_NEAR(top, 1.5f, 1e-4f);
+}
+
+} // namespace
