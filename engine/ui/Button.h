@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Event.h"
+#include "engine/content/PersistentEvent.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -10,13 +10,14 @@ namespace engine {
 class Button : public Selectable, public IPointerClickHandler
 {
 public:
-    // Code listeners of the click.
-    Event<> onClick;
+    // The click: listeners authored with the scene, then those added by code.
+    PersistentEvent<> onClick;
 
     // Raises onClick as a click would (also when not interactable).
     void Press() { onClick.Invoke(); }
 
     void OnPointerClick(PointerEventData& eventData) override;
+    void VisitFields(FieldVisitor& visitor) override;
 };
 
 } // namespace engine

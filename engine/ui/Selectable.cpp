@@ -155,6 +155,12 @@ void Selectable::OnPointerExit(PointerEventData& /*eventData*/)
     UpdateTransition();
 }
 
+void Button::VisitFields(FieldVisitor& visitor)
+{
+    Selectable::VisitFields(visitor);
+    Field(visitor, "onClick", onClick);
+}
+
 void Selectable::VisitFields(FieldVisitor& visitor)
 {
     Behaviour::VisitFields(visitor);

@@ -109,7 +109,7 @@ TEST_F(UIFixture, ButtonClicksOnlyWhileInteractable)
     Image* image = MakeImage(*canvas->transform(), "Button", 100, 100, 200, 80);
     auto* button = image->gameObject()->AddComponent<Button>();
     int clicks = 0;
-    button->onClick.Add([&] { ++clicks; });
+    button->onClick.AddListener([&] { ++clicks; });
     auto tap = [&] {
         Frame({Touch(0, 150, 120, PointerPhase::Began)});
         Frame({Touch(0, 150, 120, PointerPhase::Ended)});

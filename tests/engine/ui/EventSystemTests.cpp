@@ -208,8 +208,8 @@ TEST_F(EventFixture, TheMenuBelowTakesInputWhenTheTopMenuStopsBlocking)
     auto* popupGroup = popup->gameObject()->AddComponent<CanvasGroup>();
     int homeClicks = 0;
     int popupClicks = 0;
-    homeButton->onClick.Add([&] { ++homeClicks; });
-    popupButton->onClick.Add([&] { ++popupClicks; });
+    homeButton->onClick.AddListener([&] { ++homeClicks; });
+    popupButton->onClick.AddListener([&] { ++popupClicks; });
     auto tap = [&] {
         Frame({Touch(0, 100, 100, PointerPhase::Began)});
         Frame({Touch(0, 100, 100, PointerPhase::Ended)});
@@ -388,7 +388,7 @@ TEST_F(EventFixture, AHandlerDestroyingItsObjectEndsTheGestureCleanly)
     Canvas* canvas = MakeCanvas("Canvas");
     Image* image = MakeImage(*canvas->transform(), "Close", 0, 0, 100, 100);
     auto* button = image->gameObject()->AddComponent<Button>();
-    button->onClick.Add([&] { Destroy(image->gameObject()); });
+    button->onClick.AddListener([&] { Destroy(image->gameObject()); });
     Frame({Touch(0, 50, 50, PointerPhase::Began)});
     Frame({Touch(0, 50, 50, PointerPhase::Ended)});
     Frame({Touch(1, 50, 50, PointerPhase::Began)});

@@ -20,7 +20,7 @@ TEST(InputPointerSource, AFingerTapOnAButtonClicksIt)
     engine::Image* image = uitest::UIFixture::MakeImage(*canvasObject->transform(), "Fire", 100, 100, 200, 200);
     auto* button = image->gameObject()->AddComponent<engine::Button>();
     int clicks = 0;
-    button->onClick.Add([&] { ++clicks; });
+    button->onClick.AddListener([&] { ++clicks; });
 
     engine::InputDriver driver(h.runtime().Get<engine::InputSystem>());
     h.Step();
