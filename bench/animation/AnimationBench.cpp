@@ -4,6 +4,7 @@
 // without behaviours and events. Reports nanoseconds per animator per frame and heap allocations
 // per frame (steady state: none expected).
 
+#include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -22,23 +23,8 @@
 #include "engine/testing/Harness.h"
 
 namespace {
-std::atomic<std::uint64_t> s_allocations{0};
 }
 
-void* operator new(std::size_t size)
-{
-    s_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -127,7 +113,7 @@ void RunAnimators(benchmark::State& state, bool withBehaviours)
     for (int i = 0; i < 200; ++i) // warm-up: every state entered, every transition taken
         system.OnAnimate(0.02f);
 
-    std::uint64_t before = s_allocations.load();
+    std::uint64_t before = vexbench::AllocationCount();
     std::int64_t frames = 0;
     float speed = 1.0f;
     for (auto _ : state) {
@@ -137,7 +123,7 @@ void RunAnimators(benchmark::State& state, bool withBehaviours)
         system.OnAnimate(0.02f);
         ++frames;
     }
-    std::uint64_t allocations = s_allocations.load() - before;
+    std::uint64_t allocations = vexbench::AllocationCount() - before;
     state.counters["ns_per_animator"] = benchmark::Counter(
         static_cast<double>(frames) * ANIMATORS, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);

@@ -1,6 +1,7 @@
 // Cost of a steady-state frame: behaviours with only a frame hook, and routines waiting one frame.
 // Reports nanoseconds per behaviour (or routine) per frame and heap allocations per frame.
 
+#include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -12,18 +13,8 @@
 #include "engine/testing/Harness.h"
 
 namespace {
-std::atomic<std::uint64_t> s_allocations{0};
 }
 
-void* operator new(std::size_t size)
-{
-    s_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -50,13 +41,13 @@ public:
 void RunFrames(benchmark::State& state, engine::testing::Harness& h, int count)
 {
     h.Steps(3); // start pass and warm-up
-    std::uint64_t before = s_allocations.load();
+    std::uint64_t before = vexbench::AllocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
         h.Step();
         ++frames;
     }
-    std::uint64_t allocations = s_allocations.load() - before;
+    std::uint64_t allocations = vexbench::AllocationCount() - before;
     state.counters["ns_per_item"] = benchmark::Counter(static_cast<double>(frames) * count,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);

@@ -1,6 +1,7 @@
 // A parallel-for over 100,000 small items against the same loop run serially, in one process, and
 // the cost of scheduling and completing one job (with the allocations it makes once warmed up).
 
+#include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -20,7 +21,6 @@
 
 namespace {
 
-std::atomic<long long> s_allocations{0};
 
 constexpr int ITEM_COUNT = 100000;
 
@@ -109,11 +109,11 @@ void BM_ScheduleAndComplete(benchmark::State& state)
     engine::Schedule(EmptyJob{}).Complete();
     long long allocations = 0;
     for (auto _ : state) {
-        const long long before = s_allocations.load(std::memory_order_relaxed);
+        const long long before = vexbench::AllocationCount();
         engine::JobHandle first = engine::Schedule(EmptyJob{});
         engine::JobHandle last = chained ? engine::Schedule(EmptyJob{}, first) : first;
         last.Complete();
-        allocations += s_allocations.load(std::memory_order_relaxed) - before;
+        allocations += vexbench::AllocationCount() - before;
     }
     state.counters["allocs/iter"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
@@ -140,9 +140,9 @@ void BM_TransformJob(benchmark::State& state)
     engine::ScheduleParallel(DriftJob{engine::Vector3(0.0f, 0.001f, 0.0f)}, transforms).Complete();
     long long allocations = 0;
     for (auto _ : state) {
-        const long long before = s_allocations.load(std::memory_order_relaxed);
+        const long long before = vexbench::AllocationCount();
         engine::ScheduleParallel(DriftJob{engine::Vector3(0.0f, 0.001f, 0.0f)}, transforms).Complete();
-        allocations += s_allocations.load(std::memory_order_relaxed) - before;
+        allocations += vexbench::AllocationCount() - before;
     }
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["allocs/iter"] =
@@ -181,27 +181,6 @@ private:
 };
 
 } // namespace
-
-// Counts the allocations made through operator new (what the scheduler itself could allocate).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    s_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 int main(int argc, char** argv)
 {

@@ -3,6 +3,7 @@
 //   Samples: 1,000 nearest-point samples within 2 m.
 // Each benchmark also reports the heap allocations it makes per frame (the steady state should make none).
 
+#include "AllocationCounter.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgentCore.h"
 
@@ -23,32 +24,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<long long> s_allocations{0};
-
-} // namespace
-
-// Counting replacements of the global allocation functions. GCC pairs the inlined new with free() and
-// warns, though both ends are ours.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    s_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -124,7 +99,7 @@ void Agents_Engine(benchmark::State& state)
     }
     long long allocations = 0;
     for (auto _ : state) {
-        const long long before = s_allocations.load();
+        const long long before = vexbench::AllocationCount();
         for (int i = 0; i < AGENTS; ++i) {
             NavMeshAgentCore& agent = agents[static_cast<std::size_t>(i)];
             Body& body = bodies[static_cast<std::size_t>(i)];
@@ -136,7 +111,7 @@ void Agents_Engine(benchmark::State& state)
             body.position = body.position + agent.desiredVelocity() * FRAME;
             agent.SetNextPosition(body.position);
         }
-        allocations += s_allocations.load() - before;
+        allocations += vexbench::AllocationCount() - before;
     }
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
@@ -184,7 +159,7 @@ void Agents_Detour(benchmark::State& state)
     const float speed = 3.5f;
     long long allocations = 0;
     for (auto _ : state) {
-        const long long before = s_allocations.load();
+        const long long before = vexbench::AllocationCount();
         for (int i = 0; i < AGENTS; ++i) {
             Agent& agent = agents[static_cast<std::size_t>(i)];
             Body& body = bodies[static_cast<std::size_t>(i)];
@@ -224,7 +199,7 @@ void Agents_Detour(benchmark::State& state)
                 }
             }
         }
-        allocations += s_allocations.load() - before;
+        allocations += vexbench::AllocationCount() - before;
     }
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
@@ -249,12 +224,12 @@ void Samples_Engine(benchmark::State& state)
     long long allocations = 0;
     int found = 0;
     for (auto _ : state) {
-        const long long before = s_allocations.load();
+        const long long before = vexbench::AllocationCount();
         for (const Vector3& p : points) {
             engine::NavMeshHit hit;
             found += mesh->SamplePosition(p, hit, 2.0f, engine::NavMeshArea::AllAreas) ? 1 : 0;
         }
-        allocations += s_allocations.load() - before;
+        allocations += vexbench::AllocationCount() - before;
     }
     benchmark::DoNotOptimize(found);
     state.counters["allocs/frame"] =
@@ -273,7 +248,7 @@ void Samples_Detour(benchmark::State& state)
     long long allocations = 0;
     int found = 0;
     for (auto _ : state) {
-        const long long before = s_allocations.load();
+        const long long before = vexbench::AllocationCount();
         for (const Vector3& p : points) {
             const float center[3] = {p.x, p.y + offset, p.z};
             dtPolyRef ref = 0;
@@ -281,7 +256,7 @@ void Samples_Detour(benchmark::State& state)
             query.findNearestPoly(center, extents, &filter, &ref, nearest);
             found += ref != 0 ? 1 : 0;
         }
-        allocations += s_allocations.load() - before;
+        allocations += vexbench::AllocationCount() - before;
     }
     benchmark::DoNotOptimize(found);
     state.counters["allocs/frame"] =

@@ -1,6 +1,7 @@
 // Cost of the physics queries and character moves through the engine, with raw Bullet ray tests over
 // the same boxes as the baseline. Reports time per batch, the engine/raw ratio and heap allocations.
 
+#include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <btBulletCollisionCommon.h>
@@ -21,23 +22,8 @@
 #include "engine/testing/Harness.h"
 
 namespace {
-std::atomic<std::uint64_t> s_allocations{0};
 }
 
-void* operator new(std::size_t size)
-{
-    s_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -152,7 +138,7 @@ int RawRays(RawWorld& raw)
 
 void Report(benchmark::State& state, std::uint64_t allocationsBefore, int batches)
 {
-    state.counters["allocs_per_batch"] = static_cast<double>(s_allocations.load() - allocationsBefore) /
+    state.counters["allocs_per_batch"] = static_cast<double>(vexbench::AllocationCount() - allocationsBefore) /
                                          static_cast<double>(std::max(1, batches));
 }
 
@@ -168,7 +154,7 @@ void BM_Raycasts(benchmark::State& state)
     double engineSeconds = 0.0;
     double rawSeconds = 0.0;
     int batches = 0;
-    std::uint64_t before = s_allocations.load();
+    std::uint64_t before = vexbench::AllocationCount();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(EngineRays());
@@ -197,7 +183,7 @@ void BM_SphereCastAll(benchmark::State& state)
     int batches = 0;
     std::uint64_t before = 0;
     for (auto _ : state) {
-        if (batches == 1) before = s_allocations.load();
+        if (batches == 1) before = vexbench::AllocationCount();
         int total = 0;
         for (int i = 0; i < QUERIES; ++i)
             total +=
@@ -219,7 +205,7 @@ void BM_OverlapSphere400(benchmark::State& state)
     std::uint64_t before = 0;
     int count = 0;
     for (auto _ : state) {
-        if (batches == 1) before = s_allocations.load();
+        if (batches == 1) before = vexbench::AllocationCount();
         count = engine::Physics::OverlapSphere(Vector3(0, 10, 0), 30.0f, found);
         benchmark::DoNotOptimize(count);
         ++batches;
@@ -248,7 +234,7 @@ void BM_Controllers200(benchmark::State& state)
     std::uint64_t before = 0;
     float direction = 1.0f;
     for (auto _ : state) {
-        if (batches == 1) before = s_allocations.load();
+        if (batches == 1) before = vexbench::AllocationCount();
         direction = -direction; // back and forth, so the walkers stay on the floor
         for (engine::CharacterController* controller : controllers)
             controller->Move(Vector3(0.09f * direction, -0.2f, 0.0f));

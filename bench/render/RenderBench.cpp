@@ -2,6 +2,7 @@
 // animation step, and mesh renderers tested against the main camera at the layout step.
 // Reports nanoseconds per frame and heap allocations per frame (expected 0).
 
+#include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -16,23 +17,8 @@
 #include "engine/testing/Harness.h"
 
 namespace {
-std::atomic<std::uint64_t> s_allocations{0};
 }
 
-void* operator new(std::size_t size)
-{
-    s_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -65,14 +51,14 @@ void BM_RenderFrame(benchmark::State& state)
     }
     h.Steps(100); // fill the particle pools to their steady size
 
-    std::uint64_t allocationsBefore = s_allocations.load();
+    std::uint64_t allocationsBefore = vexbench::AllocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
         h.Step();
         ++frames;
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(s_allocations.load() - allocationsBefore) / static_cast<double>(frames);
+        static_cast<double>(vexbench::AllocationCount() - allocationsBefore) / static_cast<double>(frames);
     state.SetItemsProcessed(frames);
 }
 BENCHMARK(BM_RenderFrame)->Args({50, 500})->Args({200, 2000})->Unit(benchmark::kMicrosecond);
