@@ -1,124 +1,44 @@
 #include "engine/audio/AudioCatalogue.h"
 
-#include <cmath>
 #include <fstream>
-#include <initializer_list>
-#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/content/JsonFieldReader.h"
 
 namespace engine {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = JsonFieldReader::Json;
+
+[[noreturn]] void RaiseAudioContent(const std::string& file, const std::string& field,
+                                    const std::string& problem)
+{
+    throw AudioContentException(file, field, problem);
+}
+
+// Catalogue fields are mostly optional: a missing array reads as empty, and an unknown field is reported
+// against the object it sits in.
+const JsonFieldReaderOptions CATALOGUE_FIELDS = {
+    .rootField = "catalogue",
+    .rootObject = "the catalogue",
+    .unknownField = JsonFieldReaderOptions::UnknownField::NotFieldOf,
+    .optionalArrays = true,
+    .emptyStrings = true,
+    .raise = RaiseAudioContent,
+};
 
 // Reads one JSON object, checking every field it is asked for and rejecting fields nobody asked for.
-class ObjectReader
+class ObjectReader : public JsonFieldReader
 {
 public:
     ObjectReader(const Json& object, std::string source, std::string field)
-        : m_object(object), m_source(std::move(source)), m_field(std::move(field))
+        : JsonFieldReader(object, std::move(source), std::move(field), CATALOGUE_FIELDS)
     {
-        if (!m_object.is_object()) Fail(m_field, "must be an object");
     }
-
-    [[noreturn]] void Fail(const std::string& field, const std::string& what) const
-    {
-        std::string message = m_source + ": ";
-        message += field.empty() ? std::string("catalogue") : field;
-        message += ": ";
-        message += what;
-        throw AudioContentException(message);
-    }
-
-    std::string Path(std::string_view key) const
-    {
-        return m_field.empty() ? std::string(key) : m_field + "." + std::string(key);
-    }
-
-    const Json* Find(std::string_view key) const
-    {
-        auto found = m_object.find(key);
-        return found == m_object.end() ? nullptr : &*found;
-    }
-
-    std::string String(std::string_view key) const
-    {
-        const Json* value = Find(key);
-        if (!value) Fail(Path(key), "is missing");
-        if (!value->is_string()) Fail(Path(key), "must be a string");
-        return value->get<std::string>();
-    }
-
-    std::string String(std::string_view key, std::string fallback) const
-    {
-        return Find(key) ? String(key) : fallback;
-    }
-
-    float Number(std::string_view key) const
-    {
-        const Json* value = Find(key);
-        if (!value) Fail(Path(key), "is missing");
-        if (!value->is_number()) Fail(Path(key), "must be a number");
-        double number = value->get<double>();
-        if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
-            Fail(Path(key), "must be a finite number");
-        return static_cast<float>(number);
-    }
-
-    float Number(std::string_view key, float fallback) const { return Find(key) ? Number(key) : fallback; }
-
-    bool Bool(std::string_view key, bool fallback) const
-    {
-        const Json* value = Find(key);
-        if (!value) return fallback;
-        if (!value->is_boolean()) Fail(Path(key), "must be true or false");
-        return value->get<bool>();
-    }
-
-    const Json& Array(std::string_view key) const
-    {
-        static const Json s_empty = Json::array();
-        const Json* value = Find(key);
-        if (!value) return s_empty;
-        if (!value->is_array()) Fail(Path(key), "must be an array");
-        return *value;
-    }
-
-    void OnlyFields(std::initializer_list<std::string_view> known) const
-    {
-        for (auto it = m_object.begin(); it != m_object.end(); ++it) {
-            bool isKnown = false;
-            for (std::string_view name : known)
-                isKnown = isKnown || it.key() == name;
-            if (!isKnown)
-                Fail(Path(it.key()),
-                     "is not a field of " + (m_field.empty() ? std::string("the catalogue") : m_field));
-        }
-    }
-
-private:
-    const Json& m_object;
-    std::string m_source;
-    std::string m_field;
 };
-
-std::string Indexed(std::string_view array, std::size_t index)
-{
-    return std::string(array) + "[" + std::to_string(index) + "]";
-}
-
-std::string Quoted(std::string_view text)
-{
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.push_back('"');
-    quoted.append(text);
-    quoted.push_back('"');
-    return quoted;
-}
 
 std::string ParentPath(std::string_view bus)
 {
@@ -160,45 +80,48 @@ AudioCatalogue AudioCatalogue::FromText(std::string_view text, std::string_view 
 
     const Json& banks = top.Array("banks");
     for (std::size_t i = 0; i < banks.size(); ++i) {
-        std::string field = Indexed("banks", i);
+        std::string field = ObjectReader::Indexed("", "banks", i);
         if (!banks[i].is_string() || banks[i].get<std::string>().empty())
             top.Fail(field, "must be a non-empty string");
         std::string name = banks[i].get<std::string>();
-        if (catalogue.HasBank(name)) top.Fail(field, "repeats the bank " + Quoted(name));
+        if (catalogue.HasBank(name)) top.Fail(field, "repeats the bank " + ObjectReader::Quoted(name));
         catalogue.m_banks.push_back(std::move(name));
     }
 
     const Json& buses = top.Array("buses");
     for (std::size_t i = 0; i < buses.size(); ++i) {
-        std::string field = Indexed("buses", i);
+        std::string field = ObjectReader::Indexed("", "buses", i);
         if (!buses[i].is_string()) top.Fail(field, "must be a string");
         std::string path = buses[i].get<std::string>();
         if (!path.starts_with(MASTER_BUS) || path.size() == MASTER_BUS.size() || path.ends_with('/') ||
             path.find("//") != std::string::npos)
-            top.Fail(field, Quoted(path) + " must be a bus path below \"Bus:/\", such as \"Bus:/Volume\"");
-        if (catalogue.FindBus(path) >= 0) top.Fail(field, "repeats the bus " + Quoted(path));
+            top.Fail(field, ObjectReader::Quoted(path) +
+                                " must be a bus path below \"Bus:/\", such as \"Bus:/Volume\"");
+        if (catalogue.FindBus(path) >= 0) top.Fail(field, "repeats the bus " + ObjectReader::Quoted(path));
         catalogue.m_buses.push_back(std::move(path));
     }
     for (std::size_t i = 1; i < catalogue.m_buses.size(); ++i) {
         std::string parent = ParentPath(catalogue.m_buses[i]);
         int parentIndex = catalogue.FindBus(parent);
         if (parentIndex < 0)
-            top.Fail(Indexed("buses", i - 1), "the parent bus " + Quoted(parent) + " of " +
-                                                  Quoted(catalogue.m_buses[i]) + " is not declared");
+            top.Fail(ObjectReader::Indexed("", "buses", i - 1),
+                     "the parent bus " + ObjectReader::Quoted(parent) + " of " +
+                         ObjectReader::Quoted(catalogue.m_buses[i]) + " is not declared");
         catalogue.m_busParents.push_back(parentIndex);
     }
 
     const Json& events = top.Array("events");
     for (std::size_t i = 0; i < events.size(); ++i) {
-        ObjectReader reader(events[i], source, Indexed("events", i));
+        ObjectReader reader(events[i], source, ObjectReader::Indexed("", "events", i));
         reader.OnlyFields({"path", "length", "looping", "is3D", "fadeOut", "bus", "parameters"});
         auto event = std::make_shared<EventDescription>();
         event->path = reader.String("path");
         if (!event->path.starts_with("event:/") || event->path.size() == 7)
             reader.Fail(reader.Path("path"),
-                        Quoted(event->path) + " must be an event path such as \"event:/Sounds/UI/Counter\"");
+                        ObjectReader::Quoted(event->path) +
+                            " must be an event path such as \"event:/Sounds/UI/Counter\"");
         if (catalogue.FindEvent(event->path))
-            reader.Fail(reader.Path("path"), "repeats the event " + Quoted(event->path));
+            reader.Fail(reader.Path("path"), "repeats the event " + ObjectReader::Quoted(event->path));
         event->length = reader.Number("length");
         if (event->length < 0.0f) reader.Fail(reader.Path("length"), "must not be negative");
         event->looping = reader.Bool("looping", false);
@@ -208,11 +131,12 @@ AudioCatalogue AudioCatalogue::FromText(std::string_view text, std::string_view 
         event->bus = reader.String("bus", std::string(MASTER_BUS));
         if (catalogue.FindBus(event->bus) < 0)
             reader.Fail(reader.Path("bus"),
-                        "names the bus " + Quoted(event->bus) + ", which is not declared");
+                        "names the bus " + ObjectReader::Quoted(event->bus) + ", which is not declared");
 
         const Json& parameters = reader.Array("parameters");
         for (std::size_t p = 0; p < parameters.size(); ++p) {
-            ObjectReader parameterReader(parameters[p], source, reader.Path(Indexed("parameters", p)));
+            ObjectReader parameterReader(parameters[p], source,
+                                         ObjectReader::Indexed(reader.field(), "parameters", p));
             parameterReader.OnlyFields({"name", "min", "max", "default"});
             ParameterDescription parameter;
             parameter.name = parameterReader.String("name");
@@ -220,7 +144,7 @@ AudioCatalogue AudioCatalogue::FromText(std::string_view text, std::string_view 
                 parameterReader.Fail(parameterReader.Path("name"), "must not be empty");
             if (event->FindParameter(parameter.name))
                 parameterReader.Fail(parameterReader.Path("name"),
-                                     "repeats the parameter " + Quoted(parameter.name));
+                                     "repeats the parameter " + ObjectReader::Quoted(parameter.name));
             parameter.minimum = parameterReader.Number("min");
             parameter.maximum = parameterReader.Number("max");
             if (parameter.minimum > parameter.maximum)

@@ -6,15 +6,19 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Exceptions.h"
+#include "engine/content/ContentException.h"
 
 namespace engine {
 
 // A content error in an audio catalogue; the message names the file and the field.
-class AudioContentException : public Exception
+class AudioContentException : public ContentException
 {
 public:
-    explicit AudioContentException(const std::string& message) : Exception(message) {}
+    explicit AudioContentException(const std::string& message) : ContentException(message) {}
+    AudioContentException(const std::string& file, const std::string& field, const std::string& problem)
+        : ContentException(file, field, problem)
+    {
+    }
 };
 
 // One named parameter of an event, with its range and the value a new instance starts with.

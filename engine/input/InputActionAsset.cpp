@@ -1,12 +1,12 @@
 #include "engine/input/InputActionAsset.h"
 
 #include <fstream>
-#include <initializer_list>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentException.h"
+#include "engine/content/JsonFieldReader.h"
 #include "engine/core/Exceptions.h"
 
 namespace engine {
@@ -15,87 +15,17 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string Quoted(std::string_view text)
-{
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.push_back('"');
-    quoted.append(text);
-    quoted.push_back('"');
-    return quoted;
-}
-
-std::string Indexed(const std::string& parent, std::string_view array, std::size_t index)
-{
-    return (parent.empty() ? std::string() : parent + ".") + std::string(array) + "[" +
-           std::to_string(index) + "]";
-}
-
-// Reads the fields of one JSON object, naming the file and the field path in every error.
-class Reader
-{
-public:
-    Reader(const Json& object, const std::string& source, std::string field)
-        : m_object(object), m_source(source), m_field(std::move(field))
-    {
-        if (!m_object.is_object()) Fail(m_field, "must be an object");
-    }
-
-    [[noreturn]] void Fail(const std::string& field, const std::string& problem) const
-    {
-        throw ContentException(m_source, field, problem);
-    }
-
-    std::string Path(std::string_view key) const
-    {
-        return m_field.empty() ? std::string(key) : m_field + "." + std::string(key);
-    }
-
-    const std::string& field() const { return m_field; }
-
-    bool Has(std::string_view key) const { return m_object.find(key) != m_object.end(); }
-
-    std::string String(std::string_view key) const
-    {
-        auto found = m_object.find(key);
-        if (found == m_object.end()) Fail(Path(key), "is missing");
-        if (!found->is_string()) Fail(Path(key), "must be a string");
-        std::string value = found->get<std::string>();
-        if (value.empty()) Fail(Path(key), "must not be empty");
-        return value;
-    }
-
-    const Json& Array(std::string_view key) const
-    {
-        auto found = m_object.find(key);
-        if (found == m_object.end()) Fail(Path(key), "is missing");
-        if (!found->is_array()) Fail(Path(key), "must be an array");
-        return *found;
-    }
-
-    void OnlyFields(std::initializer_list<std::string_view> known) const
-    {
-        for (auto it = m_object.begin(); it != m_object.end(); ++it) {
-            bool isKnown = false;
-            for (std::string_view name : known)
-                isKnown = isKnown || it.key() == name;
-            if (!isKnown) Fail(Path(it.key()), "is not a known field");
-        }
-    }
-
-private:
-    const Json& m_object;
-    const std::string& m_source;
-    std::string m_field;
-};
+// Field errors name the file and the field path; unknown fields, missing arrays and empty strings are errors.
+using Reader = JsonFieldReader;
 
 InputControl ReadControl(const Reader& reader, std::string_view key, bool buttonOnly)
 {
     std::string path = reader.String(key);
     std::optional<InputControl> control = InputControl::Parse(path);
-    if (!control) reader.Fail(reader.Path(key), "names no control: " + Quoted(path));
+    if (!control) reader.Fail(reader.Path(key), "names no control: " + Reader::Quoted(path));
     if (buttonOnly && control->isVector2())
-        reader.Fail(reader.Path(key), "must name a key or button, " + Quoted(path) + " gives a Vector2");
+        reader.Fail(reader.Path(key),
+                    "must name a key or button, " + Reader::Quoted(path) + " gives a Vector2");
     return *control;
 }
 
@@ -125,7 +55,8 @@ InputBinding ReadBinding(const Json& json, const std::string& source, const std:
         binding.parts[3] = ReadControl(reader, "right", true);
         binding.partCount = 4;
     } else {
-        reader.Fail(reader.Path("composite"), "must be \"1DAxis\" or \"2DVector\", not " + Quoted(composite));
+        reader.Fail(reader.Path("composite"),
+                    "must be \"1DAxis\" or \"2DVector\", not " + Reader::Quoted(composite));
     }
     return binding;
 }
@@ -140,7 +71,7 @@ std::unique_ptr<InputAction> ReadAction(const Json& json, const std::string& sou
     if (typeText == "Value")
         type = InputActionType::Value;
     else if (typeText != "Button")
-        reader.Fail(reader.Path("type"), "must be \"Button\" or \"Value\", not " + Quoted(typeText));
+        reader.Fail(reader.Path("type"), "must be \"Button\" or \"Value\", not " + Reader::Quoted(typeText));
 
     InputValueType valueType = InputValueType::Float;
     if (reader.Has("valueType") || type == InputActionType::Value) {
@@ -149,7 +80,7 @@ std::unique_ptr<InputAction> ReadAction(const Json& json, const std::string& sou
             valueType = InputValueType::Vector2;
         else if (valueText != "Float")
             reader.Fail(reader.Path("valueType"),
-                        "must be \"Float\" or \"Vector2\", not " + Quoted(valueText));
+                        "must be \"Float\" or \"Vector2\", not " + Reader::Quoted(valueText));
         if (type == InputActionType::Button && valueType != InputValueType::Float)
             reader.Fail(reader.Path("valueType"), "must be \"Float\" for a Button action");
     }
@@ -157,12 +88,12 @@ std::unique_ptr<InputAction> ReadAction(const Json& json, const std::string& sou
     std::vector<InputBinding> bindings;
     const Json& list = reader.Array("bindings");
     for (std::size_t i = 0; i < list.size(); ++i) {
-        std::string bindingField = Indexed(field, "bindings", i);
+        std::string bindingField = Reader::Indexed(field, "bindings", i);
         InputBinding binding = ReadBinding(list[i], source, bindingField);
         if (binding.valueType() != valueType)
             throw ContentException(source, bindingField,
                                    std::string("gives a ") + ToString(binding.valueType()) + ", the action " +
-                                       Quoted(name) + " has a " + ToString(valueType) + " value");
+                                       Reader::Quoted(name) + " has a " + ToString(valueType) + " value");
         bindings.push_back(binding);
     }
     return std::make_unique<InputAction>(std::move(name), type, valueType, std::move(bindings));
@@ -193,21 +124,21 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromText(std::string_view te
     reader.OnlyFields({"maps"});
     const Json& maps = reader.Array("maps");
     for (std::size_t m = 0; m < maps.size(); ++m) {
-        std::string mapField = Indexed("", "maps", m);
+        std::string mapField = Reader::Indexed("", "maps", m);
         Reader mapReader(maps[m], source, mapField);
         mapReader.OnlyFields({"name", "actions"});
         std::string mapName = mapReader.String("name");
         if (asset->FindMap(mapName))
-            mapReader.Fail(mapReader.Path("name"), "repeats the map name " + Quoted(mapName));
+            mapReader.Fail(mapReader.Path("name"), "repeats the map name " + Reader::Quoted(mapName));
         auto map = std::make_unique<InputActionMap>(mapName);
         const Json& actions = mapReader.Array("actions");
         for (std::size_t a = 0; a < actions.size(); ++a) {
-            std::string actionField = Indexed(mapField, "actions", a);
+            std::string actionField = Reader::Indexed(mapField, "actions", a);
             std::unique_ptr<InputAction> action = ReadAction(actions[a], source, actionField);
             if (map->FindAction(action->name()))
                 throw ContentException(source, actionField + ".name",
-                                       "repeats the action name " + Quoted(action->name()) + " in map " +
-                                           Quoted(mapName));
+                                       "repeats the action name " + Reader::Quoted(action->name()) +
+                                           " in map " + Reader::Quoted(mapName));
             map->AddAction(std::move(action));
         }
         asset->AddMap(std::move(map));
