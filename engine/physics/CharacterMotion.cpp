@@ -199,6 +199,7 @@ private:
 
 CollisionFlags PhysicsWorldImpl::MoveController(ColliderRecord& record, const Vector3& motion)
 {
+    CompleteBatch();
     CharacterController& controller = *record.controller;
     Sync(false);
     if (motion.magnitude() < controller.minMoveDistance()) {

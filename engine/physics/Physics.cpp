@@ -5,10 +5,12 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Exceptions.h"
+#include "engine/jobs/Jobs.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -176,25 +178,44 @@ void Physics::SyncTransforms()
     World().SyncTransforms();
 }
 
+namespace {
+// Casts a whole batch on one worker. The world keeps the job's handle and completes it before the
+// main thread reads or changes anything the job reads.
+struct RaycastBatchJob
+{
+    NativeArray<RaycastCommand> commands;
+    NativeArray<RaycastHit> results;
+    detail::PhysicsWorldImpl* world = nullptr;
+
+    void Execute()
+    {
+        int count = commands.Length();
+        for (int i = 0; i < count; ++i) {
+            const RaycastCommand& command = commands[i];
+            detail::QueryFilter filter =
+                world->MakeFilter(command.layerMask, command.queryTriggerInteraction);
+            filter.batchLayers = true;
+            world->CastBatchRay(command.from, command.direction, command.distance, filter, results[i]);
+        }
+    }
+};
+} // namespace
+
 JobHandle RaycastCommand::ScheduleBatch(NativeArray<RaycastCommand> commands, NativeArray<RaycastHit> results,
                                         int minCommandsPerJob, JobHandle dependsOn)
 {
     (void)minCommandsPerJob;
-    dependsOn.Complete();
     int count = commands.Length();
     if (results.Length() < count)
         throw ArgumentException("RaycastCommand.ScheduleBatch: results holds " +
                                 std::to_string(results.Length()) + " hits for " + std::to_string(count) +
                                 " commands");
-    PhysicsWorld& world = World();
-    for (int i = 0; i < count; ++i) {
-        const RaycastCommand& command = commands[i];
-        RaycastHit hit;
-        world.Raycast(command.from, command.direction, command.distance, command.layerMask,
-                      command.queryTriggerInteraction, &hit);
-        results[i] = hit;
-    }
-    return JobHandle{};
+    detail::PhysicsWorldImpl& world = *PhysicsWorld::Current().m_impl;
+    world.PrepareBatch();
+    JobHandle handle = Schedule(RaycastBatchJob{commands, results, &world}, dependsOn);
+    world.pendingBatch = handle;
+    world.batchPending = true;
+    return handle;
 }
 
 void RegisterPhysicsTypes(TypeRegistry& registry)

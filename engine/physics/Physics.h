@@ -136,10 +136,13 @@ struct RaycastCommand
     {
     }
 
-    // Casts every command once `dependsOn` has completed; results[i] gets the nearest hit of
-    // commands[i] (a null collider when it hit nothing). The casts run on the calling thread inside
-    // this call (the physics world is not safe for concurrent queries): the returned handle is already
-    // complete. Throws ArgumentException when `results` is shorter than `commands`.
+    // Schedules one job that casts every command once `dependsOn` has completed; results[i] gets the
+    // nearest hit of commands[i] (a null collider when it hit nothing), as Physics::Raycast would.
+    // The casts see the physics world as it is when this is called: transforms and layers are taken
+    // now, and later changes (also those made by the jobs in `dependsOn`) are not seen. Until the
+    // returned handle completes, every physics query, step, setting and component change on the main
+    // thread first completes it. Keep both arrays alive until then. Throws ArgumentException when
+    // `results` is shorter than `commands`.
     static JobHandle ScheduleBatch(NativeArray<RaycastCommand> commands, NativeArray<RaycastHit> results,
                                    int minCommandsPerJob, JobHandle dependsOn = {});
 };

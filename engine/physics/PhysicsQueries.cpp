@@ -170,7 +170,8 @@ bool PrepareDirection(const Vector3& direction, float maxDistance, Vector3& unit
 
 bool PhysicsWorldImpl::Accept(const ColliderRecord& record, const QueryFilter& filter) const
 {
-    return ((static_cast<std::uint32_t>(filter.layerMask) >> record.gameObject->layer()) & 1u) != 0 &&
+    int layer = filter.batchLayers ? record.batchLayer : record.gameObject->layer();
+    return ((static_cast<std::uint32_t>(filter.layerMask) >> layer) & 1u) != 0 &&
            (!record.trigger || filter.hitTriggers);
 }
 
@@ -196,6 +197,7 @@ std::uint32_t PhysicsWorldImpl::NextStamp()
 void PhysicsWorldImpl::Overlap(const btCollisionShape& shape, const btTransform& pose,
                                const QueryFilter& filter, bool firstOnly)
 {
+    CompleteBatch();
     overlaps.clear();
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     probe.setWorldTransform(pose);
@@ -208,6 +210,7 @@ void PhysicsWorldImpl::Overlap(const btCollisionShape& shape, const btTransform&
 bool PhysicsWorldImpl::CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
                                const QueryFilter& filter, bool all)
 {
+    CompleteBatch();
     hits.clear();
     Vector3 unit;
     float length = 0.0f;
@@ -231,10 +234,51 @@ bool PhysicsWorldImpl::CastRay(const Vector3& origin, const Vector3& direction, 
     return !hits.empty();
 }
 
+void PhysicsWorldImpl::CompleteBatch()
+{
+    if (!batchPending) return;
+    batchPending = false;
+    JobHandle handle = pendingBatch;
+    pendingBatch = JobHandle{};
+    handle.Complete();
+}
+
+void PhysicsWorldImpl::PrepareBatch()
+{
+    CompleteBatch();
+    Sync(false);
+    for (std::unique_ptr<ColliderRecord>& record : colliders)
+        record->batchLayer = record->gameObject->layer();
+}
+
+bool PhysicsWorldImpl::CastBatchRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                    const QueryFilter& filter, RaycastHit& out)
+{
+    out = RaycastHit{};
+    Vector3 unit;
+    float length = 0.0f;
+    if (!PrepareDirection(direction, maxDistance, unit, length) || length <= 0.0f) return false;
+    btVector3 from = ToBt(origin);
+    btVector3 to = ToBt(origin + unit * length);
+    RayCollector collector(*this, filter, false, 0, from, to);
+    world.rayTest(from, to, collector);
+    if (!collector.found) return false;
+    // As FillHit, but from the records only: the job never reads the components.
+    const QueryHit& hit = collector.best;
+    out.point = hit.point;
+    out.normal = hit.normal;
+    out.distance = hit.fraction * length;
+    out.collider = hit.record->collider;
+    out.rigidbody = hit.record->body != nullptr ? hit.record->body->rigidbody : nullptr;
+    out.transform = hit.record->body != nullptr ? hit.record->body->transform : hit.record->transform;
+    return true;
+}
+
 bool PhysicsWorldImpl::CastShape(const btConvexShape& shape, const btTransform& from,
                                  const Vector3& direction, float maxDistance, const QueryFilter& filter,
                                  bool all)
 {
+    CompleteBatch();
     hits.clear();
     Vector3 unit;
     float length = 0.0f;

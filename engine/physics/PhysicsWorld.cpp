@@ -232,6 +232,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& ownerValue)
 
 PhysicsWorldImpl::~PhysicsWorldImpl()
 {
+    CompleteBatch();
     for (std::unique_ptr<JointRecord>& joint : joints) {
         if (joint->constraint) world.removeConstraint(joint->constraint.get());
         joint->constraint.reset();
@@ -335,6 +336,7 @@ bool PhysicsWorldImpl::PairFilterCallback::needBroadphaseCollision(btBroadphaseP
 
 void PhysicsWorldImpl::Refilter(PhysicsOwner& owner)
 {
+    CompleteBatch();
     if (owner.kind == OwnerKind::Body) {
         auto& body = static_cast<BodyRecord&>(owner);
         if (body.inWorld) {
@@ -354,6 +356,7 @@ void PhysicsWorldImpl::Refilter(PhysicsOwner& owner)
 
 void PhysicsWorldImpl::RefilterAll()
 {
+    CompleteBatch();
     for (std::unique_ptr<BodyRecord>& body : bodies)
         Refilter(*body);
     for (SyncSlot& slot : standalone)
@@ -454,6 +457,7 @@ void PhysicsWorldImpl::Detach(ColliderRecord& record, bool rebuild)
 
 void PhysicsWorldImpl::AddCollider(Collider& collider)
 {
+    CompleteBatch();
     auto record = std::make_unique<ColliderRecord>();
     record->world = this;
     record->collider = &collider;
@@ -474,6 +478,7 @@ void PhysicsWorldImpl::AddCollider(Collider& collider)
 
 void PhysicsWorldImpl::RemoveCollider(ColliderRecord& record)
 {
+    CompleteBatch();
     Detach(record, true);
     if (IsAlive(record.collider)) record.collider->m_record = nullptr;
     auto found = std::find_if(colliders.begin(), colliders.end(),
@@ -483,6 +488,7 @@ void PhysicsWorldImpl::RemoveCollider(ColliderRecord& record)
 
 void PhysicsWorldImpl::RebuildCollider(Collider& collider)
 {
+    CompleteBatch();
     if (collider.m_record == nullptr) return;
     RemoveCollider(*collider.m_record);
     AddCollider(collider);
@@ -490,6 +496,7 @@ void PhysicsWorldImpl::RebuildCollider(Collider& collider)
 
 void PhysicsWorldImpl::ForgetCollider(std::int32_t id)
 {
+    CompleteBatch();
     if (ignoredPairs.empty()) return;
     std::uint32_t key = static_cast<std::uint32_t>(id);
     std::erase_if(ignoredPairs, [key](std::uint64_t pair) {
@@ -542,6 +549,7 @@ btVector3 InertiaOf(const BodyRecord& record, float mass)
 
 void PhysicsWorldImpl::RebuildBody(BodyRecord& record)
 {
+    CompleteBatch();
     PhysicsWorldImpl& impl = *this;
     TearDownJointsOf(impl, record);
     if (record.inWorld) {
@@ -603,6 +611,7 @@ void PhysicsWorldImpl::RebuildBody(BodyRecord& record)
 
 void PhysicsWorldImpl::ApplyBodySettings(BodyRecord& record)
 {
+    CompleteBatch();
     Rigidbody& rigidbody = *record.rigidbody;
     btRigidBody& body = *record.body;
     bool readd = !record.inWorld || record.kinematic != rigidbody.m_isKinematic ||
@@ -666,6 +675,7 @@ void PhysicsWorldImpl::ApplyBodySettings(BodyRecord& record)
 
 void PhysicsWorldImpl::AddBody(Rigidbody& rigidbody)
 {
+    CompleteBatch();
     auto record = std::make_unique<BodyRecord>();
     record->world = this;
     record->rigidbody = &rigidbody;
@@ -699,6 +709,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rigidbody)
 
 void PhysicsWorldImpl::RemoveBody(BodyRecord& record)
 {
+    CompleteBatch();
     TearDownJointsOf(*this, record);
     if (record.inWorld) {
         world.removeRigidBody(record.body.get());
@@ -725,6 +736,7 @@ void PhysicsWorldImpl::RemoveBody(BodyRecord& record)
 
 void PhysicsWorldImpl::AddJoint(Joint& joint)
 {
+    CompleteBatch();
     auto record = std::make_unique<JointRecord>();
     record->world = this;
     record->joint = &joint;
@@ -734,6 +746,7 @@ void PhysicsWorldImpl::AddJoint(Joint& joint)
 
 void PhysicsWorldImpl::RemoveJoint(JointRecord& record)
 {
+    CompleteBatch();
     TearDownJoint(*this, record);
     if (IsAlive(record.joint)) record.joint->m_record = nullptr;
     auto found = std::find_if(joints.begin(), joints.end(),
@@ -902,6 +915,7 @@ template <class T> bool ReadTransformEpoch(std::uint64_t& epoch)
 
 void PhysicsWorldImpl::Sync(bool forStep)
 {
+    CompleteBatch();
     std::uint64_t epoch = 0;
     bool epochKnown = ReadTransformEpoch<Transform>(epoch);
     if (!forStep && epochKnown && epochValid && epoch == syncedEpoch) return;
@@ -913,6 +927,7 @@ void PhysicsWorldImpl::Sync(bool forStep)
 
 void PhysicsWorldImpl::SyncTransforms()
 {
+    CompleteBatch();
     for (std::unique_ptr<BodyRecord>& bodyPtr : bodies) {
         BodyRecord& record = *bodyPtr;
         std::uint32_t version = record.transform->changeVersion();
@@ -1038,6 +1053,7 @@ void PhysicsWorldImpl::WriteBack()
 
 void PhysicsWorldImpl::Step(float dt)
 {
+    CompleteBatch();
     Sync(true);
     if (dt != lastStep) {
         lastStep = dt;
@@ -1238,7 +1254,9 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Current()
 {
-    return Runtime::Current().Get<PhysicsWorld>();
+    PhysicsWorld& world = Runtime::Current().Get<PhysicsWorld>();
+    world.m_impl->CompleteBatch();
+    return world;
 }
 
 void PhysicsWorld::OnPhysicsStep(float fixedDeltaTime)
@@ -1253,6 +1271,7 @@ Vector3 PhysicsWorld::gravity() const
 
 void PhysicsWorld::SetGravity(const Vector3& gravity)
 {
+    m_impl->CompleteBatch();
     m_impl->gravity = detail::ToBt(gravity);
     m_impl->world.setGravity(m_impl->gravity);
     for (std::unique_ptr<detail::BodyRecord>& body : m_impl->bodies) {
@@ -1270,6 +1289,7 @@ bool PhysicsWorld::queriesHitTriggers() const
 
 void PhysicsWorld::SetQueriesHitTriggers(bool hit)
 {
+    m_impl->CompleteBatch();
     m_impl->queriesHitTriggers = hit;
 }
 
@@ -1283,6 +1303,7 @@ void CheckLayer(int layer)
 
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore)
 {
+    m_impl->CompleteBatch();
     CheckLayer(layer1);
     CheckLayer(layer2);
     bool was = !GetIgnoreLayerCollision(layer1, layer2);
@@ -1306,6 +1327,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const
 
 void PhysicsWorld::IgnoreCollision(Collider& collider1, Collider& collider2, bool ignore)
 {
+    m_impl->CompleteBatch();
     if (&collider1 == &collider2) return;
     std::uint64_t key = detail::PairKey(collider1.GetInstanceID(), collider2.GetInstanceID());
     bool changed = ignore ? m_impl->ignoredPairs.insert(key).second : m_impl->ignoredPairs.erase(key) != 0;

@@ -14,6 +14,7 @@ class Collider;
 class Rigidbody;
 class Joint;
 class CharacterController;
+struct RaycastCommand;
 
 namespace detail {
 struct PhysicsWorldImpl;
@@ -83,6 +84,7 @@ private:
     friend class Rigidbody;
     friend class Joint;
     friend class CharacterController;
+    friend struct RaycastCommand;
 
     std::unique_ptr<detail::PhysicsWorldImpl> m_impl;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/jobs/JobHandle.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -95,6 +96,9 @@ struct ColliderRecord : PhysicsOwner
     // Per-query scratch: which query last saw this collider and where its hit went.
     std::uint32_t queryStamp = 0;
     int queryIndex = -1;
+    // The object's layer when the pending raycast batch was scheduled: the batch job reads this in
+    // place of the game object, which the main thread may change while the job runs.
+    int batchLayer = 0;
 };
 
 // A kinematic body reads its next pose from here at each step.
@@ -182,6 +186,7 @@ struct QueryFilter
 {
     int layerMask = ~0;
     bool hitTriggers = true;
+    bool batchLayers = false; // test ColliderRecord::batchLayer, not the game object's layer
 };
 
 // One candidate hit of a query, before it is turned into a RaycastHit.
@@ -239,6 +244,18 @@ struct PhysicsWorldImpl
     void CheckJointBreaks();
     void GatherPairs();
     void DeliverPairEvents();
+
+    // The raycast batch. While a batch job is pending it reads the Bullet world and the records from
+    // a worker, so every main-thread entry here that reads or changes them (and PhysicsWorld::Current)
+    // calls CompleteBatch first. PrepareBatch (main thread) completes the previous batch, pushes moved
+    // transforms and takes the layers the job tests. CastBatchRay (the job) touches no shared
+    // scratch: no sync, no stamps, no hit list.
+    void CompleteBatch();
+    void PrepareBatch();
+    bool CastBatchRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                      const QueryFilter& filter, RaycastHit& out);
+    JobHandle pendingBatch;
+    bool batchPending = false;
 
     // Queries.
     std::uint32_t NextStamp();
