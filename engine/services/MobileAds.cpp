@@ -106,7 +106,7 @@ const char* ToString(AdapterState state)
 }
 
 InterstitialAd::InterstitialAd(std::weak_ptr<detail::AdsCore> core, std::string adUnitId)
-    : m_core(std::move(core)), m_adUnitId(std::move(adUnitId))
+    : AdBase(std::move(core), std::move(adUnitId))
 {
 }
 
@@ -124,14 +124,8 @@ void InterstitialAd::Show()
         *this, [](InterstitialAd&) {}, [](detail::AdsCore&, InterstitialAd& ad) { ad.OnAdClosed(); });
 }
 
-void InterstitialAd::Destroy()
-{
-    m_destroyed = true;
-    m_loaded = false;
-}
-
 RewardedAd::RewardedAd(std::weak_ptr<detail::AdsCore> core, std::string adUnitId)
-    : m_core(std::move(core)), m_adUnitId(std::move(adUnitId))
+    : AdBase(std::move(core), std::move(adUnitId))
 {
 }
 
@@ -159,12 +153,6 @@ void RewardedAd::Show()
             if (reward) ad.OnUserEarnedReward(*reward);
             ad.OnAdClosed();
         });
-}
-
-void RewardedAd::Destroy()
-{
-    m_destroyed = true;
-    m_loaded = false;
 }
 
 MobileAds::MobileAds() : m_core(std::make_shared<detail::AdsCore>()) {}

@@ -91,10 +91,41 @@ namespace detail {
 struct AdsCore;
 }
 
+// What every ad format shares: its SDK, its unit id and its loaded and destroyed state.
+class AdBase
+{
+public:
+    bool IsLoaded() const { return m_loaded; }
+    // After Destroy the ad raises no more events and cannot load or show.
+    void Destroy()
+    {
+        m_destroyed = true;
+        m_loaded = false;
+    }
+    const std::string& adUnitId() const { return m_adUnitId; }
+    bool isDestroyed() const { return m_destroyed; }
+
+protected:
+    AdBase(std::weak_ptr<detail::AdsCore> core, std::string adUnitId)
+        : m_core(std::move(core)), m_adUnitId(std::move(adUnitId))
+    {
+    }
+
+private:
+    friend struct detail::AdsCore;
+    friend class InterstitialAd;
+    friend class RewardedAd;
+
+    std::weak_ptr<detail::AdsCore> m_core;
+    std::string m_adUnitId;
+    std::atomic<bool> m_loaded{false};
+    std::atomic<bool> m_destroyed{false};
+};
+
 // A full-screen ad shown between screens. Made by MobileAds::CreateInterstitialAd. Its events are
 // raised on the ads SDK's thread, never on the main thread: a listener that touches the game posts
 // its work to the main thread itself. OnAdLeavingApplication is never raised by the stand-in.
-class InterstitialAd : public std::enable_shared_from_this<InterstitialAd>
+class InterstitialAd : public AdBase, public std::enable_shared_from_this<InterstitialAd>
 {
 public:
     Event<> OnAdLoaded;
@@ -106,29 +137,15 @@ public:
     InterstitialAd(std::weak_ptr<detail::AdsCore> core, std::string adUnitId);
 
     void LoadAd(const AdRequest& request);
-    bool IsLoaded() const { return m_loaded; }
     // Shows the ad when it has loaded (raising opening, then closed); otherwise does nothing.
     // A shown ad is used up: IsLoaded() is false from the call on.
     void Show();
-    // After Destroy the ad raises no more events and cannot load or show.
-    void Destroy();
-
-    const std::string& adUnitId() const { return m_adUnitId; }
-    bool isDestroyed() const { return m_destroyed; }
-
-private:
-    friend struct detail::AdsCore;
-
-    std::weak_ptr<detail::AdsCore> m_core;
-    std::string m_adUnitId;
-    std::atomic<bool> m_loaded{false};
-    std::atomic<bool> m_destroyed{false};
 };
 
 // A rewarded video ad. Made by MobileAds::CreateRewardedAd; events raised on the ads SDK's thread.
 // Showing it raises opening, then (when the player watched to the end, as scripted) earned reward,
 // then closed; or failed to show.
-class RewardedAd : public std::enable_shared_from_this<RewardedAd>
+class RewardedAd : public AdBase, public std::enable_shared_from_this<RewardedAd>
 {
 public:
     Event<> OnAdLoaded;
@@ -141,20 +158,7 @@ public:
     RewardedAd(std::weak_ptr<detail::AdsCore> core, std::string adUnitId);
 
     void LoadAd(const AdRequest& request);
-    bool IsLoaded() const { return m_loaded; }
     void Show();
-    void Destroy();
-
-    const std::string& adUnitId() const { return m_adUnitId; }
-    bool isDestroyed() const { return m_destroyed; }
-
-private:
-    friend struct detail::AdsCore;
-
-    std::weak_ptr<detail::AdsCore> m_core;
-    std::string m_adUnitId;
-    std::atomic<bool> m_loaded{false};
-    std::atomic<bool> m_destroyed{false};
 };
 
 // Local stand-in for the mobile ads SDK. Loads and shows answer on the SDK's worker thread during a
