@@ -11,7 +11,7 @@ else
 endif
 RUN_ARGS ?=
 
-.PHONY: setup configure build run test bench format clean
+.PHONY: setup configure build run test bench format format-check clean
 
 setup:
 	@bash scripts/setup
@@ -33,8 +33,14 @@ bench: setup
 	@cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/*/bench_*; do echo "== $$b"; $$b; done
 
+SOURCES_CMD = find engine game app tests bench $(wildcard fuzz) \( -name '*.h' -o -name '*.cpp' \) -print
+
 format:
-	@find engine game app tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	@$(SOURCES_CMD) | xargs clang-format -i
+
+# Fails, listing the files, when any source differs from what `make format` would make of it.
+format-check: setup
+	@bash scripts/check-format
 
 clean:
 	@rm -rf build

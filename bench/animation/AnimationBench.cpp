@@ -25,7 +25,6 @@
 namespace {
 }
 
-
 namespace {
 
 using namespace engine;

@@ -27,8 +27,7 @@ enum class Team
 
 } // namespace
 
-template <>
-struct engine::EnumNames<Team>
+template <> struct engine::EnumNames<Team>
 {
     static constexpr EnumEntry entries[] = {{"Player", 0}, {"Zombies", 1}};
 };
@@ -188,8 +187,7 @@ void BM_LoadScene5000Objects(benchmark::State& state)
     double seconds = total / static_cast<double>(state.iterations());
     state.counters["ms"] = seconds * 1000.0;
     state.counters["objects"] = static_cast<double>(objects);
-    if (s_parseSeconds > 0.0)
-        state.counters["x_parse"] = seconds / s_parseSeconds;
+    if (s_parseSeconds > 0.0) state.counters["x_parse"] = seconds / s_parseSeconds;
 }
 BENCHMARK(BM_LoadScene5000Objects)->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,6 @@
 namespace {
 }
 
-
 namespace {
 
 class FrameOnly : public engine::Behaviour
@@ -48,8 +47,8 @@ void RunFrames(benchmark::State& state, engine::testing::Harness& h, int count)
         ++frames;
     }
     std::uint64_t allocations = vexbench::AllocationCount() - before;
-    state.counters["ns_per_item"] = benchmark::Counter(static_cast<double>(frames) * count,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_item"] = benchmark::Counter(
+        static_cast<double>(frames) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 constexpr int ITEM_COUNT = 100000;
 
 struct Item
@@ -123,7 +122,10 @@ BENCHMARK(BM_ScheduleAndComplete)->Arg(0)->Arg(1);
 struct DriftJob
 {
     engine::Vector3 step;
-    void Execute(int /*index*/, engine::TransformAccess& transform) { transform.SetPosition(transform.position() + step); }
+    void Execute(int /*index*/, engine::TransformAccess& transform)
+    {
+        transform.SetPosition(transform.position() + step);
+    }
 };
 
 // One frame's transform job: copy the poses, move every transform on the workers, write them back.

@@ -24,7 +24,6 @@
 namespace {
 }
 
-
 namespace {
 
 using engine::Vector3;
@@ -138,8 +137,9 @@ int RawRays(RawWorld& raw)
 
 void Report(benchmark::State& state, std::uint64_t allocationsBefore, int batches)
 {
-    state.counters["allocs_per_batch"] = static_cast<double>(vexbench::AllocationCount() - allocationsBefore) /
-                                         static_cast<double>(std::max(1, batches));
+    state.counters["allocs_per_batch"] =
+        static_cast<double>(vexbench::AllocationCount() - allocationsBefore) /
+        static_cast<double>(std::max(1, batches));
 }
 
 // 10,000 engine raycasts against 1,000 boxes, each batch timed against the same rays cast straight

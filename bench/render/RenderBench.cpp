@@ -19,7 +19,6 @@
 namespace {
 }
 
-
 namespace {
 
 void BM_RenderFrame(benchmark::State& state)

@@ -420,8 +420,9 @@ private:
         }
         compiled.eventCount = static_cast<int>(m_graph.events.size()) - compiled.firstEvent;
         // Events passed in one evaluation are called in time order.
-        std::stable_sort(m_graph.events.begin() + compiled.firstEvent, m_graph.events.end(),
-                         [](const AnimatorGraph::Event& a, const AnimatorGraph::Event& b) { return a.time < b.time; });
+        std::stable_sort(
+            m_graph.events.begin() + compiled.firstEvent, m_graph.events.end(),
+            [](const AnimatorGraph::Event& a, const AnimatorGraph::Event& b) { return a.time < b.time; });
 
         compiled.firstTransition = static_cast<int>(m_graph.transitions.size());
         for (std::size_t i = 0; i < state.transitions.size(); ++i)

@@ -54,10 +54,8 @@ std::string AssetDatabase::NormalizePath(std::string_view path)
 {
     std::string text(path);
     for (char& c : text)
-        if (c == '\\')
-            c = '/';
-    if (text.empty())
-        throw ContentException("an empty content path");
+        if (c == '\\') c = '/';
+    if (text.empty()) throw ContentException("an empty content path");
     std::filesystem::path normal = std::filesystem::path(text).lexically_normal();
     std::string result = normal.generic_string();
     if (normal.is_absolute() || result == ".." || result.rfind("../", 0) == 0 || result == ".")
@@ -69,11 +67,9 @@ std::string AssetDatabase::AssetNameOf(std::string_view path)
 {
     std::string_view file = path;
     std::size_t slash = file.find_last_of("/\\");
-    if (slash != std::string_view::npos)
-        file.remove_prefix(slash + 1);
+    if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
     for (std::string_view suffix : {ASSET_SUFFIX, TEMPLATE_SUFFIX, SCENE_SUFFIX})
-        if (EndsWith(file, suffix))
-            return std::string(file.substr(0, file.size() - suffix.size()));
+        if (EndsWith(file, suffix)) return std::string(file.substr(0, file.size() - suffix.size()));
     std::size_t dot = file.rfind('.');
     return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
 }
@@ -88,8 +84,7 @@ Json AssetDatabase::ReadJson(std::string_view path) const
     std::string normal = NormalizePath(path);
     std::filesystem::path full = m_root / normal;
     std::ifstream in(full, std::ios::binary);
-    if (!in)
-        throw ContentException(normal, "", "missing file (looked for " + full.string() + ")");
+    if (!in) throw ContentException(normal, "", "missing file (looked for " + full.string() + ")");
     std::stringstream text;
     text << in.rdbuf();
     try {
@@ -116,8 +111,7 @@ ScriptableAsset* AssetDatabase::LoadAs(std::string_view path, const std::type_in
         // The outermost load owns the list of what it adds, and drops all of it if anything fails.
         std::vector<std::string> added;
         bool outermost = m_loading == nullptr;
-        if (outermost)
-            m_loading = &added;
+        if (outermost) m_loading = &added;
         try {
             asset = LoadNew(normal);
         } catch (...) {
@@ -128,8 +122,7 @@ ScriptableAsset* AssetDatabase::LoadAs(std::string_view path, const std::type_in
             }
             throw;
         }
-        if (outermost)
-            m_loading = nullptr;
+        if (outermost) m_loading = nullptr;
     }
     if (!accepts(asset))
         throw ContentException(normal, "",
@@ -161,8 +154,7 @@ ScriptableAsset* AssetDatabase::LoadNew(const std::string& path)
             throw ContentException(path, "type", "unknown asset type '" + type->get<std::string>() + "'");
         made = factory();
         auto found = document.find("fields");
-        if (found != document.end())
-            fields = &*found;
+        if (found != document.end()) fields = &*found;
     } else {
         throw ContentException(path, "", "not an asset (expected a *.asset.json or *.template.json file)");
     }
@@ -208,8 +200,7 @@ std::string AssetDatabase::Save(ScriptableAsset& asset, std::string_view path)
     std::string normal = NormalizePath(path);
     if (!EndsWith(normal, ASSET_SUFFIX))
         throw ContentException(normal, "", "a settings asset is saved as a *.asset.json file");
-    if (asset.assetPath().empty())
-        asset.SetAssetPath(normal);
+    if (asset.assetPath().empty()) asset.SetAssetPath(normal);
     std::string text = ToJson(asset).dump(2) + "\n";
     std::filesystem::path full = m_root / normal;
     std::error_code error;
@@ -219,12 +210,10 @@ std::string AssetDatabase::Save(ScriptableAsset& asset, std::string_view path)
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << text;
-        if (!out)
-            throw ContentException(normal, "", "cannot write " + temporary.string());
+        if (!out) throw ContentException(normal, "", "cannot write " + temporary.string());
     }
     std::filesystem::rename(temporary, full, error);
-    if (error)
-        throw ContentException(normal, "", "cannot write " + full.string() + ": " + error.message());
+    if (error) throw ContentException(normal, "", "cannot write " + full.string() + ": " + error.message());
     return text;
 }
 

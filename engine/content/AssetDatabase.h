@@ -40,8 +40,7 @@ public:
 
     // The asset at a content path ("settings/weapons/7-M4.asset.json"). Throws ContentException for
     // a missing or broken file, an unknown type, or an asset of another type than T.
-    template <class T = ScriptableAsset>
-    T* Load(std::string_view path)
+    template <class T = ScriptableAsset> T* Load(std::string_view path)
     {
         return static_cast<T*>(LoadAs(path, typeid(T), [](ScriptableAsset* asset) -> bool {
             return dynamic_cast<T*>(asset) != nullptr;

@@ -7,10 +7,8 @@ namespace engine {
 
 void ContentOperation::Release()
 {
-    if (m_holders <= 0)
-        return;
-    if (--m_holders == 0)
-        OnReleased();
+    if (m_holders <= 0) return;
+    if (--m_holders == 0) OnReleased();
 }
 
 void ContentOperation::Succeed()
@@ -32,19 +30,16 @@ SceneLoadOperation::SceneLoadOperation(std::string name, LoadSceneMode mode, boo
 
 std::shared_ptr<AsyncOperation> SceneLoadOperation::ActivateAsync()
 {
-    if (!m_activation)
-        m_activation = std::make_shared<AsyncOperation>();
+    if (!m_activation) m_activation = std::make_shared<AsyncOperation>();
     SetAllowSceneActivation(true);
-    if (m_integrated)
-        m_activation->Complete();
+    if (m_integrated) m_activation->Complete();
     return m_activation;
 }
 
 void SceneLoadOperation::MarkIntegrated()
 {
     m_integrated = true;
-    if (m_activation)
-        m_activation->Complete();
+    if (m_activation) m_activation->Complete();
 }
 
 void SceneLoadOperation::OnReleased()
@@ -89,8 +84,7 @@ std::shared_ptr<AsyncOperation> AssetReference::UnLoadScene()
         return nullptr;
     }
     std::shared_ptr<AsyncOperation> unload;
-    if (operation->scene().isLoaded())
-        unload = ContentSystem::Current().UnloadSceneAsync(operation->scene());
+    if (operation->scene().isLoaded()) unload = ContentSystem::Current().UnloadSceneAsync(operation->scene());
     operation->SetUnloadOnRelease(false);
     operation->Release();
     m_operation.reset();
@@ -99,8 +93,7 @@ std::shared_ptr<AsyncOperation> AssetReference::UnLoadScene()
 
 void AssetReference::ReleaseAsset()
 {
-    if (m_operation)
-        m_operation->Release();
+    if (m_operation) m_operation->Release();
     m_operation.reset();
 }
 

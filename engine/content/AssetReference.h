@@ -55,11 +55,7 @@ public:
     explicit AssetLoadOperation(std::string path) : m_path(std::move(path)) {}
     const std::string& path() const { return m_path; }
     ScriptableAsset* asset() const { return m_asset.get(); }
-    template <class T>
-    T* Result() const
-    {
-        return dynamic_cast<T*>(m_asset.get());
-    }
+    template <class T> T* Result() const { return dynamic_cast<T*>(m_asset.get()); }
     void SetAsset(ScriptableAsset* asset) { m_asset = asset; }
 
 private:
@@ -123,8 +119,7 @@ public:
     {
         return LoadAssetAs(typeid(ScriptableAsset), nullptr);
     }
-    template <class T>
-    std::shared_ptr<AssetLoadOperation> LoadAssetAsync()
+    template <class T> std::shared_ptr<AssetLoadOperation> LoadAssetAsync()
     {
         static_assert(std::is_base_of_v<ScriptableAsset, T>);
         return LoadAssetAs(typeid(T),

@@ -59,8 +59,7 @@ struct ContentSystem::AssetJob
 };
 
 namespace {
-template <class F>
-void Guarded(const char* context, F&& call)
+template <class F> void Guarded(const char* context, F&& call)
 {
     try {
         call();
@@ -79,8 +78,7 @@ ContentSystem::ContentSystem(Runtime& runtime)
 
 ContentSystem::~ContentSystem()
 {
-    if (m_world.sceneLoader() == this)
-        m_world.SetSceneLoader(nullptr);
+    if (m_world.sceneLoader() == this) m_world.SetSceneLoader(nullptr);
 }
 
 ContentSystem& ContentSystem::Current()
@@ -101,8 +99,7 @@ void ContentSystem::ReloadProject()
         return;
     }
     Json document = m_assets.ReadJson(ProjectSettings::FILE_NAME);
-    if (!document.is_object())
-        throw ContentException(ProjectSettings::FILE_NAME, "", "expected an object");
+    if (!document.is_object()) throw ContentException(ProjectSettings::FILE_NAME, "", "expected an object");
     ProjectSettings loaded;
     auto navigation = document.find("navigation");
     if (navigation != document.end()) {
@@ -137,8 +134,7 @@ const SceneListEntry& ContentSystem::FindListed(std::string_view name) const
 bool ContentSystem::IsStaging(int sceneHandle) const
 {
     for (const std::unique_ptr<SceneJob>& job : m_scenes)
-        if (job->staging.handle() == sceneHandle)
-            return true;
+        if (job->staging.handle() == sceneHandle) return true;
     return false;
 }
 
@@ -198,8 +194,7 @@ bool ContentSystem::Advance(SceneJob& job)
         for (; job.next < end; ++job.next)
             job.builder->AddObject(job.path, (*job.objects)[job.next],
                                    "objects[" + std::to_string(job.next) + "]", nullptr);
-        if (job.next == job.objects->size())
-            job.stage = SceneJob::Stage::Fields;
+        if (job.next == job.objects->size()) job.stage = SceneJob::Stage::Fields;
         break;
     }
     case SceneJob::Stage::Fields:
@@ -211,8 +206,7 @@ bool ContentSystem::Advance(SceneJob& job)
     }
     ++job.unitsDone;
     UpdateProgress(job);
-    if (job.stage != SceneJob::Stage::Built)
-        return false;
+    if (job.stage != SceneJob::Stage::Built) return false;
     if (job.operation->completesWhenBuilt()) {
         job.operation->Succeed();
         Guarded("SceneLoadOperation.OnCompleted", [&] { job.operation->Complete(); });
@@ -229,8 +223,7 @@ void ContentSystem::BuildAll(SceneJob& job)
 void ContentSystem::DropStaging(SceneJob& job)
 {
     job.builder.reset();
-    if (job.staging.IsValid())
-        m_world.UnloadScene(job.staging);
+    if (job.staging.IsValid()) m_world.UnloadScene(job.staging);
     job.staging = Scene();
 }
 
@@ -253,8 +246,7 @@ void ContentSystem::Integrate(SceneJob& job)
         std::vector<Scene> old;
         for (int i = 0; i < m_world.sceneCount(); ++i) {
             Scene other = m_world.GetSceneAt(i);
-            if (!(other == scene) && !IsStaging(other.handle()))
-                old.push_back(other);
+            if (!(other == scene) && !IsStaging(other.handle())) old.push_back(other);
         }
         for (Scene other : old)
             m_world.UnloadScene(other);
@@ -308,7 +300,8 @@ std::shared_ptr<SceneLoadOperation> ContentSystem::LoadScenePathAsync(std::strin
         std::make_shared<SceneLoadOperation>(AssetDatabase::AssetNameOf(normal), mode, completeWhenBuilt);
     operation->SetPriority(priority);
     operation->SetAllowSceneActivation(activateOnLoad);
-    m_scenes.push_back(MakeJob(operation->sceneName(), normal, m_project.SceneIndex(normal), mode, operation));
+    m_scenes.push_back(
+        MakeJob(operation->sceneName(), normal, m_project.SceneIndex(normal), mode, operation));
     return operation;
 }
 
@@ -406,8 +399,7 @@ void ContentSystem::OnSceneLoading()
     std::vector<UnloadJob> unloads;
     unloads.swap(m_unloads);
     for (UnloadJob& unload : unloads) {
-        if (unload.scene.IsValid())
-            m_world.UnloadScene(unload.scene);
+        if (unload.scene.IsValid()) m_world.UnloadScene(unload.scene);
         Guarded("AsyncOperation.OnCompleted", [&] { unload.operation->Complete(); });
     }
 
@@ -422,8 +414,7 @@ void ContentSystem::OnSceneLoading()
         SceneJob& job = *m_scenes.front();
         bool built = job.stage == SceneJob::Stage::Built;
         if (!built) {
-            if (worked)
-                break;
+            if (worked) break;
             worked = true;
             try {
                 built = Advance(job);
@@ -434,8 +425,7 @@ void ContentSystem::OnSceneLoading()
                 continue;
             }
         }
-        if (!built || !job.operation->allowSceneActivation())
-            break;
+        if (!built || !job.operation->allowSceneActivation()) break;
         std::unique_ptr<SceneJob> done = std::move(m_scenes.front());
         m_scenes.pop_front();
         Integrate(*done);

@@ -18,8 +18,7 @@ namespace {
 
 std::string Join(const std::string& path, std::string_view key)
 {
-    if (path.empty())
-        return std::string(key);
+    if (path.empty()) return std::string(key);
     std::string joined;
     joined.reserve(path.size() + key.size() + 1);
     joined += path;
@@ -48,8 +47,7 @@ std::string AllowedList(Keys keys)
 {
     std::string list;
     for (std::string_view key : keys) {
-        if (!list.empty())
-            list += ", ";
+        if (!list.empty()) list += ", ";
         list += key;
     }
     return list;
@@ -78,8 +76,7 @@ struct HierarchyBuilder::Scope final : IReferenceResolver
         const Scope* scope = this;
         if (instance != nullptr) {
             auto found = instances.find(*instance);
-            if (found == instances.end())
-                return nullptr;
+            if (found == instances.end()) return nullptr;
             scope = found->second;
         }
         auto object = scope->ids.find(id);
@@ -97,11 +94,9 @@ HierarchyBuilder::HierarchyBuilder(World& world, AssetDatabase& assets, const Pr
 
 HierarchyBuilder::~HierarchyBuilder()
 {
-    if (m_committed)
-        return;
+    if (m_committed) return;
     for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it)
-        if (Object::IsValid(*it))
-            m_world.DestroyImmediate(*it);
+        if (Object::IsValid(*it)) m_world.DestroyImmediate(*it);
 }
 
 void HierarchyBuilder::Fail(const Scope& scope, const std::string& path, const std::string& problem)
@@ -121,8 +116,7 @@ HierarchyBuilder::Scope& HierarchyBuilder::NewScope(const std::string& file)
 HierarchyBuilder::Scope& HierarchyBuilder::FileScope(const std::string& file)
 {
     auto found = m_fileScopes.find(file);
-    if (found != m_fileScopes.end())
-        return *found->second;
+    if (found != m_fileScopes.end()) return *found->second;
     Scope& scope = NewScope(file);
     m_fileScopes.emplace(file, &scope);
     return scope;
@@ -160,19 +154,16 @@ GameObject* HierarchyBuilder::MakeObject(std::string name, bool rect, Transform*
         m_rootActive.push_back(true);
         m_nextIsRoot = false;
     }
-    if (parent != nullptr)
-        object->transform()->SetParent(parent, false);
+    if (parent != nullptr) object->transform()->SetParent(parent, false);
     ++m_objectCount;
     return object;
 }
 
 void HierarchyBuilder::Register(Scope& scope, const Json& id, Object* object, const std::string& path)
 {
-    if (!id.is_number_integer())
-        Fail(scope, Join(path, "id"), "an id is an integer");
+    if (!id.is_number_integer()) Fail(scope, Join(path, "id"), "an id is an integer");
     auto [it, added] = scope.ids.emplace(id.get<std::int64_t>(), object);
-    if (!added)
-        Fail(scope, Join(path, "id"), "the id " + id.dump() + " is used twice in this file");
+    if (!added) Fail(scope, Join(path, "id"), "the id " + id.dump() + " is used twice in this file");
 }
 
 GameObject* HierarchyBuilder::AddObject(const std::string& file, const Json& description, std::string path,
@@ -201,10 +192,8 @@ GameObject* HierarchyBuilder::AddTemplate(const Template& original, Transform* p
 GameObject* HierarchyBuilder::Build(Scope& scope, const Json& description, const std::string& path,
                                     Transform* parent, const std::string& defaultName, bool& active)
 {
-    if (!description.is_object())
-        Fail(scope, path, "expected an object description");
-    if (description.contains("template"))
-        return BuildInstance(scope, description, path, parent, active);
+    if (!description.is_object()) Fail(scope, path, "expected an object description");
+    if (description.contains("template")) return BuildInstance(scope, description, path, parent, active);
     return BuildObject(scope, description, path, parent, defaultName, active);
 }
 
@@ -212,16 +201,13 @@ void HierarchyBuilder::ApplyObjectKey(const Scope& scope, GameObject& object, co
                                       const Json& value, const std::string& path, bool& active)
 {
     if (key == "name") {
-        if (!value.is_string())
-            Fail(scope, Join(path, key), "expected a string");
+        if (!value.is_string()) Fail(scope, Join(path, key), "expected a string");
         object.SetName(value.get<std::string>());
     } else if (key == "active") {
-        if (!value.is_boolean())
-            Fail(scope, Join(path, key), "expected true or false");
+        if (!value.is_boolean()) Fail(scope, Join(path, key), "expected true or false");
         active = value.get<bool>();
     } else if (key == "tag") {
-        if (!value.is_string())
-            Fail(scope, Join(path, key), "expected a string");
+        if (!value.is_string()) Fail(scope, Join(path, key), "expected a string");
         const std::string& tag = value.get_ref<const std::string&>();
         if (m_project != nullptr && !m_project->HasTag(tag))
             Fail(scope, Join(path, key), "unknown tag '" + tag + "' (not among the tags of project.json)");
@@ -254,12 +240,10 @@ GameObject* HierarchyBuilder::BuildObject(Scope& scope, const Json& description,
         if (!IsOneOf(key, OBJECT_KEYS))
             Fail(scope, Join(path, key), "unknown key (an object has " + AllowedList(OBJECT_KEYS) + ")");
         if (key == "name") {
-            if (!value.is_string())
-                Fail(scope, Join(path, key), "expected a string");
+            if (!value.is_string()) Fail(scope, Join(path, key), "expected a string");
             name = value.get<std::string>();
         } else if (key == "rect") {
-            if (!value.is_boolean())
-                Fail(scope, Join(path, key), "expected true or false");
+            if (!value.is_boolean()) Fail(scope, Join(path, key), "expected true or false");
             rect = value.get<bool>();
         }
     }
@@ -284,11 +268,9 @@ GameObject* HierarchyBuilder::BuildObject(Scope& scope, const Json& description,
             ApplyObjectKey(scope, *object, key, value, path, active);
         }
     }
-    if (components != nullptr)
-        AddComponents(scope, *object, *components, path, pathIndex);
+    if (components != nullptr) AddComponents(scope, *object, *components, path, pathIndex);
     if (children != nullptr) {
-        if (!children->is_array())
-            Fail(scope, Join(path, "children"), "expected an array of objects");
+        if (!children->is_array()) Fail(scope, Join(path, "children"), "expected an array of objects");
         for (std::size_t i = 0; i < children->size(); ++i) {
             bool childActive = true;
             GameObject* child = Build(scope, (*children)[i], Indexed(path, "children", i),
@@ -303,16 +285,14 @@ GameObject* HierarchyBuilder::BuildObject(Scope& scope, const Json& description,
 void HierarchyBuilder::AddComponents(Scope& scope, GameObject& object, const Json& list,
                                      const std::string& path, std::uint32_t pathIndex)
 {
-    if (!list.is_array())
-        Fail(scope, Join(path, "components"), "expected an array of components");
+    if (!list.is_array()) Fail(scope, Join(path, "components"), "expected an array of components");
     const TypeRegistry& registry = TypeRegistry::Global();
     std::vector<Component*> claimed;
     claimed.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& entry = list[i];
         std::string at = Indexed(path, "components", i);
-        if (!entry.is_object())
-            Fail(scope, at, "expected a component {\"type\": ..., \"fields\": {...}}");
+        if (!entry.is_object()) Fail(scope, at, "expected a component {\"type\": ..., \"fields\": {...}}");
         auto typeName = entry.find("type");
         if (typeName == entry.end() || !typeName->is_string())
             Fail(scope, Join(at, "type"), "a component names its type");
@@ -321,8 +301,7 @@ void HierarchyBuilder::AddComponents(Scope& scope, GameObject& object, const Jso
         if (name == "Transform" || name == "RectTransform" ||
             (type != nullptr && (*type->type == typeid(Transform) || *type->type == typeid(RectTransform))))
             Fail(scope, Join(at, "type"), "the transform is described by the object's \"transform\" key");
-        if (type == nullptr)
-            Fail(scope, Join(at, "type"), "unknown component type '" + name + "'");
+        if (type == nullptr) Fail(scope, Join(at, "type"), "unknown component type '" + name + "'");
         for (const auto& [key, value] : entry.items())
             if (!IsOneOf(key, COMPONENT_KEYS))
                 Fail(scope, Join(at, key),
@@ -331,8 +310,7 @@ void HierarchyBuilder::AddComponents(Scope& scope, GameObject& object, const Jso
         // A component listed after one that requires it was already added with that one: take it.
         Component* component = nullptr;
         for (const std::unique_ptr<Component>& existing : object.components()) {
-            if (existing.get() == object.transform() || typeid(*existing) != *type->type)
-                continue;
+            if (existing.get() == object.transform() || typeid(*existing) != *type->type) continue;
             if (std::find(claimed.begin(), claimed.end(), existing.get()) != claimed.end()) {
                 if (type->disallowMultiple)
                     Fail(scope, Join(at, "type"), "'" + name + "' allows only one per object");
@@ -341,8 +319,7 @@ void HierarchyBuilder::AddComponents(Scope& scope, GameObject& object, const Jso
             component = existing.get();
             break;
         }
-        if (component == nullptr)
-            component = m_world.AddComponent(object, *type);
+        if (component == nullptr) component = m_world.AddComponent(object, *type);
         if (component == nullptr)
             Fail(scope, Join(at, "type"), "'" + name + "' cannot be added to this object");
         claimed.push_back(component);
@@ -351,8 +328,7 @@ void HierarchyBuilder::AddComponents(Scope& scope, GameObject& object, const Jso
             if (key == "id") {
                 Register(scope, value, component, at);
             } else if (key == "enabled") {
-                if (!value.is_boolean())
-                    Fail(scope, Join(at, key), "expected true or false");
+                if (!value.is_boolean()) Fail(scope, Join(at, key), "expected true or false");
                 component->SetEnabled(value.get<bool>());
             } else if (key == "fields") {
                 m_pending.push_back(
@@ -390,8 +366,7 @@ GameObject* HierarchyBuilder::BuildInstance(Scope& scope, const Json& descriptio
             Fail(scope, Join(path, key),
                  "unknown key (a template instance has " + AllowedList(INSTANCE_KEYS) + ")");
     const Json& source = description["template"];
-    if (!source.is_string())
-        Fail(scope, Join(path, "template"), "expected the content path of a template");
+    if (!source.is_string()) Fail(scope, Join(path, "template"), "expected the content path of a template");
     const Template* original = nullptr;
     try {
         original = m_assets.Load<Template>(source.get_ref<const std::string&>());
@@ -412,8 +387,7 @@ GameObject* HierarchyBuilder::BuildInstance(Scope& scope, const Json& descriptio
             m_pending.push_back(PendingFields{root->transform(), &value, &scope, pathIndex,
                                               static_cast<std::int32_t>(Place::Transform)});
         } else if (key == "overrides") {
-            if (!value.is_array())
-                Fail(scope, Join(path, key), "expected an array of overrides");
+            if (!value.is_array()) Fail(scope, Join(path, key), "expected an array of overrides");
             for (std::size_t i = 0; i < value.size(); ++i)
                 ApplyOverride(scope, *inner, *root, value[i], Indexed(path, "overrides", i), active);
         } else if (key != "template") {
@@ -426,8 +400,7 @@ GameObject* HierarchyBuilder::BuildInstance(Scope& scope, const Json& descriptio
 void HierarchyBuilder::ApplyOverride(Scope& outer, Scope& inner, GameObject& instanceRoot, const Json& entry,
                                      const std::string& path, bool& rootActive)
 {
-    if (!entry.is_object())
-        Fail(outer, path, "expected an override {\"target\": id, ...}");
+    if (!entry.is_object()) Fail(outer, path, "expected an override {\"target\": id, ...}");
     auto targetId = entry.find("target");
     if (targetId == entry.end() || !targetId->is_number_integer())
         Fail(outer, Join(path, "target"), "an override names its target by its id in the template");
@@ -441,8 +414,7 @@ void HierarchyBuilder::ApplyOverride(Scope& outer, Scope& inner, GameObject& ins
             if (!IsOneOf(key, OBJECT_OVERRIDE_KEYS))
                 Fail(outer, Join(path, key),
                      "unknown key (an override of an object has " + AllowedList(OBJECT_OVERRIDE_KEYS) + ")");
-            if (key == "target")
-                continue;
+            if (key == "target") continue;
             if (key == "transform") {
                 if (!value.is_object())
                     Fail(outer, Join(path, key), "expected the transform's fields (an object)");
@@ -465,8 +437,7 @@ void HierarchyBuilder::ApplyOverride(Scope& outer, Scope& inner, GameObject& ins
             Fail(outer, Join(path, key),
                  "unknown key (an override of a component has " + AllowedList(COMPONENT_OVERRIDE_KEYS) + ")");
         if (key == "enabled") {
-            if (!value.is_boolean())
-                Fail(outer, Join(path, key), "expected true or false");
+            if (!value.is_boolean()) Fail(outer, Join(path, key), "expected true or false");
             component->SetEnabled(value.get<bool>());
         } else if (key == "fields") {
             m_pending.push_back(PendingFields{component, &value, &outer, AddPath(path),
@@ -477,8 +448,7 @@ void HierarchyBuilder::ApplyOverride(Scope& outer, Scope& inner, GameObject& ins
 
 void HierarchyBuilder::ApplyFields()
 {
-    if (m_pending.empty())
-        return;
+    if (m_pending.empty()) return;
     static const Json s_empty = Json::object();
     JsonReader reader(m_pending.front().scope->file, s_empty, nullptr);
     for (const PendingFields& pending : m_pending) {
@@ -488,11 +458,9 @@ void HierarchyBuilder::ApplyFields()
             pending.component->VisitFields(reader);
             reader.Finish();
         } catch (const ContentException& error) {
-            if (!error.file().empty() && error.file() != file)
-                throw;
+            if (!error.file().empty() && error.file() != file) throw;
             std::string path = PathOf(pending);
-            if (!error.field().empty())
-                path = Join(path, error.field());
+            if (!error.field().empty()) path = Join(path, error.field());
             throw ContentException(file, path, error.problem());
         } catch (const std::exception& error) {
             throw ContentException(file, PathOf(pending), error.what());
@@ -504,8 +472,7 @@ void HierarchyBuilder::ApplyFields()
 void HierarchyBuilder::Activate()
 {
     for (std::size_t i = 0; i < m_roots.size(); ++i)
-        if (Object::IsValid(m_roots[i]))
-            m_world.SetActive(*m_roots[i], m_rootActive[i]);
+        if (Object::IsValid(m_roots[i])) m_world.SetActive(*m_roots[i], m_rootActive[i]);
 }
 
 } // namespace engine

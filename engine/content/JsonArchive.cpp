@@ -52,8 +52,7 @@ std::string_view Trim(std::string_view text)
 const EnumEntry* FindEnumName(const EnumInfo& info, std::string_view name)
 {
     for (const EnumEntry& entry : info.entries)
-        if (entry.name == name)
-            return &entry;
+        if (entry.name == name) return &entry;
     return nullptr;
 }
 
@@ -61,8 +60,7 @@ std::string EnumNameList(const EnumInfo& info)
 {
     std::string list;
     for (const EnumEntry& entry : info.entries) {
-        if (!list.empty())
-            list += ", ";
+        if (!list.empty()) list += ", ";
         list += entry.name;
     }
     return list;
@@ -70,12 +68,9 @@ std::string EnumNameList(const EnumInfo& info)
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -100,8 +95,7 @@ std::string FieldPath::ToString() const
             text += std::to_string(part.index);
             text += ']';
         } else {
-            if (!text.empty())
-                text += '.';
+            if (!text.empty()) text += '.';
             text += part.key;
         }
     }
@@ -111,8 +105,7 @@ std::string FieldPath::ToString() const
 std::string FieldPath::With(std::string_view key) const
 {
     std::string text = ToString();
-    if (!text.empty())
-        text += '.';
+    if (!text.empty()) text += '.';
     text += key;
     return text;
 }
@@ -130,14 +123,11 @@ std::string EnumTypeName(const EnumInfo& info)
 
 Json FloatToJson(float value)
 {
-    if (std::isnan(value))
-        return "NaN";
-    if (std::isinf(value))
-        return value > 0 ? "Infinity" : "-Infinity";
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char buffer[32];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer) - 1, value);
-    if (error != std::errc())
-        return static_cast<double>(value);
+    if (error != std::errc()) return static_cast<double>(value);
     *end = '\0';
     return std::strtod(buffer, nullptr);
 }
@@ -175,8 +165,7 @@ const Json* JsonReader::Take(std::string_view name)
 {
     Frame& frame = m_frames.back();
     if (frame.isArray) {
-        if (frame.next >= frame.value->size())
-            return nullptr;
+        if (frame.next >= frame.value->size()) return nullptr;
         m_path.PushIndex(frame.next);
         return &(*frame.value)[frame.next++];
     }
@@ -185,8 +174,7 @@ const Json* JsonReader::Take(std::string_view name)
     for (std::size_t probe = 0; probe < count; ++probe) {
         std::size_t index = (frame.next + probe) % count;
         const auto& entry = *(object.begin() + static_cast<std::ptrdiff_t>(index));
-        if (entry.first != name)
-            continue;
+        if (entry.first != name) continue;
         std::uint8_t& seen = m_seen[frame.seenFrom + index];
         if (seen == 0) {
             seen = 1;
@@ -201,8 +189,7 @@ const Json* JsonReader::Take(std::string_view name)
 
 void JsonReader::CheckRecordComplete(const Frame& frame)
 {
-    if (frame.seenCount >= frame.value->size())
-        return;
+    if (frame.seenCount >= frame.value->size()) return;
     const Json::object_t& object = frame.value->get_ref<const Json::object_t&>();
     for (std::size_t i = 0; i < object.size(); ++i)
         if (m_seen[frame.seenFrom + i] == 0)
@@ -219,20 +206,16 @@ void JsonReader::Finish()
 void JsonReader::Visit(std::string_view name, bool& value)
 {
     const Json* json = Take(name);
-    if (json == nullptr)
-        return;
-    if (!json->is_boolean())
-        Fail("expected true or false, found " + KindOf(*json));
+    if (json == nullptr) return;
+    if (!json->is_boolean()) Fail("expected true or false, found " + KindOf(*json));
     value = json->get<bool>();
     Leave();
 }
 
-template <class T>
-void JsonReader::ReadInteger(std::string_view name, T& value)
+template <class T> void JsonReader::ReadInteger(std::string_view name, T& value)
 {
     const Json* json = Take(name);
-    if (json == nullptr)
-        return;
+    if (json == nullptr) return;
     long double number = 0;
     if (json->is_number_unsigned())
         number = static_cast<long double>(json->get<std::uint64_t>());
@@ -264,26 +247,20 @@ void JsonReader::Visit(std::string_view name, std::uint32_t& value)
 
 float JsonReader::Number(const Json& value, std::string_view what)
 {
-    if (value.is_number())
-        return value.get<float>();
+    if (value.is_number()) return value.get<float>();
     if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
-        if (text == "NaN")
-            return std::numeric_limits<float>::quiet_NaN();
-        if (text == "Infinity")
-            return std::numeric_limits<float>::infinity();
-        if (text == "-Infinity")
-            return -std::numeric_limits<float>::infinity();
+        if (text == "NaN") return std::numeric_limits<float>::quiet_NaN();
+        if (text == "Infinity") return std::numeric_limits<float>::infinity();
+        if (text == "-Infinity") return -std::numeric_limits<float>::infinity();
     }
     Fail("expected " + std::string(what) + ", found " + KindOf(value));
 }
 
-template <class T>
-void JsonReader::ReadFloat(std::string_view name, T& value)
+template <class T> void JsonReader::ReadFloat(std::string_view name, T& value)
 {
     const Json* json = Take(name);
-    if (json == nullptr)
-        return;
+    if (json == nullptr) return;
     if (json->is_number())
         value = json->get<T>();
     else
@@ -303,10 +280,8 @@ void JsonReader::Visit(std::string_view name, double& value)
 void JsonReader::Visit(std::string_view name, std::string& value)
 {
     const Json* json = Take(name);
-    if (json == nullptr)
-        return;
-    if (!json->is_string())
-        Fail("expected a string, found " + KindOf(*json));
+    if (json == nullptr) return;
+    if (!json->is_string()) Fail("expected a string, found " + KindOf(*json));
     value = json->get_ref<const std::string&>();
     Leave();
 }
@@ -326,8 +301,7 @@ void JsonReader::ReadFloats(const Json& value, float* out, std::size_t count, co
             std::size_t i = 0;
             while (i < count && key != names[i])
                 ++i;
-            if (i == count)
-                Fail("unknown component '" + key + "' in " + std::string(what));
+            if (i == count) Fail("unknown component '" + key + "' in " + std::string(what));
             out[i] = Number(element, "a number");
         }
         return;
@@ -368,11 +342,9 @@ void JsonReader::Visit(std::string_view name, Vector4& value)
 void JsonReader::Visit(std::string_view name, Quaternion& value)
 {
     const Json* json = Take(name);
-    if (json == nullptr)
-        return;
+    if (json == nullptr) return;
     if (json->is_object() && json->contains("euler")) {
-        if (json->size() != 1)
-            Fail("a rotation in Euler angles has only the key 'euler'");
+        if (json->size() != 1) Fail("a rotation in Euler angles has only the key 'euler'");
         float e[3] = {0, 0, 0};
         ReadFloats((*json)["euler"], e, 3, VECTOR_NAMES, 3, "Euler angles [x, y, z] in degrees");
         value = Quaternion::Euler(e[0], e[1], e[2]);
@@ -387,8 +359,7 @@ void JsonReader::Visit(std::string_view name, Quaternion& value)
 void JsonReader::Visit(std::string_view name, Color& value)
 {
     const Json* json = Take(name);
-    if (json == nullptr)
-        return;
+    if (json == nullptr) return;
     if (json->is_string()) {
         const std::string& text = json->get_ref<const std::string&>();
         if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
@@ -423,8 +394,7 @@ void JsonReader::Visit(std::string_view name, Rect& value)
 void JsonReader::VisitEnum(std::string_view name, std::int64_t& value, const EnumInfo& info)
 {
     const Json* json = Take(name);
-    if (json == nullptr)
-        return;
+    if (json == nullptr) return;
     auto byName = [&](std::string_view text) -> std::int64_t {
         const EnumEntry* entry = FindEnumName(info, Trim(text));
         if (entry == nullptr) {
@@ -467,8 +437,7 @@ void JsonReader::VisitEnum(std::string_view name, std::int64_t& value, const Enu
 void JsonReader::VisitRef(std::string_view name, RefSlot& slot)
 {
     const Json* json = Take(name);
-    if (json == nullptr)
-        return;
+    if (json == nullptr) return;
     Object* object = nullptr;
     if (json->is_null()) {
         slot.Set(nullptr);
@@ -477,8 +446,7 @@ void JsonReader::VisitRef(std::string_view name, RefSlot& slot)
     }
     if (json->is_string()) {
         const std::string& assetPath = json->get_ref<const std::string&>();
-        if (m_resolver == nullptr)
-            Fail("asset references cannot be resolved here");
+        if (m_resolver == nullptr) Fail("asset references cannot be resolved here");
         try {
             object = m_resolver->LoadAsset(assetPath);
         } catch (const ContentException& error) {
@@ -517,8 +485,7 @@ void JsonReader::VisitRef(std::string_view name, RefSlot& slot)
                     done = true;
                     break;
                 }
-        if (!done)
-            Fail("wrong type: " + Describe(*object) + " is not a " + ShortTypeName(slot.type()));
+        if (!done) Fail("wrong type: " + Describe(*object) + " is not a " + ShortTypeName(slot.type()));
     }
     Leave();
 }
@@ -526,10 +493,8 @@ void JsonReader::VisitRef(std::string_view name, RefSlot& slot)
 bool JsonReader::BeginRecord(std::string_view name)
 {
     const Json* json = Take(name);
-    if (json == nullptr)
-        return false;
-    if (!json->is_object())
-        Fail("expected an object, found " + KindOf(*json));
+    if (json == nullptr) return false;
+    if (!json->is_object()) Fail("expected an object, found " + KindOf(*json));
     std::size_t from = m_seen.size();
     m_seen.resize(from + json->size(), 0);
     m_frames.push_back(Frame{json, false, 0, from, 0});
@@ -548,10 +513,8 @@ void JsonReader::EndRecord()
 std::optional<std::size_t> JsonReader::BeginArray(std::string_view name, std::size_t)
 {
     const Json* json = Take(name);
-    if (json == nullptr)
-        return std::nullopt;
-    if (!json->is_array())
-        Fail("expected an array, found " + KindOf(*json));
+    if (json == nullptr) return std::nullopt;
+    if (!json->is_array()) Fail("expected an array, found " + KindOf(*json));
     m_frames.push_back(Frame{json, true, 0, m_seen.size(), 0});
     return json->size();
 }
@@ -653,11 +616,9 @@ void JsonWriter::VisitEnum(std::string_view name, std::int64_t& value, const Enu
         std::int64_t rest = value;
         std::string names;
         for (const EnumEntry& entry : info.entries) {
-            if (entry.value == 0 || (rest & entry.value) != entry.value)
-                continue;
+            if (entry.value == 0 || (rest & entry.value) != entry.value) continue;
             rest &= ~entry.value;
-            if (!names.empty())
-                names += '|';
+            if (!names.empty()) names += '|';
             names += entry.name;
         }
         if (rest == 0) {

@@ -124,10 +124,8 @@ private:
     const Json* Take(std::string_view name);
     void Leave() { m_path.Pop(); }
     void CheckRecordComplete(const Frame& frame);
-    template <class T>
-    void ReadInteger(std::string_view name, T& value);
-    template <class T>
-    void ReadFloat(std::string_view name, T& value);
+    template <class T> void ReadInteger(std::string_view name, T& value);
+    template <class T> void ReadFloat(std::string_view name, T& value);
     float Number(const Json& value, std::string_view what);
     void ReadFloats(const Json& value, float* out, std::size_t count, const char* const* names,
                     std::size_t required, std::string_view what);
@@ -198,8 +196,7 @@ void ReadFields(std::string_view file, const Json& record, T& target, IReference
 }
 
 // Writes the fields of `source` as a JSON record.
-template <class T>
-Json WriteFields(T& source, IReferenceNamer* namer = nullptr, std::string file = {})
+template <class T> Json WriteFields(T& source, IReferenceNamer* namer = nullptr, std::string file = {})
 {
     JsonWriter writer(std::move(file), namer);
     source.VisitFields(writer);

@@ -22,17 +22,14 @@ void PersistentEventBase::VisitFields(FieldVisitor& visitor)
 {
     Field(visitor, "listeners", m_calls);
     auto* reader = dynamic_cast<JsonReader*>(&visitor);
-    if (reader == nullptr)
-        return;
+    if (reader == nullptr) return;
     const TypeRegistry& registry = TypeRegistry::Global();
     for (std::size_t i = 0; i < m_calls.size(); ++i) {
         const PersistentCall& call = m_calls[i];
         std::string listener = "listener " + std::to_string(i) + ": ";
-        if (call.method.empty())
-            reader->Fail(listener + "no method named");
+        if (call.method.empty()) reader->Fail(listener + "no method named");
         Object* target = call.target.get();
-        if (target == nullptr)
-            reader->Fail(listener + "no target for the method '" + call.method + "'");
+        if (target == nullptr) reader->Fail(listener + "no target for the method '" + call.method + "'");
         if (!registry.HasMethod(*target, call.method))
             reader->Fail(listener + "'" + call.method + "' is not a method of " +
                          ShortTypeName(typeid(*target)) + " '" + target->name() + "'");
@@ -46,8 +43,7 @@ void PersistentEventBase::InvokePersistent(const MethodArgument& eventArgument) 
     for (std::size_t i = 0; i < m_calls.size(); ++i) {
         const PersistentCall& call = m_calls[i];
         Object* target = call.target.get();
-        if (target == nullptr)
-            continue;
+        if (target == nullptr) continue;
         MethodArgument argument;
         switch (call.mode) {
         case PersistentListenerMode::EventDefined:

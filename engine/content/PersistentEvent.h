@@ -27,8 +27,7 @@ enum class PersistentListenerMode
     Bool,         // with boolArgument
 };
 
-template <>
-struct EnumNames<PersistentListenerMode>
+template <> struct EnumNames<PersistentListenerMode>
 {
     static constexpr EnumEntry entries[] = {{"EventDefined", 0}, {"Void", 1},   {"Object", 2}, {"Int", 3},
                                             {"Float", 4},        {"String", 5}, {"Bool", 6}};
@@ -87,8 +86,7 @@ inline MethodArgument ToMethodArgument(bool value)
     return argument;
 }
 template <class T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-MethodArgument ToMethodArgument(T value)
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) MethodArgument ToMethodArgument(T value)
 {
     MethodArgument argument;
     argument.kind = std::is_integral_v<T> ? MethodArgument::Kind::Int : MethodArgument::Kind::Float;
@@ -118,20 +116,19 @@ inline MethodArgument ToMethodArgument(const Vector3& value)
     return argument;
 }
 template <class T>
-    requires std::is_base_of_v<Object, T> MethodArgument ToMethodArgument(T* value)
-    {
-        MethodArgument argument;
-        argument.kind = MethodArgument::Kind::Object;
-        argument.objectValue = value;
-        return argument;
-    }
+requires std::is_base_of_v<Object, T> MethodArgument ToMethodArgument(T* value)
+{
+    MethodArgument argument;
+    argument.kind = MethodArgument::Kind::Object;
+    argument.objectValue = value;
+    return argument;
+}
 } // namespace detail
 
 // A scene-bound event: listeners authored in content (called first, in order) plus listeners added
 // by code (called after them, as an Event). RemoveAllListeners removes only the code-added ones.
 // Args: none or one argument (bool, a number, a string, a vector or an engine object pointer).
-template <class... Args>
-class PersistentEvent : public PersistentEventBase
+template <class... Args> class PersistentEvent : public PersistentEventBase
 {
     static_assert(sizeof...(Args) <= 1, "a PersistentEvent passes at most one argument");
 
@@ -139,14 +136,12 @@ public:
     using Handler = std::function<void(Args...)>;
 
     EventToken AddListener(Handler handler) { return m_code.Add(std::move(handler)); }
-    template <class C, class R>
-    void AddListener(C* object, R (C::*method)(Args...))
+    template <class C, class R> void AddListener(C* object, R (C::*method)(Args...))
     {
         m_code.Add(object, method);
     }
     void RemoveListener(EventToken token) { m_code.Remove(token); }
-    template <class C, class R>
-    void RemoveListener(C* object, R (C::*method)(Args...))
+    template <class C, class R> void RemoveListener(C* object, R (C::*method)(Args...))
     {
         m_code.Remove(object, method);
     }
@@ -156,8 +151,7 @@ public:
 
     void Invoke(Args... args) const
     {
-        if (GetPersistentEventCount() > 0)
-            InvokePersistent(detail::ToMethodArgument(args...));
+        if (GetPersistentEventCount() > 0) InvokePersistent(detail::ToMethodArgument(args...));
         m_code.Invoke(args...);
     }
 

@@ -12,8 +12,7 @@ const std::string s_noName;
 
 void Require(bool condition, const std::string& field, const std::string& problem)
 {
-    if (!condition)
-        throw ContentException(ProjectSettings::FILE_NAME, field, problem);
+    if (!condition) throw ContentException(ProjectSettings::FILE_NAME, field, problem);
 }
 
 bool IsLayer(int layer)
@@ -31,8 +30,7 @@ void LayerPair::VisitFields(FieldVisitor& visitor)
 bool PhysicsProjectSettings::LayersCollide(int a, int b) const
 {
     for (const LayerPair& pair : ignoredCollisions)
-        if ((pair.a == a && pair.b == b) || (pair.a == b && pair.b == a))
-            return false;
+        if ((pair.a == a && pair.b == b) || (pair.a == b && pair.b == a)) return false;
     return true;
 }
 
@@ -40,10 +38,8 @@ std::uint32_t PhysicsProjectSettings::CollisionMaskOf(int layer) const
 {
     std::uint32_t mask = 0xFFFFFFFFu;
     for (const LayerPair& pair : ignoredCollisions) {
-        if (pair.a == layer && IsLayer(pair.b))
-            mask &= ~(1u << pair.b);
-        if (pair.b == layer && IsLayer(pair.a))
-            mask &= ~(1u << pair.a);
+        if (pair.a == layer && IsLayer(pair.b)) mask &= ~(1u << pair.b);
+        if (pair.b == layer && IsLayer(pair.a)) mask &= ~(1u << pair.a);
     }
     return mask;
 }
@@ -77,11 +73,9 @@ void SceneListEntry::VisitFields(FieldVisitor& visitor)
 
 int ProjectSettings::NameToLayer(std::string_view name) const
 {
-    if (name.empty())
-        return -1;
+    if (name.empty()) return -1;
     for (int i = 0; i < LAYER_COUNT; ++i)
-        if (layers[static_cast<std::size_t>(i)] == name)
-            return i;
+        if (layers[static_cast<std::size_t>(i)] == name) return i;
     return -1;
 }
 
@@ -94,27 +88,23 @@ std::uint32_t ProjectSettings::GetMask(std::initializer_list<std::string_view> n
 {
     std::uint32_t mask = 0;
     for (std::string_view name : names)
-        if (int layer = NameToLayer(name); layer >= 0)
-            mask |= 1u << layer;
+        if (int layer = NameToLayer(name); layer >= 0) mask |= 1u << layer;
     return mask;
 }
 
 bool ProjectSettings::HasTag(std::string_view tag) const
 {
     for (const std::string& known : tags)
-        if (known == tag)
-            return true;
+        if (known == tag) return true;
     return false;
 }
 
 int ProjectSettings::SceneIndex(std::string_view nameOrPath) const
 {
     for (std::size_t i = 0; i < scenes.size(); ++i)
-        if (scenes[i].name == nameOrPath)
-            return static_cast<int>(i);
+        if (scenes[i].name == nameOrPath) return static_cast<int>(i);
     for (std::size_t i = 0; i < scenes.size(); ++i)
-        if (scenes[i].path == nameOrPath)
-            return static_cast<int>(i);
+        if (scenes[i].path == nameOrPath) return static_cast<int>(i);
     return -1;
 }
 

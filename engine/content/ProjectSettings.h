@@ -13,8 +13,7 @@
 
 namespace engine {
 
-template <>
-struct EnumNames<ShadowQuality>
+template <> struct EnumNames<ShadowQuality>
 {
     static constexpr EnumEntry entries[] = {{"Disable", 0}, {"HardOnly", 1}, {"All", 2}};
 };
@@ -94,8 +93,7 @@ struct ProjectSettings
 
     // Reads the navigation build settings into a record with a field description (ContentException
     // naming project.json for bad values).
-    template <class T>
-    void ReadNavigation(T& record) const
+    template <class T> void ReadNavigation(T& record) const
     {
         ReadFields(FILE_NAME, navigation, record, nullptr, "navigation");
     }

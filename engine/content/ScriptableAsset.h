@@ -23,7 +23,8 @@ public:
     // Before the fields are written.
     virtual void OnBeforeSave() {}
 
-    // The content path the asset was loaded from ("settings/weapons/7-M4.asset.json"); empty when made in code.
+    // The content path the asset was loaded from ("settings/weapons/7-M4.asset.json"); empty when made in
+    // code.
     const std::string& assetPath() const { return m_assetPath; }
     void SetAssetPath(std::string path) { m_assetPath = std::move(path); }
 

@@ -46,8 +46,7 @@ public:
     std::optional<std::int64_t> LocalId(const Object& object) override
     {
         auto found = m_ids.find(&object);
-        if (found == m_ids.end())
-            return std::nullopt;
+        if (found == m_ids.end()) return std::nullopt;
         return found->second;
     }
 
@@ -58,8 +57,7 @@ private:
         m_ids[&object] = id;
         m_ids[object.transform()] = id;
         for (const std::unique_ptr<Component>& component : object.components())
-            if (component.get() != object.transform())
-                m_ids[component.get()] = m_next++;
+            if (component.get() != object.transform()) m_ids[component.get()] = m_next++;
         for (Transform* child : object.transform()->children())
             Number(*child->gameObject());
     }
@@ -76,13 +74,11 @@ Json WriteObject(const GameObject& object, HierarchyNamer& namer, const TypeRegi
     description["tag"] = object.tag();
     description["layer"] = object.layer();
     description["active"] = object.activeSelf();
-    if (dynamic_cast<const RectTransform*>(object.transform()) != nullptr)
-        description["rect"] = true;
+    if (dynamic_cast<const RectTransform*>(object.transform()) != nullptr) description["rect"] = true;
     description["transform"] = WriteFields(*object.transform(), &namer);
     Json components = Json::array();
     for (const std::unique_ptr<Component>& component : object.components()) {
-        if (component.get() == object.transform())
-            continue;
+        if (component.get() == object.transform()) continue;
         Json entry = Json::object();
         entry["type"] = registry.ComponentName(component->componentType());
         entry["id"] = *namer.LocalId(*component);

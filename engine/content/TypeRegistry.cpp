@@ -29,8 +29,7 @@ void TypeRegistry::AddMethodEntry(std::string_view name, const std::type_info& t
 {
     std::vector<MethodEntry>& entries = m_methods[std::string(name)];
     for (const MethodEntry& entry : entries)
-        if (*entry.type == type)
-            return;
+        if (*entry.type == type) return;
     entries.push_back(MethodEntry{&type, std::move(invoker), accepts});
 }
 
@@ -43,8 +42,7 @@ const ComponentType* TypeRegistry::FindComponent(std::string_view name) const
 std::string TypeRegistry::ComponentName(const ComponentType& type) const
 {
     for (const auto& [name, registered] : m_components)
-        if (registered == &type)
-            return name;
+        if (registered == &type) return name;
     return type.name;
 }
 
@@ -57,30 +55,25 @@ TypeRegistry::AssetFactory TypeRegistry::FindAsset(std::string_view name) const
 std::string TypeRegistry::AssetName(const std::type_info& type) const
 {
     for (const auto& [name, entry] : m_assets)
-        if (*entry.type == type)
-            return name;
+        if (*entry.type == type) return name;
     return {};
 }
 
 bool TypeRegistry::Invoke(Object& target, std::string_view method, const MethodArgument& argument) const
 {
     auto found = m_methods.find(method);
-    if (found == m_methods.end())
-        return false;
+    if (found == m_methods.end()) return false;
     for (const MethodEntry& entry : found->second)
-        if (entry.invoker(target, argument))
-            return true;
+        if (entry.invoker(target, argument)) return true;
     return false;
 }
 
 bool TypeRegistry::HasMethod(const Object& target, std::string_view method) const
 {
     auto found = m_methods.find(method);
-    if (found == m_methods.end())
-        return false;
+    if (found == m_methods.end()) return false;
     for (const MethodEntry& entry : found->second)
-        if (entry.accepts(target))
-            return true;
+        if (entry.accepts(target)) return true;
     return false;
 }
 

@@ -51,69 +51,62 @@ public:
     // The registry of the process.
     static TypeRegistry& Global();
 
-    template <class T>
-    void RegisterComponent(std::string_view name = {})
+    template <class T> void RegisterComponent(std::string_view name = {})
     {
         static_assert(std::is_base_of_v<Component, T>);
         const ComponentType& type = ComponentTypeOf<T>();
         AddComponent(name.empty() ? std::string_view(type.name) : name, type);
     }
 
-    template <class T>
-    void RegisterAsset(std::string_view name)
+    template <class T> void RegisterAsset(std::string_view name)
     {
         static_assert(std::is_base_of_v<ScriptableAsset, T>);
         AddAsset(name, typeid(T), []() -> std::unique_ptr<ScriptableAsset> { return std::make_unique<T>(); });
     }
 
     // Methods callable by name on objects of class T (and of classes derived from it).
-    template <class T>
-    void RegisterMethod(std::string_view name, void (T::*method)())
+    template <class T> void RegisterMethod(std::string_view name, void (T::*method)())
     {
         AddMethod<T>(name, [method](T& target, const MethodArgument&) { (target.*method)(); });
     }
-    template <class T>
-    void RegisterMethod(std::string_view name, void (T::*method)(int))
+    template <class T> void RegisterMethod(std::string_view name, void (T::*method)(int))
     {
         AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
             (target.*method)(static_cast<int>(argument.intValue));
         });
     }
-    template <class T>
-    void RegisterMethod(std::string_view name, void (T::*method)(float))
+    template <class T> void RegisterMethod(std::string_view name, void (T::*method)(float))
     {
         AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
             (target.*method)(static_cast<float>(argument.floatValue));
         });
     }
-    template <class T>
-    void RegisterMethod(std::string_view name, void (T::*method)(bool))
+    template <class T> void RegisterMethod(std::string_view name, void (T::*method)(bool))
     {
-        AddMethod<T>(name,
-                     [method](T& target, const MethodArgument& argument) { (target.*method)(argument.intValue != 0); });
+        AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
+            (target.*method)(argument.intValue != 0);
+        });
     }
-    template <class T>
-    void RegisterMethod(std::string_view name, void (T::*method)(const std::string&))
+    template <class T> void RegisterMethod(std::string_view name, void (T::*method)(const std::string&))
     {
-        AddMethod<T>(name,
-                     [method](T& target, const MethodArgument& argument) { (target.*method)(argument.stringValue); });
+        AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
+            (target.*method)(argument.stringValue);
+        });
     }
-    template <class T>
-    void RegisterMethod(std::string_view name, void (T::*method)(Vector2))
+    template <class T> void RegisterMethod(std::string_view name, void (T::*method)(Vector2))
     {
         AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
             (target.*method)(Vector2(argument.vectorValue.x, argument.vectorValue.y));
         });
     }
-    template <class T>
-    void RegisterMethod(std::string_view name, void (T::*method)(const Vector3&))
+    template <class T> void RegisterMethod(std::string_view name, void (T::*method)(const Vector3&))
     {
         AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
             (target.*method)(Vector3(argument.vectorValue.x, argument.vectorValue.y, argument.vectorValue.z));
         });
     }
     template <class T, class A>
-        requires std::is_base_of_v<Object, A>
+    requires std::is_base_of_v<Object, A>
     void RegisterMethod(std::string_view name, void (T::*method)(A*))
     {
         AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
@@ -135,13 +128,11 @@ private:
     using Invoker = std::function<bool(Object&, const MethodArgument&)>;
     using Accepts = bool (*)(const Object&);
 
-    template <class T, class F>
-    void AddMethod(std::string_view name, F call)
+    template <class T, class F> void AddMethod(std::string_view name, F call)
     {
         Invoker invoker = [call](Object& target, const MethodArgument& argument) {
             T* typed = dynamic_cast<T*>(&target);
-            if (typed == nullptr)
-                return false;
+            if (typed == nullptr) return false;
             call(*typed, argument);
             return true;
         };
@@ -170,8 +161,7 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
-    template <class V>
-    using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+    template <class V> using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
     NameMap<const ComponentType*> m_components;
     NameMap<AssetEntry> m_assets;
     NameMap<std::vector<MethodEntry>> m_methods;

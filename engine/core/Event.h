@@ -30,8 +30,7 @@ struct HandlerKey
     bool operator==(const HandlerKey&) const = default;
 };
 
-template <class M>
-HandlerKey MakeKey(const void* target, M method)
+template <class M> HandlerKey MakeKey(const void* target, M method)
 {
     static_assert(sizeof(M) <= 16, "member function pointer too large for a handler key");
     HandlerKey key;
@@ -43,8 +42,7 @@ HandlerKey MakeKey(const void* target, M method)
 
 // An ordered multicast event. Duplicates are allowed; a raise runs over a snapshot, so handlers
 // added during a raise are not called by it; removal removes the last matching entry.
-template <class... Args>
-class Event
+template <class... Args> class Event
 {
 public:
     using Handler = std::function<void(Args...)>;
@@ -61,20 +59,17 @@ public:
         return EventToken{key.token};
     }
 
-    template <class C, class R>
-    void Add(C* object, R (C::*method)(Args...))
+    template <class C, class R> void Add(C* object, R (C::*method)(Args...))
     {
         Push([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); },
              detail::MakeKey(object, method));
     }
-    template <class C, class R>
-    void Add(const C* object, R (C::*method)(Args...) const)
+    template <class C, class R> void Add(const C* object, R (C::*method)(Args...) const)
     {
         Push([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); },
              detail::MakeKey(object, method));
     }
-    template <class R>
-    void Add(R (*function)(Args...))
+    template <class R> void Add(R (*function)(Args...))
     {
         Push(function, detail::MakeKey(nullptr, function));
     }
@@ -83,24 +78,17 @@ public:
     {
         detail::HandlerKey key;
         key.token = token.value;
-        if (token.value != 0)
-            Erase(key);
+        if (token.value != 0) Erase(key);
     }
-    template <class C, class R>
-    void Remove(C* object, R (C::*method)(Args...))
+    template <class C, class R> void Remove(C* object, R (C::*method)(Args...))
     {
         Erase(detail::MakeKey(object, method));
     }
-    template <class C, class R>
-    void Remove(const C* object, R (C::*method)(Args...) const)
+    template <class C, class R> void Remove(const C* object, R (C::*method)(Args...) const)
     {
         Erase(detail::MakeKey(object, method));
     }
-    template <class R>
-    void Remove(R (*function)(Args...))
-    {
-        Erase(detail::MakeKey(nullptr, function));
-    }
+    template <class R> void Remove(R (*function)(Args...)) { Erase(detail::MakeKey(nullptr, function)); }
 
     void Clear() { m_entries.reset(); }
     std::size_t Count() const { return m_entries ? m_entries->size() : 0; }
@@ -109,8 +97,7 @@ public:
     // Calls every handler in order, over a snapshot of the list. An exception leaves the raise.
     void Invoke(Args... args) const
     {
-        if (!m_entries || m_entries->empty())
-            return;
+        if (!m_entries || m_entries->empty()) return;
         std::shared_ptr<const std::vector<Entry>> snapshot = m_entries;
         for (const Entry& entry : *snapshot)
             entry.handler(args...);
@@ -134,16 +121,17 @@ private:
         return *m_entries;
     }
 
-    void Push(Handler handler, const detail::HandlerKey& key) { Writable().push_back({std::move(handler), key}); }
+    void Push(Handler handler, const detail::HandlerKey& key)
+    {
+        Writable().push_back({std::move(handler), key});
+    }
 
     void Erase(const detail::HandlerKey& key)
     {
-        if (!m_entries)
-            return;
+        if (!m_entries) return;
         auto found = std::find_if(m_entries->rbegin(), m_entries->rend(),
                                   [&](const Entry& entry) { return entry.key == key; });
-        if (found == m_entries->rend())
-            return;
+        if (found == m_entries->rend()) return;
         std::ptrdiff_t index = std::distance(found, m_entries->rend()) - 1;
         std::vector<Entry>& entries = Writable();
         entries.erase(entries.begin() + index);

@@ -12,11 +12,11 @@ public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
 };
 
-#define ENGINE_DECLARE_EXCEPTION(Name, Base)                                                                   \
-    class Name : public Base                                                                                   \
-    {                                                                                                          \
-    public:                                                                                                    \
-        explicit Name(const std::string& message) : Base(message) {}                                           \
+#define ENGINE_DECLARE_EXCEPTION(Name, Base)                                                                 \
+    class Name : public Base                                                                                 \
+    {                                                                                                        \
+    public:                                                                                                  \
+        explicit Name(const std::string& message) : Base(message) {}                                         \
     };
 
 // A dead Ref was dereferenced.

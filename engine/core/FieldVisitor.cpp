@@ -16,8 +16,7 @@ struct KeyRecord
 };
 } // namespace
 
-template <>
-struct EnumNames<WrapMode>
+template <> struct EnumNames<WrapMode>
 {
     static constexpr EnumEntry entries[] = {
         {"Default", 0}, {"Once", 1}, {"Loop", 2}, {"PingPong", 4}, {"ClampForever", 8}};
@@ -25,8 +24,7 @@ struct EnumNames<WrapMode>
 
 void Field(FieldVisitor& visitor, std::string_view name, AnimationCurve& curve)
 {
-    if (!visitor.BeginRecord(name))
-        return;
+    if (!visitor.BeginRecord(name)) return;
     std::vector<Keyframe> keys = curve.keys();
     if (std::optional<std::size_t> count = visitor.BeginArray("keys", keys.size())) {
         keys.resize(*count);
@@ -38,8 +36,7 @@ void Field(FieldVisitor& visitor, std::string_view name, AnimationCurve& curve)
     }
     Field(visitor, "preWrapMode", curve.preWrapMode);
     Field(visitor, "postWrapMode", curve.postWrapMode);
-    if (visitor.IsLoading())
-        curve.SetKeys(keys);
+    if (visitor.IsLoading()) curve.SetKeys(keys);
     visitor.EndRecord();
 }
 

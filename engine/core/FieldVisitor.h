@@ -38,8 +38,7 @@ struct EnumInfo
 // Specialise for an enumeration to give its names:
 //   template <> struct EnumNames<MyEnum> { static constexpr EnumEntry entries[] = {{"A", 0}, ...};
 //                                          static constexpr bool flags = false; };
-template <class E>
-struct EnumNames;
+template <class E> struct EnumNames;
 
 // A Ref field seen through its erased form: the visitor reads and writes the object it names.
 class RefSlot
@@ -89,8 +88,7 @@ public:
 };
 
 namespace detail {
-template <class T>
-class TypedRefSlot final : public RefSlot
+template <class T> class TypedRefSlot final : public RefSlot
 {
 public:
     explicit TypedRefSlot(Ref<T>& ref) : m_ref(ref) {}
@@ -102,8 +100,7 @@ public:
             return true;
         }
         T* typed = dynamic_cast<T*>(object);
-        if (typed == nullptr)
-            return false;
+        if (typed == nullptr) return false;
         m_ref = typed;
         return true;
     }
@@ -114,18 +111,22 @@ private:
 };
 
 template <class T>
-concept HasVisitFields = requires(T& value, FieldVisitor& visitor) { value.VisitFields(visitor); };
+concept HasVisitFields = requires(T& value, FieldVisitor& visitor)
+{
+    value.VisitFields(visitor);
+};
 
 template <class E>
-concept HasEnumNames = requires { EnumNames<E>::entries; };
+concept HasEnumNames = requires
+{
+    EnumNames<E>::entries;
+};
 
-template <class E>
-EnumInfo EnumInfoOf()
+template <class E> EnumInfo EnumInfoOf()
 {
     if constexpr (HasEnumNames<E>) {
         bool flags = false;
-        if constexpr (requires { EnumNames<E>::flags; })
-            flags = EnumNames<E>::flags;
+        if constexpr (requires { EnumNames<E>::flags; }) flags = EnumNames<E>::flags;
         return EnumInfo{typeid(E).name(), std::span<const EnumEntry>(EnumNames<E>::entries), flags};
     } else {
         return EnumInfo{typeid(E).name(), {}, false};
@@ -134,26 +135,21 @@ EnumInfo EnumInfoOf()
 } // namespace detail
 
 // The name of an enumerator, or empty when it has none.
-template <class E>
-std::string_view EnumName(E value)
+template <class E> std::string_view EnumName(E value)
 {
     for (const EnumEntry& entry : detail::EnumInfoOf<E>().entries)
-        if (entry.value == static_cast<std::int64_t>(value))
-            return entry.name;
+        if (entry.value == static_cast<std::int64_t>(value)) return entry.name;
     return {};
 }
 
-template <class T>
-void Field(FieldVisitor& visitor, std::string_view name, T& value);
+template <class T> void Field(FieldVisitor& visitor, std::string_view name, T& value);
 
 void Field(FieldVisitor& visitor, std::string_view name, AnimationCurve& curve);
 
-template <class T>
-void Field(FieldVisitor& visitor, std::string_view name, std::vector<T>& values)
+template <class T> void Field(FieldVisitor& visitor, std::string_view name, std::vector<T>& values)
 {
     std::optional<std::size_t> count = visitor.BeginArray(name, values.size());
-    if (!count)
-        return;
+    if (!count) return;
     values.resize(*count);
     for (T& element : values)
         Field(visitor, {}, element);
@@ -164,8 +160,7 @@ template <class T, std::size_t N>
 void Field(FieldVisitor& visitor, std::string_view name, std::array<T, N>& values)
 {
     std::optional<std::size_t> count = visitor.BeginArray(name, N);
-    if (!count)
-        return;
+    if (!count) return;
     std::vector<T> temporary;
     if (*count != N) {
         // Loading a different length: keep what fits, defaults for the rest.
@@ -182,15 +177,13 @@ void Field(FieldVisitor& visitor, std::string_view name, std::array<T, N>& value
     visitor.EndArray();
 }
 
-template <class T>
-void Field(FieldVisitor& visitor, std::string_view name, Ref<T>& ref)
+template <class T> void Field(FieldVisitor& visitor, std::string_view name, Ref<T>& ref)
 {
     detail::TypedRefSlot<T> slot(ref);
     visitor.VisitRef(name, slot);
 }
 
-template <class T>
-void Field(FieldVisitor& visitor, std::string_view name, T& value)
+template <class T> void Field(FieldVisitor& visitor, std::string_view name, T& value)
 {
     if constexpr (std::is_enum_v<T>) {
         std::int64_t number = static_cast<std::int64_t>(value);

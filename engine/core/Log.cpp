@@ -29,10 +29,14 @@ LogState& State()
 const char* FileName(LogType type)
 {
     switch (type) {
-    case LogType::Log: return "plain.log";
-    case LogType::Warning: return "warning.log";
-    case LogType::Error: return "error.log";
-    case LogType::Exception: return "exception.log";
+    case LogType::Log:
+        return "plain.log";
+    case LogType::Warning:
+        return "warning.log";
+    case LogType::Error:
+        return "error.log";
+    case LogType::Exception:
+        return "exception.log";
     }
     return "plain.log";
 }
@@ -41,10 +45,14 @@ const char* FileName(LogType type)
 const char* ToString(LogType type)
 {
     switch (type) {
-    case LogType::Log: return "Log";
-    case LogType::Warning: return "Warning";
-    case LogType::Error: return "Error";
-    case LogType::Exception: return "Exception";
+    case LogType::Log:
+        return "Log";
+    case LogType::Warning:
+        return "Warning";
+    case LogType::Error:
+        return "Error";
+    case LogType::Exception:
+        return "Exception";
     }
     return "Log";
 }
@@ -59,16 +67,24 @@ void Debug::Write(LogType type, std::string_view message)
     }
     if (!state.folder.empty()) {
         std::ofstream file(state.folder / FileName(type), std::ios::app);
-        if (file)
-            file << message << '\n';
+        if (file) file << message << '\n';
     }
     for (ILogSink* sink : state.sinks)
         sink->Write(type, message);
 }
 
-void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
+void Debug::Log(std::string_view message)
+{
+    Write(LogType::Log, message);
+}
+void Debug::LogWarning(std::string_view message)
+{
+    Write(LogType::Warning, message);
+}
+void Debug::LogError(std::string_view message)
+{
+    Write(LogType::Error, message);
+}
 
 std::string Debug::FormatException(const std::exception& exception, std::string_view context)
 {

@@ -39,8 +39,7 @@ public:
         std::lock_guard lock(m_mutex);
         std::vector<std::string> result;
         for (const Entry& entry : m_entries)
-            if (entry.type == type)
-                result.push_back(entry.message);
+            if (entry.type == type) result.push_back(entry.message);
         return result;
     }
     std::size_t Count(LogType type) const { return messages(type).size(); }

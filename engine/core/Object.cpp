@@ -21,7 +21,8 @@ std::int32_t AllocateInstanceId()
 Object::Object() : Object(std::string{}) {}
 
 Object::Object(std::string name)
-    : m_instanceId(AllocateInstanceId()), m_name(std::move(name)), m_life(std::make_shared<detail::ObjectLife>())
+    : m_instanceId(AllocateInstanceId()), m_name(std::move(name)),
+      m_life(std::make_shared<detail::ObjectLife>())
 {
     m_life->object = this;
 }

@@ -12,7 +12,8 @@ void ThrowMissingReference(const std::type_info& type)
 
 void ThrowNotAnObject(const std::type_info& type)
 {
-    throw ArgumentException("Ref<" + DemangledName(type) + "> made from a pointer that is not an engine object.");
+    throw ArgumentException("Ref<" + DemangledName(type) +
+                            "> made from a pointer that is not an engine object.");
 }
 
 } // namespace engine::detail

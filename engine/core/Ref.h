@@ -13,11 +13,9 @@
 namespace engine {
 
 namespace detail {
-template <class T>
-Object* ToObject(T* pointer)
+template <class T> Object* ToObject(T* pointer)
 {
-    if (pointer == nullptr)
-        return nullptr;
+    if (pointer == nullptr) return nullptr;
     if constexpr (std::is_base_of_v<Object, T>)
         return static_cast<Object*>(const_cast<std::remove_const_t<T>*>(pointer));
     else
@@ -30,8 +28,7 @@ Object* ToObject(T* pointer)
 // A weak reference to an engine object. It compares equal to null once the object is destroyed
 // (the engine-aware null); dereferencing a dead Ref throws MissingReferenceException.
 // T may be an engine class or an interface implemented by one.
-template <class T>
-class Ref
+template <class T> class Ref
 {
 public:
     Ref() = default;
@@ -40,14 +37,13 @@ public:
     {
         if (pointer != nullptr) {
             Object* object = detail::ToObject(pointer);
-            if (object == nullptr)
-                detail::ThrowNotAnObject(typeid(T));
+            if (object == nullptr) detail::ThrowNotAnObject(typeid(T));
             m_life = object->lifeBlock();
         }
     }
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : m_pointer(other.unsafeGet()), m_life(other.lifeBlock())
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : m_pointer(other.unsafeGet()), m_life(other.lifeBlock())
     {
     }
 
@@ -59,8 +55,7 @@ public:
     T* operator->() const { return &**this; }
     T& operator*() const
     {
-        if (!alive())
-            detail::ThrowMissingReference(typeid(T));
+        if (!alive()) detail::ThrowMissingReference(typeid(T));
         return *m_pointer;
     }
 
@@ -73,13 +68,11 @@ public:
     void Reset() { *this = Ref(); }
 
     // Engine equality: two dead or null Refs are equal; otherwise equal when they name one object.
-    template <class U>
-    bool operator==(const Ref<U>& other) const
+    template <class U> bool operator==(const Ref<U>& other) const
     {
         bool a = alive();
         bool b = other.alive();
-        if (!a || !b)
-            return a == b;
+        if (!a || !b) return a == b;
         return m_life == other.lifeBlock();
     }
     bool operator==(std::nullptr_t) const { return !alive(); }
@@ -91,26 +84,22 @@ private:
 };
 
 // dynamic_cast between Ref types; null when the object is gone or is not a U.
-template <class U, class T>
-Ref<U> RefCast(const Ref<T>& ref)
+template <class U, class T> Ref<U> RefCast(const Ref<T>& ref)
 {
     return Ref<U>(dynamic_cast<U*>(ref.get()));
 }
 
 // The engine-aware null test for plain pointers to engine objects or their interfaces.
-template <class T>
-bool IsAlive(const T* pointer)
+template <class T> bool IsAlive(const T* pointer)
 {
-    if (pointer == nullptr)
-        return false;
+    if (pointer == nullptr) return false;
     Object* object = detail::ToObject(pointer);
     return object != nullptr && object->IsAlive();
 }
 
 } // namespace engine
 
-template <class T>
-struct std::hash<engine::Ref<T>>
+template <class T> struct std::hash<engine::Ref<T>>
 {
     std::size_t operator()(const engine::Ref<T>& ref) const noexcept
     {

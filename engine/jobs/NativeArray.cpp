@@ -128,8 +128,8 @@ namespace {
 void CheckAllocator(Allocator allocator, const char* what)
 {
     if (allocator != Allocator::Temp && allocator != Allocator::TempJob && allocator != Allocator::Persistent)
-        throw ArgumentException(
-            fmt::format("{} allocator {} is not Temp, TempJob or Persistent", what, static_cast<int>(allocator)));
+        throw ArgumentException(fmt::format("{} allocator {} is not Temp, TempJob or Persistent", what,
+                                            static_cast<int>(allocator)));
 }
 
 } // namespace
@@ -164,7 +164,8 @@ NativeBlock RegisterNativeObject(void* object, void (*release)(void* object), co
 {
     try {
         CheckAllocator(allocator, name);
-        return Registry().Add(object, capacity, alignof(std::max_align_t), allocator, typeid(void), release, name);
+        return Registry().Add(object, capacity, alignof(std::max_align_t), allocator, typeid(void), release,
+                              name);
     } catch (...) {
         release(object);
         throw;

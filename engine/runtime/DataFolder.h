@@ -9,7 +9,8 @@ class DataFolder
 {
 public:
     // $XDG_DATA_HOME/vexmoor when XDG_DATA_HOME is an absolute path, else ~/.local/share/vexmoor.
-    // Throws InvalidOperationException when neither the variable nor a home folder can be found. Creates nothing.
+    // Throws InvalidOperationException when neither the variable nor a home folder can be found. Creates
+    // nothing.
     static std::filesystem::path Default();
 };
 

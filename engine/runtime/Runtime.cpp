@@ -34,8 +34,7 @@ Runtime::Runtime(RuntimeSettings settings)
     : m_settings(std::move(settings)), m_clock(std::make_unique<SteadyClock>()),
       m_calendar(std::make_unique<SystemCalendar>())
 {
-    if (s_current != nullptr)
-        throw InvalidOperationException("another engine::Runtime is already current");
+    if (s_current != nullptr) throw InvalidOperationException("another engine::Runtime is already current");
     s_current = this;
     World::SetCurrent(&m_world);
     m_debugBuild = m_settings.isDebugBuild;
@@ -54,18 +53,14 @@ Runtime::~Runtime()
     m_world.DestroyAll();
     while (!m_subsystems.empty())
         m_subsystems.pop_back();
-    if (m_settings.logToFiles)
-        Debug::SetLogFolder({});
-    if (World::TryCurrent() == &m_world)
-        World::SetCurrent(nullptr);
-    if (s_current == this)
-        s_current = nullptr;
+    if (m_settings.logToFiles) Debug::SetLogFolder({});
+    if (World::TryCurrent() == &m_world) World::SetCurrent(nullptr);
+    if (s_current == this) s_current = nullptr;
 }
 
 Runtime& Runtime::Current()
 {
-    if (s_current == nullptr)
-        throw InvalidOperationException("no engine::Runtime is current");
+    if (s_current == nullptr) throw InvalidOperationException("no engine::Runtime is current");
     return *s_current;
 }
 
@@ -79,16 +74,14 @@ void Runtime::SetDataFolder(std::filesystem::path folder)
     m_dataFolder = std::move(folder);
     std::error_code error;
     std::filesystem::create_directories(m_dataFolder, error);
-    if (m_settings.logToFiles)
-        Debug::SetLogFolder(m_dataFolder / "logs");
+    if (m_settings.logToFiles) Debug::SetLogFolder(m_dataFolder / "logs");
 }
 
 void Runtime::SetClock(std::unique_ptr<IClock> clock)
 {
     m_clock = std::move(clock);
     m_startReal = m_lastReal = m_clock->Now();
-    if (!m_realtimeClock)
-        m_startRealtime = m_startReal;
+    if (!m_realtimeClock) m_startRealtime = m_startReal;
 }
 
 void Runtime::SetRealtimeClock(std::unique_ptr<IClock> clock)
@@ -104,8 +97,7 @@ double Runtime::RealtimeSinceStartup()
 
 void Runtime::Register(std::type_index type, std::unique_ptr<Subsystem> subsystem)
 {
-    if (m_byType.count(type) != 0)
-        throw InvalidOperationException("subsystem registered twice");
+    if (m_byType.count(type) != 0) throw InvalidOperationException("subsystem registered twice");
     m_byType.emplace(type, subsystem.get());
     m_subsystems.push_back(std::move(subsystem));
     m_orderDirty = true;
@@ -113,8 +105,7 @@ void Runtime::Register(std::type_index type, std::unique_ptr<Subsystem> subsyste
 
 void Runtime::SortSubsystems()
 {
-    if (!m_orderDirty)
-        return;
+    if (!m_orderDirty) return;
     m_ordered.clear();
     for (const std::unique_ptr<Subsystem>& subsystem : m_subsystems)
         m_ordered.push_back(subsystem.get());
@@ -123,8 +114,7 @@ void Runtime::SortSubsystems()
     m_orderDirty = false;
 }
 
-template <class F>
-void Runtime::ForEachSubsystem(F&& call)
+template <class F> void Runtime::ForEachSubsystem(F&& call)
 {
     SortSubsystems();
     // A subsystem made during the walk joins at the next step.
@@ -143,8 +133,7 @@ void Runtime::DrainMainThread()
 {
     {
         std::lock_guard lock(m_mainThreadMutex);
-        if (m_mainThreadQueue.empty())
-            return;
+        if (m_mainThreadQueue.empty()) return;
         m_mainThreadRunning.swap(m_mainThreadQueue);
     }
     for (std::function<void()>& work : m_mainThreadRunning) {
@@ -196,8 +185,7 @@ void Runtime::RunFrame()
             t.inPhysicsStep = false;
             ++steps;
         }
-        if (steps == maxSteps && t.physicsAccumulator >= t.fixedDeltaTime)
-            t.physicsAccumulator = 0.0;
+        if (steps == maxSteps && t.physicsAccumulator >= t.fixedDeltaTime) t.physicsAccumulator = 0.0;
     }
 
     // 4. Input and main-thread work.

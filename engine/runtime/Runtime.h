@@ -70,12 +70,12 @@ struct QualityState
 
 struct RuntimeSettings
 {
-    std::optional<std::uint32_t> seed;         // the global Random's seed; unset: from the clock
-    std::filesystem::path dataFolder;          // persistent data; empty: the user's data directory
-    std::filesystem::path contentFolder;       // the content pack
+    std::optional<std::uint32_t> seed;   // the global Random's seed; unset: from the clock
+    std::filesystem::path dataFolder;    // persistent data; empty: the user's data directory
+    std::filesystem::path contentFolder; // the content pack
     bool isDebugBuild = false;
     std::string version = "0.1.0";
-    bool logToFiles = false;                   // engine logs into <dataFolder>/logs
+    bool logToFiles = false; // engine logs into <dataFolder>/logs
 };
 
 // Owns one of everything: the world with its scenes and objects, the clocks, the subsystems.
@@ -110,12 +110,9 @@ public:
     double RealtimeSinceStartup();
 
     // A subsystem, made on first use (constructed from Runtime& when it can be, else by default).
-    template <class T>
-    T& Get();
-    template <class T>
-    T* TryGet();
-    template <class T>
-    T& Add(std::unique_ptr<T> subsystem);
+    template <class T> T& Get();
+    template <class T> T* TryGet();
+    template <class T> T& Add(std::unique_ptr<T> subsystem);
 
     // Runs one frame, in the order of the frame-loop rules.
     void RunFrame();
@@ -135,8 +132,7 @@ public:
 private:
     void Register(std::type_index type, std::unique_ptr<Subsystem> subsystem);
     void SortSubsystems();
-    template <class F>
-    void ForEachSubsystem(F&& call);
+    template <class F> void ForEachSubsystem(F&& call);
     void DrainMainThread();
 
     RuntimeSettings m_settings;
@@ -158,7 +154,7 @@ private:
 
     std::unordered_map<std::type_index, Subsystem*> m_byType;
     std::vector<std::unique_ptr<Subsystem>> m_subsystems; // creation order (destroyed in reverse)
-    std::vector<Subsystem*> m_ordered;                     // by priority
+    std::vector<Subsystem*> m_ordered;                    // by priority
     bool m_orderDirty = false;
 
     std::mutex m_mainThreadMutex;
@@ -166,18 +162,15 @@ private:
     std::vector<std::function<void()>> m_mainThreadRunning;
 };
 
-template <class T>
-T* Runtime::TryGet()
+template <class T> T* Runtime::TryGet()
 {
     auto found = m_byType.find(std::type_index(typeid(T)));
     return found != m_byType.end() ? static_cast<T*>(found->second) : nullptr;
 }
 
-template <class T>
-T& Runtime::Get()
+template <class T> T& Runtime::Get()
 {
-    if (T* existing = TryGet<T>())
-        return *existing;
+    if (T* existing = TryGet<T>()) return *existing;
     std::unique_ptr<T> made;
     if constexpr (std::is_constructible_v<T, Runtime&>)
         made = std::make_unique<T>(*this);
@@ -186,8 +179,7 @@ T& Runtime::Get()
     return Add(std::move(made));
 }
 
-template <class T>
-T& Runtime::Add(std::unique_ptr<T> subsystem)
+template <class T> T& Runtime::Add(std::unique_ptr<T> subsystem)
 {
     T& reference = *subsystem;
     Register(std::type_index(typeid(T)), std::move(subsystem));

@@ -22,21 +22,30 @@ float Time::unscaledDeltaTime()
     TimeState& t = State();
     return t.inPhysicsStep ? t.fixedDeltaTime : t.unscaledDeltaTime;
 }
-float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
+float Time::fixedDeltaTime()
+{
+    return State().fixedDeltaTime;
+}
 void Time::SetFixedDeltaTime(float seconds)
 {
     if (!(seconds > 0.0f))
         throw ArgumentOutOfRangeException("Time::SetFixedDeltaTime: the step must be positive");
     State().fixedDeltaTime = seconds;
 }
-float Time::maximumDeltaTime() { return State().maximumDeltaTime; }
+float Time::maximumDeltaTime()
+{
+    return State().maximumDeltaTime;
+}
 void Time::SetMaximumDeltaTime(float seconds)
 {
     if (!(seconds > 0.0f))
         throw ArgumentOutOfRangeException("Time::SetMaximumDeltaTime: the maximum must be positive");
     State().maximumDeltaTime = seconds;
 }
-float Time::timeScale() { return State().timeScale; }
+float Time::timeScale()
+{
+    return State().timeScale;
+}
 void Time::SetTimeScale(float scale)
 {
     if (!(scale >= 0.0f))
@@ -48,15 +57,33 @@ float Time::time()
     TimeState& t = State();
     return static_cast<float>(t.inPhysicsStep ? t.fixedTime : t.time);
 }
-double Time::timeAsDouble() { return State().time; }
-float Time::unscaledTime() { return static_cast<float>(State().unscaledTime); }
-float Time::fixedTime() { return static_cast<float>(State().fixedTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
+double Time::timeAsDouble()
+{
+    return State().time;
+}
+float Time::unscaledTime()
+{
+    return static_cast<float>(State().unscaledTime);
+}
+float Time::fixedTime()
+{
+    return static_cast<float>(State().fixedTime);
+}
+float Time::realtimeSinceStartup()
+{
+    return static_cast<float>(realtimeSinceStartupAsDouble());
+}
 double Time::realtimeSinceStartupAsDouble()
 {
     return Runtime::Current().RealtimeSinceStartup();
 }
-std::int64_t Time::frameCount() { return State().frameCount; }
-bool Time::inFixedTimeStep() { return State().inPhysicsStep; }
+std::int64_t Time::frameCount()
+{
+    return State().frameCount;
+}
+bool Time::inFixedTimeStep()
+{
+    return State().inPhysicsStep;
+}
 
 } // namespace engine

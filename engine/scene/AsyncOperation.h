@@ -27,8 +27,7 @@ public:
     void SetProgress(float progress) { m_progress = progress; }
     void Complete()
     {
-        if (m_done)
-            return;
+        if (m_done) return;
         m_progress = 1.0f;
         m_done = true;
         OnCompleted.Invoke(*this);
@@ -49,7 +48,10 @@ struct AsyncOperationAwaiter
 {
     AsyncOperation* operation;
     bool await_ready() const { return operation == nullptr || operation->isDone(); }
-    void await_suspend(Routine::Handle handle) { detail::WaitForCondition(handle, operation, &detail::IsOperationDone); }
+    void await_suspend(Routine::Handle handle)
+    {
+        detail::WaitForCondition(handle, operation, &detail::IsOperationDone);
+    }
     void await_resume() const noexcept {}
 };
 

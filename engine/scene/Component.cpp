@@ -76,7 +76,8 @@ RoutineHandle Behaviour::StartRoutine(Routine routine)
 {
     if (!IsAlive() || gameObject() == nullptr || !gameObject()->activeInHierarchy()) {
         Debug::LogError("Routine couldn't be started because the game object '" +
-                        (gameObject() != nullptr ? gameObject()->name() : std::string("?")) + "' is inactive!");
+                        (gameObject() != nullptr ? gameObject()->name() : std::string("?")) +
+                        "' is inactive!");
         return {};
     }
     return World::Current().routines().Start(this, std::move(routine));
@@ -84,14 +85,12 @@ RoutineHandle Behaviour::StartRoutine(Routine routine)
 
 void Behaviour::StopRoutine(RoutineHandle handle)
 {
-    if (World* world = World::TryCurrent())
-        world->routines().Stop(handle);
+    if (World* world = World::TryCurrent()) world->routines().Stop(handle);
 }
 
 void Behaviour::StopAllRoutines()
 {
-    if (World* world = World::TryCurrent())
-        world->routines().StopAll(this);
+    if (World* world = World::TryCurrent()) world->routines().StopAll(this);
 }
 
 } // namespace engine

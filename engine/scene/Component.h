@@ -44,24 +44,15 @@ public:
     // The authored fields (load, save, clone). Derived classes call their base first.
     virtual void VisitFields(FieldVisitor& visitor);
 
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> GetComponents() const;
-    template <class T>
-    void GetComponents(std::vector<T*>& results) const;
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T>
-    void GetComponentsInChildren(bool includeInactive, std::vector<T*>& results) const;
-    template <class T>
-    std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
-    template <class T>
-    void GetComponentsInParent(bool includeInactive, std::vector<T*>& results) const;
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> void GetComponents(std::vector<T*>& results) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> void GetComponentsInChildren(bool includeInactive, std::vector<T*>& results) const;
+    template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
+    template <class T> void GetComponentsInParent(bool includeInactive, std::vector<T*>& results) const;
 
     // True once OnCreate has run.
     bool isCreated() const { return m_created; }

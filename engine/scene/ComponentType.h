@@ -23,16 +23,14 @@ enum HookFlags : std::uint32_t
 
 // Declare in a component class to have these components added before it:
 //   using RequiredComponents = engine::Requires<Rigidbody, Collider>;
-template <class... T>
-struct Requires
+template <class... T> struct Requires
 {
 };
 
 struct ComponentType;
 
 namespace detail {
-template <class T>
-const ComponentType& ComponentTypeOfImpl();
+template <class T> const ComponentType& ComponentTypeOfImpl();
 }
 
 // The engine's description of one component class: how to make one and which hooks it has.
@@ -55,8 +53,7 @@ private:
     mutable int m_executionOrder = 0;
 };
 
-template <class T>
-const ComponentType& ComponentTypeOf()
+template <class T> const ComponentType& ComponentTypeOf()
 {
     return detail::ComponentTypeOfImpl<std::remove_cv_t<T>>();
 }

@@ -13,29 +13,73 @@ FieldNode::Children& FieldCapture::Top()
     return std::get<FieldNode::Children>(m_stack.back()->value);
 }
 
-template <class T>
-void FieldCapture::Put(std::string_view name, T value)
+template <class T> void FieldCapture::Put(std::string_view name, T value)
 {
     FieldNode node;
     node.value = std::move(value);
     Top().emplace_back(std::string(name), std::move(node));
 }
 
-void FieldCapture::Visit(std::string_view name, bool& value) { Put(name, value); }
-void FieldCapture::Visit(std::string_view name, std::int32_t& value) { Put(name, std::int64_t{value}); }
-void FieldCapture::Visit(std::string_view name, std::int64_t& value) { Put(name, value); }
-void FieldCapture::Visit(std::string_view name, std::uint32_t& value) { Put(name, std::int64_t{value}); }
-void FieldCapture::Visit(std::string_view name, float& value) { Put(name, double{value}); }
-void FieldCapture::Visit(std::string_view name, double& value) { Put(name, value); }
-void FieldCapture::Visit(std::string_view name, std::string& value) { Put(name, value); }
-void FieldCapture::Visit(std::string_view name, Vector2& value) { Put(name, value); }
-void FieldCapture::Visit(std::string_view name, Vector3& value) { Put(name, value); }
-void FieldCapture::Visit(std::string_view name, Vector4& value) { Put(name, value); }
-void FieldCapture::Visit(std::string_view name, Quaternion& value) { Put(name, value); }
-void FieldCapture::Visit(std::string_view name, Color& value) { Put(name, value); }
-void FieldCapture::Visit(std::string_view name, Rect& value) { Put(name, value); }
-void FieldCapture::VisitEnum(std::string_view name, std::int64_t& value, const EnumInfo&) { Put(name, value); }
-void FieldCapture::VisitRef(std::string_view name, RefSlot& slot) { Put(name, slot.Get()); }
+void FieldCapture::Visit(std::string_view name, bool& value)
+{
+    Put(name, value);
+}
+void FieldCapture::Visit(std::string_view name, std::int32_t& value)
+{
+    Put(name, std::int64_t{value});
+}
+void FieldCapture::Visit(std::string_view name, std::int64_t& value)
+{
+    Put(name, value);
+}
+void FieldCapture::Visit(std::string_view name, std::uint32_t& value)
+{
+    Put(name, std::int64_t{value});
+}
+void FieldCapture::Visit(std::string_view name, float& value)
+{
+    Put(name, double{value});
+}
+void FieldCapture::Visit(std::string_view name, double& value)
+{
+    Put(name, value);
+}
+void FieldCapture::Visit(std::string_view name, std::string& value)
+{
+    Put(name, value);
+}
+void FieldCapture::Visit(std::string_view name, Vector2& value)
+{
+    Put(name, value);
+}
+void FieldCapture::Visit(std::string_view name, Vector3& value)
+{
+    Put(name, value);
+}
+void FieldCapture::Visit(std::string_view name, Vector4& value)
+{
+    Put(name, value);
+}
+void FieldCapture::Visit(std::string_view name, Quaternion& value)
+{
+    Put(name, value);
+}
+void FieldCapture::Visit(std::string_view name, Color& value)
+{
+    Put(name, value);
+}
+void FieldCapture::Visit(std::string_view name, Rect& value)
+{
+    Put(name, value);
+}
+void FieldCapture::VisitEnum(std::string_view name, std::int64_t& value, const EnumInfo&)
+{
+    Put(name, value);
+}
+void FieldCapture::VisitRef(std::string_view name, RefSlot& slot)
+{
+    Put(name, slot.Get());
+}
 
 bool FieldCapture::BeginRecord(std::string_view name)
 {
@@ -83,46 +127,83 @@ const FieldNode* FieldApply::Take(std::string_view name)
     return nullptr;
 }
 
-template <class T>
-void FieldApply::Get(std::string_view name, T& value)
+template <class T> void FieldApply::Get(std::string_view name, T& value)
 {
     const FieldNode* node = Take(name);
-    if (node == nullptr)
-        return;
+    if (node == nullptr) return;
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string> || std::is_same_v<T, Vector2> ||
                   std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4> || std::is_same_v<T, Quaternion> ||
                   std::is_same_v<T, Color> || std::is_same_v<T, Rect>) {
-        if (const T* stored = std::get_if<T>(&node->value))
-            value = *stored;
+        if (const T* stored = std::get_if<T>(&node->value)) value = *stored;
     } else if constexpr (std::is_integral_v<T>) {
         if (const std::int64_t* stored = std::get_if<std::int64_t>(&node->value))
             value = static_cast<T>(*stored);
     } else {
-        if (const double* stored = std::get_if<double>(&node->value))
-            value = static_cast<T>(*stored);
+        if (const double* stored = std::get_if<double>(&node->value)) value = static_cast<T>(*stored);
     }
 }
 
-void FieldApply::Visit(std::string_view name, bool& value) { Get(name, value); }
-void FieldApply::Visit(std::string_view name, std::int32_t& value) { Get(name, value); }
-void FieldApply::Visit(std::string_view name, std::int64_t& value) { Get(name, value); }
-void FieldApply::Visit(std::string_view name, std::uint32_t& value) { Get(name, value); }
-void FieldApply::Visit(std::string_view name, float& value) { Get(name, value); }
-void FieldApply::Visit(std::string_view name, double& value) { Get(name, value); }
-void FieldApply::Visit(std::string_view name, std::string& value) { Get(name, value); }
-void FieldApply::Visit(std::string_view name, Vector2& value) { Get(name, value); }
-void FieldApply::Visit(std::string_view name, Vector3& value) { Get(name, value); }
-void FieldApply::Visit(std::string_view name, Vector4& value) { Get(name, value); }
-void FieldApply::Visit(std::string_view name, Quaternion& value) { Get(name, value); }
-void FieldApply::Visit(std::string_view name, Color& value) { Get(name, value); }
-void FieldApply::Visit(std::string_view name, Rect& value) { Get(name, value); }
-void FieldApply::VisitEnum(std::string_view name, std::int64_t& value, const EnumInfo&) { Get(name, value); }
+void FieldApply::Visit(std::string_view name, bool& value)
+{
+    Get(name, value);
+}
+void FieldApply::Visit(std::string_view name, std::int32_t& value)
+{
+    Get(name, value);
+}
+void FieldApply::Visit(std::string_view name, std::int64_t& value)
+{
+    Get(name, value);
+}
+void FieldApply::Visit(std::string_view name, std::uint32_t& value)
+{
+    Get(name, value);
+}
+void FieldApply::Visit(std::string_view name, float& value)
+{
+    Get(name, value);
+}
+void FieldApply::Visit(std::string_view name, double& value)
+{
+    Get(name, value);
+}
+void FieldApply::Visit(std::string_view name, std::string& value)
+{
+    Get(name, value);
+}
+void FieldApply::Visit(std::string_view name, Vector2& value)
+{
+    Get(name, value);
+}
+void FieldApply::Visit(std::string_view name, Vector3& value)
+{
+    Get(name, value);
+}
+void FieldApply::Visit(std::string_view name, Vector4& value)
+{
+    Get(name, value);
+}
+void FieldApply::Visit(std::string_view name, Quaternion& value)
+{
+    Get(name, value);
+}
+void FieldApply::Visit(std::string_view name, Color& value)
+{
+    Get(name, value);
+}
+void FieldApply::Visit(std::string_view name, Rect& value)
+{
+    Get(name, value);
+}
+void FieldApply::VisitEnum(std::string_view name, std::int64_t& value, const EnumInfo&)
+{
+    Get(name, value);
+}
 
 void FieldApply::VisitRef(std::string_view name, RefSlot& slot)
 {
     const FieldNode* node = Take(name);
-    if (node == nullptr)
-        return;
+    if (node == nullptr) return;
     if (Object* const* stored = std::get_if<Object*>(&node->value))
         slot.Set(*stored != nullptr ? m_remap(*stored) : nullptr);
 }
@@ -131,8 +212,7 @@ bool FieldApply::BeginRecord(std::string_view name)
 {
     const FieldNode* node = Take(name);
     const auto* children = node != nullptr ? std::get_if<FieldNode::Children>(&node->value) : nullptr;
-    if (children == nullptr)
-        return false;
+    if (children == nullptr) return false;
     m_stack.push_back(Cursor{children, 0, false});
     return true;
 }
@@ -146,8 +226,7 @@ std::optional<std::size_t> FieldApply::BeginArray(std::string_view name, std::si
 {
     const FieldNode* node = Take(name);
     const auto* children = node != nullptr ? std::get_if<FieldNode::Children>(&node->value) : nullptr;
-    if (children == nullptr)
-        return std::nullopt;
+    if (children == nullptr) return std::nullopt;
     m_stack.push_back(Cursor{children, 0, true});
     return children->size();
 }

@@ -17,8 +17,8 @@ namespace engine {
 struct FieldNode
 {
     using Children = std::vector<std::pair<std::string, FieldNode>>;
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, Vector2, Vector3, Vector4, Quaternion,
-                 Color, Rect, Object*, Children>
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, Vector2, Vector3, Vector4,
+                 Quaternion, Color, Rect, Object*, Children>
         value;
     bool isArray = false;
 };
@@ -52,8 +52,7 @@ public:
     void EndArray() override;
 
 private:
-    template <class T>
-    void Put(std::string_view name, T value);
+    template <class T> void Put(std::string_view name, T value);
     FieldNode::Children& Top();
 
     FieldNode m_root;
@@ -96,8 +95,7 @@ private:
         bool isArray;
     };
     const FieldNode* Take(std::string_view name);
-    template <class T>
-    void Get(std::string_view name, T& value);
+    template <class T> void Get(std::string_view name, T& value);
 
     Remap m_remap;
     std::vector<Cursor> m_stack;

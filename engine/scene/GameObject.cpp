@@ -8,7 +8,8 @@ namespace engine {
 
 GameObject::GameObject(std::string name, bool rect) : Object(std::move(name))
 {
-    std::unique_ptr<Transform> transform = rect ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
+    std::unique_ptr<Transform> transform =
+        rect ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
     transform->m_gameObject = this;
     transform->m_type = rect ? &ComponentTypeOf<RectTransform>() : &ComponentTypeOf<Transform>();
     transform->m_created = true;

@@ -43,19 +43,12 @@ public:
 
     // Adds a component, with the components it requires before it. On an active object the new
     // components are created and activated inside the call.
-    template <class T>
-    T* AddComponent()
-    {
-        return static_cast<T*>(AddComponent(ComponentTypeOf<T>()));
-    }
+    template <class T> T* AddComponent() { return static_cast<T*>(AddComponent(ComponentTypeOf<T>())); }
     Component* AddComponent(const ComponentType& type);
 
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    void GetComponents(std::vector<T*>& results) const;
-    template <class T>
-    std::vector<T*> GetComponents() const
+    template <class T> T* GetComponent() const;
+    template <class T> void GetComponents(std::vector<T*>& results) const;
+    template <class T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> results;
         GetComponents(results);
@@ -63,24 +56,18 @@ public:
     }
     // This object, then its descendants depth-first in child order; inactive objects are skipped
     // unless asked (this object counts too).
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    void GetComponentsInChildren(bool includeInactive, std::vector<T*>& results) const;
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> void GetComponentsInChildren(bool includeInactive, std::vector<T*>& results) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> results;
         GetComponentsInChildren(includeInactive, results);
         return results;
     }
     // This object, then its parents up to the root.
-    template <class T>
-    T* GetComponentInParent(bool includeInactive = false) const;
-    template <class T>
-    void GetComponentsInParent(bool includeInactive, std::vector<T*>& results) const;
-    template <class T>
-    std::vector<T*> GetComponentsInParent(bool includeInactive = false) const
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> void GetComponentsInParent(bool includeInactive, std::vector<T*>& results) const;
+    template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const
     {
         std::vector<T*> results;
         GetComponentsInParent(includeInactive, results);
@@ -103,53 +90,42 @@ private:
     int m_sceneHandle = 0;
 };
 
-template <class T>
-T* GameObject::GetComponent() const
+template <class T> T* GameObject::GetComponent() const
 {
     for (const std::unique_ptr<Component>& component : m_components)
-        if (T* typed = dynamic_cast<T*>(component.get()))
-            return typed;
+        if (T* typed = dynamic_cast<T*>(component.get())) return typed;
     return nullptr;
 }
 
-template <class T>
-void GameObject::GetComponents(std::vector<T*>& results) const
+template <class T> void GameObject::GetComponents(std::vector<T*>& results) const
 {
     results.clear();
     for (const std::unique_ptr<Component>& component : m_components)
-        if (T* typed = dynamic_cast<T*>(component.get()))
-            results.push_back(typed);
+        if (T* typed = dynamic_cast<T*>(component.get())) results.push_back(typed);
 }
 
 namespace detail {
-template <class T>
-T* FindInChildren(const GameObject& object, bool includeInactive)
+template <class T> T* FindInChildren(const GameObject& object, bool includeInactive)
 {
-    if (!includeInactive && !object.activeInHierarchy())
-        return nullptr;
-    if (T* found = object.GetComponent<T>())
-        return found;
+    if (!includeInactive && !object.activeInHierarchy()) return nullptr;
+    if (T* found = object.GetComponent<T>()) return found;
     for (Transform* child : object.transform()->children())
-        if (T* found = FindInChildren<T>(*child->gameObject(), includeInactive))
-            return found;
+        if (T* found = FindInChildren<T>(*child->gameObject(), includeInactive)) return found;
     return nullptr;
 }
 
 template <class T>
 void CollectInChildren(const GameObject& object, bool includeInactive, std::vector<T*>& results)
 {
-    if (!includeInactive && !object.activeInHierarchy())
-        return;
+    if (!includeInactive && !object.activeInHierarchy()) return;
     for (const std::unique_ptr<Component>& component : object.components())
-        if (T* typed = dynamic_cast<T*>(component.get()))
-            results.push_back(typed);
+        if (T* typed = dynamic_cast<T*>(component.get())) results.push_back(typed);
     for (Transform* child : object.transform()->children())
         CollectInChildren<T>(*child->gameObject(), includeInactive, results);
 }
 } // namespace detail
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const
 {
     return detail::FindInChildren<T>(*this, includeInactive);
 }
@@ -161,15 +137,12 @@ void GameObject::GetComponentsInChildren(bool includeInactive, std::vector<T*>& 
     detail::CollectInChildren<T>(*this, includeInactive, results);
 }
 
-template <class T>
-T* GameObject::GetComponentInParent(bool includeInactive) const
+template <class T> T* GameObject::GetComponentInParent(bool includeInactive) const
 {
     for (const Transform* t = m_transform; t != nullptr; t = t->parent()) {
         const GameObject* object = t->gameObject();
-        if (!includeInactive && !object->activeInHierarchy())
-            continue;
-        if (T* found = object->GetComponent<T>())
-            return found;
+        if (!includeInactive && !object->activeInHierarchy()) continue;
+        if (T* found = object->GetComponent<T>()) return found;
     }
     return nullptr;
 }
@@ -180,42 +153,34 @@ void GameObject::GetComponentsInParent(bool includeInactive, std::vector<T*>& re
     results.clear();
     for (const Transform* t = m_transform; t != nullptr; t = t->parent()) {
         const GameObject* object = t->gameObject();
-        if (!includeInactive && !object->activeInHierarchy())
-            continue;
+        if (!includeInactive && !object->activeInHierarchy()) continue;
         for (const std::unique_ptr<Component>& component : object->components())
-            if (T* typed = dynamic_cast<T*>(component.get()))
-                results.push_back(typed);
+            if (T* typed = dynamic_cast<T*>(component.get())) results.push_back(typed);
     }
 }
 
 // Component look-ups forward to the game object.
-template <class T>
-T* Component::GetComponent() const
+template <class T> T* Component::GetComponent() const
 {
     return m_gameObject->GetComponent<T>();
 }
-template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const
 {
     return m_gameObject->GetComponentInChildren<T>(includeInactive);
 }
-template <class T>
-T* Component::GetComponentInParent(bool includeInactive) const
+template <class T> T* Component::GetComponentInParent(bool includeInactive) const
 {
     return m_gameObject->GetComponentInParent<T>(includeInactive);
 }
-template <class T>
-std::vector<T*> Component::GetComponents() const
+template <class T> std::vector<T*> Component::GetComponents() const
 {
     return m_gameObject->GetComponents<T>();
 }
-template <class T>
-void Component::GetComponents(std::vector<T*>& results) const
+template <class T> void Component::GetComponents(std::vector<T*>& results) const
 {
     m_gameObject->GetComponents<T>(results);
 }
-template <class T>
-std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const
 {
     return m_gameObject->GetComponentsInChildren<T>(includeInactive);
 }
@@ -224,20 +189,17 @@ void Component::GetComponentsInChildren(bool includeInactive, std::vector<T*>& r
 {
     m_gameObject->GetComponentsInChildren<T>(includeInactive, results);
 }
-template <class T>
-std::vector<T*> Component::GetComponentsInParent(bool includeInactive) const
+template <class T> std::vector<T*> Component::GetComponentsInParent(bool includeInactive) const
 {
     return m_gameObject->GetComponentsInParent<T>(includeInactive);
 }
-template <class T>
-void Component::GetComponentsInParent(bool includeInactive, std::vector<T*>& results) const
+template <class T> void Component::GetComponentsInParent(bool includeInactive, std::vector<T*>& results) const
 {
     m_gameObject->GetComponentsInParent<T>(includeInactive, results);
 }
 
 namespace detail {
-template <class T>
-std::uint32_t HookMaskOf()
+template <class T> std::uint32_t HookMaskOf()
 {
     if constexpr (!std::is_base_of_v<Behaviour, T>) {
         return 0;
@@ -264,17 +226,18 @@ std::uint32_t HookMaskOf()
     }
 }
 
-template <class T>
-struct RequiredOf
+template <class T> struct RequiredOf
 {
     static std::vector<const ComponentType*> Get() { return {}; }
 };
 template <class T>
-    requires requires { typename T::RequiredComponents; }
+requires requires
+{
+    typename T::RequiredComponents;
+}
 struct RequiredOf<T>
 {
-    template <class... R>
-    static std::vector<const ComponentType*> Expand(Requires<R...>*)
+    template <class... R> static std::vector<const ComponentType*> Expand(Requires<R...>*)
     {
         return {&ComponentTypeOf<R>()...};
     }
@@ -286,8 +249,7 @@ struct RequiredOf<T>
 
 std::string ShortTypeNameOf(const std::type_info& type);
 
-template <class T>
-const ComponentType& ComponentTypeOfImpl()
+template <class T> const ComponentType& ComponentTypeOfImpl()
 {
     static const ComponentType s_type = [] {
         ComponentType type;
@@ -296,10 +258,11 @@ const ComponentType& ComponentTypeOfImpl()
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             type.create = []() -> Component* { return new T(); };
         type.hooks = HookMaskOf<T>();
-        if constexpr (requires { T::DISALLOW_MULTIPLE; })
-            type.disallowMultiple = T::DISALLOW_MULTIPLE;
+        if constexpr (requires { T::DISALLOW_MULTIPLE; }) type.disallowMultiple = T::DISALLOW_MULTIPLE;
         type.required = &RequiredOf<T>::Get;
-        type.isInstance = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
+        type.isInstance = [](const Component& component) {
+            return dynamic_cast<const T*>(&component) != nullptr;
+        };
         return type;
     }();
     return s_type;

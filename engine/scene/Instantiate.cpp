@@ -22,17 +22,14 @@ GameObject* CopyStructure(World& world, const GameObject& original, Transform* p
     GameObject* copy = world.CreateGameObject(original.Object::name(), sceneHandle, rect);
     // The copy stays inactive until the whole hierarchy is built and its fields copied.
     world.SetActive(*copy, false);
-    if (parent != nullptr)
-        copy->transform()->SetParent(parent, false);
+    if (parent != nullptr) copy->transform()->SetParent(parent, false);
     state.map[const_cast<GameObject*>(&original)] = copy;
     state.map[original.transform()] = copy->transform();
     state.pairs.emplace_back(&original, copy);
     for (const std::unique_ptr<Component>& component : original.components()) {
-        if (component.get() == original.transform())
-            continue;
+        if (component.get() == original.transform()) continue;
         Component* made = world.AddComponent(*copy, component->componentType());
-        if (made != nullptr)
-            state.map[component.get()] = made;
+        if (made != nullptr) state.map[component.get()] = made;
     }
     for (Transform* child : original.transform()->children())
         CopyStructure(world, *child->gameObject(), copy->transform(), state, sceneHandle);
@@ -41,7 +38,7 @@ GameObject* CopyStructure(World& world, const GameObject& original, Transform* p
 } // namespace
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays,
-                              const Vector3* position, const Quaternion* rotation)
+                               const Vector3* position, const Quaternion* rotation)
 {
     if (!Object::IsValid(&original))
         throw ArgumentException("Instantiate: the object to copy is null or destroyed");
@@ -60,8 +57,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
         const auto& from = source->components();
         for (const std::unique_ptr<Component>& component : from) {
             auto target = state.map.find(component.get());
-            if (target == state.map.end())
-                continue;
+            if (target == state.map.end()) continue;
             FieldCapture capture;
             component->VisitFields(capture);
             FieldApply apply(capture.root(), remap);
@@ -72,16 +68,15 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
     }
 
     Transform* rootTransform = root->transform();
-    if (parent != nullptr)
-        rootTransform->SetParent(parent, false);
+    if (parent != nullptr) rootTransform->SetParent(parent, false);
     if (position != nullptr && rotation != nullptr)
         rootTransform->SetPositionAndRotation(*position, *rotation);
     else if (parent == nullptr || worldPositionStays)
-        rootTransform->SetPositionAndRotation(original.transform()->position(), original.transform()->rotation());
+        rootTransform->SetPositionAndRotation(original.transform()->position(),
+                                              original.transform()->rotation());
     // Own flags of the copies, then activation from the root down.
     for (auto& [source, copy] : state.pairs)
-        if (copy != root)
-            copy->m_activeSelf = source->activeSelf();
+        if (copy != root) copy->m_activeSelf = source->activeSelf();
     SetActive(*root, original.activeSelf());
     return root;
 }

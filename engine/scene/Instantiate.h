@@ -15,8 +15,7 @@ inline void Destroy(Object* object, float delaySeconds = 0.0f)
 {
     World::Current().Destroy(object, delaySeconds);
 }
-template <class T>
-void Destroy(const Ref<T>& ref, float delaySeconds = 0.0f)
+template <class T> void Destroy(const Ref<T>& ref, float delaySeconds = 0.0f)
 {
     Destroy(detail::ToObject(ref.get()), delaySeconds);
 }
@@ -34,51 +33,50 @@ inline void DontDestroyOnLoad(GameObject* object)
 
 // A deep copy of a live object's hierarchy; references inside the copy point into the copy. The
 // copy's root is named "<name>(Clone)"; creation and activation hooks run inside the call.
-GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 
 namespace detail {
-template <class T>
-T* MatchingComponent(const T& original, GameObject& copy)
+template <class T> T* MatchingComponent(const T& original, GameObject& copy)
 {
     std::vector<T*> originals = original.gameObject()->template GetComponents<T>();
     std::vector<T*> copies = copy.template GetComponents<T>();
     for (std::size_t i = 0; i < originals.size() && i < copies.size(); ++i)
-        if (originals[i] == &original)
-            return copies[i];
+        if (originals[i] == &original) return copies[i];
     return copy.template GetComponent<T>();
 }
 } // namespace detail
 
 // Copies the object that carries the component and returns the copy's matching component.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, Transform* parent = nullptr, bool worldPositionStays = false)
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Transform* parent = nullptr,
+                                                        bool worldPositionStays = false)
 {
-    return detail::MatchingComponent(original, *Instantiate(*original.gameObject(), parent, worldPositionStays));
+    return detail::MatchingComponent(original,
+                                     *Instantiate(*original.gameObject(), parent, worldPositionStays));
 }
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr)
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, const Vector3& position,
+                                                        const Quaternion& rotation,
+                                                        Transform* parent = nullptr)
 {
-    return detail::MatchingComponent(original, *Instantiate(*original.gameObject(), position, rotation, parent));
+    return detail::MatchingComponent(original,
+                                     *Instantiate(*original.gameObject(), position, rotation, parent));
 }
 
 // The first active component of the type among the loaded scenes, or null.
-template <class T>
-T* FindObjectOfType(bool includeInactive = false)
+template <class T> T* FindObjectOfType(bool includeInactive = false)
 {
     T* found = nullptr;
     World::Current().ForEachGameObject(includeInactive, [&](GameObject& object) {
-        if (found == nullptr)
-            found = object.GetComponent<T>();
+        if (found == nullptr) found = object.GetComponent<T>();
     });
     return found;
 }
 
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false)
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false)
 {
     std::vector<T*> found;
     std::vector<T*> local;

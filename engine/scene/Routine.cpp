@@ -12,12 +12,10 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle handle) noex
 {
     promise_type& promise = handle.promise();
     if (promise.continuation) {
-        if (promise.record != nullptr)
-            promise.record->leaf = promise.continuation;
+        if (promise.record != nullptr) promise.record->leaf = promise.continuation;
         return promise.continuation;
     }
-    if (promise.record != nullptr)
-        promise.record->finished = true;
+    if (promise.record != nullptr) promise.record->finished = true;
     return std::noop_coroutine();
 }
 
@@ -31,8 +29,7 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept
     promise_type& child = m_handle.promise();
     child.record = parent.promise().record;
     child.continuation = parent;
-    if (child.record != nullptr)
-        child.record->leaf = m_handle;
+    if (child.record != nullptr) child.record->leaf = m_handle;
     return m_handle;
 }
 
@@ -108,8 +105,7 @@ RoutineScheduler::~RoutineScheduler()
 
 RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine)
 {
-    if (!routine.valid())
-        return {};
+    if (!routine.valid()) return {};
     std::uint32_t index;
     if (!m_free.empty()) {
         index = m_free.back();
@@ -120,8 +116,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine)
     }
     RoutineRecord& record = *m_records[index];
     std::uint32_t generation = record.generation + 1;
-    if (generation == 0)
-        generation = 1;
+    if (generation == 0) generation = 1;
     record = RoutineRecord{};
     record.index = index;
     record.generation = generation;
@@ -139,29 +134,24 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine)
 
 RoutineRecord* RoutineScheduler::Lookup(const WaitEntry& entry)
 {
-    if (entry.index >= m_records.size())
-        return nullptr;
+    if (entry.index >= m_records.size()) return nullptr;
     RoutineRecord& record = *m_records[entry.index];
-    if (!record.inUse || record.generation != entry.generation)
-        return nullptr;
+    if (!record.inUse || record.generation != entry.generation) return nullptr;
     return &record;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const
 {
-    if (!handle || handle.index >= m_records.size())
-        return false;
+    if (!handle || handle.index >= m_records.size()) return false;
     const RoutineRecord& record = *m_records[handle.index];
     return record.inUse && record.generation == handle.generation && !record.stopRequested;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle)
 {
-    if (!handle)
-        return;
+    if (!handle) return;
     RoutineRecord* record = Lookup(WaitEntry{handle.index, handle.generation});
-    if (record == nullptr)
-        return;
+    if (record == nullptr) return;
     if (record->running > 0) {
         record->stopRequested = true;
         record->wait = WaitKind::None;
@@ -174,8 +164,7 @@ void RoutineScheduler::StopAll(const Behaviour* owner)
 {
     for (std::uint32_t i = 0; i < m_records.size(); ++i) {
         RoutineRecord& record = *m_records[i];
-        if (record.inUse && record.owner == owner)
-            Stop(RoutineHandle{i, record.generation});
+        if (record.inUse && record.owner == owner) Stop(RoutineHandle{i, record.generation});
     }
 }
 
@@ -183,15 +172,13 @@ void RoutineScheduler::StopEverything()
 {
     for (std::uint32_t i = 0; i < m_records.size(); ++i) {
         RoutineRecord& record = *m_records[i];
-        if (record.inUse)
-            Stop(RoutineHandle{i, record.generation});
+        if (record.inUse) Stop(RoutineHandle{i, record.generation});
     }
 }
 
 void RoutineScheduler::Release(RoutineRecord& record)
 {
-    if (!record.inUse)
-        return;
+    if (!record.inUse) return;
     Routine::Handle top = record.top;
     record.inUse = false;
     record.top = {};
@@ -213,8 +200,7 @@ void RoutineScheduler::Resume(RoutineRecord& record)
     ++record.running;
     record.leaf.resume();
     --record.running;
-    if (record.running == 0 && (record.finished || record.stopRequested))
-        Release(record);
+    if (record.running == 0 && (record.finished || record.stopRequested)) Release(record);
 }
 
 void RoutineScheduler::Enter(RoutineRecord& record, WaitKind kind, double until, void* condition,
@@ -227,9 +213,15 @@ void RoutineScheduler::Enter(RoutineRecord& record, WaitKind kind, double until,
     record.check = check;
     WaitEntry entry{record.index, record.generation};
     switch (kind) {
-    case WaitKind::EndOfFrame: m_endOfFrame.push_back(entry); break;
-    case WaitKind::PhysicsStep: m_physicsStep.push_back(entry); break;
-    default: m_frameWaits.push_back(entry); break;
+    case WaitKind::EndOfFrame:
+        m_endOfFrame.push_back(entry);
+        break;
+    case WaitKind::PhysicsStep:
+        m_physicsStep.push_back(entry);
+        break;
+    default:
+        m_frameWaits.push_back(entry);
+        break;
     }
 }
 
@@ -239,17 +231,27 @@ void RoutineScheduler::ResumeList(std::vector<WaitEntry>& list, std::vector<Wait
     std::swap(list, spare);
     for (const WaitEntry& entry : spare) {
         RoutineRecord* record = Lookup(entry);
-        if (record == nullptr || record->stopRequested)
-            continue;
+        if (record == nullptr || record->stopRequested) continue;
         bool over = false;
         switch (record->wait) {
-        case WaitKind::NextFrame: over = m_frame > record->entryFrame; break;
-        case WaitKind::ScaledSeconds: over = m_frame > record->entryFrame && m_scaledTime >= record->until; break;
-        case WaitKind::RealSeconds: over = m_frame > record->entryFrame && m_realTime >= record->until; break;
-        case WaitKind::Condition: over = m_frame > record->entryFrame && record->check(record->condition); break;
+        case WaitKind::NextFrame:
+            over = m_frame > record->entryFrame;
+            break;
+        case WaitKind::ScaledSeconds:
+            over = m_frame > record->entryFrame && m_scaledTime >= record->until;
+            break;
+        case WaitKind::RealSeconds:
+            over = m_frame > record->entryFrame && m_realTime >= record->until;
+            break;
+        case WaitKind::Condition:
+            over = m_frame > record->entryFrame && record->check(record->condition);
+            break;
         case WaitKind::EndOfFrame:
-        case WaitKind::PhysicsStep: over = record->wait == kind; break;
-        case WaitKind::None: continue;
+        case WaitKind::PhysicsStep:
+            over = record->wait == kind;
+            break;
+        case WaitKind::None:
+            continue;
         }
         if (over)
             Resume(*record);

@@ -166,8 +166,7 @@ void WaitForCondition(Routine::Handle handle, void* condition, bool (*check)(voi
 }
 
 // Waits until the predicate is true. An lvalue predicate is held by reference, an rvalue by value.
-template <class F>
-class WaitUntil
+template <class F> class WaitUntil
 {
 public:
     explicit WaitUntil(F&& predicate) : m_predicate(std::forward<F>(predicate)) {}
@@ -179,12 +178,10 @@ private:
     static bool Check(void* self) { return static_cast<bool>(static_cast<WaitUntil*>(self)->m_predicate()); }
     F m_predicate;
 };
-template <class F>
-WaitUntil(F&&) -> WaitUntil<F>;
+template <class F> WaitUntil(F&&) -> WaitUntil<F>;
 
 // Waits while the predicate is true.
-template <class F>
-class WaitWhile
+template <class F> class WaitWhile
 {
 public:
     explicit WaitWhile(F&& predicate) : m_predicate(std::forward<F>(predicate)) {}
@@ -196,8 +193,7 @@ private:
     static bool Check(void* self) { return !static_cast<bool>(static_cast<WaitWhile*>(self)->m_predicate()); }
     F m_predicate;
 };
-template <class F>
-WaitWhile(F&&) -> WaitWhile<F>;
+template <class F> WaitWhile(F&&) -> WaitWhile<F>;
 
 // A wait object: `co_await object` waits while KeepWaiting() is true (checked on entry).
 class WaitObject
@@ -214,7 +210,10 @@ struct WaitObjectAwaiter
     void await_suspend(Routine::Handle handle);
     void await_resume() const noexcept {}
 };
-inline WaitObjectAwaiter operator co_await(WaitObject& object) { return WaitObjectAwaiter{&object}; }
+inline WaitObjectAwaiter operator co_await(WaitObject& object)
+{
+    return WaitObjectAwaiter{&object};
+}
 
 // Runs routines and their waits. One per world.
 class RoutineScheduler

@@ -63,8 +63,7 @@ void Scene::GetRootGameObjects(std::vector<GameObject*>& results) const
     results.clear();
     World* world = World::TryCurrent();
     const World::SceneData* data = world != nullptr ? world->FindScene(m_handle) : nullptr;
-    if (data != nullptr)
-        results = data->roots;
+    if (data != nullptr) results = data->roots;
 }
 
 Scene SceneManager::CreateScene(std::string name)

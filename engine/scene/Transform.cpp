@@ -25,11 +25,10 @@ void Transform::MarkDirty()
 
 void Transform::UpdateWorld() const
 {
-    if (!m_dirty)
-        return;
+    if (!m_dirty) return;
     if (m_parent != nullptr) {
-        m_localToWorld = m_parent->localToWorldMatrix() *
-                         Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+        m_localToWorld =
+            m_parent->localToWorldMatrix() * Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
         m_worldPosition = m_parent->localToWorldMatrix().MultiplyPoint3x4(m_localPosition);
         m_worldRotation = (m_parent->rotation() * m_localRotation).normalized();
     } else {
@@ -178,8 +177,7 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float an
 void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp)
 {
     Vector3 direction = worldPosition - position();
-    if (direction.sqrMagnitude() > 0.0f)
-        SetRotation(Quaternion::LookRotation(direction, worldUp));
+    if (direction.sqrMagnitude() > 0.0f) SetRotation(Quaternion::LookRotation(direction, worldUp));
 }
 
 void Transform::LookAt(const Transform& target, const Vector3& worldUp)
@@ -230,14 +228,14 @@ void Transform::SetSiblingIndex(int index)
 
 void Transform::SetAsLastSibling()
 {
-    SetSiblingIndex(m_parent != nullptr ? m_parent->childCount() : World::Current().RootCountOf(gameObject()));
+    SetSiblingIndex(m_parent != nullptr ? m_parent->childCount()
+                                        : World::Current().RootCountOf(gameObject()));
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const
 {
     for (const Transform* t = this; t != nullptr; t = t->m_parent)
-        if (t == ancestor)
-            return true;
+        if (t == ancestor) return true;
     return false;
 }
 
@@ -248,16 +246,14 @@ Transform* Transform::Find(std::string_view path) const
         std::size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        if (part.empty())
-            continue;
+        if (part.empty()) continue;
         const Transform* next = nullptr;
         for (Transform* child : current->m_children)
             if (child->gameObject()->name() == part) {
                 next = child;
                 break;
             }
-        if (next == nullptr)
-            return nullptr;
+        if (next == nullptr) return nullptr;
         current = next;
     }
     return const_cast<Transform*>(current);
@@ -274,8 +270,7 @@ void Transform::AttachChild(Transform* child, int index)
 
 void Transform::DetachFromParent()
 {
-    if (m_parent == nullptr)
-        return;
+    if (m_parent == nullptr) return;
     std::vector<Transform*>& siblings = m_parent->m_children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     m_parent = nullptr;
@@ -283,8 +278,7 @@ void Transform::DetachFromParent()
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays)
 {
-    if (parent == m_parent)
-        return;
+    if (parent == m_parent) return;
     if (parent != nullptr && parent->IsChildOf(this))
         throw InvalidOperationException("Transform::SetParent: '" + gameObject()->name() +
                                         "' cannot be parented to its own descendant");
@@ -321,8 +315,7 @@ void Transform::VisitFields(FieldVisitor& visitor)
     Field(visitor, "localPosition", m_localPosition);
     Field(visitor, "localRotation", m_localRotation);
     Field(visitor, "localScale", m_localScale);
-    if (visitor.IsLoading())
-        MarkDirty();
+    if (visitor.IsLoading()) MarkDirty();
 }
 
 } // namespace engine

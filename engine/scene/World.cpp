@@ -28,8 +28,7 @@ World::World()
 World::~World()
 {
     DestroyAll();
-    if (s_current == this)
-        s_current = nullptr;
+    if (s_current == this) s_current = nullptr;
 }
 
 World& World::Current()
@@ -63,8 +62,7 @@ void World::LogHookException(Component& component, const char* hook, const std::
 
 GameObject* World::CreateGameObject(std::string name, int sceneHandle, bool rect)
 {
-    if (FindScene(sceneHandle) == nullptr)
-        sceneHandle = m_activeScene;
+    if (FindScene(sceneHandle) == nullptr) sceneHandle = m_activeScene;
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name), rect));
     GameObject* object = owned.get();
     m_objects.emplace(object->GetInstanceID(), std::move(owned));
@@ -78,17 +76,15 @@ Component* World::AddComponent(GameObject& object, const ComponentType& type)
 {
     if (type.create == nullptr)
         throw ArgumentException("AddComponent: '" + type.name + "' cannot be created (abstract class)");
-    if (*type.type == typeid(Transform))
-        return object.transform();
+    if (*type.type == typeid(Transform)) return object.transform();
     if (*type.type == typeid(RectTransform)) {
-        if (auto* rect = dynamic_cast<RectTransform*>(object.transform()))
-            return rect;
+        if (auto* rect = dynamic_cast<RectTransform*>(object.transform())) return rect;
     }
     if (type.disallowMultiple) {
         for (const std::unique_ptr<Component>& existing : object.m_components)
             if (typeid(*existing) == *type.type) {
-                Debug::LogError("The component '" + type.name + "' can't be added to '" + object.Object::name() +
-                                "' because it already has one and allows only one.");
+                Debug::LogError("The component '" + type.name + "' can't be added to '" +
+                                object.Object::name() + "' because it already has one and allows only one.");
                 return nullptr;
             }
     }
@@ -101,8 +97,7 @@ Component* World::AddComponent(GameObject& object, const ComponentType& type)
                     present = true;
                     break;
                 }
-            if (!present)
-                AddComponent(object, *required);
+            if (!present) AddComponent(object, *required);
         }
     }
     if (*type.type == typeid(RectTransform)) {
@@ -139,27 +134,23 @@ Component* World::AddComponent(GameObject& object, const ComponentType& type)
     if (object.m_activeInHierarchy) {
         component->m_created = true;
         SafeCall(*component, "OnCreate", [&] { component->OnCreate(); });
-        if (Object::IsValid(component) && object.m_activeInHierarchy)
-            ActivateComponent(*component);
+        if (Object::IsValid(component) && object.m_activeInHierarchy) ActivateComponent(*component);
     }
     return component;
 }
 
 void World::ActivateComponent(Component& component)
 {
-    if (!component.m_enabled || component.m_activated)
-        return;
+    if (!component.m_enabled || component.m_activated) return;
     component.m_activated = true;
     SafeCall(component, "OnActivate", [&] { component.OnActivate(); });
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
-        if (Object::IsValid(behaviour) && component.m_activated)
-            QueueStart(*behaviour);
+        if (Object::IsValid(behaviour) && component.m_activated) QueueStart(*behaviour);
 }
 
 void World::DeactivateComponent(Component& component)
 {
-    if (!component.m_activated)
-        return;
+    if (!component.m_activated) return;
     component.m_activated = false;
     SafeCall(component, "OnDeactivate", [&] { component.OnDeactivate(); });
 }
@@ -169,8 +160,7 @@ void World::BecameActive(GameObject& object)
     object.m_activeInHierarchy = true;
     // Hooks may add components or children: walk by index over what exists now.
     for (std::size_t i = 0; i < object.m_components.size(); ++i) {
-        if (!object.m_activeInHierarchy)
-            return;
+        if (!object.m_activeInHierarchy) return;
         Component& component = *object.m_components[i];
         if (!component.m_created) {
             component.m_created = true;
@@ -182,10 +172,10 @@ void World::BecameActive(GameObject& object)
     }
     std::vector<Transform*> children = object.m_transform->m_children;
     for (Transform* child : children) {
-        if (!object.m_activeInHierarchy)
-            return;
+        if (!object.m_activeInHierarchy) return;
         GameObject& childObject = *child->gameObject();
-        if (childObject.m_activeSelf && !childObject.m_activeInHierarchy && child->m_parent == object.m_transform)
+        if (childObject.m_activeSelf && !childObject.m_activeInHierarchy &&
+            child->m_parent == object.m_transform)
             BecameActive(childObject);
     }
 }
@@ -196,8 +186,7 @@ void World::BecameInactive(GameObject& object)
     for (std::size_t i = 0; i < object.m_components.size(); ++i) {
         Component& component = *object.m_components[i];
         DeactivateComponent(component);
-        if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
-            m_routines.StopAll(behaviour);
+        if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) m_routines.StopAll(behaviour);
     }
     std::vector<Transform*> children = object.m_transform->m_children;
     for (Transform* child : children) {
@@ -215,8 +204,7 @@ bool World::ParentActive(const GameObject& object) const
 
 void World::SetActive(GameObject& object, bool active)
 {
-    if (object.m_activeSelf == active)
-        return;
+    if (object.m_activeSelf == active) return;
     object.m_activeSelf = active;
     if (active && !object.m_activeInHierarchy && ParentActive(object))
         BecameActive(object);
@@ -226,12 +214,10 @@ void World::SetActive(GameObject& object, bool active)
 
 void World::SetEnabled(Component& component, bool enabled)
 {
-    if (component.m_enabled == enabled)
-        return;
+    if (component.m_enabled == enabled) return;
     component.m_enabled = enabled;
     GameObject* object = component.m_gameObject;
-    if (object == nullptr || !object->m_activeInHierarchy || !component.m_created)
-        return;
+    if (object == nullptr || !object->m_activeInHierarchy || !component.m_created) return;
     if (enabled)
         ActivateComponent(component);
     else
@@ -268,8 +254,7 @@ void World::SetSceneRecursive(GameObject& object, int sceneHandle)
 
 void World::QueueStart(Behaviour& behaviour)
 {
-    if (behaviour.m_started || behaviour.m_startQueued)
-        return;
+    if (behaviour.m_started || behaviour.m_startQueued) return;
     behaviour.m_startQueued = true;
     m_startQueue.push_back(PhaseEntry{&behaviour, std::shared_ptr<void>(behaviour.lifeBlock()),
                                       behaviour.componentType().executionOrder(), behaviour.m_creationIndex});
@@ -279,9 +264,10 @@ void World::InsertIntoPhase(std::vector<PhaseEntry>& phase, Behaviour& behaviour
 {
     PhaseEntry entry{&behaviour, std::shared_ptr<void>(behaviour.lifeBlock()),
                      behaviour.componentType().executionOrder(), behaviour.m_creationIndex};
-    auto at = std::upper_bound(phase.begin(), phase.end(), entry, [](const PhaseEntry& a, const PhaseEntry& b) {
-        return PhaseBefore(a.order, a.creation, b.order, b.creation);
-    });
+    auto at =
+        std::upper_bound(phase.begin(), phase.end(), entry, [](const PhaseEntry& a, const PhaseEntry& b) {
+            return PhaseBefore(a.order, a.creation, b.order, b.creation);
+        });
     phase.insert(at, std::move(entry));
 }
 
@@ -289,28 +275,22 @@ void World::RunStartPass()
 {
     while (!m_startQueue.empty()) {
         m_startBatch.swap(m_startQueue);
-        std::stable_sort(m_startBatch.begin(), m_startBatch.end(), [](const PhaseEntry& a, const PhaseEntry& b) {
-            return PhaseBefore(a.order, a.creation, b.order, b.creation);
-        });
+        std::stable_sort(m_startBatch.begin(), m_startBatch.end(),
+                         [](const PhaseEntry& a, const PhaseEntry& b) {
+                             return PhaseBefore(a.order, a.creation, b.order, b.creation);
+                         });
         for (PhaseEntry& entry : m_startBatch) {
-            if (static_cast<detail::ObjectLife*>(entry.life.get())->object == nullptr)
-                continue;
+            if (static_cast<detail::ObjectLife*>(entry.life.get())->object == nullptr) continue;
             Behaviour& behaviour = *entry.behaviour;
             behaviour.m_startQueued = false;
-            if (behaviour.m_started || !behaviour.isActiveAndEnabled())
-                continue;
+            if (behaviour.m_started || !behaviour.isActiveAndEnabled()) continue;
             behaviour.m_started = true;
             std::uint32_t hooks = behaviour.componentType().hooks;
-            if (hooks & HOOK_START)
-                SafeCall(behaviour, "OnStart", [&] { behaviour.OnStart(); });
-            if (!Object::IsValid(&behaviour))
-                continue;
-            if (hooks & HOOK_PHYSICS_STEP)
-                InsertIntoPhase(m_physicsPhase, behaviour);
-            if (hooks & HOOK_FRAME)
-                InsertIntoPhase(m_framePhase, behaviour);
-            if (hooks & HOOK_LATE_FRAME)
-                InsertIntoPhase(m_latePhase, behaviour);
+            if (hooks & HOOK_START) SafeCall(behaviour, "OnStart", [&] { behaviour.OnStart(); });
+            if (!Object::IsValid(&behaviour)) continue;
+            if (hooks & HOOK_PHYSICS_STEP) InsertIntoPhase(m_physicsPhase, behaviour);
+            if (hooks & HOOK_FRAME) InsertIntoPhase(m_framePhase, behaviour);
+            if (hooks & HOOK_LATE_FRAME) InsertIntoPhase(m_latePhase, behaviour);
         }
         m_startBatch.clear();
     }
@@ -331,11 +311,9 @@ void World::RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), 
     std::size_t count = phase.size();
     for (std::size_t i = 0; i < count && i < phase.size(); ++i) {
         PhaseEntry& entry = phase[i];
-        if (static_cast<detail::ObjectLife*>(entry.life.get())->object == nullptr)
-            continue;
+        if (static_cast<detail::ObjectLife*>(entry.life.get())->object == nullptr) continue;
         Behaviour& behaviour = *entry.behaviour;
-        if (!behaviour.isActiveAndEnabled())
-            continue;
+        if (!behaviour.isActiveAndEnabled()) continue;
         try {
             (behaviour.*hook)();
         } catch (const std::exception& error) {
@@ -365,10 +343,10 @@ void World::RunLateFrameHooks()
 
 void World::Destroy(Object* object, float delaySeconds)
 {
-    if (!Object::IsValid(object) || object->IsDestroyPending())
-        return;
+    if (!Object::IsValid(object) || object->IsDestroyPending()) return;
     if (dynamic_cast<Transform*>(object) != nullptr) {
-        Debug::LogError("Destroying the transform component is not allowed: destroy the game object instead.");
+        Debug::LogError(
+            "Destroying the transform component is not allowed: destroy the game object instead.");
         return;
     }
     object->SetDestroyPending(true);
@@ -378,8 +356,7 @@ void World::Destroy(Object* object, float delaySeconds)
 
 void World::DestroyImmediate(Object* object)
 {
-    if (!Object::IsValid(object))
-        return;
+    if (!Object::IsValid(object)) return;
     if (auto* gameObject = dynamic_cast<GameObject*>(object))
         DestroyGameObjectNow(*gameObject);
     else if (auto* component = dynamic_cast<Component*>(object))
@@ -404,8 +381,7 @@ void World::ProcessDestroyQueue(double scaledTime)
             }
         }
         for (PendingDestroy& entry : due) {
-            if (static_cast<detail::ObjectLife*>(entry.life.get())->object == nullptr)
-                continue;
+            if (static_cast<detail::ObjectLife*>(entry.life.get())->object == nullptr) continue;
             any = true;
             DestroyImmediate(entry.object);
         }
@@ -421,8 +397,7 @@ void World::CollectSubtree(GameObject& object, std::vector<GameObject*>& out)
 
 void World::DestroyGameObjectNow(GameObject& object)
 {
-    if (object.m_activeInHierarchy)
-        BecameInactive(object);
+    if (object.m_activeInHierarchy) BecameInactive(object);
     std::vector<GameObject*> subtree;
     CollectSubtree(object, subtree);
     for (GameObject* member : subtree) {
@@ -435,8 +410,7 @@ void World::DestroyGameObjectNow(GameObject& object)
         }
     }
     // Hooks may have reparented or destroyed members: collect again.
-    if (!object.IsAlive())
-        return;
+    if (!object.IsAlive()) return;
     subtree.clear();
     CollectSubtree(object, subtree);
     if (object.m_transform->m_parent != nullptr)
@@ -464,7 +438,8 @@ void World::DestroyGameObjectNow(GameObject& object)
 void World::DestroyComponentNow(Component& component)
 {
     if (dynamic_cast<Transform*>(&component) != nullptr) {
-        Debug::LogError("Destroying the transform component is not allowed: destroy the game object instead.");
+        Debug::LogError(
+            "Destroying the transform component is not allowed: destroy the game object instead.");
         return;
     }
     GameObject& object = *component.m_gameObject;
@@ -480,8 +455,7 @@ void World::DestroyComponentNow(Component& component)
     component.MarkDestroyed();
     auto found = std::find_if(object.m_components.begin(), object.m_components.end(),
                               [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
-    if (found != object.m_components.end())
-        object.m_components.erase(found);
+    if (found != object.m_components.end()) object.m_components.erase(found);
 }
 
 void World::DestroyAll()
@@ -493,12 +467,10 @@ void World::DestroyAll()
             handles.push_back(scene.handle);
         for (int handle : handles) {
             SceneData* scene = FindScene(handle);
-            if (scene == nullptr)
-                continue;
+            if (scene == nullptr) continue;
             std::vector<GameObject*> roots = scene->roots;
             for (GameObject* root : roots)
-                if (Object::IsValid(root))
-                    DestroyGameObjectNow(*root);
+                if (Object::IsValid(root)) DestroyGameObjectNow(*root);
         }
     }
     m_routines.StopEverything();
@@ -529,33 +501,28 @@ Scene World::CreateScene(std::string name, std::string path, int buildIndex)
 const World::SceneData* World::FindScene(int handle) const
 {
     for (const SceneData& scene : m_scenes)
-        if (scene.handle == handle)
-            return &scene;
+        if (scene.handle == handle) return &scene;
     return nullptr;
 }
 
 World::SceneData* World::FindScene(int handle)
 {
     for (SceneData& scene : m_scenes)
-        if (scene.handle == handle)
-            return &scene;
+        if (scene.handle == handle) return &scene;
     return nullptr;
 }
 
 void World::UnloadScene(Scene scene)
 {
     SceneData* data = FindScene(scene.handle());
-    if (data == nullptr)
-        return;
+    if (data == nullptr) return;
     // A scene still being loaded (its load failed or was dropped) was never reported as loaded.
     bool wasLoaded = data->loaded;
     std::vector<GameObject*> roots = data->roots;
     for (GameObject* root : roots)
-        if (Object::IsValid(root))
-            DestroyGameObjectNow(*root);
+        if (Object::IsValid(root)) DestroyGameObjectNow(*root);
     data = FindScene(scene.handle());
-    if (data == nullptr)
-        return;
+    if (data == nullptr) return;
     data->loaded = false;
     if (m_activeScene == scene.handle()) {
         m_activeScene = 0;
@@ -564,12 +531,10 @@ void World::UnloadScene(Scene scene)
                 m_activeScene = other.handle;
                 break;
             }
-        if (m_activeScene != 0)
-            activeSceneChanged.Invoke(scene, Scene(m_activeScene));
+        if (m_activeScene != 0) activeSceneChanged.Invoke(scene, Scene(m_activeScene));
     }
     // Raised while the scene's name and path can still be read (it is no longer loaded).
-    if (wasLoaded)
-        sceneUnloaded.Invoke(scene);
+    if (wasLoaded) sceneUnloaded.Invoke(scene);
     m_scenes.erase(std::remove_if(m_scenes.begin(), m_scenes.end(),
                                   [&](const SceneData& s) { return s.handle == scene.handle(); }),
                    m_scenes.end());
@@ -578,12 +543,10 @@ void World::UnloadScene(Scene scene)
 bool World::SetActiveScene(Scene scene)
 {
     const SceneData* data = FindScene(scene.handle());
-    if (data == nullptr || !data->loaded || scene.handle() == m_dontDestroyScene)
-        return false;
+    if (data == nullptr || !data->loaded || scene.handle() == m_dontDestroyScene) return false;
     Scene previous(m_activeScene);
     m_activeScene = scene.handle();
-    if (!(previous == scene))
-        activeSceneChanged.Invoke(previous, scene);
+    if (!(previous == scene)) activeSceneChanged.Invoke(previous, scene);
     return true;
 }
 
@@ -591,8 +554,7 @@ int World::sceneCount() const
 {
     int count = 0;
     for (const SceneData& scene : m_scenes)
-        if (scene.handle != m_dontDestroyScene)
-            ++count;
+        if (scene.handle != m_dontDestroyScene) ++count;
     return count;
 }
 
@@ -600,10 +562,8 @@ Scene World::GetSceneAt(int index) const
 {
     int at = 0;
     for (const SceneData& scene : m_scenes) {
-        if (scene.handle == m_dontDestroyScene)
-            continue;
-        if (at++ == index)
-            return Scene(scene.handle);
+        if (scene.handle == m_dontDestroyScene) continue;
+        if (at++ == index) return Scene(scene.handle);
     }
     throw ArgumentOutOfRangeException("GetSceneAt: index out of range");
 }
@@ -611,15 +571,13 @@ Scene World::GetSceneAt(int index) const
 Scene World::GetSceneByName(std::string_view name) const
 {
     for (const SceneData& scene : m_scenes)
-        if (scene.name == name || scene.path == name)
-            return Scene(scene.handle);
+        if (scene.name == name || scene.path == name) return Scene(scene.handle);
     return Scene();
 }
 
 Scene World::dontDestroyOnLoadScene()
 {
-    if (m_dontDestroyScene == 0)
-        m_dontDestroyScene = CreateScene("DontDestroyOnLoad").handle();
+    if (m_dontDestroyScene == 0) m_dontDestroyScene = CreateScene("DontDestroyOnLoad").handle();
     return Scene(m_dontDestroyScene);
 }
 
@@ -628,7 +586,8 @@ void World::MoveToScene(GameObject* object, Scene scene)
     if (!Object::IsValid(object) || FindScene(scene.handle()) == nullptr)
         throw ArgumentException("MoveGameObjectToScene: invalid object or scene");
     if (object->m_transform->m_parent != nullptr)
-        throw ArgumentException("MoveGameObjectToScene: '" + object->Object::name() + "' is not a root object");
+        throw ArgumentException("MoveGameObjectToScene: '" + object->Object::name() +
+                                "' is not a root object");
     RemoveRoot(object);
     AddRoot(object, scene.handle());
     SetSceneRecursive(*object, scene.handle());
@@ -636,10 +595,10 @@ void World::MoveToScene(GameObject* object, Scene scene)
 
 void World::DontDestroyOnLoad(GameObject* object)
 {
-    if (!Object::IsValid(object))
-        return;
+    if (!Object::IsValid(object)) return;
     if (object->m_transform->m_parent != nullptr) {
-        Debug::LogWarning("DontDestroyOnLoad only works for root game objects ('" + object->Object::name() + "').");
+        Debug::LogWarning("DontDestroyOnLoad only works for root game objects ('" + object->Object::name() +
+                          "').");
         return;
     }
     MoveToScene(object, dontDestroyOnLoadScene());
@@ -648,8 +607,7 @@ void World::DontDestroyOnLoad(GameObject* object)
 void World::RemoveRoot(GameObject* object)
 {
     SceneData* scene = FindScene(object->m_sceneHandle);
-    if (scene == nullptr)
-        return;
+    if (scene == nullptr) return;
     std::erase(scene->roots, object);
 }
 
@@ -668,8 +626,7 @@ void World::AddRoot(GameObject* object, int sceneHandle, int index)
 int World::RootIndexOf(const GameObject* object) const
 {
     const SceneData* scene = FindScene(object->m_sceneHandle);
-    if (scene == nullptr)
-        return 0;
+    if (scene == nullptr) return 0;
     auto found = std::find(scene->roots.begin(), scene->roots.end(), object);
     return static_cast<int>(found - scene->roots.begin());
 }
@@ -683,8 +640,7 @@ int World::RootCountOf(const GameObject* object) const
 void World::SetRootIndex(GameObject* object, int index)
 {
     SceneData* scene = FindScene(object->m_sceneHandle);
-    if (scene == nullptr)
-        return;
+    if (scene == nullptr) return;
     std::erase(scene->roots, object);
     index = std::clamp(index, 0, static_cast<int>(scene->roots.size()));
     scene->roots.insert(scene->roots.begin() + index, object);

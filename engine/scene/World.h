@@ -53,8 +53,7 @@ public:
     std::size_t objectCount() const { return m_objects.size(); }
 
     // Calls a hook of one component, catching and logging what escapes it.
-    template <class F>
-    void SafeCall(Component& component, const char* hook, F&& call);
+    template <class F> void SafeCall(Component& component, const char* hook, F&& call);
     static void LogHookException(Component& component, const char* hook, const std::exception& error);
 
     // Scenes.
@@ -99,8 +98,7 @@ public:
     RoutineScheduler& routines() { return m_routines; }
 
     // Visits every live game object of the loaded scenes, depth-first in order.
-    template <class F>
-    void ForEachGameObject(bool includeInactive, F&& visit) const;
+    template <class F> void ForEachGameObject(bool includeInactive, F&& visit) const;
 
 private:
     struct PhaseEntry
@@ -158,8 +156,7 @@ private:
 
 namespace engine {
 
-template <class F>
-void World::SafeCall(Component& component, const char* hook, F&& call)
+template <class F> void World::SafeCall(Component& component, const char* hook, F&& call)
 {
     try {
         call();
@@ -171,23 +168,19 @@ void World::SafeCall(Component& component, const char* hook, F&& call)
 }
 
 namespace detail {
-template <class F>
-void VisitSubtree(GameObject& object, bool includeInactive, F& visit)
+template <class F> void VisitSubtree(GameObject& object, bool includeInactive, F& visit)
 {
-    if (!includeInactive && !object.activeInHierarchy())
-        return;
+    if (!includeInactive && !object.activeInHierarchy()) return;
     visit(object);
     for (Transform* child : object.transform()->children())
         VisitSubtree(*child->gameObject(), includeInactive, visit);
 }
 } // namespace detail
 
-template <class F>
-void World::ForEachGameObject(bool includeInactive, F&& visit) const
+template <class F> void World::ForEachGameObject(bool includeInactive, F&& visit) const
 {
     for (const SceneData& scene : m_scenes) {
-        if (!scene.loaded)
-            continue;
+        if (!scene.loaded) continue;
         for (GameObject* root : scene.roots)
             detail::VisitSubtree(*root, includeInactive, visit);
     }

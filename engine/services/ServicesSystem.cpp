@@ -16,50 +16,42 @@ GamesService& ServicesSystem::games()
 {
     if (!m_games) {
         Runtime* runtime = &m_runtime;
-        m_games = std::make_unique<GamesService>(m_runtime.dataFolder(), m_cloudFolder,
-                                                 [runtime](std::function<void()> work) {
-                                                     runtime->PostToMainThread(std::move(work));
-                                                 });
+        m_games = std::make_unique<GamesService>(
+            m_runtime.dataFolder(), m_cloudFolder,
+            [runtime](std::function<void()> work) { runtime->PostToMainThread(std::move(work)); });
     }
     return *m_games;
 }
 
 MobileAds& ServicesSystem::ads()
 {
-    if (!m_ads)
-        m_ads = std::make_unique<MobileAds>();
+    if (!m_ads) m_ads = std::make_unique<MobileAds>();
     return *m_ads;
 }
 
 RemoteConfigService& ServicesSystem::remoteConfig()
 {
-    if (!m_remote)
-        m_remote = std::make_unique<RemoteConfigService>(m_runtime.dataFolder(), m_serverFile);
+    if (!m_remote) m_remote = std::make_unique<RemoteConfigService>(m_runtime.dataFolder(), m_serverFile);
     return *m_remote;
 }
 
 AnalyticsService& ServicesSystem::analytics()
 {
-    if (!m_analytics)
-        m_analytics = std::make_unique<AnalyticsService>(m_runtime.dataFolder());
+    if (!m_analytics) m_analytics = std::make_unique<AnalyticsService>(m_runtime.dataFolder());
     return *m_analytics;
 }
 
 CrashReporter& ServicesSystem::crashReporter()
 {
-    if (!m_crash)
-        m_crash = std::make_unique<CrashReporter>(m_runtime.dataFolder());
+    if (!m_crash) m_crash = std::make_unique<CrashReporter>(m_runtime.dataFolder());
     return *m_crash;
 }
 
 void ServicesSystem::OnFrameStart()
 {
-    if (m_games)
-        m_games->Tick();
-    if (m_ads)
-        m_ads->Tick();
-    if (m_remote)
-        m_remote->Tick();
+    if (m_games) m_games->Tick();
+    if (m_ads) m_ads->Tick();
+    if (m_remote) m_remote->Tick();
 }
 
 void ServicesSystem::OnShutdown()

@@ -9,9 +9,9 @@ namespace {
 std::filesystem::path MakeDataFolder()
 {
     static std::atomic<int> s_counter{0};
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("vexmoor-test-" + std::to_string(::getpid()) + "-" +
-                                    std::to_string(s_counter.fetch_add(1)));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("vexmoor-test-" + std::to_string(::getpid()) + "-" + std::to_string(s_counter.fetch_add(1)));
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     std::filesystem::create_directories(folder, error);
@@ -24,8 +24,7 @@ Harness::Harness() : Harness(Options{}) {}
 Harness::Harness(Options options) : m_options(options), m_dataFolder(MakeDataFolder())
 {
     m_consoleWas = Debug::consoleEnabled();
-    if (m_options.muteConsole)
-        Debug::SetConsoleEnabled(false);
+    if (m_options.muteConsole) Debug::SetConsoleEnabled(false);
     RuntimeSettings settings;
     settings.seed = m_options.seed;
     settings.dataFolder = m_dataFolder;
@@ -65,8 +64,7 @@ std::size_t CallLog::Count(const std::string& entry) const
 {
     std::size_t count = 0;
     for (const std::string& e : m_entries)
-        if (e == entry)
-            ++count;
+        if (e == entry) ++count;
     return count;
 }
 
@@ -74,8 +72,7 @@ std::string CallLog::Joined(const char* separator) const
 {
     std::string text;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (i > 0)
-            text += separator;
+        if (i > 0) text += separator;
         text += m_entries[i];
     }
     return text;

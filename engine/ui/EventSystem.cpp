@@ -168,8 +168,7 @@ void EventSystem::Process()
         pointer.seen = false;
     IPointerSource* source = m_source;
     if (source == nullptr)
-        if (Runtime* runtime = Runtime::TryCurrent())
-            source = &runtime->Get<InputPointerSource>();
+        if (Runtime* runtime = Runtime::TryCurrent()) source = &runtime->Get<InputPointerSource>();
     if (source != nullptr) {
         for (const PointerInput& input : source->GetPointers()) {
             // Track() may grow the list: find the entry again by id after each pointer.

@@ -33,7 +33,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry)
 void BootGame(engine::Runtime& runtime)
 {
     BootCore(runtime);
-    engine::ApplyPhysicsSettings(runtime.Get<engine::PhysicsWorld>(), engine::ProjectSettings::Current().physics);
+    engine::ApplyPhysicsSettings(runtime.Get<engine::PhysicsWorld>(),
+                                 engine::ProjectSettings::Current().physics);
     engine::InstallParticleCollisions(runtime);
     runtime.Get<engine::NavigationSystem>();
 }

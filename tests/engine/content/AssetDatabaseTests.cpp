@@ -122,8 +122,7 @@ TEST_F(Assets, ContentErrorsNameTheFileAndTheField)
     Write("settings/O.asset.json", R"({"type": "OtherSettings"})");
     for (const BadAsset& test : BAD_ASSETS) {
         SCOPED_TRACE(test.path);
-        if (test.text != nullptr)
-            Write(test.path, test.text);
+        if (test.text != nullptr) Write(test.path, test.text);
         std::string message = ErrorOf([&] { assets().Load<TestSettings>(test.path); });
         EXPECT_EQ(message.substr(0, std::string(test.message).size()), test.message) << message;
     }

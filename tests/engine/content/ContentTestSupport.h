@@ -44,13 +44,11 @@ enum class Channels : std::uint32_t
 
 } // namespace contenttest
 
-template <>
-struct engine::EnumNames<contenttest::Mood>
+template <> struct engine::EnumNames<contenttest::Mood>
 {
     static constexpr EnumEntry entries[] = {{"Calm", 0}, {"Angry", 1}, {"Asleep", 7}};
 };
-template <>
-struct engine::EnumNames<contenttest::Channels>
+template <> struct engine::EnumNames<contenttest::Channels>
 {
     static constexpr EnumEntry entries[] = {{"None", 0}, {"Move", 1}, {"Look", 2}, {"Shoot", 4}};
     static constexpr bool flags = true;
@@ -163,8 +161,7 @@ public:
     void OnAfterLoad() override
     {
         ++afterLoadCalls;
-        if (failAfterLoad)
-            throw std::runtime_error("the stored list is broken");
+        if (failAfterLoad) throw std::runtime_error("the stored list is broken");
         sum = 0;
         for (int value : stored)
             sum += value;
@@ -294,8 +291,7 @@ protected:
     }
 
     // The message of the ContentException that `call` throws ("" when it throws none).
-    template <class F>
-    static std::string ErrorOf(F&& call)
+    template <class F> static std::string ErrorOf(F&& call)
     {
         try {
             call();

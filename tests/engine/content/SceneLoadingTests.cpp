@@ -28,8 +28,7 @@ public:
     }
     void OnFrame() override
     {
-        if (scene.empty())
-            return;
+        if (scene.empty()) return;
         std::string name = std::exchange(scene, {});
         SceneManager::LoadScene(name);
         Calls().Add("loader: " + std::to_string(engine::FindObjectsOfType<Probe>().size()) +
@@ -75,8 +74,7 @@ protected:
     {
         GameObject* found = nullptr;
         h_world().ForEachGameObject(true, [&](GameObject& object) {
-            if (found == nullptr && object.name() == name)
-                found = &object;
+            if (found == nullptr && object.name() == name) found = &object;
         });
         return found;
     }
@@ -284,8 +282,7 @@ TEST_F(Scenes, SceneErrorsNameTheFileAndTheField)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.message);
         std::filesystem::remove(m_root / "scenes/Broken.scene.json");
-        if (test.text != nullptr)
-            Write("scenes/Broken.scene.json", test.text);
+        if (test.text != nullptr) Write("scenes/Broken.scene.json", test.text);
         std::string message = ErrorOf([] { SceneManager::LoadScene("Broken"); });
         EXPECT_EQ(message.substr(0, std::string(test.message).size()), test.message) << message;
     }

@@ -51,12 +51,13 @@ TEST_P(PhysicsSteps, RunAtTheFixedStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameLoop, PhysicsSteps,
-                         ::testing::Values(StepCase{0.02f, 0.02f, 10, 1.0f, 10},  // one per frame
-                                           StepCase{0.02f, 0.04f, 10, 1.0f, 20},  // two per frame
-                                           StepCase{0.02f, 0.01f, 10, 1.0f, 5},   // every other frame
-                                           StepCase{0.02f, 0.02f, 10, 0.0f, 0},   // none at time scale 0
-                                           StepCase{0.02f, 0.02f, 10, 0.5f, 5},   // scaled time
-                                           StepCase{0.02f, 1.0f, 3, 1.0f, 50})); // capped by the maximum delta
+                         ::testing::Values(StepCase{0.02f, 0.02f, 10, 1.0f, 10}, // one per frame
+                                           StepCase{0.02f, 0.04f, 10, 1.0f, 20}, // two per frame
+                                           StepCase{0.02f, 0.01f, 10, 1.0f, 5},  // every other frame
+                                           StepCase{0.02f, 0.02f, 10, 0.0f, 0},  // none at time scale 0
+                                           StepCase{0.02f, 0.02f, 10, 0.5f, 5},  // scaled time
+                                           StepCase{0.02f, 1.0f, 3, 1.0f,
+                                                    50})); // capped by the maximum delta
 
 TEST(FrameLoop, ClocksMoveAsTheRulesSay)
 {

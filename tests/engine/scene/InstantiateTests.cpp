@@ -46,7 +46,10 @@ public:
         engine::Field(visitor, "mood", mood);
         engine::Field(visitor, "label", label);
     }
-    void OnCreate() override { Calls().Add(label + ".Create:" + (sibling ? sibling->gameObject()->name() : "-")); }
+    void OnCreate() override
+    {
+        Calls().Add(label + ".Create:" + (sibling ? sibling->gameObject()->name() : "-"));
+    }
     void OnActivate() override { Calls().Add(label + ".Activate"); }
 };
 

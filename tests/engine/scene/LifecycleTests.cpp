@@ -136,8 +136,9 @@ TEST_F(Lifecycle, ExecutionOrderThenCreationOrder)
     Calls().Clear();
     h.Step();
     engine::ComponentTypeOf<scenetest::Early>().SetExecutionOrder(0);
-    EXPECT_EQ(Calls().Joined(), "c.Start a.Start b.Start c.Physics a.Physics b.Physics c.Frame a.Frame b.Frame "
-                                "c.Late a.Late b.Late");
+    EXPECT_EQ(Calls().Joined(),
+              "c.Start a.Start b.Start c.Physics a.Physics b.Physics c.Frame a.Frame b.Frame "
+              "c.Late a.Late b.Late");
 }
 
 TEST_F(Lifecycle, AnExceptionEndsOnlyItsCall)
@@ -192,8 +193,9 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame)
     Calls().Clear();
     h.Step();
     EXPECT_TRUE(killer->sawAliveAfterDestroy);
-    EXPECT_EQ(Calls().Joined(), "v.Start child.Start v.Physics child.Physics v.Frame child.Frame v.Late child.Late "
-                                "v.Deactivate child.Deactivate v.Destroyed child.Destroyed");
+    EXPECT_EQ(Calls().Joined(),
+              "v.Start child.Start v.Physics child.Physics v.Frame child.Frame v.Late child.Late "
+              "v.Deactivate child.Deactivate v.Destroyed child.Destroyed");
     EXPECT_FALSE(childRef);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 1);
 }
@@ -218,7 +220,8 @@ TEST_F(Lifecycle, DestroyingAComponentLeavesTheObject)
     EXPECT_FALSE(ref);
     EXPECT_EQ(a->GetComponent<Recorder>(), nullptr);
     EXPECT_TRUE(engine::Object::IsValid(a));
-    EXPECT_EQ(Calls().Joined(), "a.Create a.Activate a.Start a.Physics a.Frame a.Late a.Deactivate a.Destroyed");
+    EXPECT_EQ(Calls().Joined(),
+              "a.Create a.Activate a.Start a.Physics a.Frame a.Late a.Deactivate a.Destroyed");
 }
 
 struct NeedsTicker : engine::Behaviour

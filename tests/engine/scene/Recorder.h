@@ -35,8 +35,7 @@ private:
     void Record(const char* hook)
     {
         Calls().Add((label.empty() ? gameObject()->name() : label) + "." + hook);
-        if (throwIn == hook)
-            throw std::runtime_error(std::string("thrown in ") + hook);
+        if (throwIn == hook) throw std::runtime_error(std::string("thrown in ") + hook);
     }
 };
 

@@ -23,7 +23,8 @@ TEST(PreferencesFacade, ValuesSurviveARestartOfTheRuntime)
         h.runtime().SetDataFolder(keep);
         EXPECT_EQ(engine::Preferences::GetInt("audio-volume", 10), 7);
         EXPECT_EQ(engine::Preferences::GetString("language"), "10");
-        EXPECT_EQ(engine::Preferences::GetFloat("audio-volume", 0.5f), 0.5f) << "another type answers the default";
+        EXPECT_EQ(engine::Preferences::GetFloat("audio-volume", 0.5f), 0.5f)
+            << "another type answers the default";
         EXPECT_FALSE(engine::Preferences::HasKey("missing"));
     }
     std::filesystem::remove_all(keep);

@@ -17,7 +17,8 @@ TEST(InputPointerSource, AFingerTapOnAButtonClicksIt)
     engine::GameObject* canvasObject = engine::GameObject::CreateWithRect("Canvas");
     canvasObject->AddComponent<engine::Canvas>();
     canvasObject->AddComponent<engine::GraphicRaycaster>();
-    engine::Image* image = uitest::UIFixture::MakeImage(*canvasObject->transform(), "Fire", 100, 100, 200, 200);
+    engine::Image* image =
+        uitest::UIFixture::MakeImage(*canvasObject->transform(), "Fire", 100, 100, 200, 200);
     auto* button = image->gameObject()->AddComponent<engine::Button>();
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
