@@ -16,7 +16,7 @@ struct AdsCore
     bool initialized = false;
     bool pauseOnBackground = false;
     RequestConfiguration configuration;
-    std::vector<AdapterStatus> adapters{{"GADMobileAds", AdapterState::Ready, "Ready"}};
+    std::vector<AdapterStatus> adapters{{"StandInNetwork", AdapterState::Ready, "Ready"}};
     double fillRate[2] = {1.0, 1.0};
     double fillCredit[2] = {0.0, 0.0};
     int showDuration = 0;
@@ -185,13 +185,13 @@ bool MobileAds::isInitialized() const
     return m_core->initialized;
 }
 
-void MobileAds::SetiOSAppPauseOnBackground(bool pause)
+void MobileAds::SetAppPauseOnBackground(bool pause)
 {
     std::lock_guard lock(m_core->mutex);
     m_core->pauseOnBackground = pause;
 }
 
-bool MobileAds::iOSAppPauseOnBackground() const
+bool MobileAds::appPauseOnBackground() const
 {
     std::lock_guard lock(m_core->mutex);
     return m_core->pauseOnBackground;

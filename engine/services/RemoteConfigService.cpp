@@ -17,51 +17,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Reads a file holding one JSON object of key -> number, boolean or text. Throws with a message naming
-// the file and, for a bad value, the key.
-RemoteConfigValues ParseValues(std::string_view text, const std::filesystem::path& file)
-{
-    const std::string where = "remote configuration file '" + file.string() + "'";
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        throw RemoteConfigError(where + ": " + error.what());
-    }
-    if (!document.is_object())
-        throw RemoteConfigError(where + ": expected an object of keys and values, found " +
-                                std::string(document.type_name()));
-    RemoteConfigValues values;
-    for (const auto& [key, value] : document.items()) {
-        if (value.is_number_unsigned()) {
-            const auto number = value.get<std::uint64_t>();
-            if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                throw RemoteConfigError(where + ": key '" + key + "' holds a number too large for 64 bits");
-            values.emplace(key, static_cast<std::int64_t>(number));
-        } else if (value.is_number_integer()) {
-            values.emplace(key, value.get<std::int64_t>());
-        } else if (value.is_number_float()) {
-            values.emplace(key, value.get<double>());
-        } else if (value.is_boolean()) {
-            values.emplace(key, value.get<bool>());
-        } else if (value.is_string()) {
-            values.emplace(key, value.get<std::string>());
-        } else {
-            throw RemoteConfigError(where + ": key '" + key + "' holds " + std::string(value.type_name()) +
-                                    "; expected a number, a boolean or a text");
-        }
-    }
-    return values;
-}
-
-std::string ToJsonText(const RemoteConfigValues& values)
-{
-    Json document = Json::object();
-    for (const auto& [key, value] : values)
-        std::visit([&](const auto& v) { document[key] = v; }, value);
-    return document.dump(2);
-}
-
 template <class T> std::optional<T> ParseNumber(std::string_view text)
 {
     T number{};
@@ -149,6 +104,51 @@ std::string AsString(const RemoteConfigValue& value)
 
 } // namespace
 
+RemoteConfigValues RemoteConfigService::ParseValuesFile(std::string_view text,
+                                                        const std::filesystem::path& file)
+{
+    const std::string where = "remote configuration file '" + file.string() + "'";
+    Json document;
+    try {
+        document = Json::parse(text);
+    } catch (const Json::exception& error) {
+        // Parse errors, and numbers too large for a double (raised as out_of_range).
+        throw RemoteConfigError(where + ": " + error.what());
+    }
+    if (!document.is_object())
+        throw RemoteConfigError(where + ": expected an object of keys and values, found " +
+                                std::string(document.type_name()));
+    RemoteConfigValues values;
+    for (const auto& [key, value] : document.items()) {
+        if (value.is_number_unsigned()) {
+            const auto number = value.get<std::uint64_t>();
+            if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                throw RemoteConfigError(where + ": key '" + key + "' holds a number too large for 64 bits");
+            values.emplace(key, static_cast<std::int64_t>(number));
+        } else if (value.is_number_integer()) {
+            values.emplace(key, value.get<std::int64_t>());
+        } else if (value.is_number_float()) {
+            values.emplace(key, value.get<double>());
+        } else if (value.is_boolean()) {
+            values.emplace(key, value.get<bool>());
+        } else if (value.is_string()) {
+            values.emplace(key, value.get<std::string>());
+        } else {
+            throw RemoteConfigError(where + ": key '" + key + "' holds " + std::string(value.type_name()) +
+                                    "; expected a number, a boolean or a text");
+        }
+    }
+    return values;
+}
+
+std::string RemoteConfigService::FormatValuesFile(const RemoteConfigValues& values)
+{
+    Json document = Json::object();
+    for (const auto& [key, value] : values)
+        std::visit([&](const auto& v) { document[key] = v; }, value);
+    return document.dump(2);
+}
+
 const char* ToString(DependencyStatus status)
 {
     switch (status) {
@@ -192,7 +192,7 @@ RemoteConfigService::RemoteConfigService(std::filesystem::path dataFolder, std::
     // service then starts without remote values until the next activation replaces the file.
     try {
         if (std::optional<std::string> text = Files::ReadAllText(m_cacheFile))
-            m_remote = ParseValues(*text, m_cacheFile);
+            m_remote = ParseValuesFile(*text, m_cacheFile);
     } catch (const std::exception& error) {
         Debug::LogError(std::string("remote configuration: cached values ignored: ") + error.what());
     }
@@ -249,7 +249,7 @@ RemoteConfigTaskResult RemoteConfigService::Fetch()
         std::optional<std::string> text = Files::ReadAllText(m_serverFile);
         if (!text)
             throw RemoteConfigError("remote configuration file '" + m_serverFile.string() + "' not found");
-        fetched = ParseValues(*text, m_serverFile);
+        fetched = ParseValuesFile(*text, m_serverFile);
     } catch (const std::exception& error) {
         result.error = std::string("remote configuration: fetch failed: ") + error.what();
         return result;
@@ -263,7 +263,7 @@ RemoteConfigTaskResult RemoteConfigService::Fetch()
     // The values are active even when they cannot be kept for the next run.
     if (result.activated) {
         try {
-            Files::WriteAllText(m_cacheFile, ToJsonText(fetched));
+            Files::WriteAllText(m_cacheFile, FormatValuesFile(fetched));
         } catch (const std::exception& error) {
             Debug::LogError(std::string("remote configuration: activated values not kept: ") + error.what());
         }
