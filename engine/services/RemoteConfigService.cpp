@@ -144,8 +144,10 @@ RemoteConfigValues RemoteConfigService::ParseValuesFile(std::string_view text,
 std::string RemoteConfigService::FormatValuesFile(const RemoteConfigValues& values)
 {
     Json document = Json::object();
-    for (const auto& [key, value] : values)
-        std::visit([&](const auto& v) { document[key] = v; }, value);
+    for (const auto& entry : values) {
+        const std::string& key = entry.first;
+        std::visit([&](const auto& v) { document[key] = v; }, entry.second);
+    }
     return document.dump(2);
 }
 

@@ -19,7 +19,6 @@ namespace engine {
 namespace {
 
 using namespace std::chrono_literals;
-using namespace std::string_literals;
 
 // The seeds of the fuzz driver: one file of each kind the stand-ins read back, as they write it.
 std::filesystem::path FixtureFolder()
@@ -121,38 +120,65 @@ TEST_F(StoredFilesTest, TheFixturesAreTheFilesTheServicesWrite)
     }
 }
 
-TEST_F(StoredFilesTest, TheFuzzChecksPassOnTheSeedsAndOnHostileFiles)
+// Runs every reader of the fuzz driver on the file's text; the readers' own errors are normal.
+void RunFuzzChecks(const std::string& text)
 {
-    std::vector<std::string> inputs;
-    for (const std::filesystem::path& file : Files::List(FixtureFolder()))
-        inputs.push_back(*Files::ReadAllText(file));
-    ASSERT_EQ(inputs.size(), 7u);
-    const char* hostile[] = {
-        "",
-        "{}",
-        R"({"signedIn": true, "promptDeclined": 1e999})",
-        R"({"ana": "\u0000", "bo": "caf\u00e9"})",
-        R"({"zombie_hunter": {"state": "Unlocked", "steps": 1e20}})",
-        R"({"city_explorer": {"state": "Revealed", "steps": -1}})",
-        R"({"scores": [{"player": "ana", "score": 1e300}]})",
-        R"({"scores": [{"player": "ana", "score": -9223372036854775808}]})",
-        R"({"version": 18446744073709551615, "copies": [{"description": "", "playedTimeMs": 0, "data": "00ff"}]})",
-        R"({"version": 1, "copies": [{"description": "x", "playedTimeMs": 1e300, "data": "ab"}]})",
-        R"({"version": 1, "copies": [{"description": "x", "playedTimeMs": 1, "data": "ABC"}]})",
-        R"({"weapon_ak47_price": 1e999, "x": 18446744073709551615})",
-        R"({"a": -0.0, "b": 5e-324, "c": "\ud83d\ude00"})",
-        "{\"a\": \"\xff\"}",
-        "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
-        "]]]]]",
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+TEST_F(StoredFilesTest, TheFuzzChecksPassOnTheSeeds)
+{
+    const std::vector<std::filesystem::path> seeds = Files::List(FixtureFolder());
+    ASSERT_EQ(seeds.size(), 7u);
+    for (const std::filesystem::path& seed : seeds)
+        EXPECT_NO_THROW(RunFuzzChecks(*Files::ReadAllText(seed))) << seed;
+}
+
+TEST_F(StoredFilesTest, DamagedFilesAreRefusedByTheirReaderWithItsOwnError)
+{
+    // The damaged files (also seeds of the fuzz driver) and the reader each one is meant for.
+    using Read = void (*)(const std::string&, const std::filesystem::path&);
+    const Read savedGame = [](const std::string& t, const std::filesystem::path& f) {
+        GamesServiceFiles::ParseSavedGame(t, f);
     };
-    for (const char* text : hostile)
-        inputs.emplace_back(text);
-    inputs.push_back("{\"signedIn\": true,\0 \"promptDeclined\": false}"s);
-    for (const std::string& input : inputs) {
-        SCOPED_TRACE(input);
-        EXPECT_NO_THROW(
-            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()));
+    const Read scores = [](const std::string& t, const std::filesystem::path& f) {
+        GamesServiceFiles::ParseScores(t, f);
+    };
+    const Read achievements = [](const std::string& t, const std::filesystem::path& f) {
+        GamesServiceFiles::ParseAchievements(CATALOG, t, f);
+    };
+    const Read signIn = [](const std::string& t, const std::filesystem::path& f) {
+        GamesServiceFiles::ParseDeviceState(t, f);
+    };
+    const Read profiles = [](const std::string& t, const std::filesystem::path& f) {
+        GamesServiceFiles::ParseProfiles(t, f);
+    };
+    const std::pair<const char*, Read> meantFor[] = {
+        {"saved-game-", savedGame}, {"leaderboard-", scores}, {"achievement-", achievements},
+        {"sign-in-", signIn},       {"profiles-", profiles},
+    };
+    const std::filesystem::path folder = FixtureFolder().parent_path() / "damaged-files";
+    const std::vector<std::filesystem::path> files = Files::List(folder);
+    ASSERT_EQ(files.size(), 17u);
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string text = *Files::ReadAllText(file);
+        EXPECT_NO_THROW(RunFuzzChecks(text));
+        const std::string name = file.filename().string();
+        for (const auto& entry : meantFor) {
+            if (!name.starts_with(entry.first)) continue;
+            try {
+                entry.second(text, file);
+                ADD_FAILURE() << "accepted";
+            } catch (const DamagedFileError& error) {
+                EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
+            }
+        }
     }
+    EXPECT_THROW(
+        RemoteConfigService::ParseValuesFile(
+            *Files::ReadAllText(folder / "remote-config-number-too-large-for-a-double.json"), "values.json"),
+        RemoteConfigError);
 }
 
 TEST(GamesServiceFiles, IsStorableTextAcceptsWellFormedUtf8Only)
