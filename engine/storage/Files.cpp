@@ -8,11 +8,13 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -378,23 +380,37 @@ void Files::AppendLine(const std::filesystem::path& path, std::string_view text)
 std::size_t Files::RemoveStaleTemporaries(const std::filesystem::path& dir)
 {
     CheckPath(dir);
-    std::size_t removed = 0;
-    std::error_code error;
-    std::filesystem::directory_iterator it(dir, error);
-    if (error) {
-        if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) return 0;
+    // Plain directory reading: a write looks through its whole folder, and most names are ruled out by
+    // their first character without building a path.
+    const int fd = OpenRetrying(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return 0;
+        Fail("cannot list", dir, errno);
+    }
+    DIR* stream = ::fdopendir(fd);
+    if (stream == nullptr) {
+        const int error = errno;
+        ::close(fd);
         Fail("cannot list", dir, error);
     }
-    for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
-        if (error) Fail("cannot list", dir, error);
-        const std::filesystem::directory_entry& entry = *it;
-        const std::optional<TempName> temp = ParseTempName(entry.path().filename().native());
+    const std::unique_ptr<DIR, int (*)(DIR*)> closer(stream, ::closedir);
+    std::size_t removed = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(stream);
+        if (entry == nullptr) {
+            if (errno != 0) Fail("cannot list", dir, errno);
+            break;
+        }
+        if (entry->d_name[0] != '.') continue;
+        const std::optional<TempName> temp = ParseTempName(entry->d_name);
         if (!temp || !IsStale(*temp)) continue;
-        std::error_code typeError;
-        if (entry.symlink_status(typeError).type() != std::filesystem::file_type::regular) continue;
-        if (::unlink(entry.path().c_str()) == 0) ++removed;
+        struct stat info
+        {
+        };
+        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::unlinkat(fd, entry->d_name, 0) == 0) ++removed;
     }
-    if (error) Fail("cannot list", dir, error);
     return removed;
 }
 
