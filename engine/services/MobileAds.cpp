@@ -10,6 +10,10 @@ namespace engine {
 
 namespace detail {
 
+// Fill credit that falls short of a whole one by no more than this still fills (sums of rates such as
+// 0.1 do not add up exactly).
+constexpr double FILL_CREDIT_TOLERANCE = 1e-9;
+
 struct AdsCore
 {
     mutable std::mutex mutex;
@@ -39,7 +43,7 @@ struct AdsCore
         std::lock_guard lock(mutex);
         const auto index = static_cast<std::size_t>(format);
         fillCredit[index] += fillRate[index];
-        if (fillCredit[index] < 1.0 - 1e-9) return false;
+        if (fillCredit[index] < 1.0 - FILL_CREDIT_TOLERANCE) return false;
         fillCredit[index] = std::max(fillCredit[index] - 1.0, 0.0);
         return true;
     }

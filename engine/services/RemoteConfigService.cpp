@@ -17,6 +17,11 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Indentation of the cache file, for people reading it.
+constexpr int INDENT = 2;
+// Room for the shortest text of any 64-bit integer or double.
+constexpr std::size_t NUMBER_TEXT_CAPACITY = 32;
+
 template <class T> std::optional<T> ParseNumber(std::string_view text)
 {
     T number{};
@@ -84,7 +89,7 @@ std::string AsString(const RemoteConfigValue& value)
 {
     if (const auto* text = std::get_if<std::string>(&value)) return *text;
     if (const auto* flag = std::get_if<bool>(&value)) return *flag ? "true" : "false";
-    std::array<char, 32> buffer{};
+    std::array<char, NUMBER_TEXT_CAPACITY> buffer{};
     std::to_chars_result result;
     if (const auto* integer = std::get_if<std::int64_t>(&value))
         result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *integer);
@@ -148,7 +153,7 @@ std::string RemoteConfigService::FormatValuesFile(const RemoteConfigValues& valu
         const std::string& key = entry.first;
         std::visit([&](const auto& v) { document[key] = v; }, entry.second);
     }
-    return document.dump(2);
+    return document.dump(INDENT);
 }
 
 const char* ToString(DependencyStatus status)
