@@ -17,6 +17,18 @@ bool IsAlphabet(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
+// The 6-bit value of a character of the alphabet.
+unsigned SextetOf(char c)
+{
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned>(c - 'A');
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned>(c - 'a' + 26);
+    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0' + 52);
+    return c == '+' ? 62u : 63u;
+}
+
+// Before one '=' the last character carries 4 bits of data and 2 unused ones; before two, 2 bits and 4.
+constexpr unsigned UNUSED_BITS_MASK[3] = {0x0, 0x3, 0xF};
+
 std::string Describe(char c)
 {
     const auto code = static_cast<unsigned char>(c);
@@ -47,6 +59,13 @@ void Validate(std::string_view text)
             throw CryptoError("Base64: invalid character " + Describe(c) + " at position " +
                               std::to_string(i));
         }
+    }
+    // Encode leaves the unused bits of the last character at zero; with them set, another text would
+    // decode to the same bytes.
+    if (padding > 0 && (SextetOf(text[dataEnd - 1]) & UNUSED_BITS_MASK[padding]) != 0) {
+        throw CryptoError("Base64: the character " + Describe(text[dataEnd - 1]) + " at position " +
+                          std::to_string(dataEnd - 1) + " sets bits past the end of the data (not the form " +
+                          "Encode writes)");
     }
 }
 

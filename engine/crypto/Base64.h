@@ -17,7 +17,9 @@ public:
     static std::string Encode(std::string_view text);
 
     // Accepts exactly what Encode writes: no white space, no line breaks, length a multiple of 4, at most two
-    // '=' and only at the end. Anything else throws CryptoError naming the problem and its position.
+    // '=' and only at the end, and before them a last character whose bits beyond the data are zero (so
+    // that one byte sequence has one text). Anything else throws CryptoError naming the problem and its
+    // position.
     static Bytes Decode(std::string_view text);
 };
 

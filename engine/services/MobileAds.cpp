@@ -10,13 +10,17 @@ namespace engine {
 
 namespace detail {
 
+// Fill credit that falls short of a whole one by no more than this still fills (sums of rates such as
+// 0.1 do not add up exactly).
+constexpr double FILL_CREDIT_TOLERANCE = 1e-9;
+
 struct AdsCore
 {
     mutable std::mutex mutex;
     bool initialized = false;
     bool pauseOnBackground = false;
     RequestConfiguration configuration;
-    std::vector<AdapterStatus> adapters{{"GADMobileAds", AdapterState::Ready, "Ready"}};
+    std::vector<AdapterStatus> adapters{{"StandInNetwork", AdapterState::Ready, "Ready"}};
     double fillRate[2] = {1.0, 1.0};
     double fillCredit[2] = {0.0, 0.0};
     int showDuration = 0;
@@ -39,7 +43,7 @@ struct AdsCore
         std::lock_guard lock(mutex);
         const auto index = static_cast<std::size_t>(format);
         fillCredit[index] += fillRate[index];
-        if (fillCredit[index] < 1.0 - 1e-9) return false;
+        if (fillCredit[index] < 1.0 - FILL_CREDIT_TOLERANCE) return false;
         fillCredit[index] = std::max(fillCredit[index] - 1.0, 0.0);
         return true;
     }
@@ -185,13 +189,13 @@ bool MobileAds::isInitialized() const
     return m_core->initialized;
 }
 
-void MobileAds::SetiOSAppPauseOnBackground(bool pause)
+void MobileAds::SetAppPauseOnBackground(bool pause)
 {
     std::lock_guard lock(m_core->mutex);
     m_core->pauseOnBackground = pause;
 }
 
-bool MobileAds::iOSAppPauseOnBackground() const
+bool MobileAds::appPauseOnBackground() const
 {
     std::lock_guard lock(m_core->mutex);
     return m_core->pauseOnBackground;

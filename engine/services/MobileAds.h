@@ -184,8 +184,10 @@ public:
     void Initialize(std::function<void(const InitializationStatus&)> onComplete);
     bool isInitialized() const;
 
-    void SetiOSAppPauseOnBackground(bool pause);
-    bool iOSAppPauseOnBackground() const;
+    // Whether the game pauses while a full-screen ad covers it, on the phone systems that offer the
+    // choice; the stand-in only keeps the value.
+    void SetAppPauseOnBackground(bool pause);
+    bool appPauseOnBackground() const;
     void SetRequestConfiguration(RequestConfiguration configuration);
     RequestConfiguration requestConfiguration() const;
 

@@ -17,50 +17,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Reads a file holding one JSON object of key -> number, boolean or text. Throws with a message naming
-// the file and, for a bad value, the key.
-RemoteConfigValues ParseValues(std::string_view text, const std::filesystem::path& file)
-{
-    const std::string where = "remote configuration file '" + file.string() + "'";
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        throw RemoteConfigError(where + ": " + error.what());
-    }
-    if (!document.is_object())
-        throw RemoteConfigError(where + ": expected an object of keys and values, found " +
-                                std::string(document.type_name()));
-    RemoteConfigValues values;
-    for (const auto& [key, value] : document.items()) {
-        if (value.is_number_unsigned()) {
-            const auto number = value.get<std::uint64_t>();
-            if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                throw RemoteConfigError(where + ": key '" + key + "' holds a number too large for 64 bits");
-            values.emplace(key, static_cast<std::int64_t>(number));
-        } else if (value.is_number_integer()) {
-            values.emplace(key, value.get<std::int64_t>());
-        } else if (value.is_number_float()) {
-            values.emplace(key, value.get<double>());
-        } else if (value.is_boolean()) {
-            values.emplace(key, value.get<bool>());
-        } else if (value.is_string()) {
-            values.emplace(key, value.get<std::string>());
-        } else {
-            throw RemoteConfigError(where + ": key '" + key + "' holds " + std::string(value.type_name()) +
-                                    "; expected a number, a boolean or a text");
-        }
-    }
-    return values;
-}
-
-std::string ToJsonText(const RemoteConfigValues& values)
-{
-    Json document = Json::object();
-    for (const auto& [key, value] : values)
-        std::visit([&](const auto& v) { document[key] = v; }, value);
-    return document.dump(2);
-}
+// Indentation of the cache file, for people reading it.
+constexpr int INDENT = 2;
+// Room for the shortest text of any 64-bit integer or double.
+constexpr std::size_t NUMBER_TEXT_CAPACITY = 32;
 
 template <class T> std::optional<T> ParseNumber(std::string_view text)
 {
@@ -129,7 +89,7 @@ std::string AsString(const RemoteConfigValue& value)
 {
     if (const auto* text = std::get_if<std::string>(&value)) return *text;
     if (const auto* flag = std::get_if<bool>(&value)) return *flag ? "true" : "false";
-    std::array<char, 32> buffer{};
+    std::array<char, NUMBER_TEXT_CAPACITY> buffer{};
     std::to_chars_result result;
     if (const auto* integer = std::get_if<std::int64_t>(&value))
         result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *integer);
@@ -148,6 +108,53 @@ std::string AsString(const RemoteConfigValue& value)
 }
 
 } // namespace
+
+RemoteConfigValues RemoteConfigService::ParseValuesFile(std::string_view text,
+                                                        const std::filesystem::path& file)
+{
+    const std::string where = "remote configuration file '" + file.string() + "'";
+    Json document;
+    try {
+        document = Json::parse(text);
+    } catch (const Json::exception& error) {
+        // Parse errors, and numbers too large for a double (raised as out_of_range).
+        throw RemoteConfigError(where + ": " + error.what());
+    }
+    if (!document.is_object())
+        throw RemoteConfigError(where + ": expected an object of keys and values, found " +
+                                std::string(document.type_name()));
+    RemoteConfigValues values;
+    for (const auto& [key, value] : document.items()) {
+        if (value.is_number_unsigned()) {
+            const auto number = value.get<std::uint64_t>();
+            if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                throw RemoteConfigError(where + ": key '" + key + "' holds a number too large for 64 bits");
+            values.emplace(key, static_cast<std::int64_t>(number));
+        } else if (value.is_number_integer()) {
+            values.emplace(key, value.get<std::int64_t>());
+        } else if (value.is_number_float()) {
+            values.emplace(key, value.get<double>());
+        } else if (value.is_boolean()) {
+            values.emplace(key, value.get<bool>());
+        } else if (value.is_string()) {
+            values.emplace(key, value.get<std::string>());
+        } else {
+            throw RemoteConfigError(where + ": key '" + key + "' holds " + std::string(value.type_name()) +
+                                    "; expected a number, a boolean or a text");
+        }
+    }
+    return values;
+}
+
+std::string RemoteConfigService::FormatValuesFile(const RemoteConfigValues& values)
+{
+    Json document = Json::object();
+    for (const auto& entry : values) {
+        const std::string& key = entry.first;
+        std::visit([&](const auto& v) { document[key] = v; }, entry.second);
+    }
+    return document.dump(INDENT);
+}
 
 const char* ToString(DependencyStatus status)
 {
@@ -192,7 +199,7 @@ RemoteConfigService::RemoteConfigService(std::filesystem::path dataFolder, std::
     // service then starts without remote values until the next activation replaces the file.
     try {
         if (std::optional<std::string> text = Files::ReadAllText(m_cacheFile))
-            m_remote = ParseValues(*text, m_cacheFile);
+            m_remote = ParseValuesFile(*text, m_cacheFile);
     } catch (const std::exception& error) {
         Debug::LogError(std::string("remote configuration: cached values ignored: ") + error.what());
     }
@@ -249,7 +256,7 @@ RemoteConfigTaskResult RemoteConfigService::Fetch()
         std::optional<std::string> text = Files::ReadAllText(m_serverFile);
         if (!text)
             throw RemoteConfigError("remote configuration file '" + m_serverFile.string() + "' not found");
-        fetched = ParseValues(*text, m_serverFile);
+        fetched = ParseValuesFile(*text, m_serverFile);
     } catch (const std::exception& error) {
         result.error = std::string("remote configuration: fetch failed: ") + error.what();
         return result;
@@ -263,7 +270,7 @@ RemoteConfigTaskResult RemoteConfigService::Fetch()
     // The values are active even when they cannot be kept for the next run.
     if (result.activated) {
         try {
-            Files::WriteAllText(m_cacheFile, ToJsonText(fetched));
+            Files::WriteAllText(m_cacheFile, FormatValuesFile(fetched));
         } catch (const std::exception& error) {
             Debug::LogError(std::string("remote configuration: activated values not kept: ") + error.what());
         }

@@ -86,6 +86,14 @@ public:
 
     RemoteConfigService(std::filesystem::path dataFolder, std::filesystem::path serverFile);
 
+    // The values of a server or cache file: one JSON object whose members are the keys, each holding a
+    // number (whole numbers up to 2^63 - 1 stay whole), a boolean or a text. Throws RemoteConfigError
+    // naming the file and, for a bad value, the key (malformed JSON, a number too large for a double, a
+    // whole number too large, any other kind of value).
+    static RemoteConfigValues ParseValuesFile(std::string_view text, const std::filesystem::path& file);
+    // The text ParseValuesFile reads back as the same values.
+    static std::string FormatValuesFile(const RemoteConfigValues& values);
+
     void CheckDependencies(std::function<void(DependencyStatus)> continuation);
     void SetDefaults(RemoteConfigValues defaults,
                      std::function<void(const RemoteConfigTaskResult&)> continuation);

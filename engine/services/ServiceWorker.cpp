@@ -7,10 +7,17 @@
 
 namespace engine {
 
+namespace {
+
+// Requests a frame usually has in flight; room for them is made once, up front.
+constexpr std::size_t EXPECTED_REQUESTS = 16;
+
+} // namespace
+
 ServiceWorker::ServiceWorker()
 {
-    m_pending.reserve(16);
-    m_batch.reserve(16);
+    m_pending.reserve(EXPECTED_REQUESTS);
+    m_batch.reserve(EXPECTED_REQUESTS);
     m_thread = std::thread([this] { Run(); });
 }
 

@@ -5,11 +5,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,25 +24,109 @@ namespace engine {
 
 namespace {
 
-// Temporary files are hidden and carry this marker: ".<name>.tmp-<pid>-<n>".
+// Temporary files are hidden and carry this marker: ".<name>.tmp-<pid>-<token>-<n>". Earlier builds
+// wrote ".<name>.tmp-<pid>-<n>"; those are recognised (and cleaned up) too.
 constexpr std::string_view TEMP_MARKER = ".tmp-";
+// The token tells this process's temporaries from those of an earlier process that had the same id.
+constexpr std::size_t TOKEN_LENGTH = 16;
 
 std::atomic<unsigned> s_tempCounter{0};
 
+// The path as text for a message, with any NUL byte shown rather than ending the text.
+std::string Printable(const std::filesystem::path& path)
+{
+    std::string text;
+    for (char c : path.native()) {
+        if (c == '\0')
+            text.append("\\0");
+        else
+            text.push_back(c);
+    }
+    return text;
+}
+
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error)
 {
-    throw IOError(what + " '" + path.string() + "': " + std::strerror(error), path);
+    throw IOError(what + " '" + Printable(path) + "': " + std::strerror(error), path);
 }
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path,
                        const std::error_code& error)
 {
-    throw IOError(what + " '" + path.string() + "': " + error.message(), path);
+    throw IOError(what + " '" + Printable(path) + "': " + error.message(), path);
+}
+
+const std::string& ProcessToken()
+{
+    static const std::string token = [] {
+        std::random_device source;
+        const std::uint64_t value = (std::uint64_t{source()} << 32) ^ source();
+        static constexpr char DIGITS[] = "0123456789abcdef";
+        std::string text(TOKEN_LENGTH, '0');
+        for (std::size_t i = 0; i < TOKEN_LENGTH; ++i)
+            text[i] = DIGITS[(value >> (4 * i)) & 0xF];
+        return text;
+    }();
+    return token;
+}
+
+struct TempName
+{
+    pid_t pid = 0;
+    std::string_view token; // empty for the older form without a token
+};
+
+bool AllOf(std::string_view text, bool (*accept)(char))
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), accept);
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsHexDigit(char c)
+{
+    return IsDigit(c) || (c >= 'a' && c <= 'f');
+}
+
+// The parts of a temporary file's name, or nullopt when the name is not one.
+std::optional<TempName> ParseTempName(std::string_view name)
+{
+    if (name.empty() || name[0] != '.') return std::nullopt;
+    const std::size_t marker = name.rfind(TEMP_MARKER);
+    if (marker == std::string_view::npos || marker < 2) return std::nullopt;
+    const std::string_view suffix = name.substr(marker + TEMP_MARKER.size());
+    const std::size_t first = suffix.find('-');
+    const std::size_t last = suffix.rfind('-');
+    if (first == std::string_view::npos) return std::nullopt;
+    TempName temp;
+    const std::string_view pid = suffix.substr(0, first);
+    if (!AllOf(pid, IsDigit) || !AllOf(suffix.substr(last + 1), IsDigit)) return std::nullopt;
+    if (first != last) {
+        temp.token = suffix.substr(first + 1, last - first - 1);
+        if (temp.token.size() != TOKEN_LENGTH || !AllOf(temp.token, IsHexDigit)) return std::nullopt;
+    }
+    long long id = 0;
+    const auto [end, error] = std::from_chars(pid.data(), pid.data() + pid.size(), id);
+    if (error != std::errc() || end != pid.data() + pid.size() || id < 1 || id > INT_MAX) return std::nullopt;
+    temp.pid = static_cast<pid_t>(id);
+    return temp;
+}
+
+// Whether the process that made the temporary is gone. One made by this process may belong to a write
+// in progress; one with this process's id but another token (or none) is from an earlier process.
+bool IsStale(const TempName& temp)
+{
+    if (temp.pid == ::getpid()) return temp.token != ProcessToken();
+    if (::kill(temp.pid, 0) == 0) return false;
+    return errno == ESRCH;
 }
 
 bool IsTempName(const std::string& name)
 {
-    return name.size() > 1 && name[0] == '.' && name.find(TEMP_MARKER) != std::string::npos;
+    return ParseTempName(name).has_value();
 }
 
 class FileDescriptor
@@ -140,10 +231,17 @@ void ReplaceFile(const std::filesystem::path& path, const std::uint8_t* data, st
 
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    try {
+        Files::RemoveStaleTemporaries(folder);
+    } catch (const IOError&) {
+        // Left for a later write; the write itself still runs and reports its own failures.
+    }
     std::string tempName = ".";
     tempName.append(path.filename().string());
     tempName.append(TEMP_MARKER);
     tempName.append(std::to_string(::getpid()));
+    tempName.push_back('-');
+    tempName.append(ProcessToken());
     tempName.push_back('-');
     tempName.append(std::to_string(s_tempCounter.fetch_add(1)));
     const std::filesystem::path temp = folder / tempName;
@@ -165,13 +263,32 @@ void ReplaceFile(const std::filesystem::path& path, const std::uint8_t* data, st
 
 } // namespace
 
+void Files::CheckPath(const std::filesystem::path& path)
+{
+    if (path.native().find('\0') != std::string::npos)
+        throw InvalidPathError("invalid path '" + Printable(path) + "': it holds a NUL byte", path);
+    bool insideAFolder = false;
+    for (const std::filesystem::path& part : path) {
+        if (part == "..") {
+            if (insideAFolder)
+                throw InvalidPathError("invalid path '" + Printable(path) +
+                                           "': '..' after a folder name climbs out of that folder",
+                                       path);
+        } else if (!part.empty() && part != "." && part != part.root_directory()) {
+            insideAFolder = true;
+        }
+    }
+}
+
 std::optional<std::string> Files::ReadAllText(const std::filesystem::path& path)
 {
+    CheckPath(path);
     return ReadWhole(path);
 }
 
 std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::filesystem::path& path)
 {
+    CheckPath(path);
     std::optional<std::string> content = ReadWhole(path);
     if (!content) return std::nullopt;
     return std::vector<std::uint8_t>(content->begin(), content->end());
@@ -179,22 +296,26 @@ std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::filesyst
 
 void Files::WriteAllText(const std::filesystem::path& path, std::string_view text)
 {
+    CheckPath(path);
     ReplaceFile(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
 void Files::WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
 {
+    CheckPath(path);
     ReplaceFile(path, bytes.data(), bytes.size());
 }
 
 bool Files::Exists(const std::filesystem::path& path)
 {
+    CheckPath(path);
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
 }
 
 bool Files::Delete(const std::filesystem::path& path)
 {
+    CheckPath(path);
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) return false;
@@ -209,6 +330,7 @@ bool Files::Delete(const std::filesystem::path& path)
 
 std::vector<std::filesystem::path> Files::List(const std::filesystem::path& dir, std::string_view extension)
 {
+    CheckPath(dir);
     std::string suffix;
     if (!extension.empty()) {
         if (extension[0] != '.') suffix.push_back('.');
@@ -222,7 +344,9 @@ std::vector<std::filesystem::path> Files::List(const std::filesystem::path& dir,
         if (error == std::errc::no_such_file_or_directory) return files;
         Fail("cannot list", dir, error);
     }
-    for (const std::filesystem::directory_entry& entry : it) {
+    for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error) Fail("cannot list", dir, error);
+        const std::filesystem::directory_entry& entry = *it;
         std::error_code typeError;
         if (!entry.is_regular_file(typeError)) continue;
         const std::string name = entry.path().filename().string();
@@ -230,6 +354,7 @@ std::vector<std::filesystem::path> Files::List(const std::filesystem::path& dir,
         if (!suffix.empty() && (name.size() <= suffix.size() || !name.ends_with(suffix))) continue;
         files.push_back(entry.path());
     }
+    if (error) Fail("cannot list", dir, error);
     std::sort(files.begin(), files.end(), [](const std::filesystem::path& a, const std::filesystem::path& b) {
         return a.filename() < b.filename();
     });
@@ -238,6 +363,7 @@ std::vector<std::filesystem::path> Files::List(const std::filesystem::path& dir,
 
 void Files::AppendLine(const std::filesystem::path& path, std::string_view text)
 {
+    CheckPath(path);
     CreateParentFolders(path);
     const int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd < 0) Fail("cannot append to", path, errno);
@@ -249,6 +375,43 @@ void Files::AppendLine(const std::filesystem::path& path, std::string_view text)
     int error = WriteFully(fd, reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
     if (error == 0) error = file.Close();
     if (error != 0) Fail("cannot append to", path, error);
+}
+
+std::size_t Files::RemoveStaleTemporaries(const std::filesystem::path& dir)
+{
+    CheckPath(dir);
+    // Plain directory reading: a write looks through its whole folder, and most names are ruled out by
+    // their first character without building a path.
+    const int fd = OpenRetrying(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return 0;
+        Fail("cannot list", dir, errno);
+    }
+    DIR* stream = ::fdopendir(fd);
+    if (stream == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        Fail("cannot list", dir, error);
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> closer(stream, ::closedir);
+    std::size_t removed = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(stream);
+        if (entry == nullptr) {
+            if (errno != 0) Fail("cannot list", dir, errno);
+            break;
+        }
+        if (entry->d_name[0] != '.') continue;
+        const std::optional<TempName> temp = ParseTempName(entry->d_name);
+        if (!temp || !IsStale(*temp)) continue;
+        struct stat info
+        {
+        };
+        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::unlinkat(fd, entry->d_name, 0) == 0) ++removed;
+    }
+    return removed;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -11,16 +12,32 @@
 namespace engine {
 
 // Whole-file access for saves, settings and logs. Every failure throws IOError naming the path.
+//
+// Paths: every call first checks its path as CheckPath does and throws InvalidPathError (an IOError),
+// touching nothing, for a path the system would not take as written.
+//
+// Temporary files: a crash-safe write goes through a hidden temporary file beside its target, named
+// ".<name>.tmp-<process id>-<process token>-<n>". A process killed during a write leaves it behind.
+// Such stale temporaries of a folder are removed by every later write into that folder and by
+// RemoveStaleTemporaries (the preference subsystem runs it on the data folder at start). A temporary
+// is stale once the process that made it is gone: those of this process (writes in progress on other
+// threads) and those of a process that still runs are never removed.
 class Files
 {
 public:
+    // Throws InvalidPathError for a path that holds a NUL byte (the system would silently open the part
+    // before it) or that has ".." after a folder name ("saves/../../x" climbs out of the folder it names;
+    // leading ones, as in "../data/x", are kept). Does nothing otherwise; reads no disk.
+    static void CheckPath(const std::filesystem::path& path);
+
     // The file's content, or nullopt when no file exists at the path.
     static std::optional<std::string> ReadAllText(const std::filesystem::path& path);
     static std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::filesystem::path& path);
 
     // Replaces the file crash-safely: the content goes to a temporary file in the same folder, which is
     // flushed to disk and renamed over the old file, then the folder itself is flushed. A kill at any moment
-    // leaves the old content or the new one, never a mix. Missing folders are created.
+    // leaves the old content or the new one, never a mix. Missing folders are created. Stale temporaries of
+    // the folder are removed first (a failure there does not stop the write).
     static void WriteAllText(const std::filesystem::path& path, std::string_view text);
     static void WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
@@ -38,6 +55,11 @@ public:
 
     // Appends text and a line break in one write; missing folders are created. Not flushed to disk.
     static void AppendLine(const std::filesystem::path& path, std::string_view text);
+
+    // Removes the stale temporary files directly inside dir (see above) and answers how many went.
+    // A missing folder holds none. Throws IOError when the folder cannot be listed; a temporary that
+    // cannot be removed is left for the next attempt.
+    static std::size_t RemoveStaleTemporaries(const std::filesystem::path& dir);
 };
 
 } // namespace engine

@@ -21,4 +21,12 @@ private:
     std::filesystem::path m_path;
 };
 
+// A path refused before anything is opened: it holds a NUL byte, or it climbs out of a folder it names
+// ("saves/../../x"). A kind of IOError, so that callers handling file failures handle it too.
+class InvalidPathError : public IOError
+{
+public:
+    using IOError::IOError;
+};
+
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/storage/Preferences.h"
 
+#include "engine/storage/Files.h"
 #include "engine/storage/IOError.h"
 
 #include <cmath>
@@ -40,6 +41,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& file) : m_path(file)
 {
+    Files::CheckPath(m_path);
     if (m_path.has_parent_path()) {
         std::error_code error;
         std::filesystem::create_directories(m_path.parent_path(), error);

@@ -21,6 +21,8 @@ class PreferenceStore
 public:
     // Opens or creates the file (and its folders). Throws IOError naming the path when the file cannot be
     // opened, is not a preference database or holds a value of an unknown type; the file is left untouched.
+    // A path that Files::CheckPath refuses (a NUL byte, ".." after a folder name) throws InvalidPathError
+    // and nothing is opened or created.
     explicit PreferenceStore(const std::filesystem::path& file);
     ~PreferenceStore();
 

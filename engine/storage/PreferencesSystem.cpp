@@ -2,12 +2,30 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/IOError.h"
 
 namespace engine {
 
-PreferencesSystem::PreferencesSystem(Runtime& runtime)
-    : m_store(std::make_unique<PreferenceStore>(runtime.dataFolder() / "preferences.db"))
+namespace {
+
+// Writes killed in an earlier run leave their temporary files in the data folder; clear them out
+// before anything else of this run writes there.
+void RemoveStaleTemporaries(const std::filesystem::path& dataFolder)
 {
+    try {
+        Files::RemoveStaleTemporaries(dataFolder);
+    } catch (const IOError& error) {
+        Debug::LogException(error, "data folder");
+    }
+}
+
+} // namespace
+
+PreferencesSystem::PreferencesSystem(Runtime& runtime)
+{
+    RemoveStaleTemporaries(runtime.dataFolder());
+    m_store = std::make_unique<PreferenceStore>(runtime.dataFolder() / PREFERENCES_FILE_NAME);
 }
 
 PreferencesSystem::~PreferencesSystem() = default;

@@ -12,9 +12,13 @@ namespace engine {
 class Runtime;
 
 // The Runtime's preference store: "preferences.db" in the persistent data folder, saved at shutdown.
+// Made with the Runtime's first use of preferences, which is also when the stale temporary files of
+// writes killed in an earlier run are removed from the data folder (see Files).
 class PreferencesSystem final : public Subsystem
 {
 public:
+    static constexpr const char* PREFERENCES_FILE_NAME = "preferences.db";
+
     explicit PreferencesSystem(Runtime& runtime);
     ~PreferencesSystem() override;
     PreferenceStore& store() { return *m_store; }

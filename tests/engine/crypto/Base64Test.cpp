@@ -48,6 +48,24 @@ TEST(Base64Test, RoundTripsEveryByteValueOnOneLineWithTheStandardAlphabet)
     EXPECT_EQ(Base64::Encode(Bytes{0xfb, 0xff}), "+/8=");
 }
 
+TEST(Base64Test, EveryTextThatDecodesIsTheOneEncodeWrites)
+{
+    // All last quads of one and two data bytes: exactly one text per byte sequence is accepted.
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    int accepted = 0;
+    for (char a : alphabet)
+        for (char b : alphabet) {
+            for (const std::string& text : {std::string{a, b, '=', '='}, std::string{'Q', a, b, '='}}) {
+                try {
+                    EXPECT_EQ(Base64::Encode(Base64::Decode(text)), text);
+                    ++accepted;
+                } catch (const CryptoError&) {
+                }
+            }
+        }
+    EXPECT_EQ(accepted, 256 + 64 * 16) << "one byte: 256 texts; two bytes sharing the first sextet: 64 x 16";
+}
+
 struct BadBase64
 {
     const char* text;
@@ -67,6 +85,11 @@ TEST(Base64Test, InvalidTextThrowsNamingTheProblem)
         {"Z===", "padding '=' at position 1 is not at the end"},
         {"====", "padding '=' at position 0"},
         {"Zg==Zm8=", "padding '=' at position 2"},
+        // Same bytes as "Zg==" and "Zm8=", with the unused bits of the last character set.
+        {"Zh==", "the character 'h' at position 1 sets bits past the end of the data"},
+        {"Zv==", "the character 'v' at position 1 sets bits"},
+        {"Zm9=", "the character '9' at position 2 sets bits"},
+        {"Zm9vYm/=", "the character '/' at position 6 sets bits"},
     };
     for (const BadBase64& c : cases) {
         SCOPED_TRACE(c.text);

@@ -48,8 +48,9 @@ using Events = std::vector<std::string>;
 TEST(MobileAds, InitialisationReportsAdaptersOnTheSdkThread)
 {
     MobileAds ads;
-    ads.SetAdapters({{"AdMob", AdapterState::Ready, "Ready"}, {"Unity", AdapterState::Ready, "Ready"}});
-    ads.SetiOSAppPauseOnBackground(true);
+    ads.SetAdapters(
+        {{"NorthNetwork", AdapterState::Ready, "Ready"}, {"SouthNetwork", AdapterState::Ready, "Ready"}});
+    ads.SetAppPauseOnBackground(true);
     ads.SetRequestConfiguration({TagForChildDirectedTreatment::Unspecified, {"SIMULATOR", "phone-1"}});
 
     std::vector<InitializationStatus> answers;
@@ -65,9 +66,9 @@ TEST(MobileAds, InitialisationReportsAdaptersOnTheSdkThread)
     EXPECT_EQ(thread, ads.sdkThreadId());
     EXPECT_NE(thread, std::this_thread::get_id());
     ASSERT_EQ(answers[0].adapters.size(), 2u);
-    EXPECT_EQ(answers[0].adapters[1].name, "Unity");
+    EXPECT_EQ(answers[0].adapters[1].name, "SouthNetwork");
     EXPECT_EQ(answers[0].adapters[1].state, AdapterState::Ready);
-    EXPECT_TRUE(ads.iOSAppPauseOnBackground());
+    EXPECT_TRUE(ads.appPauseOnBackground());
     EXPECT_EQ(ads.requestConfiguration().testDeviceIds, (std::vector<std::string>{"SIMULATOR", "phone-1"}));
 
     ads.SetFailures(AdsOperation::Initialize, 1);

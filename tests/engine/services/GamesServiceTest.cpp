@@ -587,5 +587,147 @@ TEST_F(GamesServiceTest, ConfigurationIsCheckedAndStatusesHaveTheirNames)
     EXPECT_STREQ(ToString(AchievementState::Unlocked), "Unlocked");
 }
 
+TEST_F(GamesServiceTest, OutOfRangeNumbersInStoredFilesFailCleanlyNamingFileAndMember)
+{
+    // Each stored file planted with a number that does not fit what the service keeps there; the request
+    // that reads it fails as for any damaged file, the error names the file and the member, and the file
+    // stays as it was.
+    struct Case
+    {
+        const char* file;
+        const char* content;
+        const char* member;
+    };
+    const Case cases[] = {
+        {"players/player-1/saved-games/slot.json",
+         R"({"version": 1, "copies": [{"description": "Save Game", "playedTimeMs": 1e300, "data": ""}]})",
+         "playedTimeMs"},
+        {"players/player-1/saved-games/slot.json",
+         R"({"version": 1, "copies": [{"description": "Save Game", "playedTimeMs": -5, "data": ""}]})",
+         "playedTimeMs"},
+        {"players/player-1/saved-games/slot.json",
+         R"({"version": -1, "copies": [{"description": "Save Game", "playedTimeMs": 5, "data": ""}]})",
+         "version"},
+        {"players/player-1/saved-games/slot.json",
+         R"({"version": 1e999, "copies": [{"description": "Save Game", "playedTimeMs": 5, "data": ""}]})",
+         "number overflow"},
+        {"players/player-1/achievements.json", R"({"city_explorer": {"state": "Revealed", "steps": 1e20}})",
+         "steps"},
+        {"players/player-1/achievements.json",
+         R"({"city_explorer": {"state": "Revealed", "steps": 5000000000}})", "steps"},
+        {"players/player-1/achievements.json", R"({"city_explorer": {"state": "Revealed", "steps": 2.5}})",
+         "steps"},
+        {"leaderboards/leaderboard_city.json", R"({"scores": [{"player": "bo", "score": 1e300}]})", "score"},
+        {"leaderboards/leaderboard_city.json",
+         R"({"scores": [{"player": "bo", "score": 9223372036854775808}]})", "score"},
+        {"players.json", R"({"player-1": 1e999})", "number overflow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        testing::TempFolder cloud, data;
+        auto service = std::make_unique<GamesService>(data.path(), cloud.path(), m_queue.poster());
+        service->SetCatalog(CATALOG);
+        service->SetSignedIn(true);
+        const std::filesystem::path file = cloud / c.file;
+        Files::WriteAllText(file, c.content);
+        m_log.Clear();
+
+        const std::string name = file.filename().string();
+        if (name == "slot.json") {
+            Answer<SavedGameRequestStatus, const SavedGameMetadata&> open;
+            Answer<SavedGameRequestStatus, std::vector<SavedGameMetadata>> list;
+            service->OpenSavedGame("slot", open.callback());
+            service->FetchAllSavedGames(list.callback());
+            Frame(*service);
+            EXPECT_EQ(open.first(), SavedGameRequestStatus::InternalError);
+            EXPECT_EQ(list.first(), SavedGameRequestStatus::InternalError);
+            EXPECT_TRUE(list.second().empty());
+        } else if (name == "achievements.json") {
+            Answer<ResponseStatus, std::vector<Achievement>> load;
+            Answer<bool> increment;
+            service->LoadAchievements(load.callback());
+            service->IncrementAchievement("city_explorer", 1, increment.callback());
+            Frame(*service);
+            EXPECT_EQ(load.first(), ResponseStatus::InternalError);
+            EXPECT_TRUE(load.second().empty());
+            EXPECT_FALSE(increment.first());
+        } else if (name == "leaderboard_city.json") {
+            EXPECT_FALSE(Report(*service, "leaderboard_city", 10));
+            EXPECT_EQ(Scores(*service, "leaderboard_city", LeaderboardStart::TopScores, 5).status,
+                      ResponseStatus::InternalError);
+        } else {
+            Answer<std::vector<PlayerProfile>> users;
+            service->LoadUsers({"player-1"}, users.callback());
+            Frame(*service);
+            EXPECT_TRUE(users.first().empty());
+        }
+
+        const std::vector<std::string> errors = m_log.messages(LogType::Error);
+        ASSERT_FALSE(errors.empty());
+        for (const std::string& error : errors) {
+            EXPECT_NE(error.find(name), std::string::npos) << error;
+            EXPECT_NE(error.find(c.member), std::string::npos) << error;
+        }
+        EXPECT_EQ(Files::ReadAllText(file).value_or(""), c.content) << "a damaged file is left as it is";
+    }
+}
+
+TEST_F(GamesServiceTest, TheSignInMemoryOfThisDeviceWithBadValuesIsIgnored)
+{
+    for (const char* content : {R"({"signedIn": 1e999, "promptDeclined": false})",
+                                R"({"signedIn": 1, "promptDeclined": false})", "[true]"}) {
+        testing::TempFolder data;
+        Files::WriteAllText(data / GamesService::DEVICE_FILE_NAME, content);
+        m_log.Clear();
+        std::unique_ptr<GamesService> service = MakeDevice(data);
+        ASSERT_EQ(m_log.Count(LogType::Error), 1u) << content;
+        EXPECT_NE(m_log.messages(LogType::Error)[0].find("games-service.json"), std::string::npos);
+        EXPECT_EQ(SignIn(*service, SignInInteractivity::NoPrompt), SignInStatus::UiSignInRequired) << content;
+    }
+}
+
+TEST_F(GamesServiceTest, ACommitWithADescriptionThatIsNotUtf8IsBadInputAndChangesNothing)
+{
+    std::unique_ptr<GamesService> phone = MakeDevice(m_phone);
+    phone->SetSignedIn(true);
+    ASSERT_EQ(Commit(*phone, Open(*phone, "slot"), "first", 5s), SavedGameRequestStatus::Success);
+    const std::filesystem::path file = m_cloud / "players/player-1/saved-games/slot.json";
+    const std::string before = Files::ReadAllText(file).value_or("");
+
+    const SavedGameMetadata open = Open(*phone, "slot");
+    for (const char* description : {"Save \xff Game", "\xc0\xaf", "\xed\xa0\x80", "cut \xe2\x82"}) {
+        Answer<SavedGameRequestStatus, const SavedGameMetadata&> answer;
+        phone->CommitSavedGame(open, {description, 9s}, ToBytes("second"), answer.callback());
+        Frame(*phone);
+        EXPECT_EQ(answer.first(), SavedGameRequestStatus::BadInputError);
+        EXPECT_FALSE(answer.second().description.empty()) << "answers the metadata it was given";
+    }
+    EXPECT_EQ(Files::ReadAllText(file).value_or(""), before);
+    // The copy is still open: a good commit from it goes through.
+    EXPECT_EQ(Commit(*phone, open, "second", 9s), SavedGameRequestStatus::Success);
+    EXPECT_EQ(OpenAndRead(*phone, "slot"), "second");
+}
+
+TEST_F(GamesServiceTest, AnAccountIdThatIsNoFolderOfItsOwnOrANameThatIsNotUtf8IsRefused)
+{
+    std::unique_ptr<GamesService> phone = MakeDevice(m_phone);
+    for (const PlayerProfile& account :
+         {PlayerProfile{"..", "Up"}, PlayerProfile{".", "Here"}, PlayerProfile{"p-2", "Bad \xff name"}}) {
+        EXPECT_THROW(phone->SetAccount(account), ArgumentException) << account.id;
+    }
+    phone->SetSignedIn(true);
+    EXPECT_EQ(phone->localUser(), (PlayerProfile{"player-1", "Player 1"})) << "the account stays as it was";
+    Answer<bool> unlock;
+    phone->UnlockAchievement("zombie_hunter", unlock.callback());
+    Frame(*phone);
+    EXPECT_TRUE(unlock.first());
+    EXPECT_FALSE(Files::Exists(m_cloud / "achievements.json"));
+    EXPECT_FALSE(Files::Exists(m_cloud / "players/achievements.json"));
+    EXPECT_TRUE(Files::Exists(m_cloud / "players/player-1/achievements.json"));
+    // Names with dots stay valid where they only name a file.
+    EXPECT_EQ(Commit(*phone, Open(*phone, ".."), "dots", 1s), SavedGameRequestStatus::Success);
+    EXPECT_EQ(OpenAndRead(*phone, ".."), "dots");
+}
+
 } // namespace
 } // namespace engine

@@ -242,5 +242,57 @@ TEST_F(RemoteConfigTest, UnreadableValueErrorNamesKeySourceAndValue)
     }
 }
 
+TEST_F(RemoteConfigTest, NumbersTooLargeForTheirTypeAreErrorsNamingTheFileAndChangeNothing)
+{
+    struct Case
+    {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"weapon_ak47_price": 1e999})", "number overflow"},
+        {R"({"weapon_ak47_price": -1e999})", "number overflow"},
+        {R"({"weapon_ak47_price": 9223372036854775808})", "key 'weapon_ak47_price' holds a number too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        // As the server's answer: the fetch fails and the active values stay.
+        testing::TempFolder data;
+        WriteServer(R"({"weapon_ak47_price": 1700})");
+        RemoteConfigService service(data.path(), m_server);
+        ASSERT_TRUE(FetchNow(service).succeeded);
+        WriteServer(c.json);
+        const RemoteConfigTaskResult result = FetchNow(service);
+        EXPECT_FALSE(result.succeeded);
+        EXPECT_NE(result.error.find("server.json"), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
+        EXPECT_EQ(service.GetInt64("weapon_ak47_price").value, 1700);
+
+        // As the values activated in an earlier run: reported naming the cache, left in place, ignored.
+        testing::TempFolder nextRun;
+        Files::WriteAllText(nextRun / "remote-config.json", c.json);
+        m_log.Clear();
+        RemoteConfigService restarted(nextRun.path(), m_server);
+        EXPECT_EQ(restarted.GetInt64("weapon_ak47_price").source, ValueSource::Static);
+        ASSERT_EQ(m_log.Count(LogType::Error), 1u);
+        EXPECT_NE(m_log.messages(LogType::Error)[0].find("remote-config.json"), std::string::npos)
+            << m_log.messages(LogType::Error)[0];
+        EXPECT_EQ(Files::ReadAllText(nextRun / "remote-config.json").value_or(""), c.json);
+    }
+}
+
+TEST_F(RemoteConfigTest, ValuesFilesReadBackAsTheValuesWritten)
+{
+    const RemoteConfigValues values{{"int", std::int64_t{INT64_MIN}},
+                                    {"big", std::int64_t{INT64_MAX}},
+                                    {"fraction", 0.1},
+                                    {"huge", 1.7976931348623157e308},
+                                    {"whole double", 3.0},
+                                    {"flag", true},
+                                    {"text", std::string("caf\xc3\xa9 \"quoted\"\n")}};
+    const std::string text = RemoteConfigService::FormatValuesFile(values);
+    EXPECT_EQ(RemoteConfigService::ParseValuesFile(text, "values.json"), values);
+}
+
 } // namespace
 } // namespace engine

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/storage/PreferencesSystem.h"
 #include "engine/testing/Harness.h"
@@ -28,6 +32,22 @@ TEST(PreferencesFacade, ValuesSurviveARestartOfTheRuntime)
         EXPECT_FALSE(engine::Preferences::HasKey("missing"));
     }
     std::filesystem::remove_all(keep);
+}
+
+TEST(PreferencesFacade, StartRemovesTheTemporariesOfWritesKilledInAnEarlierRun)
+{
+    engine::testing::Harness h;
+    const std::filesystem::path folder = h.dataFolder() / "earlier-run";
+    std::filesystem::create_directories(folder);
+    // An earlier process that had this process's id, killed while it wrote the save.
+    const std::filesystem::path stale = folder / (".save.qsave.tmp-" + std::to_string(::getpid()) + "-7");
+    std::ofstream(stale) << "half a save";
+    std::ofstream(folder / "save.qsave") << "the save";
+    h.runtime().SetDataFolder(folder);
+
+    EXPECT_EQ(engine::Preferences::GetInt("audio-volume", 10), 10);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(folder / "save.qsave"));
 }
 
 } // namespace

@@ -162,5 +162,15 @@ TEST_F(PreferencesTest, AFileThatIsNoDatabaseIsAnErrorAndStaysUntouched)
     EXPECT_EQ(Files::ReadAllText(m_file), garbage);
 }
 
+TEST_F(PreferencesTest, APathWithANulByteOrThatClimbsOutIsRefusedAndNothingIsCreated)
+{
+    const std::filesystem::path folder = m_dir / "prefs";
+    for (const std::filesystem::path& bad :
+         {folder / std::string("preferences\0.db", 15), folder / "a/../../preferences.db"}) {
+        EXPECT_THROW(PreferenceStore store(bad), InvalidPathError) << bad;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir.path()));
+}
+
 } // namespace
 } // namespace engine
