@@ -251,7 +251,10 @@ void BodyRegistry::LeaveStandalone(ColliderRecord& record)
 
 void BodyRegistry::AddObject(btCollisionObject& object)
 {
+    // Bullet's add gives bare bounds; its update grows them by the contact threshold. The step never
+    // updates a sleeping static object, so it is updated here once.
     m_world.addCollisionObject(&object, -1, -1);
+    m_world.updateSingleAabb(&object);
 }
 
 // ---- bodies ------------------------------------------------------------------------------------
@@ -312,6 +315,7 @@ void BodyRegistry::RemoveBody(BodyRecord& record)
 void BodyRegistry::AddBodyToWorld(BodyRecord& record)
 {
     m_world.addRigidBody(record.body.get(), -1, -1);
+    m_world.updateSingleAabb(record.body.get());
     record.inWorld = true;
 }
 

@@ -131,8 +131,10 @@ void BuildShape(ColliderRecord& record)
 void FitBoxMargin(btBoxShape& box)
 {
     // The margin is kept inside the box: its outer extents stay the half extents it was made with.
+    // Left alone when it already fits, so that the box is exactly the one Bullet would make.
     btVector3 half = box.getHalfExtentsWithMargin();
-    box.setMargin(std::min(BOX_MARGIN, BOX_MARGIN_SHARE * half[half.minAxis()]));
+    float margin = std::min(BOX_MARGIN, BOX_MARGIN_SHARE * half[half.minAxis()]);
+    if (margin != box.getMargin()) box.setMargin(margin);
 }
 
 btVector3 QueryBoxHalf(const Vector3& halfExtents)

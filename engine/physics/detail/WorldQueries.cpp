@@ -10,8 +10,10 @@ namespace engine::detail {
 
 namespace {
 
-// A direction shorter than this has none.
+// A direction shorter than this has none; one this close to unit length is used as given (dividing
+// by its length would only move the ray by a rounding error).
 constexpr float MIN_DIRECTION = 1e-12f;
+constexpr float UNIT_SLACK = 1e-6f;
 // The probe that finds what a ray starts inside.
 constexpr float POINT_PROBE_RADIUS = 1e-4f;
 
@@ -40,7 +42,7 @@ bool PrepareDirection(const Vector3& direction, float maxDistance, Vector3& unit
 {
     float magnitude = direction.magnitude();
     if (!(magnitude > MIN_DIRECTION) || !(maxDistance >= 0.0f)) return false;
-    unit = direction / magnitude;
+    unit = std::fabs(magnitude - 1.0f) <= UNIT_SLACK ? direction : direction / magnitude;
     length = std::min(maxDistance, WorldQueries::MAX_QUERY_DISTANCE);
     return true;
 }
@@ -140,9 +142,11 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return AcceptProxy(proxy, filter); }
 
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* wrapper0, int, int,
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
                              const btCollisionObjectWrapper* wrapper1, int, int) override
     {
+        // Bullet also reports shapes that come within its contact threshold without touching.
+        if (point.getDistance() > 0.0f) return 0;
         const btCollisionObjectWrapper* other =
             wrapper0->getCollisionObject() == &probe ? wrapper1 : wrapper0;
         ColliderRecord* record = ResolveCollider(other->getCollisionObject(), other->m_index);
