@@ -56,17 +56,31 @@ bool Answer(bool found, const detail::QueryHit& nearest, RaycastHit* hit)
     return found;
 }
 
+// The world of the runtime asked last: every query goes through Current, and the runtime looks its
+// subsystems up by type. Main thread only; a world leaving clears it.
+struct CurrentWorld
+{
+    const Runtime* runtime = nullptr;
+    PhysicsWorld* world = nullptr;
+};
+CurrentWorld s_current;
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<detail::PhysicsWorldImpl>()) {}
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld()
+{
+    if (s_current.world == this) s_current = CurrentWorld{};
+}
 
 PhysicsWorld& PhysicsWorld::Current()
 {
-    PhysicsWorld& world = Runtime::Current().Get<PhysicsWorld>();
-    world.m_impl->CompleteBatch();
-    return world;
+    Runtime& runtime = Runtime::Current();
+    if (s_current.runtime != &runtime || s_current.world == nullptr)
+        s_current = CurrentWorld{&runtime, &runtime.Get<PhysicsWorld>()};
+    s_current.world->m_impl->CompleteBatch();
+    return *s_current.world;
 }
 
 void PhysicsWorld::OnPhysicsStep(float fixedDeltaTime)

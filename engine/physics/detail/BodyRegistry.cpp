@@ -119,7 +119,7 @@ BodyRegistry::BodyRegistry(btDiscreteDynamicsWorld& world, JointRegistry& joints
 BodyRegistry::~BodyRegistry()
 {
     for (std::unique_ptr<ColliderRecord>& record : m_colliders) {
-        if (record->object) m_world.removeCollisionObject(record->object.get());
+        if (record->object && InWorld(*record->object)) m_world.removeCollisionObject(record->object.get());
         if (IsAlive(record->collider)) record->collider->m_record = nullptr;
     }
     for (std::unique_ptr<BodyRecord>& record : m_bodies) {
@@ -169,10 +169,11 @@ void BodyRegistry::RebuildCollider(Collider& collider, PhysicsWorldImpl& owner)
 void BodyRegistry::RebuildStandaloneShape(ColliderRecord& record)
 {
     btCollisionObject& object = *record.object;
-    m_world.removeCollisionObject(&object);
+    bool inWorld = InWorld(object);
+    if (inWorld) m_world.removeCollisionObject(&object);
     BuildShape(record);
     object.setCollisionShape(record.shape.get());
-    AddObject(object);
+    if (inWorld) InsertNow(object);
 }
 
 BodyRecord* BodyRegistry::FindBody(Transform& transform) const
@@ -202,7 +203,10 @@ void BodyRegistry::Detach(ColliderRecord& record, bool rebuild)
 {
     BodyRecord* body = record.body;
     if (record.object) {
-        m_world.removeCollisionObject(record.object.get());
+        if (InWorld(*record.object))
+            m_world.removeCollisionObject(record.object.get());
+        else
+            std::erase(m_entering, &record);
         record.object.reset();
         LeaveStandalone(record);
         if (body != nullptr) std::erase(body->followers, &record);
@@ -234,7 +238,7 @@ void BodyRegistry::MakeStandalone(ColliderRecord& record)
     btTransform pose = ColliderWorldPose(record);
     object.setWorldTransform(pose);
     object.setInterpolationWorldTransform(pose);
-    AddObject(object);
+    m_entering.push_back(&record);
     record.syncIndex = static_cast<int>(m_standalone.size());
     m_standalone.push_back(SyncSlot{record.transform, record.transform->changeVersion(), &record});
 }
@@ -249,7 +253,22 @@ void BodyRegistry::LeaveStandalone(ColliderRecord& record)
     record.syncIndex = -1;
 }
 
-void BodyRegistry::AddObject(btCollisionObject& object)
+void BodyRegistry::InsertEntering()
+{
+    // All added, then all bounds updated: Bullet's tree comes out as in a world set up in one go.
+    for (ColliderRecord* record : m_entering)
+        m_world.addCollisionObject(record->object.get(), -1, -1);
+    for (ColliderRecord* record : m_entering)
+        m_world.updateSingleAabb(record->object.get());
+    m_entering.clear();
+}
+
+bool BodyRegistry::InWorld(const btCollisionObject& object)
+{
+    return object.getBroadphaseHandle() != nullptr;
+}
+
+void BodyRegistry::InsertNow(btCollisionObject& object)
 {
     // Bullet's add gives bare bounds; its update grows them by the contact threshold. The step never
     // updates a sleeping static object, so it is updated here once.
@@ -458,8 +477,9 @@ void BodyRegistry::Refilter(PhysicsOwner& owner)
     }
     auto& record = static_cast<ColliderRecord&>(owner);
     if (record.object) {
+        if (!InWorld(*record.object)) return; // filtered when it enters
         m_world.removeCollisionObject(record.object.get());
-        AddObject(*record.object);
+        InsertNow(*record.object);
     } else if (record.body != nullptr) {
         Refilter(*record.body);
     }

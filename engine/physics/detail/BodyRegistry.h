@@ -23,6 +23,12 @@ class JointRegistry;
 // the body's shape itself when it is the only one, centred), while triggers and meshes get a kinematic
 // collision object of their own that follows the body. Without a body a collider is a static object.
 // Adding or removing a body moves the colliders below it between owners.
+//
+// Collision objects of their own enter Bullet's broadphase together, at InsertEntering (the pose sync
+// calls it before every query and step): added one at a time, between a scene's own allocations, they
+// scatter Bullet's tree over the heap and slow every ray after. Each gets its bounds the way Bullet's
+// own update computes them (grown by the contact threshold), so that a query answers the same for an
+// object that never moved and for one that did, and the same as a plain Bullet world of the shapes.
 class BodyRegistry
 {
 public:
@@ -59,6 +65,9 @@ public:
     void Refilter(PhysicsOwner& owner);
     void RefilterAll();
 
+    // Puts the collision objects added since the last call into the broadphase, in the order added.
+    void InsertEntering();
+
     btVector3 gravity() const { return m_gravity; }
     void SetGravity(const btVector3& gravity);
     // The fixed step that damping is worked out for; bodies are updated when it changes.
@@ -75,7 +84,8 @@ private:
     void Detach(ColliderRecord& record, bool rebuild);
     void MakeStandalone(ColliderRecord& record);
     void LeaveStandalone(ColliderRecord& record);
-    void AddObject(btCollisionObject& object);
+    static bool InWorld(const btCollisionObject& object);
+    void InsertNow(btCollisionObject& object);
     void AddBodyToWorld(BodyRecord& record);
     void RemoveBodyFromWorld(BodyRecord& record);
     void ComputeCenterOfMass(BodyRecord& record);
@@ -86,6 +96,7 @@ private:
     std::vector<std::unique_ptr<ColliderRecord>> m_colliders;
     std::vector<std::unique_ptr<BodyRecord>> m_bodies;
     std::vector<SyncSlot> m_standalone;
+    std::vector<ColliderRecord*> m_entering; // standalone objects not in the broadphase yet
     btVector3 m_gravity = btVector3(0.0f, -9.81f, 0.0f);
     float m_stepLength = 0.0f; // 0: no step yet
     std::vector<Collider*> m_attachScratch;

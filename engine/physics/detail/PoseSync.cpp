@@ -44,6 +44,7 @@ PoseSync::PoseSync(btDiscreteDynamicsWorld& world, BodyRegistry& registry)
 
 void PoseSync::PushMovedTransforms()
 {
+    m_registry.InsertEntering();
     std::uint64_t epoch = 0;
     bool epochKnown = ReadTransformEpoch<Transform>(epoch);
     if (epochKnown && m_epochValid && epoch == m_syncedEpoch) return;

@@ -11,10 +11,11 @@ namespace engine::detail {
 
 class BodyRegistry;
 
-// Keeps the physics world and the transforms in step. Before a query or a step it pushes the poses
-// of transforms that scripts moved (a moved scale rebuilds the shape); before a step it also applies
-// layer changes and pending MovePosition/MoveRotation; after a step it writes the poses of moving
-// bodies back to their transforms, parents before children.
+// Keeps the physics world and the transforms in step. Before a query or a step it puts the colliders
+// that entered into the broadphase and pushes the poses of transforms that scripts moved (a moved scale
+// rebuilds the shape); before a step it also applies layer changes and pending MovePosition and
+// MoveRotation; after a step it writes the poses of moving bodies back to their transforms, parents
+// before children.
 class PoseSync
 {
 public:
@@ -22,7 +23,8 @@ public:
     PoseSync(const PoseSync&) = delete;
     PoseSync& operator=(const PoseSync&) = delete;
 
-    // Pushes moved transforms; skipped while no transform moved since the last full scan.
+    // Puts colliders that entered into the broadphase, then pushes moved transforms (the scan is
+    // skipped while no transform moved since the last full one).
     void PushMovedTransforms();
     // The same, always, then layers and pending moves (before a step).
     void PrepareStep();

@@ -476,6 +476,59 @@ TEST_F(PhysicsTest, RaycastsHitWhatAPlainBulletWorldOfTheSameBoxesHits)
     EXPECT_GT(hits, RAYS / 10);
 }
 
+TEST_F(PhysicsTest, CollidersChangedBeforeTheWorldFirstSeesThemAreSeenAsTheyAreNow)
+{
+    // New colliders enter Bullet together at the next query or step; whatever happens to them before
+    // that must show in that query.
+    struct Case
+    {
+        const char* name;
+        std::function<void(BoxCollider&)> change;
+        float distance; // where a ray along +z from the origin meets the box (-1: it does not)
+    };
+    const Case cases[] = {
+        {"left alone", [](BoxCollider&) {}, 4.5f},
+        {"disabled", [](BoxCollider& box) { box.SetEnabled(false); }, -1.0f},
+        {"disabled and enabled again",
+         [](BoxCollider& box) {
+             box.SetEnabled(false);
+             box.SetEnabled(true);
+         },
+         4.5f},
+        {"resized", [](BoxCollider& box) { box.SetSize(Vector3(3, 3, 3)); }, 3.5f},
+        {"moved", [](BoxCollider& box) { box.transform()->SetPosition(Vector3(0, 0, 8)); }, 7.5f},
+        {"scaled", [](BoxCollider& box) { box.transform()->SetLocalScale(Vector3(1, 1, 5)); }, 2.5f},
+        {"given a rigidbody",
+         [](BoxCollider& box) { box.gameObject()->AddComponent<Rigidbody>()->SetIsKinematic(true); }, 4.5f},
+        {"ignored by the ray's layers", [](BoxCollider& box) { box.gameObject()->SetLayer(2); }, -1.0f},
+        {"destroyed", [](BoxCollider& box) { DestroyImmediate(box.gameObject()); }, -1.0f},
+        {"its pairs refiltered",
+         [](BoxCollider& box) {
+             Physics::IgnoreLayerCollision(3, 4);
+             Physics::IgnoreCollision(box, *box.gameObject()->AddComponent<SphereCollider>());
+         },
+         4.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.Step(); // nothing waits to enter
+        BoxCollider* box = Box("Box", Vector3(0, 0, 5), Vector3(1, 1, 1));
+        Ref<BoxCollider> alive(box);
+        c.change(*box);
+        RaycastHit hit;
+        bool found = Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), hit, 100.0f);
+        EXPECT_EQ(found, c.distance >= 0.0f);
+        if (found) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        }
+        harness.Step();
+        if (alive) DestroyImmediate(box->gameObject());
+        Physics::IgnoreLayerCollision(3, 4, false);
+    }
+    // Colliders that never entered leave with the world.
+    Box("Never seen", Vector3(0, 0, 5), Vector3(1, 1, 1));
+}
+
 TEST_F(PhysicsTest, OverlapsReportWhatTheShapeTouchesNotWhatComesNear)
 {
     BoxCollider* box = Box("Box", Vector3(0, 0, 0), Vector3(1, 1, 1));
