@@ -127,30 +127,8 @@ void ContactReporter::DeliverContact(const ContactTracker& tracker, const PairSt
     Collider* self = selfRef.get();
     Collider* other = otherRef.get();
     if (self == nullptr || other == nullptr) return;
-    Collision collision;
-    collision.collider = other;
-    collision.rigidbody = other->attachedRigidbody();
-    collision.gameObject =
-        collision.rigidbody != nullptr ? collision.rigidbody->gameObject() : other->gameObject();
-    collision.transform = collision.gameObject->transform();
+    Collision collision = DescribeContact(tracker, pair, event, side, *other);
     Ref<Rigidbody> otherBody(collision.rigidbody);
-    if (event != PairEvent::Exit) {
-        std::span<const ContactPoint> points = tracker.PointsOf(pair);
-        if (side == 0) {
-            collision.contacts = points;
-            collision.relativeVelocity = pair.relativeVelocity;
-            collision.impulse = pair.impulse;
-        } else {
-            m_viewPoints.clear();
-            for (const ContactPoint& point : points)
-                m_viewPoints.push_back(ContactPoint{point.point, -point.normal, point.separation,
-                                                    point.otherCollider, point.thisCollider});
-            collision.contacts = m_viewPoints;
-            collision.relativeVelocity = -pair.relativeVelocity;
-            collision.impulse = -pair.impulse;
-        }
-        if (!collision.contacts.empty()) collision.normal = collision.contacts.front().normal;
-    }
     // The collision names the other side's parts: it is handed out only while they all live.
     auto intact = [&] { return selfRef && otherRef && (otherBody.isUnset() || otherBody); };
     ScriptCalls::Receivers receivers(m_calls, self->gameObject(), BodyObjectOf(*self));
@@ -170,6 +148,34 @@ void ContactReporter::DeliverContact(const ContactTracker& tracker, const PairSt
             }
         },
         intact);
+}
+
+Collision ContactReporter::DescribeContact(const ContactTracker& tracker, const PairState& pair,
+                                           PairEvent event, int side, Collider& other)
+{
+    Collision collision;
+    collision.collider = &other;
+    collision.rigidbody = other.attachedRigidbody();
+    collision.gameObject =
+        collision.rigidbody != nullptr ? collision.rigidbody->gameObject() : other.gameObject();
+    collision.transform = collision.gameObject->transform();
+    if (event == PairEvent::Exit) return collision;
+    std::span<const ContactPoint> points = tracker.PointsOf(pair);
+    if (side == 0) {
+        collision.contacts = points;
+        collision.relativeVelocity = pair.relativeVelocity;
+        collision.impulse = pair.impulse;
+    } else {
+        m_viewPoints.clear();
+        for (const ContactPoint& point : points)
+            m_viewPoints.push_back(ContactPoint{point.point, -point.normal, point.separation,
+                                                point.otherCollider, point.thisCollider});
+        collision.contacts = m_viewPoints;
+        collision.relativeVelocity = -pair.relativeVelocity;
+        collision.impulse = -pair.impulse;
+    }
+    if (!collision.contacts.empty()) collision.normal = collision.contacts.front().normal;
+    return collision;
 }
 
 void ContactReporter::ColliderDestroyed(const Collider& collider, ContactTracker& tracker)

@@ -47,6 +47,9 @@ private:
 
     void DeliverZone(PairState& pair, PairEvent event, int side);
     void DeliverContact(const ContactTracker& tracker, const PairState& pair, PairEvent event, int side);
+    // The Collision one side hears: the other side's parts and, but for an exit, the points seen from it.
+    Collision DescribeContact(const ContactTracker& tracker, const PairState& pair, PairEvent event, int side,
+                              Collider& other);
     // Calls the zone hook on receivers [begin, end) of the pair's side while both colliders live,
     // registered as a walk in progress.
     void RunZoneWalk(const ScriptCalls::Receivers& receivers, std::size_t begin, std::size_t end,

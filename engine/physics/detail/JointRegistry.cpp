@@ -20,6 +20,8 @@ namespace {
 // Shorter axes than this have no direction: a default one is used.
 constexpr float MIN_AXIS_LENGTH2 = 1e-12f;
 constexpr float PARALLEL_LENGTH2 = 1e-10f;
+// Past this, an axis is too close to x to take x as the helper axis.
+constexpr float NEAR_X = 0.9f;
 // How a hinge's limits behave (Bullet's softness, bias and relaxation).
 constexpr float HINGE_LIMIT_SOFTNESS = 0.9f;
 constexpr float HINGE_LIMIT_BIAS = 0.3f;
@@ -32,7 +34,7 @@ btMatrix3x3 JointBasis(const btVector3& primary, const btVector3& secondary, boo
     btVector3 x = primary.length2() > MIN_AXIS_LENGTH2 ? primary.normalized() : btVector3(1, 0, 0);
     btVector3 y = secondary - x * x.dot(secondary);
     if (y.length2() < PARALLEL_LENGTH2)
-        y = btFabs(x.x()) < 0.9f ? btVector3(1, 0, 0).cross(x) : btVector3(0, 1, 0).cross(x);
+        y = btFabs(x.x()) < NEAR_X ? btVector3(1, 0, 0).cross(x) : btVector3(0, 1, 0).cross(x);
     y.normalize();
     btVector3 z = x.cross(y);
     btMatrix3x3 basis;
@@ -75,6 +77,16 @@ std::unique_ptr<btTypedConstraint> MakeCharacter(const CharacterJoint& character
     made->setBounce(4, character.swing1Limit().bounciness);
     made->setBounce(5, character.swing2Limit().bounciness);
     return made;
+}
+
+std::unique_ptr<btTypedConstraint> MakeConstraint(const Joint& joint, btRigidBody& bodyA, btRigidBody& bodyB,
+                                                  const btTransform& frameA, const btTransform& frameB)
+{
+    if (const auto* hinge = dynamic_cast<const HingeJoint*>(&joint))
+        return MakeHinge(*hinge, bodyA, bodyB, frameA, frameB);
+    if (const auto* character = dynamic_cast<const CharacterJoint*>(&joint))
+        return MakeCharacter(*character, bodyA, bodyB, frameA, frameB);
+    return std::make_unique<btFixedConstraint>(bodyA, bodyB, frameA, frameB);
 }
 
 } // namespace
@@ -162,38 +174,13 @@ void JointRegistry::Build(JointRecord& record)
     BodyRecord* a = nullptr;
     BodyRecord* b = nullptr;
     if (!ResolveBodies(joint, a, b)) return;
-    Rigidbody* connected = joint.connectedBody();
-
-    // Both frames share the joint's basis, at the anchor and at the connected anchor.
-    Transform& transform = *joint.transform();
-    const auto* hinge = dynamic_cast<const HingeJoint*>(&joint);
-    const auto* character = dynamic_cast<const CharacterJoint*>(&joint);
-    Vector3 worldAnchor = transform.TransformPoint(joint.anchor());
-    Vector3 secondary = character != nullptr ? character->swingAxis() : Vector3::up();
-    btMatrix3x3 basis = JointBasis(ToBt(transform.TransformDirection(joint.axis())),
-                                   ToBt(transform.TransformDirection(secondary)), hinge != nullptr);
-    Vector3 worldConnected;
-    if (joint.autoConfigureConnectedAnchor()) {
-        worldConnected = worldAnchor;
-        joint.m_connectedAnchor =
-            connected != nullptr ? connected->transform()->InverseTransformPoint(worldAnchor) : worldAnchor;
-    } else {
-        worldConnected = connected != nullptr
-                             ? connected->transform()->TransformPoint(joint.connectedAnchor())
-                             : joint.connectedAnchor();
-    }
     btRigidBody& bodyA = *a->body;
     btRigidBody& bodyB = b != nullptr ? *b->body : btTypedConstraint::getFixedBody();
-    btTransform frameA = bodyA.getWorldTransform().inverse() * btTransform(basis, ToBt(worldAnchor));
-    btTransform frameB = bodyB.getWorldTransform().inverse() * btTransform(basis, ToBt(worldConnected));
+    btTransform frameA;
+    btTransform frameB;
+    PlaceFrames(joint, bodyA, bodyB, frameA, frameB);
 
-    std::unique_ptr<btTypedConstraint> constraint;
-    if (hinge != nullptr)
-        constraint = MakeHinge(*hinge, bodyA, bodyB, frameA, frameB);
-    else if (character != nullptr)
-        constraint = MakeCharacter(*character, bodyA, bodyB, frameA, frameB);
-    else
-        constraint = std::make_unique<btFixedConstraint>(bodyA, bodyB, frameA, frameB);
+    std::unique_ptr<btTypedConstraint> constraint = MakeConstraint(joint, bodyA, bodyB, frameA, frameB);
     record.feedback = btJointFeedback();
     constraint->setJointFeedback(&record.feedback);
     constraint->enableFeedback(true);
@@ -205,7 +192,34 @@ void JointRegistry::Build(JointRecord& record)
     if (b != nullptr) b->joints.push_back(&record);
     record.dirty = false;
     bodyA.activate(true);
-    if (b != nullptr) b->body->activate(true);
+    if (b != nullptr) bodyB.activate(true);
+}
+
+void JointRegistry::PlaceFrames(Joint& joint, const btRigidBody& bodyA, const btRigidBody& bodyB,
+                                btTransform& frameA, btTransform& frameB)
+{
+    // Both frames share the joint's basis, at the anchor and at the connected anchor.
+    const Transform& transform = *joint.transform();
+    const auto* character = dynamic_cast<const CharacterJoint*>(&joint);
+    const bool hinge = dynamic_cast<const HingeJoint*>(&joint) != nullptr;
+    Vector3 worldAnchor = transform.TransformPoint(joint.anchor());
+    Vector3 secondary = character != nullptr ? character->swingAxis() : Vector3::up();
+    btMatrix3x3 basis = JointBasis(ToBt(transform.TransformDirection(joint.axis())),
+                                   ToBt(transform.TransformDirection(secondary)), hinge);
+    const Rigidbody* connected = joint.connectedBody();
+    Vector3 worldConnected;
+    if (joint.autoConfigureConnectedAnchor()) {
+        // The anchors meet where the bodies are now.
+        worldConnected = worldAnchor;
+        joint.m_connectedAnchor =
+            connected != nullptr ? connected->transform()->InverseTransformPoint(worldAnchor) : worldAnchor;
+    } else {
+        worldConnected = connected != nullptr
+                             ? connected->transform()->TransformPoint(joint.connectedAnchor())
+                             : joint.connectedAnchor();
+    }
+    frameA = bodyA.getWorldTransform().inverse() * btTransform(basis, ToBt(worldAnchor));
+    frameB = bodyB.getWorldTransform().inverse() * btTransform(basis, ToBt(worldConnected));
 }
 
 void JointRegistry::BreakOverloaded()

@@ -47,6 +47,9 @@ private:
     // The bodies the joint ties: its own, and the connected one (null: the world). False while either is
     // missing from the world, or the connected body is gone or is its own.
     static bool ResolveBodies(Joint& joint, BodyRecord*& a, BodyRecord*& b);
+    // The constraint's frames in both bodies (and the connected anchor, when it is automatic).
+    static void PlaceFrames(Joint& joint, const btRigidBody& bodyA, const btRigidBody& bodyB,
+                            btTransform& frameA, btTransform& frameB);
     void TearDown(JointRecord& record);
     void Build(JointRecord& record);
 

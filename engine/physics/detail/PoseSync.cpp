@@ -64,50 +64,58 @@ void PoseSync::PrepareStep()
 
 void PoseSync::PushBodies()
 {
-    for (const std::unique_ptr<BodyRecord>& bodyPtr : m_registry.bodies()) {
-        BodyRecord& record = *bodyPtr;
-        std::uint32_t version = record.transform->changeVersion();
-        if (version != record.version) {
-            btTransform frame = record.Frame(TransformPose(*record.transform));
-            btRigidBody& body = *record.body;
-            body.setWorldTransform(frame);
-            if (record.kinematic) {
-                record.motion.pose = frame;
-            } else {
-                body.setInterpolationWorldTransform(frame);
-                body.activate(true);
-            }
-            if (record.inWorld) m_world.updateSingleAabb(&body);
-            record.version = version;
+    for (const std::unique_ptr<BodyRecord>& body : m_registry.bodies()) {
+        PushBodyPose(*body);
+        PushChildren(*body);
+    }
+}
+
+void PoseSync::PushBodyPose(BodyRecord& record)
+{
+    std::uint32_t version = record.transform->changeVersion();
+    if (version == record.version) return;
+    btTransform frame = record.Frame(TransformPose(*record.transform));
+    btRigidBody& body = *record.body;
+    body.setWorldTransform(frame);
+    if (record.kinematic) {
+        record.motion.pose = frame;
+    } else {
+        body.setInterpolationWorldTransform(frame);
+        body.activate(true);
+    }
+    if (record.inWorld) m_world.updateSingleAabb(&body);
+    record.version = version;
+}
+
+void PoseSync::PushChildren(BodyRecord& record)
+{
+    // The body's colliders may have moved (or scaled) on their own transforms.
+    bool rebuild = false;
+    bool childMoved = false;
+    for (ColliderRecord* child : record.children) {
+        std::uint32_t childVersion = child->transform->changeVersion();
+        if (childVersion == child->version) continue;
+        child->version = childVersion;
+        if (!SameScale(child->transform->lossyScale(), child->scale)) {
+            child->shapeStale = true; // rebuilt once the body is out of the world
+            rebuild = true;
+            continue;
         }
-        // The body's colliders may have moved (or scaled) on their own transforms.
-        bool rebuild = false;
-        bool childMoved = false;
-        for (ColliderRecord* child : record.children) {
-            std::uint32_t childVersion = child->transform->changeVersion();
-            if (childVersion == child->version) continue;
-            child->version = childVersion;
-            if (!SameScale(child->transform->lossyScale(), child->scale)) {
-                child->shapeStale = true; // rebuilt once the body is out of the world
-                rebuild = true;
-                continue;
-            }
-            btTransform local =
-                record.Frame(TransformPose(*record.transform)).inverse() * ColliderWorldPose(*child);
-            if (SameTransform(local, record.compound->getChildTransform(child->childIndex))) continue;
-            if (record.direct) {
-                rebuild = true;
-                continue;
-            }
-            record.compound->updateChildTransform(child->childIndex, local, false);
-            childMoved = true;
+        btTransform local =
+            record.Frame(TransformPose(*record.transform)).inverse() * ColliderWorldPose(*child);
+        if (SameTransform(local, record.compound->getChildTransform(child->childIndex))) continue;
+        if (record.direct) {
+            rebuild = true;
+            continue;
         }
-        if (rebuild) {
-            m_registry.RebuildBody(record);
-        } else if (childMoved) {
-            record.compound->recalculateLocalAabb();
-            if (record.inWorld) m_world.updateSingleAabb(record.body.get());
-        }
+        record.compound->updateChildTransform(child->childIndex, local, false);
+        childMoved = true;
+    }
+    if (rebuild) {
+        m_registry.RebuildBody(record);
+    } else if (childMoved) {
+        record.compound->recalculateLocalAabb();
+        if (record.inWorld) m_world.updateSingleAabb(record.body.get());
     }
 }
 

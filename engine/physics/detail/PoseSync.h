@@ -32,6 +32,8 @@ public:
 
 private:
     void PushBodies();
+    void PushBodyPose(BodyRecord& record);
+    void PushChildren(BodyRecord& record);
     void PushStandalone();
     void RefilterChangedLayers();
     void ApplyPendingMoves();
