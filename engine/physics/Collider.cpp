@@ -7,7 +7,6 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/FieldVisitor.h"
-#include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
