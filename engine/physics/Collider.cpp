@@ -126,9 +126,10 @@ void Collider::OnDeactivate()
 void Collider::OnDestroyed()
 {
     if (m_record != nullptr) m_record->world->RemoveCollider(*m_record);
+    Component::OnDestroyed();
+    // Last: the exits it pays run scripts, which may destroy anything.
     if (Runtime* runtime = Runtime::TryCurrent())
         if (PhysicsWorld* world = runtime->TryGet<PhysicsWorld>()) world->m_impl->ColliderDestroyed(*this);
-    Component::OnDestroyed();
 }
 
 void Collider::ShapeChanged()
