@@ -16,6 +16,11 @@ namespace engine {
 
 namespace detail {
 
+namespace {
+// A transform job is cut into about this many batches per thread, so that uneven batches still spread.
+constexpr int BATCHES_PER_THREAD = 4;
+} // namespace
+
 struct TransformArrayState
 {
     std::vector<Ref<Transform>> transforms;
@@ -87,8 +92,7 @@ TransformJobBinding BeginTransformJob(TransformArrayState& state, JobHandle depe
     else
         dependsOn = JobHandle::CombineDependencies(dependsOn, state.lastJob);
     const int length = static_cast<int>(state.poses.size());
-    // A few batches per thread, so that uneven batches still spread.
-    const int batches = 4 * JobScheduler::Instance().threadCount();
+    const int batches = BATCHES_PER_THREAD * JobScheduler::Instance().threadCount();
     const int batchSize = std::max(1, (length + batches - 1) / batches);
     return {state.poses.data(), length, batchSize, dependsOn};
 }
