@@ -77,7 +77,7 @@ struct TransformArrayState
     }
 
     // Before the list changes or goes: runs the pending jobs and applies their writes.
-    void CompletePending() const
+    void CompletePending()
     {
         if (pendingJobs > 0) lastJob.Complete();
     }
