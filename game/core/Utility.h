@@ -277,8 +277,9 @@ public:
             object = pointer;
         else
             object = dynamic_cast<const engine::Object*>(pointer);
+        // A game object is reached through its transform, as from a component.
         if (auto* gameObject = dynamic_cast<const engine::GameObject*>(object))
-            return const_cast<engine::GameObject*>(gameObject);
+            return gameObject->transform()->gameObject();
         if (auto* component = dynamic_cast<const engine::Component*>(object)) return component->gameObject();
         return nullptr;
     }
