@@ -41,6 +41,10 @@ struct TransformArrayState
             pose.m_valid = true;
             pose.m_position = transform->position();
             pose.m_rotation = transform->rotation();
+            pose.m_localPosition = transform->localPosition();
+            pose.m_localRotation = transform->localRotation();
+            pose.m_localScale = transform->localScale();
+            pose.m_localToWorld = transform->localToWorldMatrix();
             pose.m_activeWhenScheduled = transform->gameObject()->activeInHierarchy();
         }
     }

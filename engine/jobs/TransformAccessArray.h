@@ -7,6 +7,7 @@
 #include "engine/jobs/JobScheduler.h"
 #include "engine/jobs/Jobs.h"
 #include "engine/jobs/NativeArray.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -18,8 +19,10 @@ namespace detail {
 struct TransformArrayState;
 } // namespace detail
 
-// One transform's world pose as a transform job sees it: a copy taken on the main thread when the
-// job was scheduled. What the job sets here is applied to the transform when the job completes.
+// One transform as a transform job sees it: a copy of its world pose, local pose and matrices taken
+// on the main thread when the job was scheduled. The job may set the world position and rotation;
+// what it sets is applied to the transform when the job completes. The local pose and the matrices
+// stay as they were when scheduled (they do not follow SetPosition or SetRotation).
 class TransformAccess
 {
 public:
@@ -37,8 +40,16 @@ public:
         m_changed |= ROTATION_CHANGED;
     }
 
+    // As scheduled.
+    Vector3 localPosition() const { return m_localPosition; }
+    Quaternion localRotation() const { return m_localRotation; }
+    Vector3 localScale() const { return m_localScale; }
+    const Matrix4x4& localToWorldMatrix() const { return m_localToWorld; }
+    // The inverse of localToWorldMatrix, as the transform's own worldToLocalMatrix.
+    Matrix4x4 worldToLocalMatrix() const { return m_localToWorld.inverse(); }
+
     // False when the entry's transform was already destroyed when the job was scheduled (its pose
-    // then reads as the origin with no rotation, and writes to it go nowhere).
+    // then reads as the origin with no rotation and unit scale, and writes to it go nowhere).
     bool isValid() const { return m_valid; }
 
 private:
@@ -49,6 +60,10 @@ private:
 
     Vector3 m_position = Vector3::zero();
     Quaternion m_rotation = Quaternion::identity();
+    Vector3 m_localPosition = Vector3::zero();
+    Quaternion m_localRotation = Quaternion::identity();
+    Vector3 m_localScale = Vector3::one();
+    Matrix4x4 m_localToWorld;
     bool m_valid = false;
     bool m_activeWhenScheduled = false;
     std::uint8_t m_changed = 0;
