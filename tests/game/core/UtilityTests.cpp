@@ -214,6 +214,22 @@ TEST(UtilityText, TimeToStringShowsMinutesAndSecondsUnderAnHourElseHoursAndMinut
               "49:00");
 }
 
+TEST(UtilityText, TimeToStringOfANegativeDurationShowsItsMinutesAndSecondsWithinTheirUnits)
+{
+    // Never an hour or more, so always minutes and seconds, each the component within its larger
+    // unit, with its sign.
+    const struct
+    {
+        float seconds;
+        const char* text;
+    } cases[] = {
+        {-1.0f, "00:-01"},     {-61.0f, "-01:-01"},  {-3599.0f, "-59:-59"}, {-3600.0f, "00:00"},
+        {-3661.0f, "-01:-01"}, {-3720.0f, "-02:00"}, {-90000.0f, "00:00"},  {-0.4f, "00:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utility::TimeToString(c.seconds), c.text) << c.seconds;
+}
+
 TEST(UtilityText, TimeToStringRejectsDurationsThatAreNoTime)
 {
     for (float seconds :
