@@ -30,9 +30,11 @@ void CollectAll(const engine::Transform& start, F&& matches, std::vector<engine:
 engine::Component* FindInActiveHierarchy(const engine::GameObject& object, const engine::ComponentType& type)
 {
     if (!object.activeInHierarchy()) return nullptr;
-    for (const std::unique_ptr<engine::Component>& component : object.components())
-        if (type.isInstance != nullptr ? type.isInstance(*component) : typeid(*component) == *type.type)
-            return component.get();
+    for (const std::unique_ptr<engine::Component>& owned : object.components()) {
+        engine::Component& component = *owned;
+        if (type.isInstance != nullptr ? type.isInstance(component) : typeid(component) == *type.type)
+            return &component;
+    }
     for (engine::Transform* child : object.transform()->children())
         if (engine::Component* found = FindInActiveHierarchy(*child->gameObject(), type)) return found;
     return nullptr;
