@@ -217,7 +217,7 @@ public:
         -> decltype(Target(*std::begin(values)))
     {
         if (std::begin(values) == std::end(values)) return nullptr;
-        const auto accepts = [&predicate](const auto* item) {
+        const auto accepts = [&](const auto* item) {
             if constexpr (std::is_null_pointer_v<P>)
                 return true;
             else if constexpr (std::is_constructible_v<bool, const P&>)
