@@ -26,7 +26,8 @@ struct TransformData
     TransformData() = default;
     // Reads all seven fields from the transform (main thread).
     explicit TransformData(const engine::Transform& transform);
-    // Reads all seven fields from a transform job's view of a transform (on a worker).
+    // Reads all seven fields from a transform job's view of a transform (on a worker; the job must read
+    // the local transform, as ReadTransformJob does).
     explicit TransformData(const engine::TransformAccess& transform);
 };
 
@@ -35,6 +36,8 @@ struct TransformData
 // writes only its own element.
 struct ReadTransformJob
 {
+    static constexpr bool READS_LOCAL_TRANSFORM = true;
+
     engine::NativeArray<TransformData> transformData;
 
     void Execute(int index, engine::TransformAccess& transform);

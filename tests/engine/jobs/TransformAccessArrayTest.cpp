@@ -150,6 +150,8 @@ TEST_P(TransformAccessTest, JobsReadWorldPosesAndDestroyedEntriesAreInvalid)
 // Copies the local pose and the matrices the job sees.
 struct ReadLocalJob
 {
+    static constexpr bool READS_LOCAL_TRANSFORM = true;
+
     NativeArray<Vector3> localPositions;
     NativeArray<Quaternion> localRotations;
     NativeArray<Vector3> localScales;
@@ -209,6 +211,46 @@ TEST_P(TransformAccessTest, JobsReadTheLocalPoseAndTheMatricesAsScheduled)
     ExpectNear(localScales[2], Vector3::one());
     ExpectNear(localToWorld[2].MultiplyPoint3x4(Vector3(1.0f, 2.0f, 3.0f)), Vector3(1.0f, 2.0f, 3.0f));
 
+    localPositions.Dispose();
+    localRotations.Dispose();
+    localScales.Dispose();
+    localToWorld.Dispose();
+    worldToLocal.Dispose();
+    transforms.Dispose();
+}
+
+// Reads the local position without declaring it.
+struct UndeclaredLocalJob
+{
+    NativeArray<Vector3> localPositions;
+
+    void Execute(int index, TransformAccess& transform) { localPositions[index] = transform.localPosition(); }
+};
+
+TEST_P(TransformAccessTest, OnlyJobsThatDeclareItReadTheLocalTransform)
+{
+    Transform* moved = Make("moved", Vector3(1.0f, 0.0f, 0.0f));
+    TransformAccessArray transforms(1);
+    transforms.Add(moved);
+    NativeArray<Vector3> seen(1, Allocator::TempJob);
+    engine::ScheduleParallel(UndeclaredLocalJob{seen}, transforms).Complete();
+    EXPECT_EQ(m_harness.log().messages(engine::LogType::Exception).size(), 1u) << "the job's error is logged";
+
+    // A job that reads the local transform, scheduled behind one that does not, finishes that one
+    // first: it sees its write.
+    const JobHandle move = engine::ScheduleParallel(MoveJob{Vector3(0.0f, 2.0f, 0.0f)}, transforms);
+    NativeArray<Vector3> localPositions(1, Allocator::TempJob);
+    NativeArray<Quaternion> localRotations(1, Allocator::TempJob);
+    NativeArray<Vector3> localScales(1, Allocator::TempJob);
+    NativeArray<engine::Matrix4x4> localToWorld(1, Allocator::TempJob);
+    NativeArray<engine::Matrix4x4> worldToLocal(1, Allocator::TempJob);
+    const JobHandle read = engine::ScheduleParallel(
+        ReadLocalJob{localPositions, localRotations, localScales, localToWorld, worldToLocal}, transforms);
+    EXPECT_TRUE(move.IsCompleted());
+    read.Complete();
+    ExpectNear(localPositions[0], Vector3(1.0f, 2.0f, 0.0f));
+
+    seen.Dispose();
     localPositions.Dispose();
     localRotations.Dispose();
     localScales.Dispose();
