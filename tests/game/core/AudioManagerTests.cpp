@@ -10,6 +10,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/PreferencesSystem.h"
+#include "game/core/FAudioClip.h"
 
 namespace {
 
@@ -238,6 +239,43 @@ TEST_F(AudioTest, AWeaponInstancePlaysToItsEndUnlessCut)
     EXPECT_EQ(Audible(RELOAD), 0u);
     manager->StopWeaponInstance();
     EXPECT_EQ(Count(AudioRecordKind::Stopped, RELOAD), 2u);
+}
+
+TEST_F(AudioTest, AZombieVoiceReplacesTheHeldOneAndCanBeCutUntilItEnds)
+{
+    constexpr std::string_view SHIELD = "event:/Sounds/Enemies/Zombie Police/Death Shield";
+    Vexmoor::FAudioClip clip;
+    clip.folder = "Enemies";
+    clip.type = "Zombie Police";
+    clip.sound = "Death Shield";
+    engine::EventInstance voice;
+
+    manager->ZombieVoiceStop(voice); // nothing held: nothing happens
+    manager->ZombieVoicePlay(voice, &clip);
+    const engine::EventInstance first = voice;
+    EXPECT_TRUE(first.isValid());
+    EXPECT_EQ(Audible(SHIELD), 1u);
+    manager->ZombieVoicePlay(voice, &clip);
+    EXPECT_FALSE(first.isValid()) << "the held voice was cut at once";
+    EXPECT_EQ(Audible(SHIELD), 1u);
+    manager->ZombieVoiceStop(voice);
+    EXPECT_FALSE(voice.isValid());
+    EXPECT_EQ(Audible(SHIELD), 0u);
+    EXPECT_EQ(Count(AudioRecordKind::Stopped, SHIELD), 2u);
+
+    // Played to its end, the voice frees itself; stopping it then does nothing.
+    manager->ZombieVoicePlay(voice, &clip);
+    h.Steps(40);
+    EXPECT_FALSE(voice.isValid());
+    const std::size_t stops = Count(AudioRecordKind::Stopped, SHIELD);
+    manager->ZombieVoiceStop(voice);
+    EXPECT_EQ(Count(AudioRecordKind::Stopped, SHIELD), stops);
+
+    // No clip: the held voice stops and nothing starts.
+    manager->ZombieVoicePlay(voice, &clip);
+    manager->ZombieVoicePlay(voice, nullptr);
+    EXPECT_EQ(Audible(SHIELD), 0u);
+    EXPECT_FALSE(voice.isValid());
 }
 
 TEST_F(AudioTest, AGenericLoopIsHeldOncePerPath)

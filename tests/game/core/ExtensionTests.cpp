@@ -121,6 +121,27 @@ TEST(SceneExtensions, FindObjectOfTypeTakesTheFirstRootWhoseActiveHierarchyHolds
     EXPECT_EQ(Vexmoor::SceneExtensions::FindObjectOfType<Marker>(engine::Scene()), nullptr);
 }
 
+TEST(SceneExtensions, FindObjectOfTypeByARunTimeTypeSearchesAsTheGenericForm)
+{
+    engine::testing::Harness h;
+    engine::Scene scene = engine::SceneManager::CreateScene("menus");
+    engine::GameObject* hidden = engine::GameObject::Create("hidden", scene);
+    hidden->AddComponent<Marker>();
+    hidden->SetActive(false);
+    engine::GameObject* holder = engine::GameObject::Create("holder", scene);
+    engine::GameObject* inner = engine::GameObject::Create("inner", scene);
+    inner->transform()->SetParent(holder->transform());
+    Marker* wanted = inner->AddComponent<Marker>();
+    engine::GameObject::Create("later", scene)->AddComponent<Marker>();
+
+    using Vexmoor::SceneExtensions;
+    EXPECT_EQ(SceneExtensions::FindObjectOfType(scene, engine::ComponentTypeOf<Marker>()), wanted);
+    EXPECT_EQ(SceneExtensions::FindObjectOfType(scene, engine::ComponentTypeOf<Extra>()), nullptr);
+    // A base type finds the classes derived from it.
+    EXPECT_EQ(SceneExtensions::FindObjectOfType(scene, engine::ComponentTypeOf<engine::Behaviour>()), wanted);
+    EXPECT_EQ(SceneExtensions::FindObjectOfType(engine::Scene(), engine::ComponentTypeOf<Marker>()), nullptr);
+}
+
 TEST(ComponentExtensions, LookUpsByNameAndGetOrAdd)
 {
     engine::testing::Harness h;

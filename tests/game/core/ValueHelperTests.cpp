@@ -70,6 +70,30 @@ TEST(MinMax, RandomFloatStaysWithinTheStoredBounds)
     }
 }
 
+TEST(MinMax, RandomFloatOfEqualEndsIsExactlyThatEndAndNoDrawLeavesItsRange)
+{
+    engine::testing::Harness h;
+    for (float x : {0.1f, 3.3f, -7.77f, 123.456f}) {
+        const MinMax point(x, x);
+        int off = 0;
+        for (int i = 0; i < 300; ++i)
+            off += point.RandomFloat() != x ? 1 : 0;
+        EXPECT_EQ(off, 0) << x;
+    }
+    // Ranges a few rounding steps wide, in both orders.
+    const float low = -0.2f, high = std::nextafter(std::nextafter(low, 0.0f), 0.0f);
+    for (const MinMax& range :
+         {MinMax(low, high), MinMax(high, low), MinMax(-7.77f, std::nextafter(-7.77f, 0.0f))}) {
+        const float lower = std::fmin(range.Min(), range.Max()), upper = std::fmax(range.Min(), range.Max());
+        int outside = 0;
+        for (int i = 0; i < 2000; ++i) {
+            const float value = range.RandomFloat();
+            outside += value < lower || value > upper ? 1 : 0;
+        }
+        EXPECT_EQ(outside, 0) << range.Min() << " .. " << range.Max();
+    }
+}
+
 TEST(TupleCache, EvaluateStoresEveryChangedValueAndReportsAnyChange)
 {
     Vexmoor::TupleCache<int, int, int> cache(1, 2, 3);

@@ -112,6 +112,65 @@ TEST(UtilityText, ValidityOfBlankTexts)
     EXPECT_TRUE(Vexmoor::StringUtility::IsValid(std::span<const std::string>()));
 }
 
+TEST(UtilityText, CaseIsIgnoredInEveryScriptOneCodePointAtATime)
+{
+    using Vexmoor::StringComparison;
+    using Vexmoor::StringUtility;
+    const struct
+    {
+        const char* a;
+        const char* b;
+        bool equal;
+    } pairs[] = {
+        {"\u00c9cole", "\u00e9COLE", true},                 // Latin-1
+        {"\u0416\u0443\u043a", "\u0436\u0423\u041a", true}, // Cyrillic
+        {"\u03c3\u03c2", "\u03a3\u03a3", true},             // Greek, final sigma too
+        {"\u0105\u017c", "\u0104\u017b", true},             // Latin Extended-A
+        {"stra\u00dfe", "STRASSE", false},                  // one code point never becomes two
+        {"\u0131", "I", false},                             // no fold onto ASCII
+        {"\u00e9", "e", false},
+        {"\xff", "\xff", true}, // invalid UTF-8: the same bytes
+        {"\xff", "\xfe", false},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(::testing::Message() << p.a << " / " << p.b);
+        EXPECT_EQ(Utility::StringCompare(p.a, p.b), p.equal);
+        EXPECT_EQ(StringUtility::Equals(p.a, p.b, StringComparison::Ordinal), std::string_view(p.a) == p.b);
+    }
+    EXPECT_TRUE(Utility::StringContain("Level \u00c9t\u00e9 01", "\u00c9T\u00c9"));
+    EXPECT_TRUE(Utility::StringContain("\u0417\u043e\u043c\u0431\u0438", "\u041e\u041c"));
+    EXPECT_FALSE(
+        Utility::StringContain("\u0417\u043e\u043c\u0431\u0438", "\u041e\u041c", StringComparison::Ordinal));
+    EXPECT_TRUE(Utility::StringEndsWidth("Gro\u00dfer Kopf \u00c4", "kopf \u00e4"));
+    EXPECT_FALSE(Utility::StringEndsWidth("Kopf \u00c4x", "kopf \u00e4"));
+    // Folding changes the length in bytes (the micro sign becomes a Greek capital mu): the end still
+    // has to be the text's end.
+    EXPECT_TRUE(Utility::StringEndsWidth("a\u00b5", "\u03bc"));
+    EXPECT_TRUE(Utility::StringEndsWidth("\u00e9", ""));
+}
+
+TEST(UtilityText, WhiteSpaceOfEveryKindIsBlank)
+{
+    const struct
+    {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"\u00a0", false},                // no-break space
+        {"\u3000\u2003\u2028 \t", false}, // ideographic and em spaces, line separator
+        {"\u0085\u1680\u205f", false},
+        {"\u00a0x\u00a0", true},
+        {"\u200b", true}, // a zero-width space is no white space
+        {"\xa0", true},   // a lone continuation byte is no space either
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Utility::IsValidString(c.text), c.valid);
+        EXPECT_EQ(Vexmoor::StringUtility::IsValid(c.text), c.valid);
+        EXPECT_TRUE(Vexmoor::StringUtility::IsNotNull(c.text));
+    }
+}
+
 TEST(UtilityText, MoneyToStringGroupsDigitsByThreeWithDots)
 {
     const struct
@@ -153,6 +212,22 @@ TEST(UtilityText, TimeToStringShowsMinutesAndSecondsUnderAnHourElseHoursAndMinut
         EXPECT_EQ(Utility::TimeToString(c.seconds), c.text) << c.seconds;
     EXPECT_EQ(Utility::TimeToString(std::chrono::duration_cast<Vexmoor::TimeSpan>(std::chrono::hours(49))),
               "49:00");
+}
+
+TEST(UtilityText, TimeToStringOfANegativeDurationShowsItsMinutesAndSecondsWithinTheirUnits)
+{
+    // Never an hour or more, so always minutes and seconds, each the component within its larger
+    // unit, with its sign.
+    const struct
+    {
+        float seconds;
+        const char* text;
+    } cases[] = {
+        {-1.0f, "00:-01"},     {-61.0f, "-01:-01"},  {-3599.0f, "-59:-59"}, {-3600.0f, "00:00"},
+        {-3661.0f, "-01:-01"}, {-3720.0f, "-02:00"}, {-90000.0f, "00:00"},  {-0.4f, "00:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utility::TimeToString(c.seconds), c.text) << c.seconds;
 }
 
 TEST(UtilityText, TimeToStringRejectsDurationsThatAreNoTime)

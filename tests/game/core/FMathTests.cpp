@@ -246,6 +246,59 @@ TEST(FMathRandom, FilteredChoiceFallsBackToTheFirstItem)
     EXPECT_EQ(FMath::Random(nullptr, empty), nullptr);
 }
 
+// An engine object with a rate, held in lists by Ref.
+class RatedPoint : public engine::Behaviour, public Vexmoor::IRate
+{
+public:
+    void EnableRate() override { enabled = true; }
+    void DisableRate() override { enabled = false; }
+    bool IsRateEnabled() const override { return enabled; }
+    float GetRate() const override { return rate; }
+    float rate = 0.0f;
+    bool enabled = true;
+};
+
+TEST(FMathRandom, TheChoiceTakesValuesPointersAndReferencesConstOrNot)
+{
+    engine::testing::Harness h;
+    // Only the middle item can be chosen, whatever the draw.
+    std::vector<Rated> values = {{5.0f, false}, {2.0f, true}, {0.0f, true}};
+    const std::vector<Rated>& constValues = values;
+    std::vector<Rated*> pointers = {&values[0], &values[1], &values[2]};
+    std::vector<const Rated*> constPointers = {&values[0], &values[1], &values[2]};
+    std::vector<engine::Ref<RatedPoint>> refs;
+    for (const Rated& value : values) {
+        auto* point = engine::GameObject::Create("point")->AddComponent<RatedPoint>();
+        point->rate = value.rate;
+        point->enabled = value.enabled;
+        refs.emplace_back(point);
+    }
+    const std::vector<engine::Ref<RatedPoint>>& constRefs = refs;
+
+    for (int draw = 0; draw < 20; ++draw) {
+        int index = -1;
+        EXPECT_EQ(FMath::Random(index, values), &values[1]);
+        EXPECT_EQ(FMath::Random(constValues), &values[1]);
+        EXPECT_EQ(FMath::Random(pointers), &values[1]);
+        EXPECT_EQ(FMath::Random(constPointers), &values[1]);
+        EXPECT_EQ(FMath::Random(index, refs), refs[1].get());
+        EXPECT_EQ(FMath::Random(constRefs), refs[1].get());
+        EXPECT_EQ(index, 1);
+        const auto enabledOnly = [](const auto& item) { return item.IsRateEnabled(); };
+        EXPECT_EQ(FMath::Random(enabledOnly, refs), refs[1].get());
+        EXPECT_EQ(FMath::Random(enabledOnly, constPointers), &values[1]);
+    }
+
+    // A destroyed entry is skipped but keeps its place in the count.
+    engine::DestroyImmediate(refs[0]->gameObject());
+    refs[2]->rate = 1.0f;
+    int index = -1;
+    const RatedPoint* chosen = FMath::Random(index, refs);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen, refs[static_cast<std::size_t>(index)].get());
+    EXPECT_GE(index, 1);
+}
+
 TEST(Bezier, EvaluatesTheCubicOverFourPoints)
 {
     const Vexmoor::Bezier curve({{9, 9, 9}, {0, 0, 0}, {0, 8, 0}, {8, 8, 0}, {8, 0, 0}});

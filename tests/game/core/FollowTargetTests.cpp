@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/content/TypeRegistry.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"
 #include "engine/testing/Harness.h"
+#include "game/core/DebugDrawBounds.h"
+#include "game/core/FColorUtility.h"
 #include "game/core/FollowTarget.h"
+#include "game/core/NavigationAgentDebuger.h"
 #include "game/core/PhysicsHelperTypes.h"
 
 namespace {
@@ -113,6 +119,38 @@ TEST_F(FollowTargetTest, EditorResetLeavesTheTargetAlone)
 {
     follower->OnEditorReset();
     EXPECT_EQ(follower->Target(), target);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DebugComponents, BringTheComponentsTheyRequire)
+{
+    engine::testing::Harness h;
+    engine::GameObject* bare = engine::GameObject::Create("bounds");
+    auto* bounds = bare->AddComponent<Vexmoor::DebugDrawBounds>();
+    ASSERT_NE(bounds, nullptr);
+    EXPECT_NE(bare->GetComponent<engine::Renderer>(), nullptr) << "a renderer comes with it";
+    EXPECT_EQ(bounds->color(), engine::Color::red());
+
+    // A mesh renderer already there is the renderer it needs.
+    engine::GameObject* meshed = engine::GameObject::Create("mesh");
+    auto* mesh = meshed->AddComponent<engine::MeshRenderer>();
+    meshed->AddComponent<Vexmoor::DebugDrawBounds>();
+    EXPECT_EQ(meshed->GetComponents<engine::Renderer>(), (std::vector<engine::Renderer*>{mesh}));
+
+    engine::GameObject* walker = engine::GameObject::Create("walker");
+    auto* debugger = walker->AddComponent<Vexmoor::NavigationAgentDebuger>();
+    ASSERT_NE(debugger, nullptr);
+    EXPECT_NE(walker->GetComponent<engine::NavMeshAgent>(), nullptr) << "an agent comes with it";
+    EXPECT_FLOAT_EQ(debugger->pathWidth(), 2.0f);
+    EXPECT_EQ(debugger->pathColor(), Vexmoor::FColorUtility::FIREBRICK);
+    // The mirrors of the agent's state keep their defaults outside the editor.
+    EXPECT_FALSE(debugger->hasPath());
+    EXPECT_EQ(debugger->pathStatus(), engine::NavMeshPathStatus::PathComplete);
+    EXPECT_TRUE(debugger->pathCorners().empty());
+    EXPECT_EQ(debugger->destination(), engine::Vector3::zero());
 }
 
 } // namespace
