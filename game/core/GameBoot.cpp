@@ -15,6 +15,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/core/PhysicsHelperTypes.h"
 #include "game/data/DataTypes.h"
+#include "game/services/ServicesTypes.h"
 #include "game/weapons/WeaponsTypes.h"
 
 namespace Vexmoor {
@@ -32,6 +33,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry)
     RegisterPhysicsHelperTypes(registry);
     Weapons::RegisterWeaponsTypes(registry);
     Data::RegisterDataTypes(registry);
+    Services::RegisterServicesTypes(registry);
 }
 
 void BootGame(engine::Runtime& runtime)
