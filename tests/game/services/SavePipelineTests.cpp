@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Instantiate.h"
 #include "game/core/Script.h"
 #include "tests/game/services/SaveTestSupport.h"
 
@@ -198,8 +199,6 @@ TEST_F(SavePipeline, TheQueueIsWrittenBeforeTheServicesObjectGoes)
     h.Step();
     SaveWithMoney(8);
     h.Step();
-    const std::map<std::string, std::string>* stored = &local->stored;
-    (void)stored;
     services->SetActive(false);
     EXPECT_EQ(RecordingBackEnd::Tag(local->stored.at(SLOT)), "$8");
     services->SetActive(true);
@@ -207,6 +206,11 @@ TEST_F(SavePipeline, TheQueueIsWrittenBeforeTheServicesObjectGoes)
     WriteAll();
     EXPECT_EQ(RecordingBackEnd::Tag(local->stored.at(SLOT)), "$9")
         << "the queue runs again after a reactivation";
+
+    SaveWithMoney(10);
+    journal.clear();
+    engine::DestroyImmediate(services);
+    EXPECT_EQ(journal, std::vector<std::string>{"local now vx-auto-save-slot-01 $10"});
 }
 
 } // namespace
