@@ -14,6 +14,9 @@
 #include "game/core/AudioTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/core/PhysicsHelperTypes.h"
+#include "game/data/DataTypes.h"
+#include "game/services/ServicesTypes.h"
+#include "game/weapons/WeaponsTypes.h"
 
 namespace Vexmoor {
 
@@ -28,6 +31,9 @@ void RegisterGameTypes(engine::TypeRegistry& registry)
     RegisterCoreTypes(registry);
     RegisterAudioTypes(registry);
     RegisterPhysicsHelperTypes(registry);
+    Weapons::RegisterWeaponsTypes(registry);
+    Data::RegisterDataTypes(registry);
+    Services::RegisterServicesTypes(registry);
 }
 
 void BootGame(engine::Runtime& runtime)
