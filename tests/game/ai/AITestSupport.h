@@ -260,6 +260,16 @@ protected:
         return object->GetComponent<TestCharacter>();
     }
 
+    // A static floor whose top is at `top` (the navigation system builds the scene's mesh over it at the
+    // next frame).
+    engine::GameObject* MakeFloor(float top = 0.0f, float size = 40.0f)
+    {
+        engine::GameObject* floor = engine::GameObject::Create("Floor");
+        floor->transform()->SetPosition({0, top - 0.5f, 0});
+        floor->AddComponent<engine::BoxCollider>()->SetSize({size, 1, size});
+        return floor;
+    }
+
     // A template of the test character, kept as long as the test (enemy kinds point at it).
     engine::Template& CharacterTemplate(const std::string& name = "Walker")
     {
