@@ -39,8 +39,9 @@ public:
     }
 };
 
-AvoidanceData Entry(const Vector3& position, const Vector3& velocity, float radius = 0.5f, float height = 2.0f,
-                    bool active = true, std::int32_t mask = 1, const Vector3& forward = Vector3::forward())
+AvoidanceData Entry(const Vector3& position, const Vector3& velocity, float radius = 0.5f,
+                    float height = 2.0f, bool active = true, std::int32_t mask = 1,
+                    const Vector3& forward = Vector3::forward())
 {
     AvoidanceData data;
     data.position = position;
@@ -65,8 +66,9 @@ std::vector<AvoidanceData> Crowd(int count)
         return static_cast<float>(state % 10000u) / 10000.0f;
     };
     for (int i = 0; i < count; ++i)
-        crowd.push_back(Entry({next() * 12.0f, next() * 3.0f, next() * 12.0f}, {next() * 4 - 2, 0, next() * 4 - 2},
-                              0.3f + next() * 0.4f, 1.5f + next(), next() > 0.2f, next() > 0.1f ? 1 : 2,
+        crowd.push_back(Entry({next() * 12.0f, next() * 3.0f, next() * 12.0f},
+                              {next() * 4 - 2, 0, next() * 4 - 2}, 0.3f + next() * 0.4f, 1.5f + next(),
+                              next() > 0.2f, next() > 0.1f ? 1 : 2,
                               Vector3(next() - 0.5f, 0, next() - 0.5f).normalized()));
     return crowd;
 }
@@ -120,7 +122,9 @@ TEST_F(AvoidanceTest, PushRules)
         std::vector<AvoidanceData> entries;
         Vector3 push; // of entry 0
     } cases[] = {
-        {"standing still, however deep the overlap", {Entry({0, 0, 0}, still), Entry({0.1f, 0, 0}, still)}, {}},
+        {"standing still, however deep the overlap",
+         {Entry({0, 0, 0}, still), Entry({0.1f, 0, 0}, still)},
+         {}},
         {"away from the neighbour, by the centre distance over the own radius",
          {Entry({0, 0, 0}, walking), Entry({0.25f, 0, 0}, still)},
          {-0.5f * 2 * 1.3f, 0, 0}},
@@ -130,8 +134,12 @@ TEST_F(AvoidanceTest, PushRules)
         {"only the first overlapping neighbour counts",
          {Entry({0, 0, 0}, walking), Entry({0, 0, 0.6f}, still), Entry({-0.6f, 0, 0}, still)},
          {0, 0, -2 * 1.3f}},
-        {"heights apart by more than their sum", {Entry({0, 0, 0}, walking), Entry({0.2f, 4.1f, 0}, still)}, {}},
-        {"masks that share no bit", {Entry({0, 0, 0}, walking), Entry({0.2f, 0, 0}, still, 0.5f, 2, true, 2)}, {}},
+        {"heights apart by more than their sum",
+         {Entry({0, 0, 0}, walking), Entry({0.2f, 4.1f, 0}, still)},
+         {}},
+        {"masks that share no bit",
+         {Entry({0, 0, 0}, walking), Entry({0.2f, 0, 0}, still, 0.5f, 2, true, 2)},
+         {}},
         {"an inactive neighbour pushes nobody",
          {Entry({0, 0, 0}, walking), Entry({0.2f, 0, 0}, still, 0.5f, 2, false)},
          {}},
@@ -166,7 +174,8 @@ TEST_F(AvoidanceTest, MoreElementsThanTheArraysHoldGrowThemAndGetTheirPushesAFra
         EXPECT_EQ(element->pushes, 1) << "zero for an element that was not in the last snapshot";
     h.Step(); // the pushes of the snapshot
     for (std::size_t a = 0; a < elements.size(); ++a) {
-        const Vector3 serial = AvoidanceJob::Push(crowd.data(), static_cast<int>(crowd.size()), static_cast<int>(a));
+        const Vector3 serial =
+            AvoidanceJob::Push(crowd.data(), static_cast<int>(crowd.size()), static_cast<int>(a));
         ExpectNear(elements[a]->push, serial, 1e-6f);
     }
 }
@@ -205,6 +214,8 @@ TEST_F(AvoidanceTest, CharactersWalkingSideBySideArePushedApart)
     MakeFloor();
     TestCharacter* left = MakeCharacter({-0.1f, 0, 0}, "Left");
     TestCharacter* right = MakeCharacter({0.1f, 0, 0}, "Right");
+    // The bodies would slide apart on their own: only the crowd push separates them here.
+    engine::Physics::IgnoreCollision(*left->Controller()->Collider(), *right->Controller()->Collider());
     h.Step();
     ASSERT_TRUE(avoidance->Contains(left->Avoidance()->GetInstanceID()));
     left->blackboard()->speed = 2.0f;
