@@ -276,7 +276,10 @@ void BaseAIController::OnAnimatorIK(int /*layerIndex*/)
     if (const engine::Transform* target = blackboard.chestTarget.get()) {
         const engine::Vector3 f = chest->localRotation() * engine::Vector3::forward();
         const engine::Vector3 n = chest->localRotation() * engine::Vector3::right();
-        const engine::Vector3 w = chest->InverseTransformDirection(target->position() - head->position());
+        // In the space the chest's local rotation turns in (its parent's), like f and n.
+        const engine::Transform* parent = chest->parent();
+        const engine::Vector3 toTarget = target->position() - head->position();
+        const engine::Vector3 w = parent != nullptr ? parent->InverseTransformDirection(toTarget) : toTarget;
         if (engine::Vector3::Angle(engine::Vector3::ProjectOnPlane(f, n),
                                    engine::Vector3::ProjectOnPlane(w, n)) < CHEST_LOOK_MAX_ANGLE)
             chestWanted = engine::Quaternion::LookRotation(w);

@@ -279,6 +279,53 @@ TEST_F(AIControllerTest, KillsAreReportedAsMessagesDeliveredInOrderAtTheEndOfThe
     EXPECT_EQ(heard[1], &fat);
 }
 
+TEST_F(AIControllerTest, TheHeadLooksAtATargetAheadAndTheChestTurnsTowardsItsOwn)
+{
+    TestCharacter* character = MakeCharacter({0, 0, 0});
+    engine::Transform* chest = engine::GameObject::Create("Chest")->transform();
+    chest->SetParent(character->transform(), false);
+    chest->SetLocalPosition({0, 1.3f, 0});
+    engine::Transform* head = engine::GameObject::Create("Head")->transform();
+    head->SetParent(chest, false);
+    head->SetLocalPosition({0, 0.4f, 0});
+    character->GetAnimator()->Rebind();
+    engine::Transform* ahead = engine::GameObject::Create("Ahead")->transform();
+    ahead->SetPosition({2, 1.7f, 5});
+    engine::Transform* behind = engine::GameObject::Create("Behind")->transform();
+    behind->SetPosition({0, 1.7f, -5});
+
+    TestBlackboard& blackboard = *character->blackboard();
+    blackboard.headTarget = behind;
+    h.Steps(50);
+    EXPECT_TRUE(head->localRotation() == Quaternion::identity())
+        << "beyond 50 degrees the head keeps its pose";
+
+    blackboard.headTarget = ahead;
+    blackboard.chestTarget = ahead;
+    h.Steps(200);
+    const Vector3 towards = Vector3(2, 0, 5).normalized();
+    EXPECT_GT(Vector3::Dot(chest->forward(), towards), 0.999f) << "the chest turned towards its target";
+    EXPECT_GT(Vector3::Dot(head->forward(), towards), 0.999f) << "and the head looks at its own";
+}
+
+TEST_F(AIControllerTest, AnOffMeshLinkTurnsTheGroundedCharacterTowardsItsEndUntilItLeavesTheGround)
+{
+    TestCharacter* character = MakeCharacter({0, 0, 0});
+    h.Steps(15); // an AI tick has seen the ground
+    ASSERT_TRUE(character->blackboard()->isGround);
+    character->OnAgentBeginLink({10, 0, 0});
+    h.Steps(5);
+    EXPECT_GT(Vector3::Dot(character->transform()->forward(), Vector3::right()), 0.9f);
+
+    // The first frame off the ground ends the routine: a turn given afterwards stays.
+    for (int i = 0; i < 30 && character->blackboard()->isGround; ++i)
+        h.Step();
+    ASSERT_FALSE(character->blackboard()->isGround);
+    character->transform()->SetRotation(Quaternion::identity());
+    h.Steps(30);
+    EXPECT_TRUE(character->transform()->rotation() == Quaternion::identity());
+}
+
 TEST(GameStatusTest, AChangeIsAnnouncedOnceAndIsPlayingFollowsIt)
 {
     Game::Init();
