@@ -1,8 +1,15 @@
 // The cost of a frame of a crowd of characters on the sample crowd yard (60 x 60 m, 16 pillars): 100
 // and 200 characters, each with its motor (the engine's character controller), its enemy navigation
-// following one of eight moving targets (a re-plan every 0.5 s) and its avoidance element, with the
-// avoidance manager's job over the whole crowd. Reports the time per frame, per character, the heap
-// allocations per steady frame, and the ratio cost(200) / cost(100) (the goal is 2.1 at most).
+// following one of sixteen moving targets (a re-plan every 0.5 s) and its avoidance element, with the
+// avoidance manager's job over the whole crowd (BM_Crowd). BM_CrowdDirect runs the same crowd on a motor
+// that moves the transform straight, without colliders, to tell the AI code's own scaling from the
+// physics world's. Each
+// reports the time per frame, per character and the heap allocations per steady frame, and then the
+// ratio cost(200) / cost(100) between the least CPU times per frame (the goal is 2.1 at most).
+//
+// The job scheduler runs single-threaded here, so that the avoidance job's work is done on the main
+// thread and counted in its CPU time: CPU times, and the least of several runs, are what a busy machine
+// (the build machine is shared) disturbs least.
 
 #include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
@@ -19,6 +26,7 @@
 #include "engine/content/ContentSystem.h"
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/jobs/JobScheduler.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
@@ -40,8 +48,9 @@ using engine::Quaternion;
 using engine::Vector3;
 
 constexpr float FRAME = 1.0f / 30.0f;
-constexpr int TARGETS = 8;
+constexpr int TARGETS = 16;
 constexpr int WARM_UP_FRAMES = 90;
+constexpr int MEASURED_FRAMES = 600;
 constexpr float WALK_SPEED = 2.5f;
 
 // A walker that chases its target.
@@ -71,6 +80,22 @@ protected:
     }
 };
 
+// A motor that moves the transform straight: BM_CrowdDirect runs the same crowd on it, without any
+// collider, to tell the AI code's own scaling from the physics world's.
+class DirectMotor final : public Vexmoor::BaseCharacterController
+{
+public:
+    void Move(const Vector3& motion) override { transform()->SetPosition(transform()->position() + motion); }
+    void Rotate(const Quaternion& rotation) override { transform()->SetRotation(rotation); }
+    bool IsGrounded() const override { return true; }
+    float Radius() const override { return 0.4f; }
+    Vector3 Center() const override { return transform()->position() + Vector3(0, 1, 0); }
+    Vector3 LocalCenter() const override { return {0, 1, 0}; }
+    float Height() const override { return 2.0f; }
+    Vector3 Velocity() const override { return {}; }
+    engine::Collider* Collider() const override { return nullptr; }
+};
+
 // Targets walking circles around the yard.
 class Circler final : public engine::Behaviour
 {
@@ -97,13 +122,14 @@ const char* const CHASER = R"({"name": "Chaser", "layer": "ENEMY", "components":
 class Crowd
 {
 public:
-    explicit Crowd(int count)
+    Crowd(int count, bool directMotor)
     {
         engine::TypeRegistry& registry = engine::TypeRegistry::Global();
         Vexmoor::RegisterGameTypes(registry);
         Vexmoor::RegisterAITypes(registry);
         Vexmoor::RegisterEnemyTypes(registry);
         registry.RegisterComponent<Chaser>("Chaser");
+        registry.RegisterComponent<DirectMotor>("DirectMotor");
         Vexmoor::BootGame(m_h.runtime());
         Vexmoor::Game::SetStatus(Vexmoor::GameStatus::Play);
         // Characters keep apart by crowd avoidance alone: their motors do not collide with each other.
@@ -123,11 +149,18 @@ public:
         std::vector<engine::Transform*> targets;
         for (int i = 0; i < TARGETS; ++i) {
             auto* circler = engine::GameObject::Create("Target")->AddComponent<Circler>();
-            circler->phase = static_cast<float>(i) * 0.785f;
-            circler->radius = 6.0f + static_cast<float>(i % 3) * 6.0f;
+            circler->phase = static_cast<float>(i) * 2.4f;
+            circler->radius = 4.0f + static_cast<float>(i % 4) * 6.0f;
             targets.push_back(circler->transform());
         }
-        engine::Template chaser(engine::Json::parse(CHASER));
+        engine::Json description = engine::Json::parse(CHASER);
+        if (directMotor) {
+            // No character controller (the physics world does not see the crowd) and the direct motor.
+            engine::Json& components = description["components"];
+            components.erase(components.begin());
+            components[0]["type"] = "DirectMotor";
+        }
+        engine::Template chaser(std::move(description));
         for (int i = 0; i < count; ++i) {
             const float x = -27.0f + static_cast<float>(i % 20) * 2.8f;
             const float z = -27.0f + static_cast<float>(i / 20) * 2.8f;
@@ -150,10 +183,10 @@ private:
     std::vector<Chaser*> m_chasers;
 };
 
-void BM_Crowd(benchmark::State& state)
+void RunCrowd(benchmark::State& state, bool directMotor)
 {
     const int count = static_cast<int>(state.range(0));
-    Crowd crowd(count);
+    Crowd crowd(count, directMotor);
     const std::uint64_t before = vexbench::AllocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -165,19 +198,32 @@ void BM_Crowd(benchmark::State& state)
     state.counters["per_character"] = benchmark::Counter(
         static_cast<double>(frames) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-// The two sizes alternate, three times each, so that a busy machine weighs on both alike; the ratio is
-// taken between the medians.
-BENCHMARK(BM_Crowd)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(100)
-    ->Arg(200)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
 
-// Prints cost(200) / cost(100), between the medians of the runs of each size, once all have run.
+void BM_Crowd(benchmark::State& state)
+{
+    RunCrowd(state, false);
+}
+
+void BM_CrowdDirect(benchmark::State& state)
+{
+    RunCrowd(state, true);
+}
+
+// The two sizes alternate, five times each, so that a busy machine weighs on both alike. Every run
+// measures the same 600 frames (20 s of play after the warm-up), since the crowd's work changes as it
+// closes in on its targets.
+void Sizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (int i = 0; i < 5; ++i)
+        benchmark->Arg(100)->Arg(200);
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(MEASURED_FRAMES);
+}
+BENCHMARK(BM_Crowd)->Apply(Sizes);
+BENCHMARK(BM_CrowdDirect)->Apply(Sizes);
+
+// Prints the least CPU time per frame of each size over its runs and cost(200) / cost(100) between
+// them: on a shared machine other work only ever adds time, so the least is the closest to the code's
+// own cost.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -186,32 +232,27 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration)
-                m_times[run.run_name.args].push_back(run.GetAdjustedRealTime());
+                m_times[run.run_name.function_name][run.run_name.args].push_back(run.GetAdjustedCPUTime());
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double small = Median("100");
-        const double large = Median("200");
-        if (small > 0.0 && large > 0.0)
-            std::printf(
-                "median frame: 100 characters %.3f ms, 200 characters %.3f ms; cost(200) / cost(100) = %.2f "
-                "(goal <= 2.10)\n",
-                small, large, large / small);
+        for (auto& [name, sizes] : m_times) {
+            const std::vector<double>& small = sizes["100"];
+            const std::vector<double>& large = sizes["200"];
+            if (small.empty() || large.empty()) continue;
+            const double least100 = *std::min_element(small.begin(), small.end());
+            const double least200 = *std::min_element(large.begin(), large.end());
+            if (least100 <= 0.0) continue;
+            std::printf("%s: least CPU per frame: 100 characters %.3f ms, 200 characters %.3f ms; "
+                        "cost(200) / cost(100) = %.2f (goal <= 2.10)\n",
+                        name.c_str(), least100, least200, least200 / least100);
+        }
     }
 
 private:
-    double Median(const std::string& args)
-    {
-        auto found = m_times.find(args);
-        if (found == m_times.end() || found->second.empty()) return 0.0;
-        std::vector<double> times = found->second;
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    }
-
-    std::map<std::string, std::vector<double>> m_times;
+    std::map<std::string, std::map<std::string, std::vector<double>>> m_times;
 };
 
 } // namespace
@@ -219,6 +260,7 @@ private:
 int main(int argc, char** argv)
 {
     setenv("VEX_SOURCE_DIR", VEX_BENCH_SOURCE_DIR, 0);
+    engine::JobScheduler::Instance().SetSingleThreaded(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

@@ -37,10 +37,23 @@ void AvoidanceManager::OnDestroyed()
     Release();
 }
 
+namespace {
+// The bucket count of the grid for a capacity: a power of two, at least twice the capacity.
+int BucketsFor(int capacity)
+{
+    int buckets = 1;
+    while (buckets < 2 * capacity)
+        buckets *= 2;
+    return buckets;
+}
+} // namespace
+
 void AvoidanceManager::Allocate(int capacity)
 {
     m_avoidances = engine::NativeArray<AvoidanceData>(capacity, engine::Allocator::Persistent);
     m_result = engine::NativeArray<engine::Vector3>(capacity, engine::Allocator::Persistent);
+    m_heads = engine::NativeArray<std::int32_t>(BucketsFor(capacity), engine::Allocator::Persistent);
+    m_next = engine::NativeArray<std::int32_t>(capacity, engine::Allocator::Persistent);
 }
 
 void AvoidanceManager::Release()
@@ -49,6 +62,8 @@ void AvoidanceManager::Release()
     m_jobHandle = {};
     if (m_avoidances.IsCreated()) m_avoidances.Dispose();
     if (m_result.IsCreated()) m_result.Dispose();
+    if (m_heads.IsCreated()) m_heads.Dispose();
+    if (m_next.IsCreated()) m_next.Dispose();
     m_snapshotCount = 0;
 }
 
@@ -105,8 +120,7 @@ void AvoidanceManager::EnsureCapacity(int count)
     int capacity = std::max(1, Capacity());
     while (capacity < count)
         capacity *= 2;
-    if (m_avoidances.IsCreated()) m_avoidances.Dispose();
-    if (m_result.IsCreated()) m_result.Dispose();
+    Release();
     Allocate(capacity);
 }
 
@@ -122,6 +136,10 @@ void AvoidanceManager::Snapshot()
     job.avoidances = m_avoidances;
     job.count = count;
     job.result = m_result;
+    job.heads = m_heads;
+    job.next = m_next;
+    job.bucketMask = m_heads.Length() - 1;
+    job.cellSize = AvoidanceJob::BuildGrid(m_avoidances, count, MIN_CELL_SIZE, m_heads, m_next);
     m_jobHandle = engine::ScheduleParallel(job, count, JOB_BATCH_SIZE);
 }
 

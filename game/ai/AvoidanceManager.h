@@ -29,8 +29,9 @@ namespace Vexmoor {
 //
 // The arrays hold m_bufferSize entries, made when the manager is created and released when it is
 // destroyed; when more elements are registered the arrays grow (doubling) at the next snapshot, so a
-// steady frame allocates nothing. Only the main thread touches the arrays outside the job, and only
-// after completing it.
+// steady frame allocates nothing. The snapshot also files the entries in the job's neighbour grid
+// (see AvoidanceJob), so a frame costs about linear time in the crowd. Only the main thread touches
+// the arrays outside the job, and only after completing it.
 class AvoidanceManager final : public Singleton<AvoidanceManager>
 {
 public:
@@ -38,6 +39,8 @@ public:
 
     static constexpr int DEFAULT_BUFFER_SIZE = 100;
     static constexpr int JOB_BATCH_SIZE = 32;
+    // The narrowest grid cell of the job's neighbour search (for crowds of tiny or zero radii).
+    static constexpr float MIN_CELL_SIZE = 0.5f;
 
     AvoidanceManager();
     ~AvoidanceManager() override;
@@ -96,6 +99,8 @@ private:
     int m_bufferSize = DEFAULT_BUFFER_SIZE;
     engine::NativeArray<AvoidanceData> m_avoidances;
     engine::NativeArray<engine::Vector3> m_result;
+    engine::NativeArray<std::int32_t> m_heads;
+    engine::NativeArray<std::int32_t> m_next;
     engine::JobHandle m_jobHandle;
     std::vector<Entry> m_elements;
     std::unordered_map<std::int32_t, std::size_t> m_index;

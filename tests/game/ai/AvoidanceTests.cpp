@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/jobs/Jobs.h"
 #include "engine/jobs/NativeArray.h"
@@ -85,18 +86,31 @@ protected:
     }
 };
 
+// The job finds its neighbours through a grid; the serial run scans every entry.
 TEST_F(AvoidanceTest, TheParallelJobGivesTheSerialRunsPushes)
 {
-    const std::vector<AvoidanceData> crowd = Crowd(500);
+    std::vector<AvoidanceData> crowd = Crowd(500);
+    // Far away, huge and broken positions find their cells too.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    crowd.push_back(Entry({3e9f, 0, -3e9f}, {1, 0, 0}));
+    crowd.push_back(Entry({3e9f, 0, -3e9f}, {0, 0, 1}));
+    crowd.push_back(Entry({nan, 0, 5}, {1, 0, 0}));
+    crowd.push_back(Entry({5, 0, 5}, {1, 0, 0}, std::numeric_limits<float>::infinity()));
     const int count = static_cast<int>(crowd.size());
     engine::NativeArray<AvoidanceData> data(count, engine::Allocator::TempJob);
     engine::NativeArray<Vector3> result(count, engine::Allocator::TempJob);
+    engine::NativeArray<std::int32_t> heads(1024, engine::Allocator::TempJob);
+    engine::NativeArray<std::int32_t> next(count, engine::Allocator::TempJob);
     for (int i = 0; i < count; ++i)
         data[i] = crowd[static_cast<std::size_t>(i)];
     AvoidanceJob job;
     job.avoidances = data;
     job.count = count;
     job.result = result;
+    job.heads = heads;
+    job.next = next;
+    job.bucketMask = heads.Length() - 1;
+    job.cellSize = AvoidanceJob::BuildGrid(data, count, AvoidanceManager::MIN_CELL_SIZE, heads, next);
     engine::ScheduleParallel(job, count, AvoidanceManager::JOB_BATCH_SIZE).Complete();
 
     int pushed = 0;
@@ -110,6 +124,8 @@ TEST_F(AvoidanceTest, TheParallelJobGivesTheSerialRunsPushes)
     EXPECT_GT(pushed, count / 4) << "the crowd is dense enough to test anything";
     data.Dispose();
     result.Dispose();
+    heads.Dispose();
+    next.Dispose();
 }
 
 TEST_F(AvoidanceTest, PushRules)
