@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <functional>
 
 namespace engine {
 
@@ -77,6 +77,40 @@ private:
     float m_bestSqr;
     dtPolyRef m_ref = 0;
     float m_nearest[3] = {0, 0, 0};
+};
+
+// The triangulation's weld grid: steps per metre. Beyond WELD_MAX_STEPS a float is far coarser than a step,
+// and a coordinate is its own key, placed past every grid key of its sign.
+constexpr float WELD_STEPS_PER_METRE = 1000.0f;
+constexpr float WELD_MAX_STEPS = 1e15f;
+constexpr std::int64_t WELD_FAR_KEYS = std::int64_t{1} << 62;
+
+std::int64_t WeldStep(float coordinate)
+{
+    const float steps = coordinate * WELD_STEPS_PER_METRE;
+    if (std::fabs(steps) < WELD_MAX_STEPS) return std::llround(steps);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &coordinate, sizeof(bits));
+    const std::int64_t key = WELD_FAR_KEYS + static_cast<std::int64_t>(bits & 0x7fffffffu);
+    return coordinate < 0.0f ? -key : key;
+}
+
+struct WeldKey
+{
+    std::int64_t x, y, z;
+    bool operator==(const WeldKey&) const = default;
+};
+
+// Mixed in unsigned arithmetic: any key hashes without overflow.
+struct WeldKeyHash
+{
+    std::size_t operator()(const WeldKey& k) const
+    {
+        const std::uint64_t h = static_cast<std::uint64_t>(k.x) * 73856093u ^
+                                static_cast<std::uint64_t>(k.y) * 19349663u ^
+                                static_cast<std::uint64_t>(k.z) * 83492791u;
+        return static_cast<std::size_t>(h);
+    }
 };
 
 bool IsFinite(const Vector3& v)
@@ -147,15 +181,22 @@ NavMesh::Impl::~Impl()
     dtFreeNavMesh(navMesh);
 }
 
+void NavMesh::Impl::TileGridOf(float& tilesAlongX, float& tilesAlongZ) const
+{
+    const float tileWorld = tileWorldSize();
+    tilesAlongX = std::max(1.0f, std::ceil((boundsMax[0] - boundsMin[0]) / tileWorld));
+    tilesAlongZ = std::max(1.0f, std::ceil((boundsMax[2] - boundsMin[2]) / tileWorld));
+}
+
 void NavMesh::Impl::Init(int layerCount)
 {
     layerCount = std::max(layerCount, 1);
+    if (layerCount > MAX_TILES)
+        throw NavMeshException(
+            fmt::format("navigation mesh: {} tile layers, more than {}", layerCount, MAX_TILES));
     int tileBits = 0;
     while ((1 << tileBits) < layerCount)
         ++tileBits;
-    if (tileBits > 14)
-        throw NavMeshException(
-            fmt::format("navigation mesh: {} tile layers, more than {}", layerCount, 1 << 14));
 
     dtTileCacheParams cacheParams{};
     std::copy(boundsMin.begin(), boundsMin.end(), cacheParams.orig);
@@ -178,7 +219,7 @@ void NavMesh::Impl::Init(int layerCount)
 
     dtNavMeshParams meshParams{};
     std::copy(boundsMin.begin(), boundsMin.end(), meshParams.orig);
-    meshParams.tileWidth = static_cast<float>(settings.tileSize) * settings.cellSize;
+    meshParams.tileWidth = tileWorldSize();
     meshParams.tileHeight = meshParams.tileWidth;
     meshParams.maxTiles = 1 << tileBits;
     meshParams.maxPolys = 1 << (22 - tileBits);
@@ -234,7 +275,7 @@ bool NavMesh::Impl::FindNearest(const float* center, const float* halfExtents, f
 {
     ref = 0;
     // Clip the search box to the tile grid: a huge radius then costs no more than the whole mesh.
-    const float tileWorld = static_cast<float>(settings.tileSize) * settings.cellSize;
+    const float tileWorld = tileWorldSize();
     const float gridMin[3] = {boundsMin[0], boundsMin[1] - settings.cellHeight, boundsMin[2]};
     const float gridMax[3] = {boundsMin[0] + tileWorld * static_cast<float>(tilesX),
                               boundsMax[1] + settings.cellHeight,
@@ -279,8 +320,15 @@ Vector3 NavMesh::Impl::OnSurface(dtPolyRef ref, const float* v) const
     // The copying compressor leaves the layer's grids as they are: heights first, 0xff where empty.
     const dtTileCacheLayerHeader& header = *layer->header;
     const unsigned char* heights = layer->compressed;
-    const int cx = static_cast<int>(std::floor((v[0] - header.bmin[0]) / settings.cellSize));
-    const int cz = static_cast<int>(std::floor((v[2] - header.bmin[2]) / settings.cellSize));
+    const float column = std::floor((v[0] - header.bmin[0]) / settings.cellSize);
+    const float row = std::floor((v[2] - header.bmin[2]) / settings.cellSize);
+    // A point beyond the layer's grid and its neighbour cells keeps the polygon's height (and is not
+    // converted to a cell index it could not hold).
+    if (!(column >= -1.0f && column <= static_cast<float>(header.width)) ||
+        !(row >= -1.0f && row <= static_cast<float>(header.height)))
+        return world;
+    const int cx = static_cast<int>(column);
+    const int cz = static_cast<int>(row);
     // The cell under the point; on the mesh's border that cell may be empty: then the neighbour whose
     // height is nearest the polygon's.
     float best = std::numeric_limits<float>::max();
@@ -542,22 +590,10 @@ const NavMeshTriangulation& NavMesh::CalculateTriangulation() const
     out.areas.clear();
 
     // Vertices on tile borders repeat in both tiles: weld them on a millimetre grid.
-    struct Key
-    {
-        long long x, y, z;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash
-    {
-        std::size_t operator()(const Key& k) const
-        {
-            return std::hash<long long>()(k.x * 73856093LL ^ k.y * 19349663LL ^ k.z * 83492791LL);
-        }
-    };
-    std::unordered_map<Key, int, KeyHash> welded;
+    std::unordered_map<WeldKey, int, WeldKeyHash> welded;
     auto vertexIndex = [&](const float* v) {
         const Vector3 p = m.FromDetour(v);
-        const Key key{std::llround(p.x * 1000.0f), std::llround(p.y * 1000.0f), std::llround(p.z * 1000.0f)};
+        const WeldKey key{WeldStep(p.x), WeldStep(p.y), WeldStep(p.z)};
         auto [it, inserted] = welded.try_emplace(key, static_cast<int>(out.vertices.size()));
         if (inserted) out.vertices.push_back(p);
         return it->second;

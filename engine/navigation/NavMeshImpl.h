@@ -21,6 +21,8 @@ struct NavMesh::Impl
     static constexpr int MAX_PATH_POLYS = 1024;
     static constexpr int MAX_QUERY_NODES = 4096;
     static constexpr int MAX_LAYERS_PER_TILE = 32;
+    // Tiles of the grid, and tile layers of a mesh: Detour's 32-bit references keep 22 bits for both.
+    static constexpr int MAX_TILES = 1 << 14;
     static constexpr float MAX_SIMPLIFICATION_ERROR = 1.3f;
 
     // Tiles are kept uncompressed: the "compressor" copies.
@@ -87,6 +89,11 @@ struct NavMesh::Impl
     ~Impl();
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
+
+    // The tiles that cover the bounds along x and z (at least one each way), given as floats so that a grid
+    // beyond MAX_TILES can be refused before any conversion; `boundsMin` and `boundsMax` must be set.
+    void TileGridOf(float& tilesAlongX, float& tilesAlongZ) const;
+    float tileWorldSize() const { return static_cast<float>(settings.tileSize) * settings.cellSize; }
 
     // Sets up the tile cache, the Detour mesh and the query for `layerCount` layers; `boundsMin`,
     // `boundsMax`, `tilesX` and `tilesZ` must be set. Throws NavMeshException.
