@@ -256,6 +256,7 @@ void NavMesh::Impl::AddLayersAndBuild(std::vector<TileLayer>& layers, const std:
         throw;
     }
     layers.clear();
+    ForgetSurfaceLayers();
 }
 
 Vector3 NavMesh::Impl::extents() const
@@ -308,18 +309,38 @@ bool NavMesh::Impl::MapPoint(const Vector3& point, const dtQueryFilter& filter, 
     return FindNearest(center, half, std::numeric_limits<float>::max(), filter, ref, nearest);
 }
 
+const NavMesh::Impl::SurfaceLayer* NavMesh::Impl::SurfaceLayerOf(dtPolyRef ref) const
+{
+    unsigned int salt = 0;
+    unsigned int tileIndex = 0;
+    unsigned int polyIndex = 0;
+    navMesh->decodePolyId(ref, salt, tileIndex, polyIndex);
+    if (tileIndex >= surfaceLayers.size()) return nullptr;
+    SurfaceLayer& known = surfaceLayers[tileIndex];
+    if (known.header != nullptr && known.salt == salt) return &known;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(navMesh->getTileAndPolyByRef(ref, &tile, &poly))) return nullptr;
+    const dtCompressedTile* layer =
+        tileCache->getTileAt(tile->header->x, tile->header->y, tile->header->layer);
+    if (layer == nullptr || layer->header == nullptr) return nullptr;
+    // The copying compressor leaves the layer's grids as they are: heights first, 0xff where empty.
+    known = {salt, layer->header, layer->compressed};
+    return &known;
+}
+
+void NavMesh::Impl::ForgetSurfaceLayers()
+{
+    surfaceLayers.assign(static_cast<std::size_t>(navMesh->getMaxTiles()), SurfaceLayer{});
+}
+
 Vector3 NavMesh::Impl::OnSurface(dtPolyRef ref, const float* v) const
 {
     Vector3 world = FromDetour(v);
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    if (dtStatusFailed(navMesh->getTileAndPolyByRef(ref, &tile, &poly))) return world;
-    const dtCompressedTile* layer =
-        tileCache->getTileAt(tile->header->x, tile->header->y, tile->header->layer);
-    if (layer == nullptr || layer->header == nullptr) return world;
-    // The copying compressor leaves the layer's grids as they are: heights first, 0xff where empty.
+    const SurfaceLayer* layer = SurfaceLayerOf(ref);
+    if (layer == nullptr) return world;
     const dtTileCacheLayerHeader& header = *layer->header;
-    const unsigned char* heights = layer->compressed;
+    const unsigned char* heights = layer->heights;
     const float column = std::floor((v[0] - header.bmin[0]) / settings.cellSize);
     const float row = std::floor((v[2] - header.bmin[2]) / settings.cellSize);
     // A point beyond the layer's grid and its neighbour cells keeps the polygon's height (and is not
@@ -439,6 +460,7 @@ bool NavMesh::Impl::SyncObstacles()
         DrainTileCache();
         ++version;
         triangulationValid = false;
+        ForgetSurfaceLayers();
     }
     return changed;
 }

@@ -78,6 +78,16 @@ struct NavMesh::Impl
     int carvingObstacles = 0; // live obstacles with carving on
     std::uint32_t version = 0;
 
+    // The voxel layer under each Detour tile (by tile index), found on first use and forgotten whenever the
+    // mesh changes: rebuilding a tile for an obstacle may put another tile in its slot.
+    struct SurfaceLayer
+    {
+        unsigned int salt = 0;
+        const dtTileCacheLayerHeader* header = nullptr; // null: not looked up yet
+        const unsigned char* heights = nullptr;
+    };
+    mutable std::vector<SurfaceLayer> surfaceLayers;
+
     mutable NavMeshTriangulation triangulation;
     mutable bool triangulationValid = false;
     mutable std::vector<dtPolyRef> pathPolys;
@@ -112,6 +122,9 @@ struct NavMesh::Impl
     // FromDetour at the height of the voxel surface under `v` rather than the polygon's: a polygon spans
     // steps and slopes with flat triangles, and the tile cache builds no finer detail.
     Vector3 OnSurface(dtPolyRef ref, const float* v) const;
+    // The voxel layer the polygon was built from, or null for a reference that names no polygon.
+    const SurfaceLayer* SurfaceLayerOf(dtPolyRef ref) const;
+    void ForgetSurfaceLayers();
 
     // Nearest polygon point to `center` (Detour space) within the box of `halfExtents` and, measured as a
     // true distance, within `maxDistance`. The search box is clipped to the mesh bounds.
