@@ -7,6 +7,7 @@
 #include "AllocationCounter.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgentCore.h"
+#include "engine/navigation/NavMeshDetour.h"
 
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
@@ -126,9 +127,10 @@ class DetourAgents
 {
 public:
     DetourAgents()
-        : m_mesh(Yard()), m_offset(m_mesh->detourHeightOffset()), m_agents(AGENTS), m_bodies(AGENTS)
+        : m_mesh(Yard()), m_offset(engine::NavMeshDetour::HeightOffsetOf(*m_mesh)), m_agents(AGENTS),
+          m_bodies(AGENTS)
     {
-        m_query.init(&m_mesh->detourNavMesh(), 4096);
+        m_query.init(&engine::NavMeshDetour::MeshOf(*m_mesh), 4096);
         const Vector3 e = m_mesh->queryExtents();
         m_extents[0] = e.x;
         m_extents[1] = e.y;
@@ -252,11 +254,11 @@ private:
 class DetourSamples
 {
 public:
-    DetourSamples() { m_query.init(&m_mesh->detourNavMesh(), 4096); }
+    DetourSamples() { m_query.init(&engine::NavMeshDetour::MeshOf(*m_mesh), 4096); }
 
     void Frame()
     {
-        const float offset = m_mesh->detourHeightOffset();
+        const float offset = engine::NavMeshDetour::HeightOffsetOf(*m_mesh);
         const float extents[3] = {2, 2, 2};
         for (const Vector3& p : m_points) {
             const float center[3] = {p.x, p.y + offset, p.z};

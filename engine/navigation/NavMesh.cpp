@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMesh.h"
 
+#include "engine/navigation/NavMeshDetour.h"
 #include "engine/navigation/NavMeshImpl.h"
 
 #include <DetourAlloc.h>
@@ -23,6 +24,15 @@ namespace {
 constexpr int REQUESTS_PER_DRAIN = 8;
 
 constexpr float DEG_TO_RAD = 3.14159265358979f / 180.0f;
+
+// Obstacle slots of the tile cache beyond twice MAX_OBSTACLES (every live obstacle plus as many being
+// removed).
+constexpr int SPARE_OBSTACLE_SLOTS = 64;
+// Bits of a 32-bit Detour reference that name the tile and the polygon; the other 10 are its salt.
+constexpr int REFERENCE_INDEX_BITS = 22;
+// The query extents sideways: this many agent radii and cells.
+constexpr float EXTENT_RADII = 2.0f;
+constexpr float EXTENT_CELLS = 2.0f;
 
 // Nearest polygon point by true distance (Detour's own search prefers polygons right under the point),
 // inside the search box: Detour also hands over polygons of a tile the box only touches once clamped.
@@ -209,8 +219,7 @@ void NavMesh::Impl::Init(int layerCount)
     cacheParams.walkableClimb = settings.stepHeight;
     cacheParams.maxSimplificationError = MAX_SIMPLIFICATION_ERROR;
     cacheParams.maxTiles = 1 << tileBits;
-    // Room for every live obstacle plus as many still being removed.
-    cacheParams.maxObstacles = MAX_OBSTACLES * 2 + 64;
+    cacheParams.maxObstacles = MAX_OBSTACLES * 2 + SPARE_OBSTACLE_SLOTS;
 
     tileCache = dtAllocTileCache();
     if (tileCache == nullptr ||
@@ -222,7 +231,7 @@ void NavMesh::Impl::Init(int layerCount)
     meshParams.tileWidth = tileWorldSize();
     meshParams.tileHeight = meshParams.tileWidth;
     meshParams.maxTiles = 1 << tileBits;
-    meshParams.maxPolys = 1 << (22 - tileBits);
+    meshParams.maxPolys = 1 << (REFERENCE_INDEX_BITS - tileBits);
     navMesh = dtAllocNavMesh();
     if (navMesh == nullptr || dtStatusFailed(navMesh->init(&meshParams)))
         throw NavMeshException("navigation mesh: the Detour mesh could not be set up");
@@ -261,7 +270,7 @@ void NavMesh::Impl::AddLayersAndBuild(std::vector<TileLayer>& layers, const std:
 
 Vector3 NavMesh::Impl::extents() const
 {
-    const float side = 2.0f * settings.agentRadius + 2.0f * settings.cellSize;
+    const float side = EXTENT_RADII * settings.agentRadius + EXTENT_CELLS * settings.cellSize;
     return {side, settings.agentHeight, side};
 }
 
@@ -486,19 +495,19 @@ std::uint32_t NavMesh::version() const
     return m_impl->version;
 }
 
-const dtNavMesh& NavMesh::detourNavMesh() const
+const dtNavMesh& NavMeshDetour::MeshOf(const NavMesh& mesh)
 {
-    return *m_impl->navMesh;
+    return *mesh.m_impl->navMesh;
 }
 
-float NavMesh::detourHeightOffset() const
+float NavMeshDetour::HeightOffsetOf(const NavMesh& mesh)
 {
-    return m_impl->heightOffset;
+    return mesh.m_impl->heightOffset;
 }
 
 bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) const
 {
-    Impl& m = *m_impl;
+    const Impl& m = *m_impl;
     path.m_corners.clear();
     path.m_status = NavMeshPathStatus::PathInvalid;
 
@@ -558,7 +567,7 @@ bool NavMesh::SamplePosition(const Vector3& point, NavMeshHit& hit, float maxDis
 
 bool NavMesh::Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit, int areaMask) const
 {
-    Impl& m = *m_impl;
+    const Impl& m = *m_impl;
     hit = NavMeshHit{};
     dtQueryFilter filter;
     Impl::MakeFilter(areaMask, filter);

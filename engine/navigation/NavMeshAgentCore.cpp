@@ -18,6 +18,8 @@ struct NavMeshAgentCore::State
     static constexpr int MAX_VISITED = 16;
     // Corners whose surface point is kept from one update of the corners to the next.
     static constexpr int KNOWN_CORNERS = 16;
+    // Closer than this to the next corner, the agent has no heading.
+    static constexpr float MIN_HEADING = 1e-6f;
 
     // The corners of the path found by the last update: Detour's point and polygon of each, and the surface
     // point worked out for it. A corner found again keeps its surface point, so that a height is looked up
@@ -349,7 +351,7 @@ Vector3 NavMeshAgentCore::desiredVelocity() const
     if (!s.hasPath || s.corners.size() < 2 || s.remaining <= s.stoppingDistance) return {};
     const Vector3 towards = s.corners[1] - s.position;
     const float length = towards.magnitude();
-    if (length < 1e-6f) return {};
+    if (length < State::MIN_HEADING) return {};
     return towards * (s.speed / length);
 }
 

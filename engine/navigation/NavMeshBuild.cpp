@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshBuild.h"
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/math/Mathf.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshImpl.h"
 
@@ -384,7 +385,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshBuildSettings& settings, co
     impl->tilesX = static_cast<int>(tilesX);
     impl->tilesZ = static_cast<int>(tilesZ);
 
-    const float walkableCos = std::cos(settings.maxSlope * 3.14159265358979f / 180.0f);
+    const float walkableCos = std::cos(settings.maxSlope * Mathf::PI / 180.0f);
     const std::size_t triangles = input.indices.size() / 3;
     builder.areaIds.resize(triangles);
     builder.triangleBounds.resize(triangles);
