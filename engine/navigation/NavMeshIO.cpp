@@ -30,6 +30,13 @@ constexpr std::size_t BODY_OFFSET = CHECKSUM_OFFSET + sizeof(std::uint64_t);
 // A layer: the tile cache's header, then three grids of one byte per voxel (heights, areas, links).
 constexpr std::uint32_t LAYER_HEADER_SIZE = (sizeof(dtTileCacheLayerHeader) + 3u) & ~3u; // 4-byte aligned
 constexpr std::uint32_t LAYER_GRIDS = 3;
+// A voxel's links: the low four bits to its -x, +z, +x and -z neighbours, the high four portals that way.
+constexpr int DIRECTIONS = 4;
+constexpr int DIRECTION_X[DIRECTIONS] = {-1, 0, 1, 0};
+constexpr int DIRECTION_Z[DIRECTIONS] = {0, 1, 0, -1};
+constexpr unsigned NEIGHBOUR_BITS = 0x0fu;
+constexpr unsigned PORTAL_SHIFT = 4;
+constexpr std::uint8_t NO_AREA = 0; // the tile cache's id of a voxel without surface
 // How far a layer's corner may lie from where its tile puts it: in voxels, plus float steps of its size.
 constexpr float CORNER_TOLERANCE_CELLS = 0.5f;
 constexpr float CORNER_TOLERANCE_STEPS = 8.0f;
@@ -180,7 +187,10 @@ public:
         taken[key] = true;
     }
 
-    // The grids (heights, areas, neighbour links): every area one of ours, every link to a voxel of the grid.
+    // The grids (heights, areas, neighbour links) as a build makes them: every area one of ours; a voxel
+    // without area links nothing; a voxel links a neighbour of the grid that has an area and links it back,
+    // or marks a portal towards it (a way into another layer or tile), never both. The tile cache walks
+    // the links without looking, and mis-links crash it.
     void Grids(const dtTileCacheLayerHeader& header, const std::uint8_t* grids) const
     {
         const int width = header.width;
@@ -194,13 +204,26 @@ public:
                 if (areas[cell] > NavMeshArea::MAX_AREAS)
                     Fail(fmt::format("has area id {} at voxel ({}, {}), above {}", areas[cell], x, z,
                                      NavMeshArea::MAX_AREAS));
-                // Links to the -x, +z, +x and -z neighbours; the high four bits mark portals, which name
-                // no voxel.
-                const unsigned link = links[cell] & 0x0fu;
-                const bool inside[4] = {x > 0, z + 1 < height, x + 1 < width, z > 0};
-                for (int dir = 0; dir < 4; ++dir)
-                    if ((link & (1u << dir)) != 0 && !inside[dir])
+                if (areas[cell] == NO_AREA) {
+                    if (links[cell] != 0) Fail(fmt::format("links voxel ({}, {}), which has no area", x, z));
+                    continue;
+                }
+                const unsigned neighbours = links[cell] & NEIGHBOUR_BITS;
+                const unsigned portals = links[cell] >> PORTAL_SHIFT;
+                if ((neighbours & portals) != 0)
+                    Fail(fmt::format("both links and opens a portal from voxel ({}, {}) the same way", x, z));
+                for (int dir = 0; dir < DIRECTIONS; ++dir) {
+                    if ((neighbours & (1u << dir)) == 0) continue;
+                    const int nx = x + DIRECTION_X[dir];
+                    const int nz = z + DIRECTION_Z[dir];
+                    if (nx < 0 || nz < 0 || nx >= width || nz >= height)
                         Fail(fmt::format("links voxel ({}, {}) to a neighbour off its grid", x, z));
+                    const std::size_t other = static_cast<std::size_t>(nx + nz * width);
+                    const unsigned back = 1u << ((dir + DIRECTIONS / 2) % DIRECTIONS);
+                    if (areas[other] == NO_AREA || (links[other] & back) == 0)
+                        Fail(fmt::format("links voxel ({}, {}) to ({}, {}), which does not link it back", x,
+                                         z, nx, nz));
+                }
             }
     }
 

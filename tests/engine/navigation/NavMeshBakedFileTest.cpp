@@ -68,9 +68,32 @@ NavMeshBuildInput YardScene()
     return input;
 }
 
-std::vector<std::uint8_t> Baked(const NavMeshBuildInput& input)
+// A 16 m floor with a gentle ramp up to a 4 m wide bridge across it, 2.5 m up: layers that meet through
+// portals inside their tiles.
+NavMeshBuildInput BridgeScene()
 {
-    return NavMesh::Build(FixtureSettings(), input)->ToBytes();
+    NavMeshBuildInput input;
+    AddFloor(input, {0, 0, 0}, 16.0f);
+    const Vector3 ramp[4] = {{-6, 0, -2}, {2, 2.5f, -2}, {2, 2.5f, 2}, {-6, 0, 2}};
+    const Vector3 deck[4] = {{2, 2.5f, -2}, {7, 2.5f, -2}, {7, 2.5f, 2}, {2, 2.5f, 2}};
+    const int indices[6] = {0, 2, 1, 0, 3, 2};
+    input.AddTriangles(ramp, indices, NavMeshArea::Walkable);
+    input.AddTriangles(deck, indices, NavMeshArea::Walkable);
+    return input;
+}
+
+// The bridge's scene in one tile of two layers.
+NavMeshBuildSettings BridgeSettings()
+{
+    NavMeshBuildSettings settings = FixtureSettings();
+    settings.tileSize = 32;
+    return settings;
+}
+
+std::vector<std::uint8_t> Baked(const NavMeshBuildInput& input,
+                                const NavMeshBuildSettings& settings = FixtureSettings())
+{
+    return NavMesh::Build(settings, input)->ToBytes();
 }
 
 std::string LoadError(const std::vector<std::uint8_t>& bytes)
@@ -219,11 +242,21 @@ TEST(NavMeshBakedFile, CraftedFieldsAreRefusedByNameBeforeDetourSeesThem)
          [](BakedFile& f) {
              for (const auto& [x, z] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}})
                  f.bytes()[f.VoxelAt(0, Grid::Areas, x, z)] = 1;
-             f.bytes()[f.VoxelAt(0, Grid::Links, 0, 0)] = 0xff;
+             f.bytes()[f.VoxelAt(0, Grid::Links, 0, 0)] = 0x0f;
          },
          "has a bad layer 0: it links voxel (0, 0) to a neighbour off its grid"},
-        {"link off the far edge", [](BakedFile& f) { f.bytes()[f.VoxelAt(0, Grid::Links, 15, 7)] = 0x04; },
+        {"link off the far edge",
+         [](BakedFile& f) {
+             f.bytes()[f.VoxelAt(0, Grid::Areas, 15, 7)] = 1;
+             f.bytes()[f.VoxelAt(0, Grid::Links, 15, 7)] = 0x04;
+         },
          "links voxel (15, 7) to a neighbour off its grid"},
+        {"link from no surface", [](BakedFile& f) { f.bytes()[f.VoxelAt(0, Grid::Links, 0, 0)] = 0x04; },
+         "links voxel (0, 0), which has no area"},
+        {"one-way link", [](BakedFile& f) { f.bytes()[f.VoxelAt(0, Grid::Links, 6, 5)] &= 0xfe; },
+         "links voxel (5, 5) to (6, 5), which does not link it back"},
+        {"link and portal", [](BakedFile& f) { f.bytes()[f.VoxelAt(0, Grid::Links, 5, 5)] |= 0x10; },
+         "both links and opens a portal from voxel (5, 5) the same way"},
     };
     const std::vector<std::uint8_t> floor = Baked(FloorScene());
     for (const Case& c : cases) {
@@ -246,12 +279,21 @@ TEST(NavMeshBakedFile, CraftedFieldsAreRefusedByNameBeforeDetourSeesThem)
 
 TEST(NavMeshBakedFile, EveryFlippedBitLoadsASoundMeshOrIsRefused)
 {
-    for (const NavMeshBuildInput& scene : {FloorScene(), LevelsScene()}) {
-        const std::vector<std::uint8_t> original = Baked(scene);
+    struct Sweep
+    {
+        std::vector<std::uint8_t> file;
+        std::vector<int> bits; // flipped in every byte, one at a time
+    };
+    const Sweep sweeps[] = {
+        {Baked(FloorScene()), {0, 4, 7}},
+        {Baked(LevelsScene()), {0, 4, 7}},
+        {Baked(BridgeScene(), BridgeSettings()), {5}}, // portals inside the tile
+    };
+    for (const Sweep& sweep : sweeps) {
         int loaded = 0;
-        for (std::size_t at = BakedFile::BODY; at < original.size(); ++at)
-            for (int bit : {0, 4, 7}) {
-                BakedFile file(original);
+        for (std::size_t at = BakedFile::BODY; at < sweep.file.size(); ++at)
+            for (int bit : sweep.bits) {
+                BakedFile file(sweep.file);
                 file.bytes()[at] ^= static_cast<std::uint8_t>(1u << bit);
                 std::shared_ptr<NavMesh> mesh;
                 try {
@@ -263,7 +305,7 @@ TEST(NavMeshBakedFile, EveryFlippedBitLoadsASoundMeshOrIsRefused)
                 ++loaded;
                 Exercise(mesh);
             }
-        // Most bits are voxel heights and links inside the grid, which load.
+        // Most bits are voxel heights, which load.
         EXPECT_GT(loaded, 0);
     }
 }
@@ -317,18 +359,20 @@ TEST(NavMeshBakedFile, TheKeptFixturesLoadAndPlay)
         NavMeshBuildInput scene;
         Vector3 from;
         Vector3 to;
+        NavMeshBuildSettings settings = FixtureSettings();
     };
     const Fixture fixtures[] = {
         {"Floor.navmesh", FloorScene(), {-1.5f, 0, -1.5f}, {1.5f, 0, 1.5f}},
         {"Levels.navmesh", LevelsScene(), {-1.5f, 3, 0}, {1.5f, 3, 0}},
         {"Yard.navmesh", YardScene(), {-4, 0, -4}, {4, 0, -4}},
+        {"Bridge.navmesh", BridgeScene(), {-7, 0, 5}, {5, 2.5f, 0}, BridgeSettings()},
     };
     const char* rewrite = std::getenv("VEX_WRITE_NAV_FIXTURES");
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.file);
         const std::filesystem::path path = FixtureFolder() / fixture.file;
         if (rewrite != nullptr && std::string(rewrite) == "1")
-            NavMesh::Build(FixtureSettings(), fixture.scene)->Save(path);
+            NavMesh::Build(fixture.settings, fixture.scene)->Save(path);
         std::shared_ptr<NavMesh> mesh = NavMesh::Load(path);
         NavMeshPath path1;
         ASSERT_TRUE(mesh->CalculatePath(fixture.from, fixture.to, ALL, path1));
