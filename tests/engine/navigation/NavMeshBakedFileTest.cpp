@@ -381,4 +381,31 @@ TEST(NavMeshBakedFile, TheKeptFixturesLoadAndPlay)
     }
 }
 
+// Files the fuzzing of the loader made, kept with the seeds: the tile cache divided by zero on the first
+// and read memory it did not own on the second.
+TEST(NavMeshBakedFile, TheKeptCraftedFilesAreRefused)
+{
+    struct Crafted
+    {
+        const char* file;
+        const char* message;
+    };
+    const Crafted files[] = {
+        {"CornerLinkedOffGrid.navmesh",
+         "has a bad layer 3: it both links and opens a portal from voxel (0, 0) the same way"},
+        {"OneWayLinks.navmesh",
+         "has a bad layer 3: it links voxel (0, 4) to (0, 5), which does not link it back"},
+    };
+    for (const Crafted& crafted : files) {
+        SCOPED_TRACE(crafted.file);
+        std::string message = "(loaded)";
+        try {
+            NavMesh::Load(FixtureFolder() / crafted.file);
+        } catch (const NavMeshException& e) {
+            message = e.what();
+        }
+        EXPECT_CONTAINS(message, std::string(crafted.file) + ": navigation data " + crafted.message);
+    }
+}
+
 } // namespace
