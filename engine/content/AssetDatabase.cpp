@@ -5,6 +5,7 @@
 
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/content/detail/JsonText.h"
 #include "engine/core/TypeName.h"
 #include "engine/runtime/Runtime.h"
 
@@ -87,11 +88,7 @@ Json AssetDatabase::ReadJson(std::string_view path) const
     if (!in) throw ContentException(normal, "", "missing file (looked for " + full.string() + ")");
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& error) {
-        throw ContentException(normal, "", std::string("invalid JSON: ") + error.what());
-    }
+    return ParseJsonText<Json>(text.str(), normal);
 }
 
 ScriptableAsset* AssetDatabase::Find(std::string_view path) const

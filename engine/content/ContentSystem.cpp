@@ -105,7 +105,7 @@ void ContentSystem::ReloadProject()
     if (navigation != document.end()) {
         if (!navigation->is_object())
             throw ContentException(ProjectSettings::FILE_NAME, "navigation", "expected an object");
-        loaded.navigation = *navigation;
+        loaded.navigation = std::move(*navigation);
         document.erase("navigation");
     }
     ReadFields(ProjectSettings::FILE_NAME, document, loaded);

@@ -61,6 +61,19 @@ constexpr std::string_view COMPONENT_KEYS[] = {"type", "id", "enabled", "fields"
 constexpr std::string_view OBJECT_OVERRIDE_KEYS[] = {"target", "name", "tag", "layer", "active", "transform"};
 constexpr std::string_view COMPONENT_OVERRIDE_KEYS[] = {"target", "enabled", "fields"};
 
+// One level deeper while it lives (also when the level fails).
+class DepthScope
+{
+public:
+    explicit DepthScope(int& depth) : m_depth(depth) { ++m_depth; }
+    ~DepthScope() { --m_depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+private:
+    int& m_depth;
+};
+
 } // namespace
 
 // The file-local ids of one file (a scene, or one template instance) and the resolver of its references.
@@ -234,6 +247,9 @@ void HierarchyBuilder::ApplyObjectKey(const Scope& scope, GameObject& object, co
 GameObject* HierarchyBuilder::BuildObject(Scope& scope, const Json& description, const std::string& path,
                                           Transform* parent, const std::string& defaultName, bool& active)
 {
+    if (m_depth >= MAX_DEPTH)
+        Fail(scope, path, "objects nested more than " + std::to_string(MAX_DEPTH) + " deep");
+    DepthScope depth(m_depth);
     std::string name = defaultName;
     bool rect = false;
     for (const auto& [key, value] : description.items()) {
