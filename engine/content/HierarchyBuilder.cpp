@@ -228,9 +228,13 @@ void HierarchyBuilder::ApplyObjectKey(const Scope& scope, GameObject& object, co
     } else if (key == "layer") {
         int layer = -1;
         if (value.is_number_integer()) {
+            // Compared as written: a narrowing read would take 4294967296 for layer 0.
+            const bool inRange = value.is_number_unsigned()
+                                     ? value.get<std::uint64_t>() < ProjectSettings::LAYER_COUNT
+                                     : value.get<std::int64_t>() >= 0 &&
+                                           value.get<std::int64_t>() < ProjectSettings::LAYER_COUNT;
+            if (!inRange) Fail(scope, Join(path, key), "a layer is from 0 to 31, not " + value.dump());
             layer = value.get<int>();
-            if (layer < 0 || layer >= ProjectSettings::LAYER_COUNT)
-                Fail(scope, Join(path, key), "a layer is from 0 to 31, not " + value.dump());
         } else if (value.is_string()) {
             const std::string& name = value.get_ref<const std::string&>();
             layer = m_project != nullptr ? m_project->NameToLayer(name) : -1;

@@ -69,8 +69,10 @@ private:
 };
 
 // Reads one record of a content file into an object through its field description. Missing fields
-// keep the object's values; a key that no field claims, a value of the wrong kind, an unknown enum
-// name or a reference that names nothing is a ContentException naming the file and the field path.
+// keep the object's values; a key that no field claims, a value of the wrong kind, a number out of
+// the range of its field (an integer wider than the field's type or an enumeration's underlying type,
+// a number too large for a float, more elements than a fixed-size array holds), an unknown enum name
+// or a reference that names nothing is a ContentException naming the file and the field path.
 class JsonReader final : public FieldVisitor
 {
 public:
@@ -105,6 +107,10 @@ public:
     void Visit(std::string_view name, Rect& value) override;
     void VisitEnum(std::string_view name, std::int64_t& value, const EnumInfo& info) override;
     void VisitRef(std::string_view name, RefSlot& slot) override;
+    void VisitInteger(std::string_view name, std::int64_t& value, std::int64_t minimum,
+                      std::int64_t maximum) override;
+    // Throws the ContentException at `field` below the current path.
+    void Invalid(std::string_view field, std::string_view problem) override;
     bool BeginRecord(std::string_view name) override;
     void EndRecord() override;
     std::optional<std::size_t> BeginArray(std::string_view name, std::size_t size) override;
@@ -125,6 +131,7 @@ private:
     void Leave() { m_path.Pop(); }
     void CheckRecordComplete(const Frame& frame);
     template <class T> void ReadInteger(std::string_view name, T& value);
+    std::int64_t Integer(const Json& value, std::int64_t minimum, std::int64_t maximum);
     template <class T> void ReadFloat(std::string_view name, T& value);
     float Number(const Json& value, std::string_view what);
     void ReadFloats(const Json& value, float* out, std::size_t count, const char* const* names,

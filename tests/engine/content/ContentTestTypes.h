@@ -42,6 +42,19 @@ enum class Channels : std::uint32_t
     Shoot = 4,
 };
 
+enum class Grade : std::uint8_t
+{
+    Low = 0,
+    High = 200,
+};
+
+enum class Sides : std::int16_t
+{
+    None = 0,
+    Left = 1,
+    Right = 2,
+};
+
 } // namespace contenttest
 
 template <> struct engine::EnumNames<contenttest::Mood>
@@ -51,6 +64,15 @@ template <> struct engine::EnumNames<contenttest::Mood>
 template <> struct engine::EnumNames<contenttest::Channels>
 {
     static constexpr EnumEntry entries[] = {{"None", 0}, {"Move", 1}, {"Look", 2}, {"Shoot", 4}};
+    static constexpr bool flags = true;
+};
+template <> struct engine::EnumNames<contenttest::Grade>
+{
+    static constexpr EnumEntry entries[] = {{"Low", 0}, {"High", 200}};
+};
+template <> struct engine::EnumNames<contenttest::Sides>
+{
+    static constexpr EnumEntry entries[] = {{"None", 0}, {"Left", 1}, {"Right", 2}};
     static constexpr bool flags = true;
 };
 
@@ -208,6 +230,51 @@ inline void AllKinds::VisitFields(engine::FieldVisitor& visitor)
     engine::Field(visitor, "onCount", onCount);
 }
 
+// A component with a field of every numeric width and shape, for the range checks of the reader.
+class Numbers : public engine::Behaviour
+{
+public:
+    std::int8_t int8 = 0;
+    std::uint8_t uint8 = 0;
+    std::int16_t int16 = 0;
+    std::uint16_t uint16 = 0;
+    std::uint64_t uint64 = 0;
+    std::vector<std::int8_t> bytes;
+    Grade grade = Grade::Low;
+    Sides sides = Sides::None;
+    Mood mood = Mood::Calm;
+    float ratio = 0.0f;
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    engine::Color tint;
+    engine::Rect area;
+    std::array<int, 3> triple{};
+    engine::AnimationCurve curve;
+    engine::PersistentEvent<float> onRatio;
+
+    void VisitFields(engine::FieldVisitor& visitor) override
+    {
+        Behaviour::VisitFields(visitor);
+        engine::Field(visitor, "int8", int8);
+        engine::Field(visitor, "uint8", uint8);
+        engine::Field(visitor, "int16", int16);
+        engine::Field(visitor, "uint16", uint16);
+        engine::Field(visitor, "uint64", uint64);
+        engine::Field(visitor, "bytes", bytes);
+        engine::Field(visitor, "grade", grade);
+        engine::Field(visitor, "sides", sides);
+        engine::Field(visitor, "mood", mood);
+        engine::Field(visitor, "ratio", ratio);
+        engine::Field(visitor, "position", position);
+        engine::Field(visitor, "rotation", rotation);
+        engine::Field(visitor, "tint", tint);
+        engine::Field(visitor, "area", area);
+        engine::Field(visitor, "triple", triple);
+        engine::Field(visitor, "curve", curve);
+        engine::Field(visitor, "onRatio", onRatio);
+    }
+};
+
 // Holds a reference to a sibling's component (the template remapping case).
 class Aim : public engine::Behaviour
 {
@@ -242,6 +309,7 @@ inline void RegisterTestTypes()
     engine::RegisterContentTypes(registry);
     registry.RegisterComponent<Probe>();
     registry.RegisterComponent<AllKinds>();
+    registry.RegisterComponent<Numbers>();
     registry.RegisterComponent<Aim>();
     registry.RegisterComponent<Needed>();
     registry.RegisterComponent<Holder>();

@@ -90,4 +90,21 @@ TEST_F(Depth, TemplateInstancesCountTowardsTheDepthOfTheBuild)
     EXPECT_EQ(h.world().objectCount(), before);
 }
 
+class Layers : public ContentTest
+{
+};
+
+TEST_F(Layers, ALayerNumberIsCheckedAsWrittenNotAsItWouldBeNarrowed)
+{
+    for (const char* layer : {"32", "-1", "4294967296", "4294967307", "18446744073709551615"}) {
+        SCOPED_TRACE(layer);
+        Write("scenes/Broken.scene.json",
+              std::string(R"({"objects": [{"name": "A", "layer": )") + layer + "}]}");
+        EXPECT_EQ(ErrorOf([&] { engine::SceneManager::LoadScene("Broken"); }),
+                  std::string("scenes/Broken.scene.json: objects[0].layer: a layer is from 0 to 31, not ") +
+                      layer);
+    }
+    EXPECT_EQ(h.world().objectCount(), 0u);
+}
+
 } // namespace
