@@ -12,6 +12,7 @@
 
 #include "engine/content/ContentSystem.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/content/detail/JsonArchive.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

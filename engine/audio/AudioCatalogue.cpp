@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/JsonFieldReader.h"
+#include "engine/content/detail/JsonFieldReader.h"
 #include "engine/content/detail/JsonText.h"
 
 namespace engine {

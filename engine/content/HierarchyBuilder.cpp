@@ -1,4 +1,4 @@
-#include "engine/content/HierarchyBuilder.h"
+#include "engine/content/detail/HierarchyBuilder.h"
 
 #include <algorithm>
 #include <span>
@@ -8,6 +8,7 @@
 #include "engine/content/ProjectSettings.h"
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/content/detail/ContentJson.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/World.h"
@@ -373,7 +374,7 @@ GameObject* HierarchyBuilder::BuildTemplateRoot(const Template& original, Scope*
     m_chain.push_back(&original);
     m_descriptions.push_back(original.sharedDescription());
     inner = &NewScope(original.assetPath().empty() ? original.name() : original.assetPath());
-    GameObject* root = Build(*inner, *m_descriptions.back(), {}, parent, original.name(), active);
+    GameObject* root = Build(*inner, m_descriptions.back()->value, {}, parent, original.name(), active);
     m_chain.pop_back();
     return root;
 }

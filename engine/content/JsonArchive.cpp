@@ -1,4 +1,4 @@
-#include "engine/content/JsonArchive.h"
+#include "engine/content/detail/JsonArchive.h"
 
 #include <charconv>
 #include <cmath>

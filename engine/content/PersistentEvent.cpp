@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/content/JsonArchive.h"
+#include "engine/content/detail/JsonArchive.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 

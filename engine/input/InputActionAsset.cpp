@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentException.h"
-#include "engine/content/JsonFieldReader.h"
+#include "engine/content/detail/JsonFieldReader.h"
 #include "engine/content/detail/JsonText.h"
 #include "engine/core/Exceptions.h"
 

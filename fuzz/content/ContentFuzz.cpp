@@ -23,6 +23,7 @@
 #include "engine/content/ContentException.h"
 #include "engine/content/ContentSystem.h"
 #include "engine/content/Template.h"
+#include "engine/content/detail/ContentJson.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/runtime/Runtime.h"
@@ -152,7 +153,7 @@ void Load(Kind kind, std::string_view text)
         WriteFile(s_folders.content / ASSET_PATH, text);
         engine::ScriptableAsset* asset = content.assets().Load(ASSET_PATH);
         // Writing it back covers the writer with every value the reader let through.
-        content.assets().ToJson(*asset).dump();
+        engine::AssetToJson(*asset).dump();
         break;
     }
     case Kind::Template: {

@@ -1,6 +1,6 @@
 #include "ContentTestSupport.h"
 
-#include "engine/content/HierarchyBuilder.h"
+#include "engine/content/detail/HierarchyBuilder.h"
 #include "engine/scene/Scene.h"
 
 using contenttest::ContentTest;

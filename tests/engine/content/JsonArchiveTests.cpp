@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/content/JsonArchive.h"
+#include "engine/content/detail/JsonArchive.h"
 
 using contenttest::AllKinds;
 using contenttest::ContentTest;

@@ -1,5 +1,6 @@
 #include "ContentTestSupport.h"
 
+#include "engine/content/detail/JsonArchive.h"
 #include "engine/content/detail/JsonText.h"
 #include "engine/scene/Scene.h"
 

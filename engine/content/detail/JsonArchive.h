@@ -1,5 +1,8 @@
 #pragma once
 
+// Engine-internal: content JSON and the field reader and writer over it. Only the engine's .cpp files
+// and tests include it (the storage module's records reuse the reader).
+
 #include <cstdint>
 #include <optional>
 #include <string>

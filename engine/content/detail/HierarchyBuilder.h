@@ -1,5 +1,8 @@
 #pragma once
 
+// Engine-internal: the builder behind scene loads and template instantiation (ContentSystem,
+// Instantiate). Only the engine's .cpp files and tests include it.
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,9 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/content/JsonArchive.h"
+#include "engine/content/detail/JsonArchive.h"
 
 namespace engine {
+
+struct JsonDocument;
 
 class AssetDatabase;
 class Component;
@@ -118,7 +123,8 @@ private:
     std::vector<GameObject*> m_roots;
     std::vector<bool> m_rootActive;
     std::vector<const Template*> m_chain; // templates being built, outermost first (cycle check)
-    std::vector<std::shared_ptr<const Json>> m_descriptions; // the template descriptions pending fields read
+    std::vector<std::shared_ptr<const JsonDocument>>
+        m_descriptions; // template descriptions pending fields read
     std::size_t m_objectCount = 0;
     int m_depth = 0;           // objects being built, outermost to innermost
     bool m_nextIsRoot = false; // the next object made is a root of the build
