@@ -20,6 +20,7 @@
 #include "game/level/LevelTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/weapons/WeaponsTypes.h"
+#include "game/world/WorldTypes.h"
 
 namespace Vexmoor {
 
@@ -40,6 +41,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry)
     RegisterAITypes(registry);
     RegisterEnemyTypes(registry);
     RegisterLevelTypes(registry);
+    RegisterWorldTypes(registry);
 }
 
 void BootGame(engine::Runtime& runtime)

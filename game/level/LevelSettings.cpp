@@ -1,12 +1,21 @@
 #include "game/level/LevelSettings.h"
 
+#include "game/level/Scoreboard.h"
+
 namespace Vexmoor {
+
+void LevelSettingsDrops::VisitFields(engine::FieldVisitor& visitor)
+{
+    engine::Field(visitor, "probavility", probavility);
+}
 
 void LevelSettings::VisitFields(engine::FieldVisitor& visitor)
 {
     engine::ScriptableAsset::VisitFields(visitor);
     engine::Field(visitor, "healthMultiplier", healthMultiplier);
     engine::Field(visitor, "actions", actions);
+    engine::Field(visitor, "scoreboard", scoreboard);
+    engine::Field(visitor, "drops", drops);
 }
 
 } // namespace Vexmoor

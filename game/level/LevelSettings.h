@@ -3,9 +3,24 @@
 #include <vector>
 
 #include "engine/content/ScriptableAsset.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Ref.h"
 #include "game/level/LevelAction.h"
 
 namespace Vexmoor {
+
+class Scoreboard;
+
+// The item drops of a level, as the enemies read them.
+struct LevelSettingsDrops
+{
+    static constexpr float DEFAULT_PROBAVILITY = 60.0f;
+
+    // Percent: a dying enemy drops when a roll of 0 to 99 does not exceed it.
+    float probavility = DEFAULT_PROBAVILITY;
+
+    void VisitFields(engine::FieldVisitor& visitor);
+};
 
 // One level: its script of steps and the factors it applies. Only the fields that the enemy code
 // reads are declared here.
@@ -16,6 +31,9 @@ public:
     float healthMultiplier = 1.0f;
     // The level script, executed in array order.
     std::vector<LevelAction> actions;
+    // The running level's statistics (may be unset).
+    engine::Ref<Scoreboard> scoreboard;
+    LevelSettingsDrops drops;
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 };

@@ -16,6 +16,11 @@ Data::WeaponData& WeaponSettings::Record() const
     return gameData->GetWeapon(type);
 }
 
+void WeaponSettings::AddHeadshot()
+{
+    if (Data::GameData* gameData = Data::GameData::Instance()) gameData->GetWeapon(type).AddHeadshot();
+}
+
 bool WeaponSettings::IsUnlock() const
 {
     return Record().IsUnlock();

@@ -59,6 +59,9 @@ public:
     // The ids of all the weapon's attachments of the slot, in order (the enable flag ignored).
     std::vector<AttachmentId> GetAttachmentsIDBySlot(int slot) const;
 
+    // Counts one headshot in the weapon's statistics while the weapon is unlocked; nothing without a game.
+    void AddHeadshot();
+
     void UnlockSkin(Data::SkinID skin);
     void ChangeSkin(Data::SkinID skin);
 

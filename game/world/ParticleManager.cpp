@@ -1,0 +1,160 @@
+#include "game/world/ParticleManager.h"
+
+#include <string>
+
+#include "engine/content/Template.h"
+#include "engine/core/Exceptions.h"
+#include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Scene.h"
+#include "game/world/ParticleSettings.h"
+
+namespace Vexmoor {
+
+void ParticleManager::Load(ParticleSettings* settings)
+{
+    ParticleManager* manager = Instance();
+    if (manager == nullptr || settings == nullptr) return;
+    const std::int32_t key = settings->GetInstanceID();
+    if (manager->m_cache.contains(key)) return;
+    if (manager->m_cache.empty()) manager->m_cache.reserve(START_MEMORY_SIZE);
+    manager->m_cache.emplace(key, Entry());
+    manager->StartRoutine(manager->LoadRoutine(engine::Ref<ParticleSettings>(settings)));
+}
+
+engine::ParticleSystem* ParticleManager::Spawn(ParticleSettings* settings, const engine::Vector3& position,
+                                               const engine::Quaternion& rotation)
+{
+    if (settings == nullptr) throw engine::NullReferenceException("ParticleSettings");
+    ParticleManager* manager = Instance();
+    if (manager == nullptr) return nullptr;
+    return manager->Play(*settings, nullptr, position, rotation);
+}
+
+engine::ParticleSystem* ParticleManager::Spawn(ParticleSettings* settings, engine::Transform* target,
+                                               const engine::Vector3& position,
+                                               const engine::Quaternion& rotation, Space space)
+{
+    if (settings == nullptr) throw engine::NullReferenceException("ParticleSettings");
+    ParticleManager* manager = Instance();
+    if (manager == nullptr) return nullptr;
+    if (target == nullptr || space == Space::Self)
+        return manager->Play(*settings, target, position, rotation);
+    return manager->Play(*settings, target, target->InverseTransformPoint(position),
+                         engine::Quaternion::Inverse(target->rotation()) * rotation);
+}
+
+bool ParticleManager::IsLoaded(const ParticleSettings& settings) const
+{
+    auto found = m_cache.find(settings.GetInstanceID());
+    return found != m_cache.end() && found->second.loaded;
+}
+
+engine::Routine ParticleManager::LoadRoutine(engine::Ref<ParticleSettings> settings)
+{
+    const std::int32_t key = settings->GetInstanceID();
+    co_await engine::NextFrame();
+    std::vector<Variant> variants;
+    variants.reserve(settings ? settings->particleSystem.size() : 0);
+    const std::size_t count = settings ? settings->particleSystem.size() : 0;
+    for (std::size_t i = 0; i < count && settings; ++i) {
+        Variant& variant = variants.emplace_back();
+        variant.prefab = settings->particleSystem[i];
+        const int copies = settings->instanceCount > 0 ? settings->instanceCount : 0;
+        variant.copies.reserve(static_cast<std::size_t>(copies));
+        for (int n = 0; n < copies; ++n)
+            MakeCopy(variant);
+        co_await engine::NextFrame();
+    }
+    auto found = m_cache.find(key);
+    if (found == m_cache.end()) co_return;
+    found->second.variants = std::move(variants);
+    found->second.loaded = true;
+}
+
+engine::ParticleSystem* ParticleManager::MakeCopy(Variant& variant)
+{
+    if (!variant.prefab) return nullptr;
+    engine::GameObject* copy = engine::Instantiate(*variant.prefab);
+    engine::SceneManager::MoveGameObjectToScene(copy, gameObject()->scene());
+    copy->SetActive(false);
+    engine::ParticleSystem* system = copy->GetComponentInChildren<engine::ParticleSystem>(true);
+    if (system == nullptr)
+        throw engine::InvalidOperationException("Particle: " + variant.prefab->name() +
+                                                " has no particle system.");
+    variant.copies.emplace_back(system);
+    return system;
+}
+
+engine::ParticleSystem* ParticleManager::Play(ParticleSettings& settings, engine::Transform* target,
+                                              const engine::Vector3& position,
+                                              const engine::Quaternion& rotation)
+{
+    auto found = m_cache.find(settings.GetInstanceID());
+    if (found == m_cache.end())
+        throw engine::InvalidOperationException("Particle: " + settings.name() + " is not loading.");
+    if (!found->second.loaded)
+        throw engine::InvalidOperationException("Particle: " + settings.name() + " Pool is null.");
+    std::vector<Variant>& variants = found->second.variants;
+    if (variants.empty()) return nullptr;
+    Variant& variant =
+        variants[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(variants.size())))];
+    engine::ParticleSystem* system = nullptr;
+    for (const engine::Ref<engine::ParticleSystem>& copy : variant.copies)
+        if (copy && !copy->gameObject()->activeSelf()) {
+            system = copy.get();
+            break;
+        }
+    if (system == nullptr) system = MakeCopy(variant);
+    if (system == nullptr) return nullptr;
+    engine::Transform* placed = system->gameObject()->transform()->root();
+    placed->SetLocalScale(engine::Vector3::one());
+    if (target != nullptr)
+        placed->SetPositionAndRotation(target->TransformPoint(position), target->rotation() * rotation);
+    else
+        placed->SetPositionAndRotation(position, rotation);
+    placed->gameObject()->SetActive(true);
+    system->Play();
+    if (m_actives.capacity() == 0) m_actives.reserve(START_MEMORY_SIZE);
+    PlayedInstance& instance = m_actives.emplace_back();
+    instance.particleSystem = system;
+    instance.target = target;
+    instance.hasTarget = target != nullptr;
+    instance.localPosition = position;
+    instance.localRotation = rotation;
+    return system;
+}
+
+void ParticleManager::OnFrame()
+{
+    for (std::size_t i = m_actives.size(); i-- > 0;) {
+        const PlayedInstance& instance = m_actives[i];
+        engine::ParticleSystem* system = instance.particleSystem.get();
+        if (system != nullptr && system->IsAlive()) {
+            engine::Transform* placed = system->gameObject()->transform()->root();
+            const engine::Transform* target = instance.target.get();
+            if (instance.hasTarget && target != nullptr && placed->parent() == nullptr) {
+                placed->SetPositionAndRotation(target->TransformPoint(instance.localPosition),
+                                               target->rotation() * instance.localRotation);
+                placed->SetLocalScale(target->lossyScale());
+            }
+            continue;
+        }
+        if (system != nullptr) system->gameObject()->transform()->root()->gameObject()->SetActive(false);
+        m_actives.erase(m_actives.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void ParticleManager::OnDestroyed()
+{
+    m_actives.clear();
+    for (auto& [key, entry] : m_cache)
+        for (Variant& variant : entry.variants)
+            for (const engine::Ref<engine::ParticleSystem>& copy : variant.copies)
+                if (copy) engine::Destroy(copy->gameObject()->transform()->root()->gameObject());
+    m_cache.clear();
+    Singleton<ParticleManager>::OnDestroyed();
+}
+
+} // namespace Vexmoor
