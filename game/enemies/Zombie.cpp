@@ -287,12 +287,15 @@ void Zombie::OnDeactivate()
         if (engine::ParticleSystem* stump = StumpParticle(bone)) stump->gameObject()->SetActive(false);
     TargetManager::Remove(this);
     Hermes::RemoveListener<SoundInfo>(HermesEvent::OnSpawnSound, this, &Zombie::OnSpawnSound);
-    // A life cut short inside a jump obstacle or during a ragdoll push leaves nothing behind.
+    // A life cut short leaves nothing behind: no timer of it runs on (the hit window and the crawl
+    // ragdoll survive state changes, not lives), no collision stays ignored inside a jump obstacle, no
+    // ragdoll push counts as under way.
+    for (Timer* timer : Timers())
+        timer->Stop();
     IgnoreJumpColliders(false);
     m_jumpColliders.clear();
     m_obstacleID = -1;
     m_isAddForceActive = false;
-    m_pushRoutine = {};
 }
 
 void Zombie::OnDestroyed()
@@ -436,10 +439,7 @@ void Zombie::OnFrame()
     GameAIController::OnFrame();
     m_isExplosionDamage = false;
     const float dt = engine::Time::deltaTime();
-    for (Timer* timer :
-         {&m_attackTimer, &m_crawlAttackTimer, &m_deadTimer, &m_idleRandomTimer, &m_idleNewPathTimer,
-          &m_ragdollTimer, &m_waitForRagdollTimer, &m_headshotTimer, &m_crawlRagdollTimer, &m_hitEnableTimer,
-          &m_hitBackwardTimer, &m_travelTimer, &m_travelerTimer})
+    for (Timer* timer : Timers())
         timer->Update(dt);
     if (blackboard()->position.y < FALL_OUT_HEIGHT) Kill();
 }
@@ -464,13 +464,23 @@ void Zombie::OnLateFrame()
     UpdateDrops();
 }
 
+std::array<Timer*, Zombie::TIMER_COUNT> Zombie::Timers()
+{
+    return {&m_attackTimer,       &m_crawlAttackTimer, &m_deadTimer,           &m_idleRandomTimer,
+            &m_idleNewPathTimer,  &m_ragdollTimer,     &m_waitForRagdollTimer, &m_headshotTimer,
+            &m_crawlRagdollTimer, &m_hitEnableTimer,   &m_hitBackwardTimer,    &m_travelTimer,
+            &m_travelerTimer};
+}
+
 int Zombie::ActiveTimerCount() const
 {
+    const Timer* timers[] = {&m_attackTimer,         &m_crawlAttackTimer, &m_deadTimer,
+                             &m_idleRandomTimer,     &m_idleNewPathTimer, &m_ragdollTimer,
+                             &m_waitForRagdollTimer, &m_headshotTimer,    &m_crawlRagdollTimer,
+                             &m_hitEnableTimer,      &m_hitBackwardTimer, &m_travelTimer,
+                             &m_travelerTimer};
     int count = 0;
-    for (const Timer* timer :
-         {&m_attackTimer, &m_crawlAttackTimer, &m_deadTimer, &m_idleRandomTimer, &m_idleNewPathTimer,
-          &m_ragdollTimer, &m_waitForRagdollTimer, &m_headshotTimer, &m_crawlRagdollTimer, &m_hitEnableTimer,
-          &m_hitBackwardTimer, &m_travelTimer, &m_travelerTimer})
+    for (const Timer* timer : timers)
         if (timer->IsActive()) ++count;
     return count;
 }

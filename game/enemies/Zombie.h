@@ -121,6 +121,7 @@ public:
     static constexpr int TRAVELER_DRAW = 65;
     static constexpr float FOLLOW_LINK_DISTANCE = 0.2f;
     static constexpr std::size_t BONE_COUNT = ZombieBlackboard::BONE_COUNT;
+    static constexpr std::size_t TIMER_COUNT = 13;
 
     // The orientation of the gore effect at a severed joint, per bone (Euler degrees).
     static const std::array<engine::Quaternion, BONE_COUNT> BODY_PARTS_ROTATIONS;
@@ -303,6 +304,7 @@ protected:
 private:
     // Creation, spawning and the frame (Zombie.cpp).
     void CreateTimers();
+    std::array<Timer*, TIMER_COUNT> Timers();
     void BuildHitVolumes(ZombieBlackboard& blackboard);
     void BuildBodyParts(ZombieBlackboard& blackboard);
     void ApplySkin(ZombieBlackboard& blackboard);
@@ -430,7 +432,6 @@ private:
     engine::Ref<engine::Rigidbody> m_hipsRigidbody;
     bool m_isRagdollDelayCompleted = false;
     std::vector<engine::Ref<engine::Collider>> m_jumpColliders;
-    engine::RoutineHandle m_pushRoutine;
 };
 
 } // namespace Vexmoor
