@@ -31,6 +31,7 @@
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieBodyPart.h"
 #include "game/enemies/ZombieCharacterJointController.h"
+#include "game/enemies/ZombieHitAnimation.h"
 #include "game/enemies/ZombieSettings.h"
 #include "game/level/LevelSettings.h"
 #include "game/level/SceneSettings.h"
