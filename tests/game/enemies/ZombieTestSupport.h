@@ -115,7 +115,7 @@ public:
 };
 
 // A damage made to order.
-class TestDamage final : public Vexmoor::IZombieDamage
+class TestDamage : public Vexmoor::IZombieDamage
 {
 public:
     Vexmoor::DamageType type = Vexmoor::DamageType::Hit;
