@@ -166,8 +166,10 @@ const Json* JsonReader::Take(std::string_view name)
     Frame& frame = m_frames.back();
     if (frame.isArray) {
         if (frame.next >= frame.value->size()) return nullptr;
-        m_path.PushIndex(frame.next);
-        return &(*frame.value)[frame.next++];
+        const Json& element = (*frame.value)[frame.next++];
+        if (m_tolerant && element.is_null()) return nullptr;
+        m_path.PushIndex(frame.next - 1);
+        return &element;
     }
     const Json::object_t& object = frame.value->get_ref<const Json::object_t&>();
     std::size_t count = object.size();
@@ -181,6 +183,7 @@ const Json* JsonReader::Take(std::string_view name)
             ++frame.seenCount;
         }
         frame.next = index + 1;
+        if (m_tolerant && entry.second.is_null()) return nullptr;
         m_path.PushKey(entry.first);
         return &entry.second;
     }
@@ -189,7 +192,7 @@ const Json* JsonReader::Take(std::string_view name)
 
 void JsonReader::CheckRecordComplete(const Frame& frame)
 {
-    if (frame.seenCount >= frame.value->size()) return;
+    if (m_tolerant || frame.seenCount >= frame.value->size()) return;
     const Json::object_t& object = frame.value->get_ref<const Json::object_t&>();
     for (std::size_t i = 0; i < object.size(); ++i)
         if (m_seen[frame.seenFrom + i] == 0)

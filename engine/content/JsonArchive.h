@@ -71,6 +71,8 @@ private:
 // Reads one record of a content file into an object through its field description. Missing fields
 // keep the object's values; a key that no field claims, a value of the wrong kind, an unknown enum
 // name or a reference that names nothing is a ContentException naming the file and the field path.
+// In tolerant mode (for saved records, which outlive the code that wrote them) keys that no field
+// claims are skipped and a null value counts as a missing key; everything else is checked as above.
 class JsonReader final : public FieldVisitor
 {
 public:
@@ -82,7 +84,11 @@ public:
     // Starts over on another record (keeps its buffers: one reader can serve many records).
     void Reset(std::string_view file, const Json& record, IReferenceResolver* resolver,
                std::string basePath = {});
-    // Checks that every key of the record was claimed by a field (call after VisitFields).
+    // Tolerant mode, off by default; kept across Reset.
+    void SetTolerant(bool tolerant) { m_tolerant = tolerant; }
+    bool tolerant() const { return m_tolerant; }
+    // Checks that every key of the record was claimed by a field (call after VisitFields); nothing to
+    // check in tolerant mode.
     void Finish();
     // Throws a ContentException at the current field.
     [[noreturn]] void Fail(std::string_view problem) const;
@@ -135,6 +141,7 @@ private:
     FieldPath m_path;
     std::vector<Frame> m_frames;
     std::vector<std::uint8_t> m_seen;
+    bool m_tolerant = false;
 };
 
 // Writes an object's fields into a JSON record, in description order. Floats are written in their

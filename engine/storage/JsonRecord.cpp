@@ -1,43 +1,19 @@
 #include "engine/storage/JsonRecord.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/content/ContentException.h"
+#include "engine/content/JsonArchive.h"
 
 namespace engine {
 
-std::string JsonPath::ToString() const
-{
-    std::vector<const JsonPath*> chain;
-    for (const JsonPath* node = this; node != nullptr && node->parent != nullptr; node = node->parent) {
-        chain.push_back(node);
-    }
-    if (chain.empty()) return "(root)";
-    std::string text;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const JsonPath& node = **it;
-        if (node.key.empty()) {
-            text += fmt::format("[{}]", node.index);
-        } else {
-            if (!text.empty()) text += '.';
-            text += node.key;
-        }
-    }
-    return text;
-}
-
-namespace json_detail {
-
 namespace {
-
-std::string Describe(const nlohmann::json& value)
-{
-    std::string shown = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-    return fmt::format("{} {}", value.type_name(), shown);
-}
 
 // nlohmann's messages start with "[json.exception.parse_error.101] ": keep only the readable part.
 std::string WithoutExceptionId(const char* message)
@@ -50,58 +26,278 @@ std::string WithoutExceptionId(const char* message)
     return std::string(text);
 }
 
-} // namespace
-
-void ThrowTypeMismatch(const JsonPath& path, std::string_view expected, const nlohmann::json& found)
+std::string Describe(const Json& value)
 {
-    throw JsonError(
-        fmt::format("JSON field '{}': expected {}, found {}", path.ToString(), expected, Describe(found)));
+    std::string shown = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    constexpr std::size_t SHOWN_LENGTH = 40;
+    if (shown.size() > SHOWN_LENGTH) shown = shown.substr(0, SHOWN_LENGTH - 3) + "...";
+    return fmt::format("{} {}", value.type_name(), shown);
 }
 
-void ThrowOutOfRange(const JsonPath& path, const nlohmann::json& found, std::string_view type)
+// The parser's own handler, except that every parse failure becomes a JsonError naming where it
+// happened: nlohmann reports a number too large for a double (406) without a position.
+class DocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json>
 {
-    throw JsonError(fmt::format("JSON field '{}': {} is out of range for this {} field", path.ToString(),
-                                found.dump(), type));
-}
-
-void ThrowConversion(const JsonPath& path, const std::exception& error)
-{
-    throw JsonError(fmt::format("JSON field '{}': {}", path.ToString(), WithoutExceptionId(error.what())));
-}
-
-nlohmann::json ParseObject(std::string_view text)
-{
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw JsonError(fmt::format("malformed JSON: {}", WithoutExceptionId(e.what())));
+public:
+    DocumentBuilder(Json& document, std::string_view text)
+        : nlohmann::detail::json_sax_dom_parser<Json>(document, true), m_text(text)
+    {
     }
-    if (!document.is_object()) {
+
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error)
+    {
+        if (dynamic_cast<const nlohmann::detail::parse_error*>(&error) != nullptr)
+            throw JsonError("malformed JSON: " + WithoutExceptionId(error.what()));
+        throw JsonError(
+            fmt::format("malformed JSON: {} at {}: '{}'", NumberProblem(error), Where(position), token));
+    }
+
+private:
+    static std::string NumberProblem(const nlohmann::detail::exception& error)
+    {
+        constexpr int NUMBER_OVERFLOW = 406;
+        return error.id == NUMBER_OVERFLOW ? "number out of range" : WithoutExceptionId(error.what());
+    }
+
+    // "line 3, column 12", counted as the parser counts its own errors.
+    std::string Where(std::size_t position) const
+    {
+        std::size_t line = 1;
+        std::size_t column = 0;
+        for (std::size_t i = 0; i < position && i < m_text.size(); ++i) {
+            if (m_text[i] == '\n') {
+                ++line;
+                column = 0;
+            } else {
+                ++column;
+            }
+        }
+        return fmt::format("line {}, column {}", line, column);
+    }
+
+    std::string_view m_text;
+};
+
+Json ParseDocument(std::string_view text)
+{
+    Json document;
+    DocumentBuilder builder(document, text);
+    try {
+        Json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const nlohmann::json::exception& error) {
+        // Everything is reported through parse_error; this is a safety net for the library's other paths.
+        throw JsonError("malformed JSON: " + WithoutExceptionId(error.what()));
+    }
+    if (!document.is_object())
         throw JsonError(
             fmt::format("JSON document: expected an object at the root, found {}", Describe(document)));
-    }
     return document;
 }
 
-std::string Dump(const nlohmann::ordered_json& document, bool indented)
+bool IsNamedValue(const EnumInfo& info, std::int64_t value)
 {
+    for (const EnumEntry& entry : info.entries)
+        if (entry.value == value) return true;
+    return false;
+}
+
+// The content reader in tolerant mode, with the checks that records add: floats within the float
+// range, and enumerations that have names holding one of them. Tracks the field path for its own
+// errors (the content reader reports those it finds itself).
+class RecordReader final : public FieldVisitor
+{
+public:
+    explicit RecordReader(JsonReader& reader) : m_reader(reader)
+    {
+        m_containers.push_back(Container{false, 0});
+    }
+
+    bool IsLoading() const override { return true; }
+
+    void Visit(std::string_view name, bool& value) override { Forward(name, value); }
+    void Visit(std::string_view name, std::int32_t& value) override { Forward(name, value); }
+    void Visit(std::string_view name, std::int64_t& value) override { Forward(name, value); }
+    void Visit(std::string_view name, std::uint32_t& value) override { Forward(name, value); }
+    void Visit(std::string_view name, double& value) override { Forward(name, value); }
+    void Visit(std::string_view name, std::string& value) override { Forward(name, value); }
+    void Visit(std::string_view name, Vector2& value) override { Forward(name, value); }
+    void Visit(std::string_view name, Vector3& value) override { Forward(name, value); }
+    void Visit(std::string_view name, Vector4& value) override { Forward(name, value); }
+    void Visit(std::string_view name, Quaternion& value) override { Forward(name, value); }
+    void Visit(std::string_view name, Color& value) override { Forward(name, value); }
+    void Visit(std::string_view name, Rect& value) override { Forward(name, value); }
+    void VisitRef(std::string_view name, RefSlot& slot) override
+    {
+        Advance();
+        m_reader.VisitRef(name, slot);
+    }
+
+    void Visit(std::string_view name, float& value) override
+    {
+        // Read wide, so that a number beyond the float range is seen rather than turned into infinity.
+        double wide = value;
+        const std::string where = PathOf(name);
+        Forward(name, wide);
+        if (std::isfinite(wide) && std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max()))
+            throw JsonError(fmt::format("JSON field '{}': the value {} is out of range", where, wide));
+        value = static_cast<float>(wide);
+    }
+
+    void VisitEnum(std::string_view name, std::int64_t& value, const EnumInfo& info) override
+    {
+        // A sentinel tells a value read from one left alone by a missing key.
+        constexpr std::int64_t ABSENT = std::numeric_limits<std::int64_t>::min();
+        const std::int64_t before = value;
+        const std::string where = PathOf(name);
+        value = ABSENT;
+        Advance();
+        try {
+            m_reader.VisitEnum(name, value, info);
+        } catch (...) {
+            value = before;
+            throw;
+        }
+        if (value == ABSENT) {
+            value = before;
+            return;
+        }
+        if (!info.entries.empty() && !info.flags && !IsNamedValue(info, value)) {
+            const std::int64_t found = value;
+            value = before;
+            throw JsonError(
+                fmt::format("JSON field '{}': {} is not a value of {}", where, found, EnumTypeName(info)));
+        }
+    }
+
+    bool BeginRecord(std::string_view name) override
+    {
+        Advance();
+        if (!m_reader.BeginRecord(name)) return false;
+        m_containers.push_back(Container{false, 0});
+        return true;
+    }
+    void EndRecord() override
+    {
+        m_containers.pop_back();
+        m_reader.EndRecord();
+    }
+    std::optional<std::size_t> BeginArray(std::string_view name, std::size_t size) override
+    {
+        Advance();
+        std::optional<std::size_t> count = m_reader.BeginArray(name, size);
+        if (count) m_containers.push_back(Container{true, 0});
+        return count;
+    }
+    void EndArray() override
+    {
+        m_containers.pop_back();
+        m_reader.EndArray();
+    }
+
+private:
+    struct Container
+    {
+        bool isArray;
+        std::size_t next; // arrays: index of the next element
+    };
+
+    template <class T> void Forward(std::string_view name, T& value)
+    {
+        Advance();
+        m_reader.Visit(name, value);
+    }
+
+    // Elements of an array are visited in order, one call each: count them.
+    void Advance()
+    {
+        Container& top = m_containers.back();
+        if (top.isArray) ++top.next;
+    }
+
+    // The path of the field about to be visited.
+    std::string PathOf(std::string_view name) const
+    {
+        const Container& top = m_containers.back();
+        std::string path = m_reader.path();
+        if (top.isArray) return fmt::format("{}[{}]", path, top.next);
+        if (!path.empty()) path += '.';
+        path += name;
+        return path;
+    }
+
+    JsonReader& m_reader;
+    std::vector<Container> m_containers;
+};
+
+// The content writer, with enumerations written as their integer values.
+class RecordWriter final : public FieldVisitor
+{
+public:
+    explicit RecordWriter(JsonWriter& writer) : m_writer(writer) {}
+
+    bool IsLoading() const override { return false; }
+    void Visit(std::string_view name, bool& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, std::int32_t& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, std::int64_t& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, std::uint32_t& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, float& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, double& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, std::string& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, Vector2& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, Vector3& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, Vector4& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, Quaternion& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, Color& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, Rect& value) override { m_writer.Visit(name, value); }
+    void VisitEnum(std::string_view name, std::int64_t& value, const EnumInfo&) override
+    {
+        m_writer.Visit(name, value);
+    }
+    void VisitRef(std::string_view name, RefSlot& slot) override { m_writer.VisitRef(name, slot); }
+    bool BeginRecord(std::string_view name) override { return m_writer.BeginRecord(name); }
+    void EndRecord() override { m_writer.EndRecord(); }
+    std::optional<std::size_t> BeginArray(std::string_view name, std::size_t size) override
+    {
+        return m_writer.BeginArray(name, size);
+    }
+    void EndArray() override { m_writer.EndArray(); }
+
+private:
+    JsonWriter& m_writer;
+};
+
+} // namespace
+
+void JsonRecord::ReadInto(std::string_view text, Description record)
+{
+    const Json document = ParseDocument(text);
     try {
-        return document.dump(indented ? 4 : -1, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
-    } catch (const nlohmann::ordered_json::type_error& e) {
-        throw JsonError(fmt::format("cannot write JSON: {}", WithoutExceptionId(e.what())));
+        JsonReader reader({}, document, nullptr);
+        reader.SetTolerant(true);
+        RecordReader visitor(reader);
+        record.visit(record.record, visitor);
+    } catch (const ContentException& error) {
+        throw JsonError(fmt::format("JSON field '{}': {}", error.field(), error.problem()));
     }
 }
 
-double ShortestDouble(float value)
+std::string JsonRecord::WriteFrom(Description record, bool indented)
 {
-    if (!std::isfinite(value)) return static_cast<double>(value);
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    *result.ptr = '\0';
-    return std::strtod(buffer, nullptr);
+    constexpr int INDENT = 4;
+    Json document;
+    try {
+        JsonWriter writer({}, nullptr);
+        RecordWriter visitor(writer);
+        record.visit(record.record, visitor);
+        document = std::move(writer.result());
+    } catch (const ContentException& error) {
+        throw JsonError(fmt::format("JSON field '{}': {}", error.field(), error.problem()));
+    }
+    try {
+        return document.dump(indented ? INDENT : -1, ' ', false, Json::error_handler_t::strict);
+    } catch (const nlohmann::json::exception& error) {
+        throw JsonError("cannot write JSON: " + WithoutExceptionId(error.what()));
+    }
 }
-
-} // namespace json_detail
 
 } // namespace engine

@@ -14,6 +14,8 @@
 #include "game/core/AudioTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/core/PhysicsHelperTypes.h"
+#include "game/data/DataTypes.h"
+#include "game/weapons/WeaponsTypes.h"
 
 namespace Vexmoor {
 
@@ -28,6 +30,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry)
     RegisterCoreTypes(registry);
     RegisterAudioTypes(registry);
     RegisterPhysicsHelperTypes(registry);
+    Weapons::RegisterWeaponsTypes(registry);
+    Data::RegisterDataTypes(registry);
 }
 
 void BootGame(engine::Runtime& runtime)

@@ -3,8 +3,9 @@
 #include <chrono>
 #include <random>
 
+#include <fmt/format.h>
+
 #include "engine/core/FieldVisitor.h"
-#include "engine/storage/JsonRecord.h"
 
 namespace Vexmoor {
 
@@ -42,16 +43,14 @@ int SafeInt32::Value() const
     return static_cast<int>(static_cast<std::uint32_t>(difference));
 }
 
-void SafeInt32::VisitJson(engine::JsonFieldVisitor& visitor)
+std::string SafeInt32::ToString(std::string_view format) const
 {
-    // The plain number lives only in this call, never in the counter.
-    std::int32_t value = Value();
-    visitor.Field("value", value);
-    if (visitor.IsLoading()) Set(value);
+    return fmt::format(fmt::runtime(fmt::format("{{:{}}}", format)), Value());
 }
 
 void SafeInt32::VisitFields(engine::FieldVisitor& visitor)
 {
+    // The plain number lives only in this call, never in the counter.
     std::int32_t value = Value();
     engine::Field(visitor, "value", value);
     if (visitor.IsLoading()) Set(value);

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class FieldVisitor;
-class JsonFieldVisitor;
 } // namespace engine
 
 namespace Vexmoor {
@@ -35,7 +35,11 @@ public:
     int Value() const;
     explicit operator int() const { return Value(); }
 
+    // The decoded value as text, as an int formats: plain, or with a format specification in the
+    // project's string-format syntax (what follows the colon in "{:05}", "{:+}", "{:x}").
+    // Throws fmt::format_error for a specification that does not apply to an int.
     std::string ToString() const { return std::to_string(Value()); }
+    std::string ToString(std::string_view format) const;
     int GetHashCode() const { return Value(); }
     bool Equals(const SafeInt32& other) const { return Value() == other.Value(); }
     bool Equals(int other) const { return Value() == other; }
@@ -64,10 +68,9 @@ public:
     friend bool operator==(const SafeInt32& a, const SafeInt32& b) { return a.Value() == b.Value(); }
     friend auto operator<=>(const SafeInt32& a, const SafeInt32& b) { return a.Value() <=> b.Value(); }
 
-    // The saved form, for the JSON records: writing fills "value" from the decoded value; reading sets
-    // the value read under a fresh offset (a missing key keeps the value, under a fresh offset too).
-    void VisitJson(engine::JsonFieldVisitor& visitor);
-    // The same for content and copies.
+    // The saved form, for records, content and copies alike: {"value": n}. Writing takes the decoded
+    // value; reading sets the value read under a fresh offset (a missing key keeps the value, under a
+    // fresh offset too).
     void VisitFields(engine::FieldVisitor& visitor);
 
 private:

@@ -19,17 +19,17 @@ enum class Difficulty
 struct Counter
 {
     int value = 0;
-    void VisitJson(JsonFieldVisitor& v) { v.Field("value", value); }
+    void VisitFields(FieldVisitor& v) { Field(v, "value", value); }
 };
 
 struct Score
 {
     int points = 0;
     double time = 0.0;
-    void VisitJson(JsonFieldVisitor& v)
+    void VisitFields(FieldVisitor& v)
     {
-        v.Field("points", points);
-        v.Field("time", time);
+        Field(v, "points", points);
+        Field(v, "time", time);
     }
 };
 
@@ -38,11 +38,11 @@ struct DifficultyRecord
     Difficulty type = Difficulty::Normal;
     bool isUnlock = false;
     std::vector<Score> scores;
-    void VisitJson(JsonFieldVisitor& v)
+    void VisitFields(FieldVisitor& v)
     {
-        v.Field("type", type);
-        v.Field("isUnlock", isUnlock);
-        v.Field("scores", scores);
+        Field(v, "type", type);
+        Field(v, "isUnlock", isUnlock);
+        Field(v, "scores", scores);
     }
 };
 
@@ -50,10 +50,10 @@ struct LevelRecord
 {
     std::string id;
     std::vector<DifficultyRecord> difficulty;
-    void VisitJson(JsonFieldVisitor& v)
+    void VisitFields(FieldVisitor& v)
     {
-        v.Field("id", id);
-        v.Field("difficulty", difficulty);
+        Field(v, "id", id);
+        Field(v, "difficulty", difficulty);
     }
 };
 
@@ -66,16 +66,16 @@ struct GameRecord
     Counter level{1};
     std::int64_t deliveredTime = 0;
     float sensibility = 3.0f;
-    std::uint8_t small = 0;
-    void VisitJson(JsonFieldVisitor& v)
+    std::uint32_t small = 0;
+    void VisitFields(FieldVisitor& v)
     {
-        v.Field("levels", levels);
-        v.Field("enablesProps", enablesProps);
-        v.Field("money", money);
-        v.Field("level", level);
-        v.Field("deliveredTime", deliveredTime);
-        v.Field("sensibility", sensibility);
-        v.Field("small", small);
+        Field(v, "levels", levels);
+        Field(v, "enablesProps", enablesProps);
+        Field(v, "money", money);
+        Field(v, "level", level);
+        Field(v, "deliveredTime", deliveredTime);
+        Field(v, "sensibility", sensibility);
+        Field(v, "small", small);
     }
 };
 
@@ -155,15 +155,23 @@ TEST(JsonRecordTest, BadDocumentsThrowNamingThePositionOrTheFieldAndChangeNothin
         {R"({"money": {"value": 1},)", "malformed JSON: parse error at line 1, column 24"},
         {"{\n  \"levels\": [\n    {\"id\": 'A'}\n  ]\n}", "malformed JSON: parse error at line 3, column 12"},
         {"", "malformed JSON"},
+        // Numbers too large for a double: the library raises these as out_of_range, not as parse errors.
+        {R"({"sensibility": 1e999})", "malformed JSON: number out of range at line 1, column 21: '1e999'"},
+        {"{\"levels\": [],\n \"deliveredTime\": -2e400}",
+         "number out of range at line 2, column 24: '-2e400'"},
         {"[1, 2]", "expected an object at the root, found array"},
         {R"({"levels": [{"id": "A", "difficulty": [{}, {"isUnlock": "yes"}]}]})",
-         "JSON field 'levels[0].difficulty[1].isUnlock': expected a boolean, found string \"yes\""},
-        {R"({"money": {"value": 1.5}})", "JSON field 'money.value': expected an integer, found number 1.5"},
-        {R"({"money": {"value": 3000000000}})", "JSON field 'money.value': 3000000000 is out of range"},
-        {R"({"small": -1})", "JSON field 'small': -1 is out of range"},
-        {R"({"sensibility": 1e300})", "JSON field 'sensibility': 1e+300 is out of range"},
-        {R"({"enablesProps": {"0": 1}})", "JSON field 'enablesProps': expected an array, found object"},
-        {R"({"money": [1]})", "JSON field 'money': expected an object, found array [1]"},
+         "JSON field 'levels[0].difficulty[1].isUnlock': expected true or false, found a string"},
+        {R"({"money": {"value": 1.5}})", "JSON field 'money.value': expected an integer, found a number"},
+        {R"({"money": {"value": 3000000000}})",
+         "JSON field 'money.value': the value 3000000000 is out of range"},
+        {R"({"small": -1})", "JSON field 'small': the value -1 is out of range"},
+        {R"({"small": 4294967296})", "JSON field 'small': the value 4294967296 is out of range"},
+        {R"({"sensibility": 1e300})", "JSON field 'sensibility': the value 1e+300 is out of range"},
+        {R"({"enablesProps": {"0": 1}})", "JSON field 'enablesProps': expected an array, found an object"},
+        {R"({"money": [1]})", "JSON field 'money': expected an object, found an array"},
+        {R"({"levels": [{"difficulty": [{"scores": [{}, {"time": "long"}]}]}]})",
+         "JSON field 'levels[0].difficulty[0].scores[1].time': expected a number, found a string"},
     };
     for (const BadDocument& c : cases) {
         SCOPED_TRACE(c.text);
@@ -178,12 +186,65 @@ TEST(JsonRecordTest, BadDocumentsThrowNamingThePositionOrTheFieldAndChangeNothin
     }
 }
 
+enum class Prop
+{
+    Radar = 1,
+    Turret = 2,
+};
+
+struct Gadgets
+{
+    std::vector<Prop> enabled;
+    Prop selected = Prop::Radar;
+    void VisitFields(FieldVisitor& v)
+    {
+        Field(v, "enabled", enabled);
+        Field(v, "selected", selected);
+    }
+};
+
+} // namespace
+
+template <> struct EnumNames<Prop>
+{
+    static constexpr EnumEntry entries[] = {{"Radar", 1}, {"Turret", 2}};
+};
+
+namespace {
+
+TEST(JsonRecordTest, EnumerationsWithNamesAreWrittenAsNumbersAndReadOnlyAsOneOfTheirValues)
+{
+    Gadgets gadgets{{Prop::Turret, Prop::Radar}, Prop::Turret};
+    EXPECT_EQ(JsonRecord::Write(gadgets), R"({"enabled":[2,1],"selected":2})");
+
+    Gadgets read = JsonRecord::Parse<Gadgets>(R"({"enabled": [1, "Turret"], "selected": null})");
+    EXPECT_EQ(read.enabled, (std::vector<Prop>{Prop::Radar, Prop::Turret}));
+    EXPECT_EQ(read.selected, Prop::Radar);
+
+    const BadDocument cases[] = {
+        {R"({"enabled": [1, 5]})", "JSON field 'enabled[1]': 5 is not a value of Prop"},
+        {R"({"selected": 0})", "JSON field 'selected': 0 is not a value of Prop"},
+        {R"({"selected": 4294967298})", "JSON field 'selected': 4294967298 is not a value of Prop"},
+        {R"({"selected": "Bazooka"})", "JSON field 'selected': unknown value 'Bazooka' for Prop"},
+    };
+    for (const BadDocument& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            JsonRecord::Read(c.text, gadgets);
+            ADD_FAILURE() << "accepted";
+        } catch (const JsonError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(JsonRecord::Write(gadgets), R"({"enabled":[2,1],"selected":2})");
+    }
+}
+
 TEST(JsonRecordTest, TextThatIsNotUtf8CannotBeWritten)
 {
     struct Named
     {
         std::string name = "bad \xff byte";
-        void VisitJson(JsonFieldVisitor& v) { v.Field("name", name); }
+        void VisitFields(FieldVisitor& v) { Field(v, "name", name); }
     };
     EXPECT_THROW(JsonRecord::Write(Named{}), JsonError);
 }

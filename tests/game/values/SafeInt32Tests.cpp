@@ -34,10 +34,10 @@ struct Wallet
     SafeInt32 money;
     int level = 1;
 
-    void VisitJson(engine::JsonFieldVisitor& visitor)
+    void VisitFields(engine::FieldVisitor& visitor)
     {
-        visitor.Field("money", money);
-        visitor.Field("level", level);
+        engine::Field(visitor, "money", money);
+        engine::Field(visitor, "level", level);
     }
 };
 
@@ -63,6 +63,18 @@ TEST(SafeInt32, ArithmeticAndComparisonsActOnTheDecodedValues)
     counter -= 1;
     counter *= 2;
     EXPECT_EQ(counter.Value(), 24);
+}
+
+TEST(SafeInt32, FormatsItsValueAsAnIntWould)
+{
+    const SafeInt32 value(42);
+    EXPECT_EQ(value.ToString("05"), "00042");
+    EXPECT_EQ(value.ToString("+"), "+42");
+    EXPECT_EQ(value.ToString(">4"), "  42");
+    EXPECT_EQ(SafeInt32(-7).ToString("03"), "-07");
+    EXPECT_EQ(SafeInt32(255).ToString("x"), "ff");
+    EXPECT_EQ(value.ToString(""), "42");
+    EXPECT_ANY_THROW(value.ToString(".2f"));
 }
 
 TEST(SafeInt32, ArithmeticWrapsAt32Bits)

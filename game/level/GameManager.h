@@ -1,0 +1,37 @@
+#pragma once
+
+#include "game/core/Singleton.h"
+#include "game/data/GameDifficultyStats.h"
+#include "game/data/PropType.h"
+#include "game/data/SkinID.h"
+#include "game/weapons/AttachmentId.h"
+#include "game/weapons/BulletType.h"
+#include "game/weapons/WeaponType.h"
+
+namespace Vexmoor {
+
+// The level director, as the saved game's coin economy reaches it: the economy values read from
+// remote configuration. Only these getters are declared here; the director itself comes with the
+// level flow. All are pure reads.
+class GameManager : public Singleton<GameManager>
+{
+public:
+    // The weapon's price; -1 for a weapon without a key.
+    virtual int GetWeaponPrice(Weapons::WeaponType weapon) const = 0;
+    // The attachment's price; -1 for an id without a key.
+    virtual int GetAttachmentPrice(Weapons::AttachmentId attachment) const = 0;
+    // 1000 for every skin.
+    virtual int GetSkinPrice(Data::SkinID skin) const = 0;
+    // The radar's price; -1 for any other prop.
+    virtual int GetPropPrice(Data::PropType prop) const = 0;
+    // The price of one purchase of that ammunition; 0 without a key.
+    virtual int GetBulletPrice(Weapons::WeaponType weapon, Weapons::BulletType bullet) const = 0;
+    // The length of a rental in seconds; 0 without a key.
+    virtual float GetWeaponRentalTime(Weapons::WeaponType weapon) const = 0;
+    // The ammunition granted with a rental; 0 without a key.
+    virtual int GetWeaponRentalAmmo(Weapons::WeaponType weapon) const = 0;
+    // The multipliers of the current difficulty; all 0 outside Normal, Hard and Extreme.
+    virtual Data::GameDifficultyStats GetDifficultyStats() const = 0;
+};
+
+} // namespace Vexmoor
