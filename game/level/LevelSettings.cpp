@@ -1,0 +1,17 @@
+#include "game/level/LevelSettings.h"
+
+#include "engine/core/FieldVisitor.h"
+#include "game/level/Scoreboard.h"
+#include "game/weapons/WeaponSettings.h"
+
+namespace Vexmoor {
+
+void LevelSettings::VisitFields(engine::FieldVisitor& visitor)
+{
+    engine::ScriptableAsset::VisitFields(visitor);
+    engine::Field(visitor, "weapons", weapons);
+    engine::Field(visitor, "unlimitedAmmo", unlimitedAmmo);
+    engine::Field(visitor, "scoreboard", scoreboard);
+}
+
+} // namespace Vexmoor
