@@ -149,6 +149,17 @@ public:
     bool dead = false;
 };
 
+// The least weapon kind: it counts its fire-control calls.
+class TestWeapon final : public Vexmoor::Weapons::Weapon
+{
+public:
+    void Shoot() override { ++shots; }
+    void ReleaseShoot() override { ++releases; }
+
+    int shots = 0;
+    int releases = 0;
+};
+
 // Records the noises of shots.
 struct NoiseLog
 {
