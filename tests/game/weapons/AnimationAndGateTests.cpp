@@ -31,8 +31,9 @@ struct StateSpec
     float length;
     bool loop;
 };
-std::unique_ptr<engine::AnimatorController> Controller(std::initializer_list<StateSpec> states,
-                                                       std::initializer_list<engine::AnimatorControllerParameter> parameters)
+std::unique_ptr<engine::AnimatorController>
+Controller(std::initializer_list<StateSpec> states,
+           std::initializer_list<engine::AnimatorControllerParameter> parameters)
 {
     auto controller = std::make_unique<engine::AnimatorController>();
     controller->parameters = parameters;
@@ -213,13 +214,16 @@ TEST_F(WeaponAnimationDrivers, AnAutomaticDriverReportsItsLoopAndFiresTheLoopTri
         bool declared;
     };
     for (Case c : {Case{false}, Case{true}}) {
-        auto controller =
-            Controller({{"Idle", "", 1.0f, true}, {"First", "FIRST_SHOOT", 0.1f, false}, {"Loop", "SHOOT", 0.1f, true}},
-                       c.declared ? std::initializer_list<engine::AnimatorControllerParameter>{
-                                        Parameter("Shoot", Type::Bool), Parameter("is-first-shot", Type::Trigger),
-                                        Parameter("go-to-shot-loop", Type::Trigger)}
-                                  : std::initializer_list<engine::AnimatorControllerParameter>{
-                                        Parameter("Shoot", Type::Bool), Parameter("is-first-shot", Type::Trigger)});
+        auto controller = Controller(
+            {{"Idle", "", 1.0f, true}, {"First", "FIRST_SHOOT", 0.1f, false}, {"Loop", "SHOOT", 0.1f, true}},
+            c.declared
+                ? std::initializer_list<engine::AnimatorControllerParameter>{Parameter("Shoot", Type::Bool),
+                                                                             Parameter("is-first-shot",
+                                                                                       Type::Trigger),
+                                                                             Parameter("go-to-shot-loop",
+                                                                                       Type::Trigger)}
+                : std::initializer_list<engine::AnimatorControllerParameter>{
+                      Parameter("Shoot", Type::Bool), Parameter("is-first-shot", Type::Trigger)});
         engine::GameObject* model = engine::GameObject::Create("Rifle Model");
         model->AddComponent<engine::Animator>()->SetController(controller.get());
         model->AddComponent<Vexmoor::AnimatorCallbacks>();
@@ -278,7 +282,8 @@ TEST_F(WeaponAnimationDrivers, ALoopingShootStateFiresOncePerLoopFromItsSecondLo
 TEST_F(WeaponAnimationDrivers, AReloadLoopRefillsAtItsStartAndAtEachNewLoop)
 {
     auto controller = Controller({{"Shells", "Reload", 0.5f, true}}, {});
-    controller->layers[0].stateMachine.states[0].behaviours.push_back({"StateReloadLoopLimitedTimes", nullptr});
+    controller->layers[0].stateMachine.states[0].behaviours.push_back(
+        {"StateReloadLoopLimitedTimes", nullptr});
     controller->Build();
     auto* magazine = engine::GameObject::Create("Shotgun")->AddComponent<CountingMagazine>();
     engine::GameObject* model = engine::GameObject::Create("Model");
@@ -299,7 +304,9 @@ TEST_F(WeaponAnimationDrivers, LeavingAWeaponBackStateReturnsToThePreviousWeapon
     back.hasExitTime = true;
     controller->layers[0].stateMachine.states[0].transitions.push_back(back);
     controller->Build();
-    engine::GameObject::Create("Grenade Model")->AddComponent<engine::Animator>()->SetController(controller.get());
+    engine::GameObject::Create("Grenade Model")
+        ->AddComponent<engine::Animator>()
+        ->SetController(controller.get());
     h.Steps(5);
     EXPECT_EQ(player->restores, 0);
     h.Steps(10);
@@ -317,7 +324,8 @@ TEST_F(WeaponAnimationDrivers, TheRelayForwardsEachEventOnlyToTheWeaponKindItIsF
     EXPECT_EQ(Sound().AudibleInstanceCount("event:/Sounds/Weapons/1-Beretta/ShootSingle"), 1u);
     pistolRelay->ThrowShell();
     int shells = 0;
-    for (auto* shell : pistol.CurrentWeapon()->model->GetComponentsInChildren<Vexmoor::Weapons::BulletShellParticle>())
+    for (auto* shell :
+         pistol.CurrentWeapon()->model->GetComponentsInChildren<Vexmoor::Weapons::BulletShellParticle>())
         shells += shell->particleSystem()->particleCount();
     EXPECT_EQ(shells, 1);
 
@@ -335,8 +343,9 @@ TEST_F(WeaponAnimationDrivers, TheRelayForwardsEachEventOnlyToTheWeaponKindItIsF
     pumpRelay->ShotgunEnabledShoot();
     EXPECT_TRUE(pumpGun.IsShotEnabled());
 
-    for (auto event : {&Animations::FixSoundWeaponEvent::ThrowGrenade, &Animations::FixSoundWeaponEvent::ScopeIn,
-                       &Animations::FixSoundWeaponEvent::Detonate, &Animations::FixSoundWeaponEvent::RocketEnable})
+    for (auto event :
+         {&Animations::FixSoundWeaponEvent::ThrowGrenade, &Animations::FixSoundWeaponEvent::ScopeIn,
+          &Animations::FixSoundWeaponEvent::Detonate, &Animations::FixSoundWeaponEvent::RocketEnable})
         (pistolRelay->*event)();
     EXPECT_FALSE(pistolGun.IsShotEnabled()) << "events of other kinds change nothing";
     EXPECT_TRUE(engine::TypeRegistry::Global().HasMethod(*pistolRelay, "OnAssembleTurret"))

@@ -83,7 +83,8 @@ TEST_F(Definition, CreationBuildsTheNamedObjectWithItsClassVariantsDriversAndCam
     EXPECT_EQ(weapon->Bullets(), &beretta.bullets) << "shared, not copied";
     ASSERT_TRUE(weapon->SingleWeapon() && weapon->DoubleWeapon());
     EXPECT_NE(dynamic_cast<Animations::BerettaAnimator*>(weapon->SingleWeapon()->animation.get()), nullptr);
-    EXPECT_NE(dynamic_cast<Animations::DoubleBerettaAnimator*>(weapon->DoubleWeapon()->animation.get()), nullptr);
+    EXPECT_NE(dynamic_cast<Animations::DoubleBerettaAnimator*>(weapon->DoubleWeapon()->animation.get()),
+              nullptr);
     EXPECT_EQ(weapon->SingleWeapon()->animation->WeaponCameraAnimation(), sway);
 
     const Vexmoor::Weapons::InnerWeapon& single = *weapon->SingleWeapon();
@@ -120,8 +121,8 @@ TEST_F(Definition, TheSettingsAreSetBeforeTheDriversCreationHookAndReadAtItsStar
     auto* holder = object->AddComponent<weapontest::TestWeapon>();
     holder->weaponSettings = &beretta;
     auto variant = WeaponSettings::CreateInnerWeapon(*object->transform(), *beretta.model,
-                                                     engine::ComponentTypeOf<ProbeAnimation>(), beretta.animator.get(),
-                                                     nullptr, nullptr, headBob, sway);
+                                                     engine::ComponentTypeOf<ProbeAnimation>(),
+                                                     beretta.animator.get(), nullptr, nullptr, headBob, sway);
     auto* probe = dynamic_cast<ProbeAnimation*>(variant->animation.get());
     ASSERT_NE(probe, nullptr);
     EXPECT_TRUE(probe->sawSettings);
@@ -142,8 +143,10 @@ TEST_F(Definition, AMissingOrBrokenDefinitionFailsNamingTheAssetAndTheField)
         "layers": [{"name": "Base", "stateMachine": {"states": [{"name": "Idle"}]}}]}})");
     Write("templates/Fine.template.json", R"({"name": "Fine", "components": [{"type": "Animator"}],
         "children": [{"name": "camera_weapon_offset"}]})");
-    Write("templates/No Offset.template.json", R"({"name": "No Offset", "components": [{"type": "Animator"}]})");
-    Write("templates/No Animator.template.json", R"({"name": "No Animator", "children": [{"name": "camera_weapon_offset"}]})");
+    Write("templates/No Offset.template.json",
+          R"({"name": "No Offset", "components": [{"type": "Animator"}]})");
+    Write("templates/No Animator.template.json",
+          R"({"name": "No Animator", "children": [{"name": "camera_weapon_offset"}]})");
     const std::string shotgunWith = R"({"type": "WeaponSettings", "fields": {"type": "Shotgun",
         "animator": "animators/Plain.asset.json", "model": )";
     struct Case
@@ -157,32 +160,38 @@ TEST_F(Definition, AMissingOrBrokenDefinitionFailsNamingTheAssetAndTheField)
         {"Missing.asset.json", "", false, "settings/weapons/Missing.asset.json: missing file"},
         {"Bad Enum.asset.json", R"({"type": "WeaponSettings", "fields": {"type": "Pistol"}})", false,
          "settings/weapons/Bad Enum.asset.json: fields.type"},
-        {"Unknown.asset.json", R"({"type": "WeaponSettings", "fields": {"type": "Beretta", "damagee": 3}})", false,
-         "settings/weapons/Unknown.asset.json: fields.damagee"},
+        {"Unknown.asset.json", R"({"type": "WeaponSettings", "fields": {"type": "Beretta", "damagee": 3}})",
+         false, "settings/weapons/Unknown.asset.json: fields.damagee"},
         {"No Type.asset.json", R"({"type": "WeaponSettings", "fields": {"weaponClass": "Gun"}})", false,
          "settings/weapons/No Type.asset.json: fields.type: a weapon definition needs a weapon type"},
         {"Foreign.asset.json",
-         R"({"type": "WeaponSettings", "fields": {"type": "Beretta", "attachments": [{"id": "M4Scope"}]}})", false,
-         "settings/weapons/Foreign.asset.json: fields.attachments[0].id: Attachment M4Scope not an attachment of "
+         R"({"type": "WeaponSettings", "fields": {"type": "Beretta", "attachments": [{"id": "M4Scope"}]}})",
+         false,
+         "settings/weapons/Foreign.asset.json: fields.attachments[0].id: Attachment M4Scope not an "
+         "attachment of "
          "the weapon Beretta."},
         {"Glock.asset.json", R"({"type": "WeaponSettings", "fields": {"type": "Glock"}})", true,
          "settings/weapons/Glock.asset.json: fields.type: no weapon class builds the weapon type Glock"},
         {"No Model.asset.json", R"({"type": "WeaponSettings", "fields": {"type": "Shotgun"}})", true,
          "settings/weapons/No Model.asset.json: fields.model: the weapon Shotgun has no model template"},
         {"No Animator Controller.asset.json",
-         R"({"type": "WeaponSettings", "fields": {"type": "Shotgun", "model": "templates/Fine.template.json"}})", true,
-         "settings/weapons/No Animator Controller.asset.json: fields.animator: the weapon Shotgun has no animator "
+         R"({"type": "WeaponSettings", "fields": {"type": "Shotgun", "model": "templates/Fine.template.json"}})",
+         true,
+         "settings/weapons/No Animator Controller.asset.json: fields.animator: the weapon Shotgun has no "
+         "animator "
          "controller"},
         {"No Offset.asset.json", shotgunWith + R"("templates/No Offset.template.json"}})", true,
          "settings/weapons/No Offset.asset.json: fields.model: the model No Offset has no child named "
          "camera_weapon_offset"},
         {"No Animator.asset.json", shotgunWith + R"("templates/No Animator.template.json"}})", true,
-         "settings/weapons/No Animator.asset.json: fields.model: the model No Animator has no Animator at its root"},
+         "settings/weapons/No Animator.asset.json: fields.model: the model No Animator has no Animator at "
+         "its root"},
         {"Single Beretta.asset.json",
          R"({"type": "WeaponSettings", "fields": {"type": "Beretta", "model": "templates/Fine.template.json",
              "animator": "animators/Plain.asset.json"}})",
          true,
-         "settings/weapons/Single Beretta.asset.json: fields.doubleModel: the dual-wield weapon Beretta has no "
+         "settings/weapons/Single Beretta.asset.json: fields.doubleModel: the dual-wield weapon Beretta has "
+         "no "
          "double model template"},
     };
     for (const Case& c : cases)
@@ -256,7 +265,8 @@ TEST_F(Definition, TheBoundRecordsAmmunitionChangesAreRelayed)
     beretta.CreateWeapon(game, oscillation->transform(), headBob, sway);
     beretta.AddBullets(BulletType::Default, 5);
     beretta.DiscountBullets(BulletType::Default, 1);
-    const std::vector<std::pair<BulletType, int>> expected = {{BulletType::Default, 40}, {BulletType::Default, 39}};
+    const std::vector<std::pair<BulletType, int>> expected = {{BulletType::Default, 40},
+                                                              {BulletType::Default, 39}};
     EXPECT_EQ(changes, expected);
     beretta.Initialize(game->GetWeapon(WeaponType::Beretta));
     beretta.DiscountBullets(BulletType::Default, 1);

@@ -116,7 +116,8 @@ TEST_F(GunCore, ASingleHandGunFlashesOnlyItsPlainMuzzleAndEjectsOnlyItsOwnShell)
 {
     Gun& gun = RaisedBeretta();
     const BulletType kind = BulletType::Default;
-    EXPECT_EQ(gun.MuzzleEffectParticlesRight().at(kind).size(), 4u) << "single plain and suppressed, double right";
+    EXPECT_EQ(gun.MuzzleEffectParticlesRight().at(kind).size(), 4u)
+        << "single plain and suppressed, double right";
     EXPECT_EQ(gun.MuzzleEffectParticlesLeft().at(kind).size(), 2u) << "double left, plain and suppressed";
     EXPECT_EQ(gun.ShellEffectParticlesRight().at(kind).size(), 2u);
     EXPECT_EQ(gun.ShellEffectParticlesLeft().at(kind).size(), 1u);
@@ -155,7 +156,8 @@ TEST_F(GunCore, ADualWieldGunFlashesAndEjectsOnTheSideItsDriverNames)
     Fit(gun, AttachmentId::BerettaDoubleGun);
     ASSERT_TRUE(gun.IsDouble());
     ASSERT_EQ(gun.CurrentWeapon(), gun.DoubleWeapon().get());
-    auto* driver = dynamic_cast<Vexmoor::Weapons::Animations::DoubleBerettaAnimator*>(gun.AnimatorController());
+    auto* driver =
+        dynamic_cast<Vexmoor::Weapons::Animations::DoubleBerettaAnimator*>(gun.AnimatorController());
     ASSERT_NE(driver, nullptr);
     const engine::GameObject& model = *gun.DoubleWeapon()->model;
 

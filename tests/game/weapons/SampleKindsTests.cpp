@@ -62,7 +62,8 @@ TEST_F(SampleKinds, TheSecondEmptyPressInARowChangesTheWeaponUnlessAmmunitionIsU
     ASSERT_EQ(gun.MagazineBullets(), 0);
     gun.Shoot();
     EXPECT_EQ(player->weaponChanges, 0) << "the first empty press only sounds";
-    EXPECT_EQ(Sound().RecordCount(engine::AudioRecordKind::OneShot, "event:/Sounds/Weapons/Ammo Missing"), 1u);
+    EXPECT_EQ(Sound().RecordCount(engine::AudioRecordKind::OneShot, "event:/Sounds/Weapons/Ammo Missing"),
+              1u);
     h.Steps(15);
     gun.Shoot();
     EXPECT_EQ(player->weaponChanges, 1);
@@ -79,7 +80,8 @@ TEST_F(SampleKinds, TheShotgunReloadsOneShellPerLoopAndAPressEndsTheLoopAfterThe
 {
     WeaponSettings& definition = OwnedDefinition(weapontest::SHOTGUN, 20);
     auto& shotgun = dynamic_cast<Vexmoor::Weapons::Shotgun&>(BuildAndRaise(definition));
-    auto* animator = dynamic_cast<Vexmoor::Weapons::Animations::ShotgunAnimator*>(shotgun.AnimatorController());
+    auto* animator =
+        dynamic_cast<Vexmoor::Weapons::Animations::ShotgunAnimator*>(shotgun.AnimatorController());
     shotgun.SetMagazine(3.0f);
     shotgun.Reload();
     ASSERT_TRUE(animator->IsReloading());

@@ -46,7 +46,8 @@ protected:
         bullet.penetration = 3;
         bullet.pelletsCount = 8;
         bullet.dispersion = 0.1f;
-        packet = std::make_shared<WeaponRaycastDamage>(weapon, std::vector<RagdollBones>{RagdollBones::Spine});
+        packet =
+            std::make_shared<WeaponRaycastDamage>(weapon, std::vector<RagdollBones>{RagdollBones::Spine});
         single = std::make_unique<WeaponRaycaster>(&settings, packet);
         single->SetBullet(&bullet);
     }
@@ -159,8 +160,9 @@ TEST_F(ShotResolution, AShotThatHitsNothingRollsNothingAndOneThatHitsRollsOnlyTh
     engine::Random::SetState(hitBefore);
     for (int i = 0; i < 3; ++i)
         engine::Random::NextUInt();
-    EXPECT_EQ(engine::Random::state().s0, hitAfter.s0) << "yaw, pitch and the ragdoll roll: no critical "
-                                                          "or brutality value is drawn within 5 s of game time";
+    EXPECT_EQ(engine::Random::state().s0, hitAfter.s0)
+        << "yaw, pitch and the ragdoll roll: no critical "
+           "or brutality value is drawn within 5 s of game time";
     EXPECT_EQ(engine::Random::state().s3, hitAfter.s3);
 }
 
@@ -228,7 +230,9 @@ TEST_F(ShotResolution, TwoBarrelsAlternateTheirOffsetPelletByPellet)
     pellets.Raycast(0.0f, camera, misseds);
     ASSERT_EQ(misseds.size(), 4u);
     for (std::size_t i = 0; i < misseds.size(); ++i)
-        EXPECT_NEAR(camera->WorldToViewportPoint(misseds[i].point).x, i % 2 == 0 ? 0.6f : 0.4f, VIEWPORT_SLACK) << i;
+        EXPECT_NEAR(camera->WorldToViewportPoint(misseds[i].point).x, i % 2 == 0 ? 0.6f : 0.4f,
+                    VIEWPORT_SLACK)
+            << i;
 }
 
 TEST_F(ShotResolution, ThePacketAnswersDamageAndPushByTheRollsAndTheTarget)
@@ -296,8 +300,8 @@ TEST_F(ShotResolution, TheMeleeBoxFollowsTheAttackPointAndGrowsForAViewTiltedUpO
     engine::Vector3 forward;
     engine::Quaternion rotation;
     engine::Vector3 position;
-    const engine::Vector3 centre =
-        WeaponUtility::CalculateMeleeColliderPosition(melee, *point->transform(), forward, rotation, position);
+    const engine::Vector3 centre = WeaponUtility::CalculateMeleeColliderPosition(melee, *point->transform(),
+                                                                                 forward, rotation, position);
     EXPECT_EQ(centre, engine::Vector3(11.0f, 2.0f, 3.0f));
     EXPECT_EQ(position, engine::Vector3(10.0f, 0.0f, 0.0f));
 

@@ -72,18 +72,20 @@ protected:
         partMaterial = std::make_unique<engine::Material>("Standard");
         settings.type = WeaponType::M4;
         settings.SetName("7-M4");
-        settings.attachments = {Attachment(AttachmentId::M4GrenadeLauncher, AttachmentType::Barrel, 0, ""),
-                                Attachment(AttachmentId::M4Suppressor, AttachmentType::Barrel, 1, "suppressor"),
-                                Attachment(AttachmentId::M4Scope, AttachmentType::Sight, 2, "scope"),
-                                Attachment(AttachmentId::M4LaserSight, AttachmentType::Laser, 3, "laser")};
+        settings.attachments = {
+            Attachment(AttachmentId::M4GrenadeLauncher, AttachmentType::Barrel, 0, ""),
+            Attachment(AttachmentId::M4Suppressor, AttachmentType::Barrel, 1, "suppressor"),
+            Attachment(AttachmentId::M4Scope, AttachmentType::Sight, 2, "scope"),
+            Attachment(AttachmentId::M4LaserSight, AttachmentType::Laser, 3, "laser")};
         settings.attachments[2].skins.push_back({});
         settings.attachments[2].skins.back().material = partMaterial.get();
         settings.attachments[3].laserSettings.childPrefab = beam.get();
         settings.attachments[3].laserSettings.laserOrigin = "laser_origin";
-        settings.defaultAttachments = {Attachment(AttachmentId::None, AttachmentType::None, 0, "grip_default"),
-                                       Attachment(AttachmentId::None, AttachmentType::None, 1, "muzzle_default"),
-                                       Attachment(AttachmentId::None, AttachmentType::None, 2, "sight_default"),
-                                       Attachment(AttachmentId::None, AttachmentType::None, 2, "rail_scope")};
+        settings.defaultAttachments = {
+            Attachment(AttachmentId::None, AttachmentType::None, 0, "grip_default"),
+            Attachment(AttachmentId::None, AttachmentType::None, 1, "muzzle_default"),
+            Attachment(AttachmentId::None, AttachmentType::None, 2, "sight_default"),
+            Attachment(AttachmentId::None, AttachmentType::None, 2, "rail_scope")};
         record().Unlock();
     }
 
@@ -119,7 +121,8 @@ protected:
     // Whether the named part of the current model is shown (its object active).
     bool Shown(const char* name) const
     {
-        for (engine::Transform* part : weapon->CurrentWeapon()->model->GetComponentsInChildren<engine::Transform>(true))
+        for (engine::Transform* part :
+             weapon->CurrentWeapon()->model->GetComponentsInChildren<engine::Transform>(true))
             if (part->gameObject()->name() == name) return part->gameObject()->activeSelf();
         ADD_FAILURE() << "no part " << name;
         return false;
@@ -178,7 +181,8 @@ TEST_F(WeaponBase, PartsAreFoundByTheEndOfTheirNameIgnoringCaseInBothModels)
     Build(true);
     const AttachmentComponent* scope = weapon->GetAttachment(AttachmentId::M4Scope);
     ASSERT_NE(scope, nullptr);
-    ASSERT_EQ(scope->Renderers().size(), 4u) << "m4_SCOPE and rail_scope of the one-gun model, then the two-gun's";
+    ASSERT_EQ(scope->Renderers().size(), 4u)
+        << "m4_SCOPE and rail_scope of the one-gun model, then the two-gun's";
     EXPECT_EQ(scope->Renderers()[0]->gameObject()->name(), "rail_scope");
     EXPECT_EQ(scope->Renderers()[1]->gameObject()->name(), "m4_SCOPE");
     EXPECT_TRUE(scope->Renderers()[0]->IsChildOf(weapon->SingleWeapon()->model->transform()));
@@ -194,8 +198,10 @@ TEST_F(WeaponBase, ALaserGetsABeamUnderEveryOriginOfItsParts)
 {
     Build();
     std::vector<std::string> beams;
-    for (engine::Transform* part : weapon->SingleWeapon()->model->GetComponentsInChildren<engine::Transform>(true))
-        if (part->gameObject()->name() == "Beam(Clone)") beams.push_back(part->parent()->gameObject()->name());
+    for (engine::Transform* part :
+         weapon->SingleWeapon()->model->GetComponentsInChildren<engine::Transform>(true))
+        if (part->gameObject()->name() == "Beam(Clone)")
+            beams.push_back(part->parent()->gameObject()->name());
     EXPECT_EQ(beams, (std::vector<std::string>{"Laser_Origin_A", "laser_origin_b"}));
 }
 
@@ -228,14 +234,16 @@ TEST_F(WeaponBase, SearchesTakeTheirModeAndADefaultWithoutANameTakesEveryRendere
     for (const char* name : {"Sight", "big_sight", "sight_cap", "rail"})
         parts.push_back(engine::GameObject::Create(name)->transform());
     std::vector<engine::Transform*> found;
-    AttachmentUtility::Search(AttachmentSearchConfig<engine::Transform>{"SIGHT", AttachmentSearchMode::EndWith, parts, found});
+    AttachmentUtility::Search(
+        AttachmentSearchConfig<engine::Transform>{"SIGHT", AttachmentSearchMode::EndWith, parts, found});
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[1]->gameObject()->name(), "big_sight");
-    AttachmentUtility::Search(AttachmentSearchConfig<engine::Transform>{"sight", AttachmentSearchMode::Contain, parts, found});
+    AttachmentUtility::Search(
+        AttachmentSearchConfig<engine::Transform>{"sight", AttachmentSearchMode::Contain, parts, found});
     EXPECT_EQ(found.size(), 3u);
     try {
-        AttachmentUtility::Search(
-            AttachmentSearchConfig<engine::Transform>{"sight", static_cast<AttachmentSearchMode>(7), parts, found});
+        AttachmentUtility::Search(AttachmentSearchConfig<engine::Transform>{
+            "sight", static_cast<AttachmentSearchMode>(7), parts, found});
         ADD_FAILURE() << "an unknown mode is refused";
     } catch (const engine::NotSupportedException& error) {
         EXPECT_STREQ(error.what(), "Search: Attachment Search Mode is not supported.");
@@ -245,7 +253,8 @@ TEST_F(WeaponBase, SearchesTakeTheirModeAndADefaultWithoutANameTakesEveryRendere
     Build();
     const auto* everything = AttachmentUtility::Find(weapon->DefaultAttachments(), 5);
     ASSERT_NE(everything, nullptr);
-    EXPECT_EQ(everything->size(), weapon->SingleWeapon()->model->GetComponentsInChildren<engine::Renderer>(true).size());
+    EXPECT_EQ(everything->size(),
+              weapon->SingleWeapon()->model->GetComponentsInChildren<engine::Renderer>(true).size());
 }
 
 TEST_F(WeaponBase, APartWithoutARendererOrAnAttachmentWithoutASkinStillBuildsAndHides)
