@@ -209,4 +209,24 @@ TEST_F(GunCore, UnlimitedAmmunitionSpendsNoSavedBulletYetTheMagazineCountsDown)
     EXPECT_EQ(beretta->GetBullets(BulletType::Default), 99);
 }
 
+TEST_F(GunCore, AGunWithoutImpactEffectOrRecoveryTimeStillSpendsItsBulletsAndShootsStraight)
+{
+    beretta = &OwnedDefinition(weapontest::BERETTA, 100);
+    beretta->bullets[0].missingShotParticle = nullptr;
+    beretta->gunSettings.recoilRecoveryTime = 0.0f;
+    beretta->gunSettings.recoil = 10.0f;
+    Gun& gun = dynamic_cast<Gun&>(BuildAndRaise(*beretta));
+    PlaceWall({0.0f, 0.0f, 10.0f}, {200.0f, 200.0f, 0.2f});
+    h.Step();
+    for (int shot = 0; shot < 3; ++shot) {
+        gun.BeginRealShoot();
+        ASSERT_EQ(gun.MissedShots().size(), 1u);
+        EXPECT_NEAR(gun.MissedShots()[0].point.x, 0.0f, 1e-3f) << "no recovery time keeps no recoil";
+        EXPECT_FLOAT_EQ(gun.RecoilValue(), 0.0f);
+    }
+    EXPECT_EQ(beretta->GetBullets(BulletType::Default), 97)
+        << "a miss without an impact effect is still a shot";
+    EXPECT_EQ(level->scoreboard->stats().shots, 3);
+}
+
 } // namespace
