@@ -128,8 +128,20 @@ struct DriftJob
     }
 };
 
+// The same drift by a job that also reads the local transform (copied for it at scheduling).
+struct LocalDriftJob
+{
+    static constexpr bool READS_LOCAL_TRANSFORM = true;
+
+    engine::Vector3 step;
+    void Execute(int /*index*/, engine::TransformAccess& transform)
+    {
+        transform.SetPosition(transform.position() + step + transform.localScale() * 0.0f);
+    }
+};
+
 // One frame's transform job: copy the poses, move every transform on the workers, write them back.
-void BM_TransformJob(benchmark::State& state)
+template <class Job> void BM_TransformJobOf(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     engine::testing::Harness harness;
@@ -139,11 +151,11 @@ void BM_TransformJob(benchmark::State& state)
         transform->SetPosition(engine::Vector3(static_cast<float>(i), 0.0f, 0.0f));
         transforms.Add(transform);
     }
-    engine::ScheduleParallel(DriftJob{engine::Vector3(0.0f, 0.001f, 0.0f)}, transforms).Complete();
+    engine::ScheduleParallel(Job{engine::Vector3(0.0f, 0.001f, 0.0f)}, transforms).Complete();
     long long allocations = 0;
     for (auto _ : state) {
         const long long before = vexbench::AllocationCount();
-        engine::ScheduleParallel(DriftJob{engine::Vector3(0.0f, 0.001f, 0.0f)}, transforms).Complete();
+        engine::ScheduleParallel(Job{engine::Vector3(0.0f, 0.001f, 0.0f)}, transforms).Complete();
         allocations += vexbench::AllocationCount() - before;
     }
     state.SetItemsProcessed(state.iterations() * count);
@@ -151,7 +163,16 @@ void BM_TransformJob(benchmark::State& state)
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     transforms.Dispose();
 }
+void BM_TransformJob(benchmark::State& state)
+{
+    BM_TransformJobOf<DriftJob>(state);
+}
+void BM_TransformJobReadingLocal(benchmark::State& state)
+{
+    BM_TransformJobOf<LocalDriftJob>(state);
+}
 BENCHMARK(BM_TransformJob)->Arg(100)->Arg(1000)->UseRealTime();
+BENCHMARK(BM_TransformJobReadingLocal)->Arg(100)->Arg(1000)->UseRealTime();
 
 // Keeps each run's time so that main can print the speed-ups against the serial loop.
 class RatioReporter : public benchmark::ConsoleReporter

@@ -1,5 +1,6 @@
 // Cost of the physics queries and character moves through the engine, with raw Bullet ray tests over
-// the same boxes as the baseline. Reports time per batch, the engine/raw ratio and heap allocations.
+// the same boxes as the baseline. Reports time per batch, the engine/raw ratio, the hits of both sides
+// (they must be equal) and heap allocations.
 
 #include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <new>
 #include <vector>
@@ -22,14 +24,12 @@
 #include "engine/testing/Harness.h"
 
 namespace {
-}
-
-namespace {
 
 using engine::Vector3;
 
 constexpr int BOXES = 1000;
 constexpr int QUERIES = 10000;
+constexpr float RAY_LENGTH = 50.0f;
 
 // A fixed pseudo-random sequence (xorshift32), so every run sees the same scene and rays.
 struct Sequence
@@ -51,27 +51,28 @@ struct Scene
     std::vector<Vector3> directions;
 };
 
-// 1,000 unit boxes scattered in a 100 x 20 x 100 m yard; 10,000 rays of 50 m from random points.
-const Scene& TheScene()
+// Unit boxes scattered in a 100 x 20 x 100 m yard; 10,000 rays of 50 m from random points. One scene
+// per box count, the same in every run.
+const Scene& TheScene(int boxes = BOXES)
 {
-    static const Scene scene = [] {
-        Scene made;
-        Sequence random;
-        for (int i = 0; i < BOXES; ++i)
-            made.boxes.emplace_back(random.Next(-50, 50), random.Next(0, 20), random.Next(-50, 50));
-        for (int i = 0; i < QUERIES; ++i) {
-            made.origins.emplace_back(random.Next(-50, 50), random.Next(0, 20), random.Next(-50, 50));
-            made.directions.push_back(
-                Vector3(random.Next(-1, 1), random.Next(-1, 1), random.Next(-1, 1)).normalized());
-        }
-        return made;
-    }();
-    return scene;
+    static std::map<int, Scene> scenes;
+    auto found = scenes.find(boxes);
+    if (found != scenes.end()) return found->second;
+    Scene made;
+    Sequence random;
+    for (int i = 0; i < boxes; ++i)
+        made.boxes.emplace_back(random.Next(-50, 50), random.Next(0, 20), random.Next(-50, 50));
+    for (int i = 0; i < QUERIES; ++i) {
+        made.origins.emplace_back(random.Next(-50, 50), random.Next(0, 20), random.Next(-50, 50));
+        made.directions.push_back(
+            Vector3(random.Next(-1, 1), random.Next(-1, 1), random.Next(-1, 1)).normalized());
+    }
+    return scenes.emplace(boxes, std::move(made)).first->second;
 }
 
-void BuildEngineScene()
+void BuildEngineScene(int boxes = BOXES)
 {
-    for (const Vector3& position : TheScene().boxes) {
+    for (const Vector3& position : TheScene(boxes).boxes) {
         engine::GameObject* object = engine::GameObject::Create("Box");
         object->transform()->SetPosition(position);
         object->AddComponent<engine::BoxCollider>();
@@ -87,9 +88,9 @@ struct RawWorld
     btBoxShape shape{btVector3(0.5f, 0.5f, 0.5f)};
     std::vector<std::unique_ptr<btCollisionObject>> objects;
 
-    RawWorld()
+    explicit RawWorld(int boxes)
     {
-        for (const Vector3& position : TheScene().boxes) {
+        for (const Vector3& position : TheScene(boxes).boxes) {
             auto object = std::make_unique<btCollisionObject>();
             object->setCollisionShape(&shape);
             object->setWorldTransform(
@@ -106,26 +107,26 @@ struct RawWorld
     }
 };
 
-int EngineRays()
+int EngineRays(int boxes)
 {
-    const Scene& scene = TheScene();
+    const Scene& scene = TheScene(boxes);
     int hits = 0;
     engine::RaycastHit hit;
     for (int i = 0; i < QUERIES; ++i)
         hits += engine::Physics::Raycast(scene.origins[static_cast<std::size_t>(i)],
-                                         scene.directions[static_cast<std::size_t>(i)], hit, 50.0f)
+                                         scene.directions[static_cast<std::size_t>(i)], hit, RAY_LENGTH)
                     ? 1
                     : 0;
     return hits;
 }
 
-int RawRays(RawWorld& raw)
+int RawRays(RawWorld& raw, int boxes)
 {
-    const Scene& scene = TheScene();
+    const Scene& scene = TheScene(boxes);
     int hits = 0;
     for (int i = 0; i < QUERIES; ++i) {
         const Vector3& o = scene.origins[static_cast<std::size_t>(i)];
-        Vector3 e = o + scene.directions[static_cast<std::size_t>(i)] * 50.0f;
+        Vector3 e = o + scene.directions[static_cast<std::size_t>(i)] * RAY_LENGTH;
         btVector3 from(o.x, o.y, o.z);
         btVector3 to(e.x, e.y, e.z);
         btCollisionWorld::ClosestRayResultCallback callback(from, to);
@@ -142,25 +143,26 @@ void Report(benchmark::State& state, std::uint64_t allocationsBefore, int batche
         static_cast<double>(std::max(1, batches));
 }
 
-// 10,000 engine raycasts against 1,000 boxes, each batch timed against the same rays cast straight
-// into a Bullet world of the same boxes.
+// 10,000 engine raycasts against 1,000 (or 10,000) boxes, each batch timed against the same rays cast
+// straight into a Bullet world of the same boxes, in the same run.
 void BM_Raycasts(benchmark::State& state)
 {
+    const int boxes = static_cast<int>(state.range(0));
     engine::testing::Harness harness;
-    BuildEngineScene();
-    RawWorld raw;
-    EngineRays();
-    RawRays(raw);
+    BuildEngineScene(boxes);
+    RawWorld raw(boxes);
+    int engineHits = EngineRays(boxes);
+    int rawHits = RawRays(raw, boxes);
     double engineSeconds = 0.0;
     double rawSeconds = 0.0;
     int batches = 0;
     std::uint64_t before = vexbench::AllocationCount();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(EngineRays());
+        benchmark::DoNotOptimize(EngineRays(boxes));
         auto middle = std::chrono::steady_clock::now();
         state.PauseTiming();
-        benchmark::DoNotOptimize(RawRays(raw));
+        benchmark::DoNotOptimize(RawRays(raw, boxes));
         auto end = std::chrono::steady_clock::now();
         state.ResumeTiming();
         engineSeconds += std::chrono::duration<double>(middle - start).count();
@@ -170,9 +172,12 @@ void BM_Raycasts(benchmark::State& state)
     state.counters["engine_ms"] = engineSeconds * 1000.0 / batches;
     state.counters["raw_ms"] = rawSeconds * 1000.0 / batches;
     state.counters["engine_over_raw"] = engineSeconds / rawSeconds;
+    state.counters["engine_hits"] = engineHits;
+    state.counters["raw_hits"] = rawHits;
+    if (engineHits != rawHits) state.SkipWithError("the engine and raw Bullet hit different boxes");
     Report(state, before, batches);
 }
-BENCHMARK(BM_Raycasts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Raycasts)->Arg(BOXES)->Arg(10 * BOXES)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_SphereCastAll(benchmark::State& state)
 {

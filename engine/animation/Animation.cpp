@@ -143,16 +143,22 @@ void Animation::SyncStates()
     m_playbacks = std::move(playbacks);
 }
 
-Animation::Playback* Animation::Find(std::string_view name)
+template <class Playbacks>
+auto Animation::FindIn(Playbacks& playbacks, std::string_view name) -> decltype(playbacks.data())
 {
-    for (Playback& playback : m_playbacks)
+    for (auto& playback : playbacks)
         if (playback.state.clip && playback.state.clip->name() == name) return &playback;
     return nullptr;
 }
 
+Animation::Playback* Animation::Find(std::string_view name)
+{
+    return FindIn(m_playbacks, name);
+}
+
 const Animation::Playback* Animation::Find(std::string_view name) const
 {
-    return const_cast<Animation*>(this)->Find(name);
+    return FindIn(m_playbacks, name);
 }
 
 AnimationClip* Animation::GetClip(std::string_view name) const

@@ -85,6 +85,9 @@ private:
     void SyncStates();
     Playback* Find(std::string_view name);
     const Playback* Find(std::string_view name) const;
+    // The playback of the clip with that name among `playbacks` (const or not), or null.
+    template <class Playbacks>
+    static auto FindIn(Playbacks& playbacks, std::string_view name) -> decltype(playbacks.data());
     void Sample(Playback& playback, float time);
     Component* Resolve(Target& target, const AnimationCurveBinding& binding, const AnimationClip& clip);
     void Register();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorEvaluator.h"
 #include "engine/animation/AnimatorTypes.h"
 #include "engine/animation/StateMachineBehaviour.h"
 #include "engine/core/Event.h"
@@ -20,22 +21,20 @@
 
 namespace engine {
 
-class AnimatorGraph;
 class AnimationSystem;
 class AnimatorTestDriver;
 
 // Runs an AnimatorController on its object. Evaluated once per frame by the AnimationSystem (frame
 // step 8) while its object is active and it is enabled; an inactive or disabled animator does not
-// advance and sends nothing.
+// advance and sends nothing. The state machine itself (layers, transitions, events, behaviours and
+// the evaluation order) is the AnimatorEvaluator's; this component binds it to the controller, keeps
+// the playback settings and finds the humanoid bones.
 //
-// One evaluation, layer by layer: a pending Play or CrossFade (or, after activation, the entry into
-// the default state) is applied; the states already playing advance by the frame time x speed;
-// clip events whose time was passed are called; a finished transition ends, or the first transition
-// whose conditions hold starts (any-state transitions first; none starts while one runs, and at most
-// one per layer and evaluation); state behaviours get their updates.
-// Then the root-motion callback (OnAnimatorMove) and, for each layer with an IK pass, OnAnimatorIK
-// go to the enabled scripts of the object. A state entered in an evaluation sits at its start time
-// in that evaluation and advances from the next one.
+// The animator binds to its controller when the controller is set (SetController, or loading and
+// copying its fields), when it is activated, on Rebind and on any change (a setter, Play, CrossFade)
+// made while unbound; a controller that fails to compile is logged once and leaves the animator
+// unbound. The getters never bind: an unbound animator, or one whose controller is gone, answers as
+// one without a controller.
 //
 // Parameters are addressed by name or by name hash (StringToHash); a parameter the controller does
 // not declare is silently ignored (getters return 0 or false). Bool and trigger parameters accept
@@ -54,8 +53,8 @@ public:
     AnimatorController* controller() const { return m_controller.get(); }
     // Binds another controller (or none); an active animator restarts at its default states.
     void SetController(AnimatorController* controller);
-    // True once bound to a controller that compiled.
-    bool isInitialized() const { return m_graph != nullptr; }
+    // True while bound to its controller, which compiled.
+    bool isInitialized() const { return m_evaluator.isBound(); }
 
     // Parameters.
     const std::vector<AnimatorControllerParameter>& parameters() const;
@@ -119,8 +118,8 @@ public:
     void Rebind();
 
     // Root motion of the last evaluation: layer 0's states (blended through a transition), in world space.
-    const Vector3& velocity() const { return m_velocity; }
-    const Vector3& deltaPosition() const { return m_deltaPosition; }
+    const Vector3& velocity() const { return m_evaluator.velocity(); }
+    const Vector3& deltaPosition() const { return m_evaluator.deltaPosition(); }
 
     // A humanoid bone: the first transform under the object (inactive ones included) whose name is the
     // bone's name or a usual rig name for it ("mixamorig:LeftForeArm", "upper_arm_l", ...), ignoring
@@ -132,14 +131,14 @@ public:
     // This animator's instances of the controller's state behaviours.
     template <class T> T* GetBehaviour() const
     {
-        for (const std::unique_ptr<StateMachineBehaviour>& behaviour : m_behaviours)
+        for (const std::unique_ptr<StateMachineBehaviour>& behaviour : m_evaluator.behaviours())
             if (T* typed = dynamic_cast<T*>(behaviour.get())) return typed;
         return nullptr;
     }
     template <class T> std::vector<T*> GetBehaviours() const
     {
         std::vector<T*> result;
-        for (const std::unique_ptr<StateMachineBehaviour>& behaviour : m_behaviours)
+        for (const std::unique_ptr<StateMachineBehaviour>& behaviour : m_evaluator.behaviours())
             if (T* typed = dynamic_cast<T*>(behaviour.get())) result.push_back(typed);
         return result;
     }
@@ -162,106 +161,32 @@ private:
     friend class AnimationSystem;
     friend class AnimatorTestDriver;
 
-    struct Slot
-    {
-        int state = -1;
-        float time = 0.0f;
-        float previousTime = 0.0f;
-        bool fresh = false; // entered in this evaluation
-    };
-    enum class RequestKind
-    {
-        None,
-        Default,
-        Play,
-        CrossFade,
-    };
-    struct Request
-    {
-        RequestKind kind = RequestKind::None;
-        int state = -1;
-        float time = 0.0f;
-        float duration = 0.0f;
-    };
-    struct LayerState
-    {
-        Slot current;
-        Slot next;
-        bool started = false; // the current state has been entered (not only chosen)
-        bool inTransition = false;
-        float transitionTime = 0.0f;
-        float transitionDuration = 0.0f;
-        float weight = 1.0f;
-        Request request;
-    };
-    struct ParameterValue
-    {
-        float floatValue = 0.0f;
-        int intValue = 0;
-        bool boolValue = false;
-    };
-
     // Called by the AnimationSystem once per frame with the frame time of the animator's update mode.
     void Evaluate(float deltaTime);
 
+    // Binds to the current controller unless already bound to it (a bound controller that is gone
+    // unbinds). False when there is no controller or it does not compile.
     bool EnsureGraph();
-    void BindGraph(std::shared_ptr<const AnimatorGraph> graph);
-    void ResetParameters();
-    void RestartLayers();
+    // The evaluator when it runs the current controller's graph; null otherwise.
+    const AnimatorEvaluator* Current() const;
     void Register();
     void Unregister();
-    bool Interrupted() const { return !m_running || m_interrupted; }
-    template <class... A> void Raise(const Event<A...>& event, const char* name, A... args);
-    ParameterValue* FindValue(std::int32_t id, AnimatorControllerParameterType& type);
-    const LayerState* LayerAt(int layerIndex) const;
-    void RequestState(int stateHash, std::string_view stateName, int layer, RequestKind kind, float time,
-                      float duration);
-
-    // The evaluation. Callbacks may rebind or deactivate the animator: after each, Interrupted() is
-    // checked and layers are looked up again by index.
-    AnimatorStateInfo InfoOf(const Slot& slot) const;
-    float SpeedOf(int state) const;
-    void EvaluateLayer(int layerIndex, float delta);
-    void ApplyRequest(int layerIndex);
-    void JumpTo(int layerIndex, int state, float time);
-    void EnterState(int layerIndex, bool next);
-    void ExitState(int layerIndex, bool next);
-    void UpdateState(int layerIndex, bool next);
-    bool CheckTransitions(int layerIndex);
-    bool ConditionsHold(int firstCondition, int count) const;
-    void ConsumeTriggers(int firstCondition, int count);
-    void StartTransition(int layerIndex, int destination, float offset, float durationSeconds);
-    void EndTransition(int layerIndex);
-    void RaiseStateChange(int layerIndex);
-    void FireEvents(int layerIndex, bool next);
-    void CallEvent(int state, int eventIndex);
-    void ComputeRootMotion(float deltaTime);
-    void SendMoveAndIK();
     void ResolveBones();
 
     Ref<AnimatorController> m_controller;
-    const AnimatorController* m_boundController = nullptr; // the controller m_graph came from
+    const AnimatorController* m_boundController = nullptr; // the controller the evaluator's graph came from
     bool m_bindFailed = false;
-    std::shared_ptr<const AnimatorGraph> m_graph;
-    std::vector<ParameterValue> m_values;
-    std::vector<LayerState> m_layers;
-    std::vector<std::unique_ptr<StateMachineBehaviour>> m_behaviours;
+    AnimatorEvaluator m_evaluator;
 
     float m_speed = 1.0f;
     AnimatorUpdateMode m_updateMode = AnimatorUpdateMode::Normal;
     AnimatorCullingMode m_cullingMode = AnimatorCullingMode::AlwaysAnimate;
     bool m_applyRootMotion = false;
-    Vector3 m_velocity = Vector3::zero();
-    Vector3 m_deltaPosition = Vector3::zero();
 
     std::array<Ref<Transform>, static_cast<std::size_t>(HumanBodyBones::LastBone)> m_bones;
     bool m_bonesResolved = false;
 
     AnimationSystem* m_system = nullptr; // while registered
-    bool m_running = false;              // active and enabled: evaluations go on
-    bool m_evaluating = false;
-    bool m_interrupted = false; // the evaluation must stop: rebound or restarted from a callback
-    bool m_frozen = false;      // set by the test driver: no time, no transitions
 };
 
 } // namespace engine

@@ -21,7 +21,8 @@ public:
     void SetFrozen(bool frozen);
     // The layer plays `state` from `normalizedTime`, out of any transition.
     void SetState(int layer, std::string_view state, float normalizedTime = 0.0f);
-    // The layer is in a transition from its current state to `state`.
+    // The layer is in a transition from its current state to `state` (lasting until EndTransition, or
+    // one second when not frozen).
     void BeginTransition(int layer, std::string_view state, float normalizedTime = 0.0f);
     // The running transition ends: its destination becomes the current state.
     void EndTransition(int layer);
@@ -29,9 +30,10 @@ public:
     void SetNormalizedTime(int layer, float normalizedTime);
 
 private:
+    // The state's index in the layer; throws like CheckLayer, and for an unknown state.
     int StateIndex(int layer, std::string_view state) const;
+    // Throws unless the animator runs a compiled controller and has the layer.
     void CheckLayer(int layer) const;
-    void DropRequest(int layer);
 
     Animator& m_animator;
 };

@@ -1,16 +1,12 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
-namespace engine {
+// The root of the family (Exception) and the argument and index errors belong to the math module,
+// the lowest layer; they are available here under the same names.
+#include "engine/math/MathExceptions.h"
 
-// Base of the engine's own exceptions.
-class Exception : public std::runtime_error
-{
-public:
-    explicit Exception(const std::string& message) : std::runtime_error(message) {}
-};
+namespace engine {
 
 #define ENGINE_DECLARE_EXCEPTION(Name, Base)                                                                 \
     class Name : public Base                                                                                 \
@@ -22,13 +18,10 @@ public:
 // A dead Ref was dereferenced.
 ENGINE_DECLARE_EXCEPTION(MissingReferenceException, Exception)
 ENGINE_DECLARE_EXCEPTION(NullReferenceException, Exception)
-ENGINE_DECLARE_EXCEPTION(ArgumentException, Exception)
 ENGINE_DECLARE_EXCEPTION(ArgumentNullException, ArgumentException)
-ENGINE_DECLARE_EXCEPTION(ArgumentOutOfRangeException, ArgumentException)
 ENGINE_DECLARE_EXCEPTION(InvalidOperationException, Exception)
 ENGINE_DECLARE_EXCEPTION(NotSupportedException, Exception)
 ENGINE_DECLARE_EXCEPTION(KeyNotFoundException, Exception)
-ENGINE_DECLARE_EXCEPTION(IndexOutOfRangeException, Exception)
 
 #undef ENGINE_DECLARE_EXCEPTION
 

@@ -16,27 +16,41 @@ namespace engine {
 
 namespace detail {
 
+namespace {
+// A transform job is cut into about this many batches per thread, so that uneven batches still spread.
+constexpr int BATCHES_PER_THREAD = 4;
+} // namespace
+
 struct TransformArrayState
 {
     std::vector<Ref<Transform>> transforms;
     // The poses the pending jobs read and write; only touched on the main thread while no job of
     // this array is pending.
     std::vector<TransformAccess> poses;
+    // The local transforms of the last copy, when a job asked for them (read-only for the jobs).
+    std::vector<TransformDetails> details;
+    bool detailsCopied = false;
     JobHandle lastJob;
     int pendingJobs = 0;
 
-    void Snapshot()
+    void Snapshot(bool withDetails)
     {
         poses.resize(transforms.size());
+        detailsCopied = withDetails;
+        if (withDetails) details.resize(transforms.size());
         for (std::size_t i = 0; i < transforms.size(); ++i) {
             TransformAccess& pose = poses[i];
             pose = TransformAccess();
+            if (withDetails) details[i] = TransformDetails();
             const Transform* transform = transforms[i].get();
             if (transform == nullptr) continue;
             pose.m_valid = true;
             pose.m_position = transform->position();
             pose.m_rotation = transform->rotation();
             pose.m_activeWhenScheduled = transform->gameObject()->activeInHierarchy();
+            if (withDetails)
+                details[i] = TransformDetails{transform->localPosition(), transform->localRotation(),
+                                              transform->localScale(), transform->localToWorldMatrix()};
         }
     }
 
@@ -72,7 +86,7 @@ struct TransformArrayState
     }
 
     // Before the list changes or goes: runs the pending jobs and applies their writes.
-    void CompletePending() const
+    void CompletePending()
     {
         if (pendingJobs > 0) lastJob.Complete();
     }
@@ -80,17 +94,20 @@ struct TransformArrayState
     static void Release(void* state) { delete static_cast<TransformArrayState*>(state); }
 };
 
-TransformJobBinding BeginTransformJob(TransformArrayState& state, JobHandle dependsOn)
+TransformJobBinding BeginTransformJob(TransformArrayState& state, JobHandle dependsOn,
+                                      bool readsLocalTransform)
 {
+    // The pending jobs were scheduled without the local transforms: they finish first.
+    if (readsLocalTransform && state.pendingJobs > 0 && !state.detailsCopied) state.CompletePending();
     if (state.pendingJobs == 0)
-        state.Snapshot();
+        state.Snapshot(readsLocalTransform);
     else
         dependsOn = JobHandle::CombineDependencies(dependsOn, state.lastJob);
     const int length = static_cast<int>(state.poses.size());
-    // A few batches per thread, so that uneven batches still spread.
-    const int batches = 4 * JobScheduler::Instance().threadCount();
+    const int batches = BATCHES_PER_THREAD * JobScheduler::Instance().threadCount();
     const int batchSize = std::max(1, (length + batches - 1) / batches);
-    return {state.poses.data(), length, batchSize, dependsOn};
+    return {state.poses.data(), readsLocalTransform ? state.details.data() : nullptr, length, batchSize,
+            dependsOn};
 }
 
 void EndTransformJob(TransformArrayState& state, JobHandle scheduled)
@@ -105,6 +122,42 @@ void EndTransformJob(TransformArrayState& state, JobHandle scheduled)
 namespace {
 
 constexpr const char* CLASS_NAME = "TransformAccessArray";
+
+// The local transform of the entry being executed on this thread, while a job that reads it runs.
+thread_local const detail::TransformDetails* t_currentDetails = nullptr;
+
+} // namespace
+
+namespace detail {
+
+TransformDetailsScope::TransformDetailsScope(const TransformDetails* details)
+{
+    t_currentDetails = details;
+}
+
+TransformDetailsScope::~TransformDetailsScope()
+{
+    t_currentDetails = nullptr;
+}
+
+const TransformDetails* TransformDetailsScope::Current()
+{
+    return t_currentDetails;
+}
+
+} // namespace detail
+
+const detail::TransformDetails& TransformAccess::Details()
+{
+    const detail::TransformDetails* current = detail::TransformDetailsScope::Current();
+    if (current == nullptr)
+        throw InvalidOperationException(
+            "TransformAccess: the job reads the local transform without declaring "
+            "READS_LOCAL_TRANSFORM, so it was not copied");
+    return *current;
+}
+
+namespace {
 
 [[noreturn]] void ThrowIndex(int index, int length)
 {

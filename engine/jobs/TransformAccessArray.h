@@ -7,6 +7,7 @@
 #include "engine/jobs/JobScheduler.h"
 #include "engine/jobs/Jobs.h"
 #include "engine/jobs/NativeArray.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -16,10 +17,26 @@ class Transform;
 
 namespace detail {
 struct TransformArrayState;
+
+// A transform's local pose and local-to-world matrix, copied for the jobs that read them.
+struct TransformDetails
+{
+    Vector3 localPosition = Vector3::zero();
+    Quaternion localRotation = Quaternion::identity();
+    Vector3 localScale = Vector3::one();
+    Matrix4x4 localToWorld;
+};
 } // namespace detail
 
-// One transform's world pose as a transform job sees it: a copy taken on the main thread when the
-// job was scheduled. What the job sets here is applied to the transform when the job completes.
+// One transform as a transform job sees it: a copy of its world pose taken on the main thread when
+// the job was scheduled. What the job sets here is applied to the transform when the job completes.
+//
+// A job that also reads the local pose and the matrices declares so:
+//   static constexpr bool READS_LOCAL_TRANSFORM = true;
+// and they are copied for it as well, as they were when it was scheduled (they do not follow
+// SetPosition or SetRotation); it reads them during its Execute, from the access it was given. For
+// other jobs they are not copied (so that transform jobs stay as cheap as their world poses), and
+// reading them throws InvalidOperationException.
 class TransformAccess
 {
 public:
@@ -37,8 +54,16 @@ public:
         m_changed |= ROTATION_CHANGED;
     }
 
+    // For jobs that read the local transform (see above).
+    Vector3 localPosition() const { return Details().localPosition; }
+    Quaternion localRotation() const { return Details().localRotation; }
+    Vector3 localScale() const { return Details().localScale; }
+    const Matrix4x4& localToWorldMatrix() const { return Details().localToWorld; }
+    // The inverse of localToWorldMatrix, as the transform's own worldToLocalMatrix.
+    Matrix4x4 worldToLocalMatrix() const { return Details().localToWorld.inverse(); }
+
     // False when the entry's transform was already destroyed when the job was scheduled (its pose
-    // then reads as the origin with no rotation, and writes to it go nowhere).
+    // then reads as the origin with no rotation and unit scale, and writes to it go nowhere).
     bool isValid() const { return m_valid; }
 
 private:
@@ -46,6 +71,9 @@ private:
 
     static constexpr std::uint8_t POSITION_CHANGED = 1;
     static constexpr std::uint8_t ROTATION_CHANGED = 2;
+
+    // The copied local transform of the entry being executed; throws when the job did not ask for it.
+    static const detail::TransformDetails& Details();
 
     Vector3 m_position = Vector3::zero();
     Quaternion m_rotation = Quaternion::identity();
@@ -61,6 +89,12 @@ concept IJobParallelForTransform = std::copy_constructible<J> &&
     requires(J& job, int index, TransformAccess& access)
 {
     job.Execute(index, access);
+};
+
+// True for a transform job that declares `static constexpr bool READS_LOCAL_TRANSFORM = true;`.
+template <class J> inline constexpr bool READS_LOCAL_TRANSFORM = requires
+{
+    requires J::READS_LOCAL_TRANSFORM;
 };
 
 class TransformAccessArray;
@@ -82,7 +116,8 @@ JobHandle ScheduleParallel(const J& job, TransformAccessArray& transforms, JobHa
 // Jobs scheduled on the same array run one after the other in schedule order (each depends on the
 // one before), share the one buffer, and see each other's writes: the poses are copied when a job
 // is scheduled while no earlier job of the array is still pending, and written back once the last
-// one has completed.
+// one has completed. (A job that reads the local transform, scheduled while jobs that did not are
+// pending, first completes them, so that the copy it needs is taken.)
 //
 // Like NativeArray this is a handle: copies share the list, disposing any copy disposes it for all,
 // using a disposed array throws InvalidOperationException, and an array never disposed is reported
@@ -130,25 +165,51 @@ private:
 
 namespace detail {
 
-// What a transform job is scheduled with: the pose buffer, its length, a batch size, and the
-// dependency that also orders it after the array's pending jobs.
+// What a transform job is scheduled with: the pose buffer, the local transforms (null unless the
+// job reads them), its length, a batch size, and the dependency that also orders it after the
+// array's pending jobs.
 struct TransformJobBinding
 {
     TransformAccess* poses;
+    const TransformDetails* details;
     int length;
     int batchSize;
     JobHandle dependsOn;
 };
 
-TransformJobBinding BeginTransformJob(TransformArrayState& state, JobHandle dependsOn);
+// The local transform of the entry whose Execute runs on this thread, for the jobs that read it; set
+// for the duration of one Execute.
+class TransformDetailsScope
+{
+public:
+    explicit TransformDetailsScope(const TransformDetails* details);
+    ~TransformDetailsScope();
+    TransformDetailsScope(const TransformDetailsScope&) = delete;
+    TransformDetailsScope& operator=(const TransformDetailsScope&) = delete;
+
+    // Null outside the Execute of a job that reads the local transform.
+    static const TransformDetails* Current();
+};
+
+TransformJobBinding BeginTransformJob(TransformArrayState& state, JobHandle dependsOn,
+                                      bool readsLocalTransform);
 void EndTransformJob(TransformArrayState& state, JobHandle scheduled);
 
 template <class J> struct TransformJob
 {
     J job;
     TransformAccess* poses;
+    const TransformDetails* details;
 
-    void Execute(int index) { job.Execute(index, poses[index]); }
+    void Execute(int index)
+    {
+        if constexpr (READS_LOCAL_TRANSFORM<J>) {
+            const TransformDetailsScope scope(details + index);
+            job.Execute(index, poses[index]);
+        } else {
+            job.Execute(index, poses[index]);
+        }
+    }
 };
 
 } // namespace detail
@@ -157,8 +218,9 @@ template <IJobParallelForTransform J>
 JobHandle ScheduleParallel(const J& job, TransformAccessArray& transforms, JobHandle dependsOn)
 {
     detail::TransformArrayState& state = transforms.State();
-    const detail::TransformJobBinding binding = detail::BeginTransformJob(state, dependsOn);
-    const detail::TransformJob<J> wrapped{job, binding.poses};
+    const detail::TransformJobBinding binding =
+        detail::BeginTransformJob(state, dependsOn, READS_LOCAL_TRANSFORM<J>);
+    const detail::TransformJob<J> wrapped{job, binding.poses, binding.details};
     const JobHandle handle = JobScheduler::Instance().Submit(
         detail::JOB_OPS<detail::TransformJob<J>>, &wrapped, detail::JobKind::Parallel, binding.length,
         binding.batchSize, binding.dependsOn);

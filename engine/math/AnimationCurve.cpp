@@ -1,6 +1,6 @@
 #include "engine/math/AnimationCurve.h"
 
-#include "engine/core/Exceptions.h"
+#include "engine/math/MathExceptions.h"
 #include "engine/math/Mathf.h"
 
 #include <algorithm>

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/math/MathTolerances.h"
+
 namespace engine {
 
 // A colour with 8-bit channels.
@@ -90,11 +92,12 @@ constexpr Color operator/(const Color& a, float f)
 {
     return {a.r / f, a.g / f, a.b / f, a.a / f};
 }
-// Approximate, like the vectors: equal when the squared distance is below 1e-10.
+// Approximate, like the vectors: equal when the squared distance is below
+// tolerance::EQUALITY_SQR_DISTANCE.
 constexpr bool operator==(const Color& a, const Color& b)
 {
     const Color d = a - b;
-    return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a < 1e-10f;
+    return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a < tolerance::EQUALITY_SQR_DISTANCE;
 }
 constexpr bool operator!=(const Color& a, const Color& b)
 {

@@ -1,5 +1,7 @@
 #include "engine/math/Mathf.h"
 
+#include "engine/math/MathTolerances.h"
+
 #include <climits>
 
 namespace engine {
@@ -75,7 +77,8 @@ float Mathf::PingPong(float t, float length)
 
 bool Mathf::Approximately(float a, float b)
 {
-    return std::fabs(b - a) < Max(1e-6f * Max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
+    return std::fabs(b - a) < Max(tolerance::APPROXIMATELY_RELATIVE * Max(std::fabs(a), std::fabs(b)),
+                                  Epsilon * tolerance::APPROXIMATELY_EPSILONS);
 }
 
 float Mathf::SmoothStep(float from, float to, float t)
@@ -89,7 +92,7 @@ float Mathf::SmoothDamp(float current, float target, float& velocity, float smoo
                         float deltaTime)
 {
     if (!(deltaTime > 0.0f)) return current;
-    smoothTime = Max(0.0001f, smoothTime);
+    smoothTime = Max(tolerance::SMOOTH_TIME_MIN, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float x = omega * deltaTime;
     const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);

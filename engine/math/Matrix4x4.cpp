@@ -1,6 +1,6 @@
 #include "engine/math/Matrix4x4.h"
 
-#include "engine/core/Exceptions.h"
+#include "engine/math/MathExceptions.h"
 #include "engine/math/Mathf.h"
 
 #include <cmath>

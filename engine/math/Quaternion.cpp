@@ -1,10 +1,10 @@
 #include "engine/math/Quaternion.h"
 
-#include "engine/core/Exceptions.h"
+#include "engine/math/MathTolerances.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/VectorOps.h"
 
 #include <cmath>
-#include <string>
 
 namespace engine {
 
@@ -12,9 +12,6 @@ namespace {
 
 constexpr double DEG2RAD = 3.14159265358979323846 / 180.0;
 constexpr double RAD2DEG = 180.0 / 3.14159265358979323846;
-
-// Below this |sin(pitch)| the yaw and roll are told apart; above it the rotation is at a pole.
-constexpr double POLE_THRESHOLD = 0.9999995;
 
 // An angle in degrees wrapped into [0, 360) as a float.
 float WrapDegrees(double degrees)
@@ -67,7 +64,7 @@ Quaternion FromBasis(const Vector3& right, const Vector3& up, const Vector3& for
 Vector3 AnyPerpendicular(const Vector3& v)
 {
     Vector3 axis = Vector3::Cross(v, Vector3::right());
-    if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(v, Vector3::up());
+    if (axis.sqrMagnitude() < tolerance::AXIS_CROSS_SQR) axis = Vector3::Cross(v, Vector3::up());
     return axis.normalized();
 }
 
@@ -93,7 +90,7 @@ Vector3 Quaternion::eulerAngles() const
     const double sinPitch = 2.0 * (qw * qx - qy * qz); // -R12
 
     double pitch, yaw, roll;
-    if (std::fabs(sinPitch) < POLE_THRESHOLD) {
+    if (std::fabs(sinPitch) < tolerance::EULER_POLE_SIN) {
         pitch = std::atan2(sinPitch, std::sqrt(r10 * r10 + r11 * r11));
         yaw = std::atan2(r02, r22);
         roll = std::atan2(r10, r11);
@@ -114,24 +111,12 @@ Quaternion Quaternion::normalized() const
 
 float& Quaternion::operator[](int index)
 {
-    switch (index) {
-    case 0:
-        return x;
-    case 1:
-        return y;
-    case 2:
-        return z;
-    case 3:
-        return w;
-    default:
-        throw IndexOutOfRangeException("Invalid Quaternion index " + std::to_string(index) +
-                                       " (expected 0 to 3)");
-    }
+    return this->*detail::VectorComponent<Quaternion>(index, "Quaternion");
 }
 
 float Quaternion::operator[](int index) const
 {
-    return const_cast<Quaternion&>(*this)[index];
+    return this->*detail::VectorComponent<Quaternion>(index, "Quaternion");
 }
 
 void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const
@@ -140,7 +125,7 @@ void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const
     const double cosHalf = q.w < -1.0f ? -1.0 : (q.w > 1.0f ? 1.0 : static_cast<double>(q.w));
     angle = static_cast<float>(2.0 * std::acos(cosHalf) * RAD2DEG);
     const double sinHalf = std::sqrt(1.0 - cosHalf * cosHalf);
-    if (sinHalf < 1e-6) {
+    if (sinHalf < tolerance::ANGLE_AXIS_SIN_HALF) {
         axis = Vector3::right();
         return;
     }
@@ -176,7 +161,7 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up)
     const Vector3 f = forward.normalized();
     if (f.sqrMagnitude() == 0.0f) return identity();
     Vector3 r = Vector3::Cross(up.normalized(), f);
-    if (r.sqrMagnitude() < 1e-12f) return FromToRotation(Vector3::forward(), f);
+    if (r.sqrMagnitude() < tolerance::PARALLEL_SQR) return FromToRotation(Vector3::forward(), f);
     r = r.normalized();
     const Vector3 u = Vector3::Cross(f, r);
     return FromBasis(r, u, f);
@@ -188,7 +173,7 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to)
     const Vector3 b = to.normalized();
     if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f) return identity();
     const float d = Vector3::Dot(a, b);
-    if (d < -0.999999f) {
+    if (d < -tolerance::OPPOSITE_DOT) {
         const Vector3 axis = AnyPerpendicular(a);
         return {axis.x, axis.y, axis.z, 0.0f};
     }
@@ -217,7 +202,7 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
         sign = -1.0;
     }
     double wa, wb;
-    if (d > 0.9995) {
+    if (d > tolerance::SLERP_LINEAR_DOT) {
         wa = 1.0 - t;
         wb = t;
     } else {

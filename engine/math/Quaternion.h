@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+
+#include "engine/math/MathTolerances.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -18,6 +21,12 @@ struct Quaternion
     constexpr Quaternion(float xValue, float yValue, float zValue, float wValue)
         : x(xValue), y(yValue), z(zValue), w(wValue)
     {
+    }
+
+    // The components in index order.
+    static constexpr std::array<float Quaternion::*, 4> Components()
+    {
+        return {&Quaternion::x, &Quaternion::y, &Quaternion::z, &Quaternion::w};
     }
 
     static constexpr Quaternion identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
@@ -80,10 +89,11 @@ constexpr Vector3 operator*(const Quaternion& rotation, const Vector3& point)
     return point + rotation.w * t + Vector3::Cross(u, t);
 }
 
-// Approximate: equal when the dot product exceeds 1 - 1e-6 (so q and -q compare unequal).
+// Approximate: equal when the dot product exceeds 1 - tolerance::QUATERNION_EQUALITY (so q and -q
+// compare unequal).
 constexpr bool operator==(const Quaternion& a, const Quaternion& b)
 {
-    return Quaternion::Dot(a, b) > 1.0f - 1e-6f;
+    return Quaternion::Dot(a, b) > 1.0f - tolerance::QUATERNION_EQUALITY;
 }
 constexpr bool operator!=(const Quaternion& a, const Quaternion& b)
 {

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "engine/math/Vector2.h"
-
+#include <array>
 #include <cmath>
 #include <limits>
+
+#include "engine/math/Vector2.h"
+#include "engine/math/VectorOps.h"
 
 namespace engine {
 
@@ -20,6 +22,12 @@ struct Vector3
     // Implicit both ways with Vector2: z is 0 going up, dropped going down.
     constexpr Vector3(const Vector2& v) : x(v.x), y(v.y), z(0.0f) {}
     constexpr operator Vector2() const { return {x, y}; }
+
+    // The components in index order (the shared vector operations walk them).
+    static constexpr std::array<float Vector3::*, 3> Components()
+    {
+        return {&Vector3::x, &Vector3::y, &Vector3::z};
+    }
 
     static constexpr Vector3 zero() { return {0.0f, 0.0f, 0.0f}; }
     static constexpr Vector3 one() { return {1.0f, 1.0f, 1.0f}; }
@@ -40,9 +48,9 @@ struct Vector3
         return {-inf, -inf, -inf};
     }
 
-    float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
-    constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
-    // Unit vector in the same direction; zero when the length is 1e-5 or less.
+    float magnitude() const { return std::sqrt(sqrMagnitude()); }
+    constexpr float sqrMagnitude() const { return detail::VectorDot(*this, *this); }
+    // Unit vector in the same direction; zero when the length is tolerance::NORMALIZE_LENGTH or less.
     Vector3 normalized() const;
     void Normalize() { *this = normalized(); }
 
@@ -50,47 +58,15 @@ struct Vector3
     float& operator[](int index);
     float operator[](int index) const;
 
-    constexpr Vector3& operator+=(const Vector3& v)
-    {
-        x += v.x;
-        y += v.y;
-        z += v.z;
-        return *this;
-    }
-    constexpr Vector3& operator-=(const Vector3& v)
-    {
-        x -= v.x;
-        y -= v.y;
-        z -= v.z;
-        return *this;
-    }
-    constexpr Vector3& operator*=(float d)
-    {
-        x *= d;
-        y *= d;
-        z *= d;
-        return *this;
-    }
-    constexpr Vector3& operator/=(float d)
-    {
-        x /= d;
-        y /= d;
-        z /= d;
-        return *this;
-    }
+    constexpr Vector3& operator+=(const Vector3& v) { return *this = detail::VectorAdd(*this, v); }
+    constexpr Vector3& operator-=(const Vector3& v) { return *this = detail::VectorSubtract(*this, v); }
+    constexpr Vector3& operator*=(float d) { return *this = detail::VectorMultiply(*this, d); }
+    constexpr Vector3& operator/=(float d) { return *this = detail::VectorDivide(*this, d); }
 
     // Multiplies component-wise by scale.
-    constexpr void Scale(const Vector3& scale)
-    {
-        x *= scale.x;
-        y *= scale.y;
-        z *= scale.z;
-    }
+    constexpr void Scale(const Vector3& scale) { *this = detail::VectorScale(*this, scale); }
 
-    static constexpr float Dot(const Vector3& a, const Vector3& b)
-    {
-        return a.x * b.x + a.y * b.y + a.z * b.z;
-    }
+    static constexpr float Dot(const Vector3& a, const Vector3& b) { return detail::VectorDot(a, b); }
     static constexpr Vector3 Cross(const Vector3& a, const Vector3& b)
     {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -103,7 +79,7 @@ struct Vector3
     static Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
     static constexpr Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t)
     {
-        return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+        return detail::VectorLerpUnclamped(a, b, t);
     }
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
     // Turns current towards target by at most maxRadiansDelta (RADIANS, as the engine's convention for
@@ -119,22 +95,11 @@ struct Vector3
     static Vector3 ProjectOnPlane(const Vector3& vector, const Vector3& planeNormal);
     static constexpr Vector3 Reflect(const Vector3& inDirection, const Vector3& inNormal)
     {
-        const float f = -2.0f * Dot(inNormal, inDirection);
-        return {f * inNormal.x + inDirection.x, f * inNormal.y + inDirection.y,
-                f * inNormal.z + inDirection.z};
+        return detail::VectorReflect(inDirection, inNormal);
     }
-    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b)
-    {
-        return {a.x * b.x, a.y * b.y, a.z * b.z};
-    }
-    static constexpr Vector3 Min(const Vector3& a, const Vector3& b)
-    {
-        return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
-    }
-    static constexpr Vector3 Max(const Vector3& a, const Vector3& b)
-    {
-        return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
-    }
+    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return detail::VectorScale(a, b); }
+    static constexpr Vector3 Min(const Vector3& a, const Vector3& b) { return detail::VectorMin(a, b); }
+    static constexpr Vector3 Max(const Vector3& a, const Vector3& b) { return detail::VectorMax(a, b); }
     // Spherical interpolation: the direction turns by the angle times t, the length is interpolated
     // linearly. t is clamped to [0, 1].
     static Vector3 Slerp(const Vector3& a, const Vector3& b, float t);
@@ -145,32 +110,32 @@ struct Vector3
 
 constexpr Vector3 operator+(const Vector3& a, const Vector3& b)
 {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
+    return detail::VectorAdd(a, b);
 }
 constexpr Vector3 operator-(const Vector3& a, const Vector3& b)
 {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
+    return detail::VectorSubtract(a, b);
 }
 constexpr Vector3 operator-(const Vector3& a)
 {
-    return {-a.x, -a.y, -a.z};
+    return detail::VectorNegate(a);
 }
 constexpr Vector3 operator*(const Vector3& a, float d)
 {
-    return {a.x * d, a.y * d, a.z * d};
+    return detail::VectorMultiply(a, d);
 }
 constexpr Vector3 operator*(float d, const Vector3& a)
 {
-    return {a.x * d, a.y * d, a.z * d};
+    return detail::VectorMultiply(a, d);
 }
 constexpr Vector3 operator/(const Vector3& a, float d)
 {
-    return {a.x / d, a.y / d, a.z / d};
+    return detail::VectorDivide(a, d);
 }
-// Approximate: equal when the squared distance is below 1e-10.
+// Approximate: equal when the squared distance is below tolerance::EQUALITY_SQR_DISTANCE.
 constexpr bool operator==(const Vector3& a, const Vector3& b)
 {
-    return (a - b).sqrMagnitude() < 1e-10f;
+    return detail::VectorEquals(a, b);
 }
 constexpr bool operator!=(const Vector3& a, const Vector3& b)
 {

@@ -1,49 +1,32 @@
 #include "engine/math/Vector4.h"
 
-#include "engine/core/Exceptions.h"
-#include "engine/math/Mathf.h"
-
-#include <string>
+#include "engine/math/VectorAlgorithms.h"
 
 namespace engine {
 
 Vector4 Vector4::normalized() const
 {
-    const float mag = magnitude();
-    if (mag > 1e-5f) return *this / mag;
-    return zero();
+    return detail::VectorNormalized(*this);
 }
 
 float& Vector4::operator[](int index)
 {
-    switch (index) {
-    case 0:
-        return x;
-    case 1:
-        return y;
-    case 2:
-        return z;
-    case 3:
-        return w;
-    default:
-        throw IndexOutOfRangeException("Invalid Vector4 index " + std::to_string(index) +
-                                       " (expected 0 to 3)");
-    }
+    return this->*detail::VectorComponent<Vector4>(index, "Vector4");
 }
 
 float Vector4::operator[](int index) const
 {
-    return const_cast<Vector4&>(*this)[index];
+    return this->*detail::VectorComponent<Vector4>(index, "Vector4");
 }
 
 float Vector4::Distance(const Vector4& a, const Vector4& b)
 {
-    return (a - b).magnitude();
+    return detail::VectorDistance(a, b);
 }
 
 Vector4 Vector4::Lerp(const Vector4& a, const Vector4& b, float t)
 {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    return detail::VectorLerp(a, b, t);
 }
 
 } // namespace engine

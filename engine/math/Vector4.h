@@ -1,8 +1,10 @@
 #pragma once
 
-#include "engine/math/Vector3.h"
-
+#include <array>
 #include <cmath>
+
+#include "engine/math/Vector3.h"
+#include "engine/math/VectorOps.h"
 
 namespace engine {
 
@@ -23,12 +25,18 @@ struct Vector4
     constexpr Vector4(const Vector3& v) : x(v.x), y(v.y), z(v.z), w(0.0f) {}
     constexpr operator Vector3() const { return {x, y, z}; }
 
+    // The components in index order (the shared vector operations walk them).
+    static constexpr std::array<float Vector4::*, 4> Components()
+    {
+        return {&Vector4::x, &Vector4::y, &Vector4::z, &Vector4::w};
+    }
+
     static constexpr Vector4 zero() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
     static constexpr Vector4 one() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
 
-    float magnitude() const { return std::sqrt(x * x + y * y + z * z + w * w); }
-    constexpr float sqrMagnitude() const { return x * x + y * y + z * z + w * w; }
-    // Unit vector in the same direction; zero when the length is 1e-5 or less.
+    float magnitude() const { return std::sqrt(sqrMagnitude()); }
+    constexpr float sqrMagnitude() const { return detail::VectorDot(*this, *this); }
+    // Unit vector in the same direction; zero when the length is tolerance::NORMALIZE_LENGTH or less.
     Vector4 normalized() const;
     void Normalize() { *this = normalized(); }
 
@@ -36,91 +44,51 @@ struct Vector4
     float& operator[](int index);
     float operator[](int index) const;
 
-    constexpr Vector4& operator+=(const Vector4& v)
-    {
-        x += v.x;
-        y += v.y;
-        z += v.z;
-        w += v.w;
-        return *this;
-    }
-    constexpr Vector4& operator-=(const Vector4& v)
-    {
-        x -= v.x;
-        y -= v.y;
-        z -= v.z;
-        w -= v.w;
-        return *this;
-    }
-    constexpr Vector4& operator*=(float d)
-    {
-        x *= d;
-        y *= d;
-        z *= d;
-        w *= d;
-        return *this;
-    }
-    constexpr Vector4& operator/=(float d)
-    {
-        x /= d;
-        y /= d;
-        z /= d;
-        w /= d;
-        return *this;
-    }
+    constexpr Vector4& operator+=(const Vector4& v) { return *this = detail::VectorAdd(*this, v); }
+    constexpr Vector4& operator-=(const Vector4& v) { return *this = detail::VectorSubtract(*this, v); }
+    constexpr Vector4& operator*=(float d) { return *this = detail::VectorMultiply(*this, d); }
+    constexpr Vector4& operator/=(float d) { return *this = detail::VectorDivide(*this, d); }
 
-    static constexpr float Dot(const Vector4& a, const Vector4& b)
-    {
-        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    }
+    static constexpr float Dot(const Vector4& a, const Vector4& b) { return detail::VectorDot(a, b); }
     static float Distance(const Vector4& a, const Vector4& b);
     static Vector4 Lerp(const Vector4& a, const Vector4& b, float t);
     static constexpr Vector4 LerpUnclamped(const Vector4& a, const Vector4& b, float t)
     {
-        return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+        return detail::VectorLerpUnclamped(a, b, t);
     }
-    static constexpr Vector4 Scale(const Vector4& a, const Vector4& b)
-    {
-        return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
-    }
-    static constexpr Vector4 Min(const Vector4& a, const Vector4& b)
-    {
-        return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z, a.w < b.w ? a.w : b.w};
-    }
-    static constexpr Vector4 Max(const Vector4& a, const Vector4& b)
-    {
-        return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z, a.w > b.w ? a.w : b.w};
-    }
+    static constexpr Vector4 Scale(const Vector4& a, const Vector4& b) { return detail::VectorScale(a, b); }
+    static constexpr Vector4 Min(const Vector4& a, const Vector4& b) { return detail::VectorMin(a, b); }
+    static constexpr Vector4 Max(const Vector4& a, const Vector4& b) { return detail::VectorMax(a, b); }
 };
 
 constexpr Vector4 operator+(const Vector4& a, const Vector4& b)
 {
-    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+    return detail::VectorAdd(a, b);
 }
 constexpr Vector4 operator-(const Vector4& a, const Vector4& b)
 {
-    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
+    return detail::VectorSubtract(a, b);
 }
 constexpr Vector4 operator-(const Vector4& a)
 {
-    return {-a.x, -a.y, -a.z, -a.w};
+    return detail::VectorNegate(a);
 }
 constexpr Vector4 operator*(const Vector4& a, float d)
 {
-    return {a.x * d, a.y * d, a.z * d, a.w * d};
+    return detail::VectorMultiply(a, d);
 }
 constexpr Vector4 operator*(float d, const Vector4& a)
 {
-    return {a.x * d, a.y * d, a.z * d, a.w * d};
+    return detail::VectorMultiply(a, d);
 }
 constexpr Vector4 operator/(const Vector4& a, float d)
 {
-    return {a.x / d, a.y / d, a.z / d, a.w / d};
+    return detail::VectorDivide(a, d);
 }
-// Approximate: equal when the squared distance is below 1e-10.
+// Approximate: equal when the squared distance is below tolerance::EQUALITY_SQR_DISTANCE.
 constexpr bool operator==(const Vector4& a, const Vector4& b)
 {
-    return (a - b).sqrMagnitude() < 1e-10f;
+    return detail::VectorEquals(a, b);
 }
 constexpr bool operator!=(const Vector4& a, const Vector4& b)
 {

@@ -9,7 +9,8 @@ namespace engine {
 // touches. It climbs steps up to `stepOffset` high and walks on slopes up to `slopeLimit` degrees; it
 // never pushes rigidbodies (dynamic bodies do bump into it). Moves shorter than `minMoveDistance` do
 // nothing. During Move, OnControllerHit reaches the scripts of the controller's object once per
-// collider met.
+// collider met; a script may destroy anything then (the controller, what it met): the remaining
+// reports skip what died.
 class CharacterController final : public Collider
 {
 public:
@@ -45,9 +46,6 @@ public:
     void WorldSegment(Vector3& bottom, Vector3& top, float& radius) const;
 
 private:
-    friend class PhysicsWorld;
-    friend struct detail::PhysicsWorldImpl;
-
     Vector3 m_center;
     float m_radius = 0.5f;
     float m_height = 2.0f;

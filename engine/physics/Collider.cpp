@@ -7,10 +7,12 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/FieldVisitor.h"
-#include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/ColliderShapes.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
+#include "engine/physics/detail/ShapeGeometry.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -18,30 +20,6 @@
 namespace engine {
 
 namespace {
-
-Vector3 AbsScale(const Transform& transform)
-{
-    Vector3 s = transform.lossyScale();
-    return Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
-}
-
-Vector3 ClosestOnSegment(const Vector3& a, const Vector3& b, const Vector3& point)
-{
-    Vector3 ab = b - a;
-    float length2 = ab.sqrMagnitude();
-    if (length2 <= 1e-12f) return a;
-    float t = std::clamp(Vector3::Dot(point - a, ab) / length2, 0.0f, 1.0f);
-    return a + ab * t;
-}
-
-Vector3 ClosestOnCapsule(const Vector3& a, const Vector3& b, float radius, const Vector3& point)
-{
-    Vector3 axisPoint = ClosestOnSegment(a, b, point);
-    Vector3 offset = point - axisPoint;
-    float distance = offset.magnitude();
-    if (distance <= radius) return point;
-    return axisPoint + offset * (radius / distance);
-}
 
 // The point of triangle abc nearest to p (Ericson, Real-Time Collision Detection, 5.1.5).
 Vector3 ClosestOnTriangle(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c)
@@ -110,8 +88,6 @@ Rigidbody* Collider::attachedRigidbody() const
 Bounds Collider::bounds() const
 {
     if (m_record == nullptr) return Bounds();
-    m_record->world->Sync(false);
-    btVector3 min, max;
     if (const auto* mesh = dynamic_cast<const MeshCollider*>(this)) {
         if (mesh->vertices().empty() || mesh->triangles().empty())
             return Bounds(transform()->position(), Vector3::zero());
@@ -120,14 +96,8 @@ Bounds Collider::bounds() const
             box.Encapsulate(transform()->TransformPoint(vertex));
         return box;
     }
-    if (m_record->object) {
-        m_record->shape->getAabb(m_record->object->getWorldTransform(), min, max);
-    } else {
-        const detail::BodyRecord& body = *m_record->body;
-        btTransform world =
-            body.body->getWorldTransform() * body.compound->getChildTransform(m_record->childIndex);
-        m_record->shape->getAabb(world, min, max);
-    }
+    btVector3 min, max;
+    detail::ShapeBounds(*m_record, min, max);
     Bounds box;
     box.SetMinMax(detail::FromBt(min), detail::FromBt(max));
     return box;
@@ -156,10 +126,10 @@ void Collider::OnDeactivate()
 void Collider::OnDestroyed()
 {
     if (m_record != nullptr) m_record->world->RemoveCollider(*m_record);
-    if (Runtime* runtime = Runtime::TryCurrent())
-        if (PhysicsWorld* world = runtime->TryGet<PhysicsWorld>())
-            world->m_impl->ForgetCollider(GetInstanceID());
     Component::OnDestroyed();
+    // Last: the exits it pays run scripts, which may destroy anything.
+    if (Runtime* runtime = Runtime::TryCurrent())
+        if (PhysicsWorld* world = runtime->TryGet<PhysicsWorld>()) world->m_impl->ColliderDestroyed(*this);
 }
 
 void Collider::ShapeChanged()
@@ -214,10 +184,10 @@ void SphereCollider::SetRadius(float radius)
 
 Vector3 SphereCollider::ClosestPoint(const Vector3& position) const
 {
-    Vector3 scale = AbsScale(*transform());
+    Vector3 scale = detail::AbsScale(*transform());
     float radius = std::fabs(m_radius) * std::max(scale.x, std::max(scale.y, scale.z));
     Vector3 center = transform()->TransformPoint(m_center);
-    return ClosestOnCapsule(center, center, radius, position);
+    return detail::ClosestOnCapsule(center, center, radius, position);
 }
 
 void SphereCollider::VisitFields(FieldVisitor& visitor)
@@ -265,7 +235,7 @@ void CapsuleCollider::SetDirection(int direction)
 
 void CapsuleCollider::WorldSegment(Vector3& point0, Vector3& point1, float& radius) const
 {
-    Vector3 scale = AbsScale(*transform());
+    Vector3 scale = detail::AbsScale(*transform());
     Vector3 axis = m_direction == 0   ? Vector3::right()
                    : m_direction == 1 ? Vector3::up()
                                       : Vector3::forward();
@@ -285,7 +255,7 @@ Vector3 CapsuleCollider::ClosestPoint(const Vector3& position) const
     Vector3 a, b;
     float radius = 0.0f;
     WorldSegment(a, b, radius);
-    return ClosestOnCapsule(a, b, radius, position);
+    return detail::ClosestOnCapsule(a, b, radius, position);
 }
 
 void CapsuleCollider::VisitFields(FieldVisitor& visitor)
@@ -332,77 +302,6 @@ void MeshCollider::VisitFields(FieldVisitor& visitor)
     Field(visitor, "vertices", m_vertices);
     Field(visitor, "triangles", m_triangles);
     if (visitor.IsLoading()) ValidateMesh(m_vertices, m_triangles);
-}
-
-// ---- CharacterController (shape side; the move is in CharacterMotion.cpp) -----------------------
-
-void CharacterController::SetCenter(const Vector3& center)
-{
-    m_center = center;
-    ShapeChanged();
-}
-
-void CharacterController::SetRadius(float radius)
-{
-    m_radius = std::fabs(radius);
-    ShapeChanged();
-}
-
-void CharacterController::SetHeight(float height)
-{
-    m_height = std::fabs(height);
-    ShapeChanged();
-}
-
-void CharacterController::SetSlopeLimit(float degrees)
-{
-    m_slopeLimit = std::clamp(degrees, 0.0f, 180.0f);
-}
-
-void CharacterController::SetStepOffset(float offset)
-{
-    m_stepOffset = std::max(0.0f, offset);
-}
-
-void CharacterController::SetSkinWidth(float width)
-{
-    m_skinWidth = std::max(0.0001f, width);
-    ShapeChanged();
-}
-
-void CharacterController::SetMinMoveDistance(float distance)
-{
-    m_minMoveDistance = std::max(0.0f, distance);
-}
-
-void CharacterController::WorldSegment(Vector3& bottom, Vector3& top, float& radius) const
-{
-    Vector3 scale = AbsScale(*transform());
-    radius = m_radius * std::max(scale.x, scale.z);
-    float half = std::max(0.0f, m_height * scale.y * 0.5f - radius);
-    Vector3 center = transform()->TransformPoint(m_center);
-    bottom = center - Vector3::up() * half;
-    top = center + Vector3::up() * half;
-}
-
-Vector3 CharacterController::ClosestPoint(const Vector3& position) const
-{
-    Vector3 a, b;
-    float radius = 0.0f;
-    WorldSegment(a, b, radius);
-    return ClosestOnCapsule(a, b, radius, position);
-}
-
-void CharacterController::VisitFields(FieldVisitor& visitor)
-{
-    Collider::VisitFields(visitor);
-    Field(visitor, "center", m_center);
-    Field(visitor, "radius", m_radius);
-    Field(visitor, "height", m_height);
-    Field(visitor, "slopeLimit", m_slopeLimit);
-    Field(visitor, "stepOffset", m_stepOffset);
-    Field(visitor, "skinWidth", m_skinWidth);
-    Field(visitor, "minMoveDistance", m_minMoveDistance);
 }
 
 } // namespace engine

@@ -14,13 +14,15 @@ class PhysicsWorld;
 
 namespace detail {
 struct ColliderRecord;
-struct PhysicsWorldImpl;
+class PhysicsWorldImpl;
+class BodyRegistry;
 } // namespace detail
 
 // A shape in the physics world. The collider's layer is its object's layer. A collider that is
 // disabled, or whose object is inactive, is not in the physics world: queries and contacts stop seeing
-// it at once. A collider joins the nearest active rigidbody on its object or its ancestors (its attached
-// rigidbody); without one it is static. Shapes follow the transform's world scale.
+// it at once (a trigger it was inside reports the exit on the next step; when it is destroyed, at once). A
+// collider joins the nearest active rigidbody on its object or its ancestors (its attached rigidbody);
+// without one it is static. Shapes follow the transform's world scale.
 class Collider : public Component
 {
 public:
@@ -55,7 +57,8 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class CharacterController;
-    friend struct detail::PhysicsWorldImpl;
+    friend class detail::PhysicsWorldImpl;
+    friend class detail::BodyRegistry;
 
     detail::ColliderRecord* m_record = nullptr;
     bool m_isTrigger = false;

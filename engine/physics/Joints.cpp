@@ -2,7 +2,8 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {

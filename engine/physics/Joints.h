@@ -12,7 +12,7 @@ namespace engine {
 
 namespace detail {
 struct JointRecord;
-struct PhysicsWorldImpl;
+class JointRegistry;
 } // namespace detail
 
 // A limit of a character joint: an angle in degrees with a bounce.
@@ -109,7 +109,7 @@ protected:
     void SettingsChanged();
 
 private:
-    friend struct detail::PhysicsWorldImpl;
+    friend class detail::JointRegistry;
 
     detail::JointRecord* m_record = nullptr;
     Ref<Rigidbody> m_connectedBody;

@@ -10,13 +10,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
 
 namespace engine {
 
 namespace {
-PhysicsWorld& World()
+PhysicsWorld& CurrentWorld()
 {
     return PhysicsWorld::Current();
 }
@@ -25,157 +25,162 @@ PhysicsWorld& World()
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction queryTriggerInteraction)
 {
-    return World().Raycast(origin, direction, maxDistance, layerMask, queryTriggerInteraction, nullptr);
+    return CurrentWorld().Raycast(origin, direction, maxDistance, layerMask, queryTriggerInteraction,
+                                  nullptr);
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction queryTriggerInteraction)
 {
-    return World().Raycast(origin, direction, maxDistance, layerMask, queryTriggerInteraction, &hit);
+    return CurrentWorld().Raycast(origin, direction, maxDistance, layerMask, queryTriggerInteraction, &hit);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction queryTriggerInteraction)
 {
-    return World().Raycast(ray.origin, ray.direction, maxDistance, layerMask, queryTriggerInteraction, &hit);
+    return CurrentWorld().Raycast(ray.origin, ray.direction, maxDistance, layerMask, queryTriggerInteraction,
+                                  &hit);
 }
 
 int Physics::RaycastAll(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
                         float maxDistance, int layerMask, QueryTriggerInteraction queryTriggerInteraction)
 {
-    return World().RaycastAll(origin, direction, maxDistance, layerMask, queryTriggerInteraction, results);
+    return CurrentWorld().RaycastAll(origin, direction, maxDistance, layerMask, queryTriggerInteraction,
+                                     results);
 }
 
 bool Physics::Linecast(const Vector3& start, const Vector3& end, int layerMask,
                        QueryTriggerInteraction queryTriggerInteraction)
 {
     Vector3 delta = end - start;
-    return World().Raycast(start, delta, delta.magnitude(), layerMask, queryTriggerInteraction, nullptr);
+    return CurrentWorld().Raycast(start, delta, delta.magnitude(), layerMask, queryTriggerInteraction,
+                                  nullptr);
 }
 
 bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, int layerMask,
                        QueryTriggerInteraction queryTriggerInteraction)
 {
     Vector3 delta = end - start;
-    return World().Raycast(start, delta, delta.magnitude(), layerMask, queryTriggerInteraction, &hit);
+    return CurrentWorld().Raycast(start, delta, delta.magnitude(), layerMask, queryTriggerInteraction, &hit);
 }
 
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance, int layerMask, QueryTriggerInteraction queryTriggerInteraction)
 {
-    return World().SphereCast(origin, radius, direction, maxDistance, layerMask, queryTriggerInteraction,
-                              &hit);
+    return CurrentWorld().SphereCast(origin, radius, direction, maxDistance, layerMask,
+                                     queryTriggerInteraction, &hit);
 }
 
 bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, int layerMask,
                          QueryTriggerInteraction queryTriggerInteraction)
 {
-    return World().SphereCast(ray.origin, radius, ray.direction, maxDistance, layerMask,
-                              queryTriggerInteraction, &hit);
+    return CurrentWorld().SphereCast(ray.origin, radius, ray.direction, maxDistance, layerMask,
+                                     queryTriggerInteraction, &hit);
 }
 
 int Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                            std::span<RaycastHit> results, float maxDistance, int layerMask,
                            QueryTriggerInteraction queryTriggerInteraction)
 {
-    return World().SphereCastAll(origin, radius, direction, maxDistance, layerMask, queryTriggerInteraction,
-                                 results);
+    return CurrentWorld().SphereCastAll(origin, radius, direction, maxDistance, layerMask,
+                                        queryTriggerInteraction, results);
 }
 
 bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                       RaycastHit& hit, const Quaternion& orientation, float maxDistance, int layerMask,
                       QueryTriggerInteraction queryTriggerInteraction)
 {
-    return World().BoxCast(center, halfExtents, orientation, direction, maxDistance, layerMask,
-                           queryTriggerInteraction, &hit);
+    return CurrentWorld().BoxCast(center, halfExtents, orientation, direction, maxDistance, layerMask,
+                                  queryTriggerInteraction, &hit);
 }
 
 int Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                         std::span<RaycastHit> results, const Quaternion& orientation, float maxDistance,
                         int layerMask, QueryTriggerInteraction queryTriggerInteraction)
 {
-    return World().BoxCastAll(center, halfExtents, orientation, direction, maxDistance, layerMask,
-                              queryTriggerInteraction, results);
+    return CurrentWorld().BoxCastAll(center, halfExtents, orientation, direction, maxDistance, layerMask,
+                                     queryTriggerInteraction, results);
 }
 
 bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
                           const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
                           QueryTriggerInteraction queryTriggerInteraction)
 {
-    return World().CapsuleCast(point1, point2, radius, direction, maxDistance, layerMask,
-                               queryTriggerInteraction, &hit);
+    return CurrentWorld().CapsuleCast(point1, point2, radius, direction, maxDistance, layerMask,
+                                      queryTriggerInteraction, &hit);
 }
 
 int Physics::OverlapSphere(const Vector3& position, float radius, std::span<Collider*> results, int layerMask,
                            QueryTriggerInteraction queryTriggerInteraction)
 {
-    return World().OverlapSphere(position, radius, layerMask, queryTriggerInteraction, results);
+    return CurrentWorld().OverlapSphere(position, radius, layerMask, queryTriggerInteraction, results);
 }
 
 int Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
                         const Quaternion& orientation, int layerMask,
                         QueryTriggerInteraction queryTriggerInteraction)
 {
-    return World().OverlapBox(center, halfExtents, orientation, layerMask, queryTriggerInteraction, results);
+    return CurrentWorld().OverlapBox(center, halfExtents, orientation, layerMask, queryTriggerInteraction,
+                                     results);
 }
 
 int Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                             std::span<Collider*> results, int layerMask,
                             QueryTriggerInteraction queryTriggerInteraction)
 {
-    return World().OverlapCapsule(point0, point1, radius, layerMask, queryTriggerInteraction, results);
+    return CurrentWorld().OverlapCapsule(point0, point1, radius, layerMask, queryTriggerInteraction, results);
 }
 
 bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask,
                           QueryTriggerInteraction queryTriggerInteraction)
 {
     std::array<Collider*, 1> first{};
-    return World().OverlapSphere(position, radius, layerMask, queryTriggerInteraction, first) > 0;
+    return CurrentWorld().OverlapSphere(position, radius, layerMask, queryTriggerInteraction, first) > 0;
 }
 
 void Physics::IgnoreCollision(Collider& collider1, Collider& collider2, bool ignore)
 {
-    World().IgnoreCollision(collider1, collider2, ignore);
+    CurrentWorld().IgnoreCollision(collider1, collider2, ignore);
 }
 
 bool Physics::GetIgnoreCollision(const Collider& collider1, const Collider& collider2)
 {
-    return World().GetIgnoreCollision(collider1, collider2);
+    return CurrentWorld().GetIgnoreCollision(collider1, collider2);
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore)
 {
-    World().IgnoreLayerCollision(layer1, layer2, ignore);
+    CurrentWorld().IgnoreLayerCollision(layer1, layer2, ignore);
 }
 
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2)
 {
-    return World().GetIgnoreLayerCollision(layer1, layer2);
+    return CurrentWorld().GetIgnoreLayerCollision(layer1, layer2);
 }
 
 Vector3 Physics::gravity()
 {
-    return World().gravity();
+    return CurrentWorld().gravity();
 }
 
 void Physics::SetGravity(const Vector3& gravity)
 {
-    World().SetGravity(gravity);
+    CurrentWorld().SetGravity(gravity);
 }
 
 bool Physics::queriesHitTriggers()
 {
-    return World().queriesHitTriggers();
+    return CurrentWorld().queriesHitTriggers();
 }
 
 void Physics::SetQueriesHitTriggers(bool hit)
 {
-    World().SetQueriesHitTriggers(hit);
+    CurrentWorld().SetQueriesHitTriggers(hit);
 }
 
 void Physics::SyncTransforms()
 {
-    World().SyncTransforms();
+    CurrentWorld().SyncTransforms();
 }
 
 namespace {
@@ -189,13 +194,18 @@ struct RaycastBatchJob
 
     void Execute()
     {
+        const detail::WorldQueries& queries = world->batchQueries();
         int count = commands.Length();
         for (int i = 0; i < count; ++i) {
             const RaycastCommand& command = commands[i];
             detail::QueryFilter filter =
                 world->MakeFilter(command.layerMask, command.queryTriggerInteraction);
             filter.batchLayers = true;
-            world->CastBatchRay(command.from, command.direction, command.distance, filter, results[i]);
+            RaycastHit& result = results[i];
+            result = RaycastHit{};
+            detail::QueryHit hit;
+            if (queries.Raycast(command.from, command.direction, command.distance, filter, hit))
+                detail::WorldQueries::FillHit(hit, result);
         }
     }
 };
@@ -213,8 +223,7 @@ JobHandle RaycastCommand::ScheduleBatch(NativeArray<RaycastCommand> commands, Na
     detail::PhysicsWorldImpl& world = *PhysicsWorld::Current().m_impl;
     world.PrepareBatch();
     JobHandle handle = Schedule(RaycastBatchJob{commands, results, &world}, dependsOn);
-    world.pendingBatch = handle;
-    world.batchPending = true;
+    world.TrackBatch(handle);
     return handle;
 }
 

@@ -23,7 +23,10 @@ class TypeRegistry;
 // shape starts inside at distance 0, at the cast origin, with the normal opposite to the direction.
 // All-hits casts and overlaps write into the caller's buffer and answer the count; what does not fit is
 // dropped (all-hits casts keep the nearest, overlaps the first created). Overlaps come in collider
-// creation order. Main thread only.
+// creation order and report what the shape touches. The answers are Bullet's for the same shapes:
+// Bullet's ray test is approximate, so a ray that grazes a convex shape may hit it though it passes
+// outside (mostly by under a centimetre, by a few at most), and sweeps and overlaps see boxes with
+// their edges and corners rounded by the collision margin (at most 4 cm). Main thread only.
 class Physics
 {
 public:

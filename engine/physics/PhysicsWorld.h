@@ -17,7 +17,7 @@ class CharacterController;
 struct RaycastCommand;
 
 namespace detail {
-struct PhysicsWorldImpl;
+class PhysicsWorldImpl;
 }
 
 // The physics world of one Runtime, shared by all loaded scenes, made on first use. Components enter it
@@ -28,7 +28,13 @@ struct PhysicsWorldImpl;
 //
 // Callbacks go to every behaviour of an active object, enabled or not, so that a script can enable
 // itself in response. A trigger reports pairs with colliders that move (a rigidbody or a character
-// controller on either side); a solid contact needs a dynamic body on one side.
+// controller on either side); a solid contact needs a dynamic body on one side. A script may destroy
+// anything from a callback, its own scene included: what died is skipped by the rest of the callbacks.
+//
+// A collider that leaves the world inside a trigger (disabled, deactivated) reports the exit on the
+// next step, to both sides. One that is destroyed inside a trigger reports it at once, while it is
+// being destroyed, to the scripts of the other side only, so that zone counts stay right; a script hears
+// that exit only if it heard the enter. Once the runtime shuts down no callback is delivered.
 class PhysicsWorld final : public Subsystem
 {
 public:
@@ -39,6 +45,7 @@ public:
     static PhysicsWorld& Current();
 
     void OnPhysicsStep(float fixedDeltaTime) override;
+    void OnShutdown() override;
 
     Vector3 gravity() const;
     void SetGravity(const Vector3& gravity);

@@ -6,7 +6,8 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
@@ -22,11 +23,14 @@ void CheckMass(float mass)
                                           std::to_string(mass));
 }
 
+// An inverse inertia tensor this close to singular has no inverse worth taking.
+constexpr float MIN_INERTIA_DETERMINANT = 1e-20f;
+
 // The world inertia tensor of a dynamic body (the inverse of Bullet's inverse tensor).
 btMatrix3x3 WorldInertia(const btRigidBody& body)
 {
     const btMatrix3x3& inverse = body.getInvInertiaTensorWorld();
-    if (std::fabs(inverse.determinant()) < 1e-20f) return btMatrix3x3::getIdentity();
+    if (std::fabs(inverse.determinant()) < MIN_INERTIA_DETERMINANT) return btMatrix3x3::getIdentity();
     return inverse.inverse();
 }
 } // namespace

@@ -13,7 +13,8 @@ class PhysicsWorld;
 
 namespace detail {
 struct BodyRecord;
-struct PhysicsWorldImpl;
+class BodyRegistry;
+class JointRegistry;
 } // namespace detail
 
 // Puts its object under the physics simulation. The colliders of the object and of its descendants
@@ -88,7 +89,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend struct detail::PhysicsWorldImpl;
+    friend class detail::BodyRegistry;
+    friend class detail::JointRegistry;
 
     void SettingsChanged();
 

@@ -136,10 +136,11 @@ public:
     {
         // Read wide, so that a number beyond the float range is seen rather than turned into infinity.
         double wide = value;
-        const std::string where = PathOf(name);
+        const std::size_t index = NextIndex();
         Forward(name, wide);
         if (std::isfinite(wide) && std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max()))
-            throw JsonError(fmt::format("JSON field '{}': the value {} is out of range", where, wide));
+            throw JsonError(
+                fmt::format("JSON field '{}': the value {} is out of range", PathOf(name, index), wide));
         value = static_cast<float>(wide);
     }
 
@@ -148,7 +149,7 @@ public:
         // A sentinel tells a value read from one left alone by a missing key.
         constexpr std::int64_t ABSENT = std::numeric_limits<std::int64_t>::min();
         const std::int64_t before = value;
-        const std::string where = PathOf(name);
+        const std::size_t index = NextIndex();
         value = ABSENT;
         Advance();
         try {
@@ -164,8 +165,8 @@ public:
         if (!info.entries.empty() && !info.flags && !IsNamedValue(info, value)) {
             const std::int64_t found = value;
             value = before;
-            throw JsonError(
-                fmt::format("JSON field '{}': {} is not a value of {}", where, found, EnumTypeName(info)));
+            throw JsonError(fmt::format("JSON field '{}': {} is not a value of {}", PathOf(name, index),
+                                        found, EnumTypeName(info)));
         }
     }
 
@@ -214,12 +215,14 @@ private:
         if (top.isArray) ++top.next;
     }
 
-    // The path of the field about to be visited.
-    std::string PathOf(std::string_view name) const
+    // The index the next element of the current array gets.
+    std::size_t NextIndex() const { return m_containers.back().next; }
+
+    // The path of a field of the current record, or of the element at `index` of the current array.
+    std::string PathOf(std::string_view name, std::size_t index) const
     {
-        const Container& top = m_containers.back();
         std::string path = m_reader.path();
-        if (top.isArray) return fmt::format("{}[{}]", path, top.next);
+        if (m_containers.back().isArray) return fmt::format("{}[{}]", path, index);
         if (!path.empty()) path += '.';
         path += name;
         return path;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/PreferencesSystem.h"
+#include "game/core/FAudioClip.h"
 
 namespace Vexmoor {
 
@@ -236,6 +237,18 @@ void AudioManager::SetAmbienceParameter(int parameter)
 void AudioManager::StopAmbience()
 {
     StopAndRelease(m_soundAmbience, engine::StopMode::Immediate);
+}
+
+void AudioManager::ZombieVoicePlay(engine::EventInstance& instance, const FAudioClip* clip)
+{
+    ZombieVoiceStop(instance);
+    if (clip == nullptr) return;
+    instance = StartReleased(SoundPath(clip->folder, clip->type, clip->sound), nullptr);
+}
+
+void AudioManager::ZombieVoiceStop(engine::EventInstance& instance)
+{
+    if (instance.isValid()) StopAndRelease(instance, engine::StopMode::Immediate);
 }
 
 engine::Bus& AudioManager::CachedBus(engine::Bus& bus, std::string_view path)

@@ -16,6 +16,8 @@ class Transform;
 
 namespace Vexmoor {
 
+class FAudioClip;
+
 // The game's way to the audio middleware. Sounds are events addressed by path:
 //   "event:/Sounds/" + folder + "/" + type + "/" + sound   ("event:/Sounds/" + folder + "/" + sound
 //                                                           when the type is empty)
@@ -91,6 +93,13 @@ public:
     // Sets "State" of the ambience.
     void SetAmbienceParameter(int parameter);
     void StopAmbience();
+
+    // A zombie's voice, held by the caller in `instance`: the voice held there stops at once, then
+    // the clip's event starts in its place, released (it frees itself at its end; until then
+    // ZombieVoiceStop can cut it). A null clip only stops the held voice.
+    void ZombieVoicePlay(engine::EventInstance& instance, const FAudioClip* clip);
+    // Stops the held voice at once (nothing when it has ended or none was started).
+    void ZombieVoiceStop(engine::EventInstance& instance);
 
 private:
     struct PathHash

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/math/Color.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ComponentType.h"
 #include "game/core/Script.h"
 
 namespace engine {
@@ -10,10 +12,11 @@ class FieldVisitor;
 namespace Vexmoor {
 
 // Draws the bounds of its object's mesh in the editor's scene view; a build without an editor draws
-// nothing and only carries the colour.
+// nothing and only carries the colour. Its object has a renderer (one is added with it when missing).
 class DebugDrawBounds final : public Script
 {
 public:
+    using RequiredComponents = engine::Requires<engine::Renderer>;
     static constexpr bool DISALLOW_MULTIPLE = true;
 
     DebugDrawBounds();

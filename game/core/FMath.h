@@ -26,11 +26,23 @@ private:
     template <class T> static constexpr T Max2(T a, T b) { return a > b ? a : b; }
     template <class T> static constexpr T Min2(T a, T b) { return a < b ? a : b; }
 
-    // The object an element of a collection stands for: itself, what it points at, or what its Ref names.
+    template <class T> struct IsRef : std::false_type
+    {
+    };
+    template <class T> struct IsRef<engine::Ref<T>> : std::true_type
+    {
+    };
+
+    // The object an element of a collection stands for: itself (a value, const or not), what it
+    // points at, or what its Ref names (null once the object is gone).
     template <class T> static T* Target(T* pointer) { return pointer; }
     template <class T> static T* Target(const engine::Ref<T>& ref) { return ref.get(); }
     template <class T>
-    requires(!std::is_pointer_v<std::remove_cvref_t<T>>) static T* Target(T& value) { return &value; }
+    requires(!std::is_pointer_v<std::remove_cvref_t<T>> &&
+             !IsRef<std::remove_cv_t<T>>::value) static T* Target(T& value)
+    {
+        return &value;
+    }
 
     template <class C, class Better>
     static bool Best(const C& items, const engine::Vector3& position, engine::Transform*& result,
@@ -40,14 +52,12 @@ private:
         for (const auto& element : items) {
             auto* item = Target(element);
             if (item == nullptr || !engine::IsAlive(item)) continue;
-            engine::Transform* transform = nullptr;
-            if constexpr (std::is_base_of_v<engine::Transform,
-                                            std::remove_cv_t<std::remove_pointer_t<decltype(item)>>>) {
-                transform = const_cast<engine::Transform*>(static_cast<const engine::Transform*>(item));
-            } else {
+            // Transforms count whatever their state; scripts only while active and enabled.
+            if constexpr (!std::is_base_of_v<engine::Transform,
+                                             std::remove_cv_t<std::remove_pointer_t<decltype(item)>>>) {
                 if (!item->isActiveAndEnabled()) continue;
-                transform = item->transform();
             }
+            engine::Transform* transform = item->transform();
             const float d = SqrDistance(transform->position(), position);
             if (better(d, best)) {
                 best = d;
@@ -159,7 +169,8 @@ public:
             -std::numeric_limits<float>::infinity());
     }
 
-    // Weighted random choice among the enabled items (values, pointers or Refs of IRate types): draws
+    // Weighted random choice among the enabled items (values, pointers or Refs of IRate types, in a
+    // list that may be const or not; a Ref whose object is gone counts as no item): draws
     // r in [0, total] with the engine's global generator and walks the items in order, taking the first
     // enabled one whose rate exceeds what is left of r. When r lands on the total itself, the last
     // enabled item with a positive rate is taken. Null when no enabled item has a positive rate.
@@ -206,7 +217,7 @@ public:
         -> decltype(Target(*std::begin(values)))
     {
         if (std::begin(values) == std::end(values)) return nullptr;
-        const auto accepts = [&predicate](const auto* item) {
+        const auto accepts = [&](const auto* item) {
             if constexpr (std::is_null_pointer_v<P>)
                 return true;
             else if constexpr (std::is_constructible_v<bool, const P&>)

@@ -11,10 +11,14 @@
 #include "engine/render/RegisterRenderTypes.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UITypes.h"
+#include "game/ai/AITypes.h"
 #include "game/core/AudioTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/core/PhysicsHelperTypes.h"
 #include "game/data/DataTypes.h"
+#include "game/enemies/EnemyTypes.h"
+#include "game/level/LevelTypes.h"
+#include "game/services/ServicesTypes.h"
 #include "game/weapons/WeaponsTypes.h"
 
 namespace Vexmoor {
@@ -32,6 +36,10 @@ void RegisterGameTypes(engine::TypeRegistry& registry)
     RegisterPhysicsHelperTypes(registry);
     Weapons::RegisterWeaponsTypes(registry);
     Data::RegisterDataTypes(registry);
+    Services::RegisterServicesTypes(registry);
+    RegisterAITypes(registry);
+    RegisterEnemyTypes(registry);
+    RegisterLevelTypes(registry);
 }
 
 void BootGame(engine::Runtime& runtime)

@@ -28,19 +28,21 @@ int Hermes::Count()
 
 engine::EventToken Hermes::AddListener(HermesEvent eventId, Callback<> handler)
 {
-    return ChainFor<Chain<>>(eventId).event.Add(std::move(handler));
+    if (!handler) return {};
+    return ChainFor<NoArgumentChain>(eventId).event.Add(std::move(handler));
 }
 
 void Hermes::RemoveListener(HermesEvent eventId, engine::EventToken token)
 {
-    if (!RemoveFrom<Chain<>>(eventId, [&](auto& event) { event.Remove(token); })) LogNotAssigned(eventId);
+    if (!RemoveFrom<NoArgumentChain>(eventId, [&](auto& chain) { chain.event.Remove(token); }))
+        LogNotAssigned(eventId);
 }
 
 void Hermes::Broadcast(HermesEvent eventId)
 {
     // The entry is held for the raise, so handlers may remove themselves (or empty the table).
     std::shared_ptr<ChainBase> entry = Find(eventId);
-    if (auto* chain = dynamic_cast<Chain<>*>(entry.get())) chain->event.Invoke();
+    if (auto* chain = dynamic_cast<NoArgumentChain*>(entry.get())) chain->event.Invoke();
 }
 
 std::shared_ptr<Hermes::ChainBase> Hermes::Find(HermesEvent eventId)

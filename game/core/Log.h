@@ -12,7 +12,8 @@ namespace Vexmoor {
 
 // The game's log facade: progress messages, errors and caught exceptions go to the engine's logs
 // with the product's prefix, and errors and exceptions also to the crash reporter (without prefix).
-// The forms taking several parts join them first (see GetMessage); a part may be a null `const char*`.
+// The forms taking several parts join them first (see GetMessage). A text given as a `const char*` may
+// be null: it counts as empty, in every form.
 class Log
 {
 public:
@@ -22,12 +23,15 @@ public:
 
     // Plain log: the info prefix and the message.
     static void Info(std::string_view message);
+    static void Info(const char* message) { Info(Part(message)); }
     static void Info(std::span<const std::string_view> messages);
     // Plain log (not the warning log): the warning prefix and the message.
     static void Warning(std::string_view message);
+    static void Warning(const char* message) { Warning(Part(message)); }
     static void Warning(std::span<const std::string_view> messages);
     // Error log: the error prefix and the message; crash reporter's log: the bare message.
     static void Error(std::string_view message);
+    static void Error(const char* message) { Error(Part(message)); }
     static void Error(std::span<const std::string_view> messages);
     // Exception log: the exception; then each extra text to the plain log and right after to the
     // crash reporter's log; last, the exception as a non-fatal report.
@@ -70,8 +74,11 @@ public:
     }
 
     static std::string GetInfo(std::string_view message);
+    static std::string GetInfo(const char* message) { return GetInfo(Part(message)); }
     static std::string GetWarning(std::string_view message);
+    static std::string GetWarning(const char* message) { return GetWarning(Part(message)); }
     static std::string GetError(std::string_view message);
+    static std::string GetError(const char* message) { return GetError(Part(message)); }
     // The parts that are neither null nor empty, joined in order without separators.
     static std::string GetMessage(std::span<const std::string_view> messages);
     static std::string GetMessage(std::initializer_list<std::string_view> messages)

@@ -27,7 +27,14 @@ int TruncatedBound(float bound, const char* which, long long upperLimit)
 
 float MinMax::RandomFloat() const
 {
-    return engine::Random::Range(m_min, m_max);
+    // The blend of the two ends can land a rounding step outside them (about a third of the draws
+    // when they are equal): the draw is brought back inside. One number is drawn in every case.
+    const float value = engine::Random::Range(m_min, m_max);
+    const float lower = m_min < m_max ? m_min : m_max;
+    const float upper = m_min < m_max ? m_max : m_min;
+    if (value < lower) return lower;
+    if (value > upper) return upper;
+    return value;
 }
 
 int MinMax::RandomInt() const

@@ -23,7 +23,8 @@ public:
     float Min() const { return m_min; }
     float Max() const { return m_max; }
 
-    // Uniform in [min, max], both ends included (the engine's global generator).
+    // Uniform in [min, max], both ends included (the engine's global generator, one draw); never
+    // outside the bounds, in either order, and exactly the bound when both are equal.
     float RandomFloat() const;
     // Uniform integer from min to max, both included, each bound first truncated toward zero:
     // 1.7..3.9 draws 1, 2 or 3. Throws ArgumentOutOfRangeException when a bound is not a number or

@@ -1,5 +1,8 @@
 #include "game/core/ObjectExtensions.h"
 
+#include <memory>
+#include <typeinfo>
+
 namespace Vexmoor {
 
 namespace {
@@ -23,6 +26,20 @@ void CollectAll(const engine::Transform& start, F&& matches, std::vector<engine:
     }
 }
 
+// The first component of the type on an active object of the hierarchy, depth-first in child order.
+engine::Component* FindInActiveHierarchy(const engine::GameObject& object, const engine::ComponentType& type)
+{
+    if (!object.activeInHierarchy()) return nullptr;
+    for (const std::unique_ptr<engine::Component>& owned : object.components()) {
+        engine::Component& component = *owned;
+        if (type.isInstance != nullptr ? type.isInstance(component) : typeid(component) == *type.type)
+            return &component;
+    }
+    for (engine::Transform* child : object.transform()->children())
+        if (engine::Component* found = FindInActiveHierarchy(*child->gameObject(), type)) return found;
+    return nullptr;
+}
+
 void SetLayer(engine::Transform& transform, int layer)
 {
     transform.gameObject()->SetLayer(layer);
@@ -31,6 +48,14 @@ void SetLayer(engine::Transform& transform, int layer)
 }
 
 } // namespace
+
+engine::Component* SceneExtensions::FindObjectOfType(engine::Scene scene, const engine::ComponentType& type)
+{
+    if (!scene.IsValid()) return nullptr;
+    for (engine::GameObject* root : scene.GetRootGameObjects())
+        if (engine::Component* found = FindInActiveHierarchy(*root, type)) return found;
+    return nullptr;
+}
 
 void ObjectExtension::SetLayerRecursivily(engine::GameObject& object, int layerIndex)
 {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -26,6 +27,8 @@ public:
             if (T* found = root->GetComponentInChildren<T>(false)) return found;
         return nullptr;
     }
+    // The same search for a type known at run time (`type` or a class derived from it).
+    static engine::Component* FindObjectOfType(engine::Scene scene, const engine::ComponentType& type);
 };
 
 class ObjectExtension

@@ -7,14 +7,17 @@
 
 namespace Vexmoor {
 
-// How two texts are compared: ordinally, or ordinally with ASCII letters folded to one case.
+// How two texts are compared: ordinally (byte for byte), or ordinally with the letters of every
+// script folded to upper case one code point at a time (the simple case mapping of Unicode: "é"
+// matches "É" and "ж" matches "Ж", but "ß" does not match "SS").
 enum class StringComparison
 {
     Ordinal,
     OrdinalIgnoreCase,
 };
 
-// Text tests. An empty view stands for a missing text.
+// Text tests over UTF-8. An empty view stands for a missing text. A byte that is not part of valid
+// UTF-8 is compared as itself.
 class StringUtility
 {
 public:
@@ -22,7 +25,8 @@ public:
 
     // Not missing and not empty (a text of blanks counts).
     static bool IsNotNull(std::string_view value) { return !value.empty(); }
-    // False for an empty or whitespace-only text.
+    // False for an empty or whitespace-only text (any of Unicode's white space: blanks, tabs, line
+    // breaks, the no-break and ideographic spaces, ...).
     static bool IsValid(std::string_view value);
     static bool IsUnvalid(std::string_view value) { return !IsValid(value); }
     // True when every text is valid (no texts at all is valid).

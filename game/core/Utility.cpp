@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -14,6 +13,10 @@
 namespace Vexmoor {
 
 namespace {
+
+constexpr std::int64_t SECONDS_PER_MINUTE = 60;
+constexpr std::int64_t MINUTES_PER_HOUR = 60;
+constexpr std::int64_t SECONDS_PER_HOUR = SECONDS_PER_MINUTE * MINUTES_PER_HOUR;
 
 // "{0:00}" of one component: at least two digits, the sign in front.
 std::string TwoDigits(std::int64_t value)
@@ -80,12 +83,14 @@ std::string Utility::TimeToString(TimeSpan time)
 {
     using std::chrono::duration_cast;
     const auto totalSeconds = duration_cast<std::chrono::seconds>(time).count();
-    const auto totalMinutes = totalSeconds / 60;
-    if (std::llabs(totalSeconds) >= 3600) {
+    const auto totalMinutes = totalSeconds / SECONDS_PER_MINUTE;
+    if (totalSeconds >= SECONDS_PER_HOUR) {
         // The duration's whole hours (not the hour of the day), and the minutes within the hour.
-        return TwoDigits(totalMinutes / 60) + ":" + TwoDigits(totalMinutes % 60);
+        return TwoDigits(totalMinutes / MINUTES_PER_HOUR) + ":" + TwoDigits(totalMinutes % MINUTES_PER_HOUR);
     }
-    return TwoDigits(totalMinutes) + ":" + TwoDigits(totalSeconds % 60);
+    // Below an hour (a negative duration included): the minutes within the hour and the seconds within
+    // the minute, each with the duration's sign.
+    return TwoDigits(totalMinutes % MINUTES_PER_HOUR) + ":" + TwoDigits(totalSeconds % SECONDS_PER_MINUTE);
 }
 
 void Utility::MoveObjectToScene(engine::GameObject* object, engine::Scene scene)

@@ -90,8 +90,10 @@ public:
     // Digits grouped by three with "." between groups: 1234567 gives "1.234.567", -1500 "-1.500".
     static std::string MoneyToString(int value);
     // "{0:00}:{1:00}": whole hours and minutes from one hour on, else minutes and seconds. The hours
-    // are the duration's whole hours, so 25 h shows as "25:00". The seconds are rounded to the
-    // millisecond first; not-a-number or a duration out of range throws ArgumentException.
+    // are the duration's whole hours, so 25 h shows as "25:00". A negative duration is below an hour:
+    // its minutes within the hour and its seconds, each with its sign (-61 s shows as "-01:-01",
+    // -3720 s as "-02:00"). The seconds are rounded to the millisecond first; not-a-number or a
+    // duration out of range throws ArgumentException.
     static std::string TimeToString(float seconds);
     static std::string TimeToString(TimeSpan time);
 
@@ -277,8 +279,9 @@ public:
             object = pointer;
         else
             object = dynamic_cast<const engine::Object*>(pointer);
+        // A game object is reached through its transform, as from a component.
         if (auto* gameObject = dynamic_cast<const engine::GameObject*>(object))
-            return const_cast<engine::GameObject*>(gameObject);
+            return gameObject->transform()->gameObject();
         if (auto* component = dynamic_cast<const engine::Component*>(object)) return component->gameObject();
         return nullptr;
     }

@@ -9,6 +9,8 @@ namespace Vexmoor {
 void LevelSettings::VisitFields(engine::FieldVisitor& visitor)
 {
     engine::ScriptableAsset::VisitFields(visitor);
+    engine::Field(visitor, "healthMultiplier", healthMultiplier);
+    engine::Field(visitor, "actions", actions);
     engine::Field(visitor, "weapons", weapons);
     engine::Field(visitor, "unlimitedAmmo", unlimitedAmmo);
     engine::Field(visitor, "scoreboard", scoreboard);

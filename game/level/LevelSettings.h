@@ -4,6 +4,7 @@
 
 #include "engine/content/ScriptableAsset.h"
 #include "engine/core/Ref.h"
+#include "game/level/LevelAction.h"
 
 namespace Vexmoor::Weapons {
 class WeaponSettings;
@@ -13,11 +14,16 @@ namespace Vexmoor {
 
 class Scoreboard;
 
-// One level. Only the fields that the weapons read are declared here; the level itself is built with
-// the level flow.
+// One level: its script of steps, the factors it applies, its weapons, ammunition rule and
+// scoreboard. Only the fields that the enemy code and the weapons read are declared here; the level
+// itself is built with the level flow.
 class LevelSettings : public engine::ScriptableAsset
 {
 public:
+    // Multiplies the health of every enemy spawned in the level.
+    float healthMultiplier = 1.0f;
+    // The level script, executed in array order.
+    std::vector<LevelAction> actions;
     // The weapons usable in the level; the first is equipped at game start when the list is not empty.
     std::vector<engine::Ref<Weapons::WeaponSettings>> weapons;
     // No saved ammunition is spent while the level runs.

@@ -532,6 +532,33 @@ TEST_F(LifecycleTest, ControllerThatDoesNotCompileLeavesTheAnimatorUninitialised
     animator->SetController(nullptr);
 }
 
+TEST_F(LifecycleTest, AnInactiveCopyAnswersFromItsControllerBeforeItsFirstActivation)
+{
+    animator->gameObject()->SetActive(false);
+    Animator* copy = Instantiate(*animator);
+    ASSERT_FALSE(copy->gameObject()->activeInHierarchy());
+    // Bound when its fields were copied, not by the getters.
+    EXPECT_TRUE(copy->isInitialized());
+    EXPECT_EQ(copy->layerCount(), 2);
+    EXPECT_FLOAT_EQ(copy->GetFloat("walkSpeed"), 1.5f);
+    EXPECT_FLOAT_EQ(copy->GetLayerWeight(1), 0.25f);
+    EXPECT_TRUE(InState(*copy, "Idle"));
+    EXPECT_FLOAT_EQ(StateTime(*copy), 0.0f);
+}
+
+TEST_F(LifecycleTest, AnAnimatorWhoseControllerIsGoneReadsAsEmpty)
+{
+    m_controllers.clear();
+    EXPECT_EQ(animator->controller(), nullptr);
+    EXPECT_EQ(animator->layerCount(), 0);
+    EXPECT_EQ(animator->parameterCount(), 0);
+    EXPECT_EQ(animator->GetFloat("walkSpeed"), 0.0f);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPathHash, 0);
+    h.Steps(2);
+    EXPECT_FALSE(animator->isInitialized());
+    EXPECT_TRUE(h.log().entries().empty());
+}
+
 TEST_F(AnimatorTest, InstantiatedCopyKeepsTheAuthoredFieldsAndRunsItsOwnStateMachine)
 {
     AnimatorState idle = State("Idle", 1.0f, true);

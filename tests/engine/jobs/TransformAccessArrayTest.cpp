@@ -147,6 +147,118 @@ TEST_P(TransformAccessTest, JobsReadWorldPosesAndDestroyedEntriesAreInvalid)
     transforms.Dispose();
 }
 
+// Copies the local pose and the matrices the job sees.
+struct ReadLocalJob
+{
+    static constexpr bool READS_LOCAL_TRANSFORM = true;
+
+    NativeArray<Vector3> localPositions;
+    NativeArray<Quaternion> localRotations;
+    NativeArray<Vector3> localScales;
+    NativeArray<engine::Matrix4x4> localToWorld;
+    NativeArray<engine::Matrix4x4> worldToLocal;
+
+    void Execute(int index, TransformAccess& transform)
+    {
+        localPositions[index] = transform.localPosition();
+        localRotations[index] = transform.localRotation();
+        localScales[index] = transform.localScale();
+        localToWorld[index] = transform.localToWorldMatrix();
+        worldToLocal[index] = transform.worldToLocalMatrix();
+    }
+};
+
+TEST_P(TransformAccessTest, JobsReadTheLocalPoseAndTheMatricesAsScheduled)
+{
+    Transform* parent = Make("parent", Vector3(10.0f, 0.0f, 0.0f));
+    parent->SetRotation(Quaternion::Euler(Vector3(0.0f, 90.0f, 0.0f)));
+    parent->SetLocalScale(Vector3(2.0f, 2.0f, 2.0f));
+    Transform* child = Make("child", Vector3::zero());
+    child->SetParent(parent, false);
+    child->SetLocalPosition(Vector3(1.0f, 0.0f, 0.0f));
+    child->SetLocalRotation(Quaternion::Euler(Vector3(30.0f, 0.0f, 0.0f)));
+    child->SetLocalScale(Vector3(1.0f, 3.0f, 1.0f));
+
+    TransformAccessArray transforms(3);
+    transforms.Add(parent);
+    transforms.Add(child);
+    transforms.Add(nullptr);
+    NativeArray<Vector3> localPositions(3, Allocator::TempJob);
+    NativeArray<Quaternion> localRotations(3, Allocator::TempJob);
+    NativeArray<Vector3> localScales(3, Allocator::TempJob);
+    NativeArray<engine::Matrix4x4> localToWorld(3, Allocator::TempJob);
+    NativeArray<engine::Matrix4x4> worldToLocal(3, Allocator::TempJob);
+    const JobHandle handle = engine::ScheduleParallel(
+        ReadLocalJob{localPositions, localRotations, localScales, localToWorld, worldToLocal}, transforms);
+    // Changes after scheduling are not seen.
+    child->SetLocalPosition(Vector3(7.0f, 7.0f, 7.0f));
+    handle.Complete();
+
+    ExpectNear(localPositions[1], Vector3(1.0f, 0.0f, 0.0f));
+    ExpectNear(localRotations[1], Quaternion::Euler(Vector3(30.0f, 0.0f, 0.0f)));
+    ExpectNear(localScales[1], Vector3(1.0f, 3.0f, 1.0f));
+    ExpectNear(localScales[0], Vector3(2.0f, 2.0f, 2.0f));
+    child->SetLocalPosition(Vector3(1.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 2; ++i) {
+        const Transform* transform = transforms[i];
+        const Vector3 point(0.5f, -1.0f, 2.0f);
+        ExpectNear(localToWorld[i].MultiplyPoint3x4(point),
+                   transform->localToWorldMatrix().MultiplyPoint3x4(point));
+        ExpectNear(worldToLocal[i].MultiplyPoint3x4(point),
+                   transform->worldToLocalMatrix().MultiplyPoint3x4(point));
+    }
+    // An invalid entry reads as the unit transform.
+    ExpectNear(localScales[2], Vector3::one());
+    ExpectNear(localToWorld[2].MultiplyPoint3x4(Vector3(1.0f, 2.0f, 3.0f)), Vector3(1.0f, 2.0f, 3.0f));
+
+    localPositions.Dispose();
+    localRotations.Dispose();
+    localScales.Dispose();
+    localToWorld.Dispose();
+    worldToLocal.Dispose();
+    transforms.Dispose();
+}
+
+// Reads the local position without declaring it.
+struct UndeclaredLocalJob
+{
+    NativeArray<Vector3> localPositions;
+
+    void Execute(int index, TransformAccess& transform) { localPositions[index] = transform.localPosition(); }
+};
+
+TEST_P(TransformAccessTest, OnlyJobsThatDeclareItReadTheLocalTransform)
+{
+    Transform* moved = Make("moved", Vector3(1.0f, 0.0f, 0.0f));
+    TransformAccessArray transforms(1);
+    transforms.Add(moved);
+    NativeArray<Vector3> seen(1, Allocator::TempJob);
+    engine::ScheduleParallel(UndeclaredLocalJob{seen}, transforms).Complete();
+    EXPECT_EQ(m_harness.log().messages(engine::LogType::Exception).size(), 1u) << "the job's error is logged";
+
+    // A job that reads the local transform, scheduled behind one that does not, finishes that one
+    // first: it sees its write.
+    const JobHandle move = engine::ScheduleParallel(MoveJob{Vector3(0.0f, 2.0f, 0.0f)}, transforms);
+    NativeArray<Vector3> localPositions(1, Allocator::TempJob);
+    NativeArray<Quaternion> localRotations(1, Allocator::TempJob);
+    NativeArray<Vector3> localScales(1, Allocator::TempJob);
+    NativeArray<engine::Matrix4x4> localToWorld(1, Allocator::TempJob);
+    NativeArray<engine::Matrix4x4> worldToLocal(1, Allocator::TempJob);
+    const JobHandle read = engine::ScheduleParallel(
+        ReadLocalJob{localPositions, localRotations, localScales, localToWorld, worldToLocal}, transforms);
+    EXPECT_TRUE(move.IsCompleted());
+    read.Complete();
+    ExpectNear(localPositions[0], Vector3(1.0f, 2.0f, 0.0f));
+
+    seen.Dispose();
+    localPositions.Dispose();
+    localRotations.Dispose();
+    localScales.Dispose();
+    localToWorld.Dispose();
+    worldToLocal.Dispose();
+    transforms.Dispose();
+}
+
 TEST_P(TransformAccessTest, WritesApplyOnCompletionAndOnlyTheFieldsTheJobSet)
 {
     Transform* moved = Make("moved", Vector3(1.0f, 2.0f, 3.0f));

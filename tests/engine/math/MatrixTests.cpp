@@ -1,6 +1,6 @@
 #include "MathTestSupport.h"
 
-#include "engine/core/Exceptions.h"
+#include "engine/math/MathExceptions.h"
 #include "engine/math/Matrix4x4.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "MathTestSupport.h"
 
-#include "engine/core/Exceptions.h"
+#include "engine/math/MathExceptions.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 

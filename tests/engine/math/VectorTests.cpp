@@ -1,12 +1,17 @@
 #include "MathTestSupport.h"
 
-#include "engine/core/Exceptions.h"
+#include "engine/math/MathExceptions.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -216,3 +221,75 @@ TEST(VectorBasics, EqualityConversionsAndIndexing)
 }
 
 } // namespace
+
+namespace {
+
+// Checks one vector type's component-wise operations against the same operation done on each
+// component by hand; a NaN in the first operand shows the order of the comparisons of Min and Max.
+template <class V> void ExpectComponentWiseOperations(int size)
+{
+    const float aValues[] = {1.5f, std::numeric_limits<float>::quiet_NaN(), -3.0f, 4.0f};
+    const float bValues[] = {-0.5f, 2.0f, 6.0f, 4.0f};
+    V a, b;
+    for (int i = 0; i < size; ++i) {
+        a[i] = aValues[i];
+        b[i] = bValues[i];
+    }
+    const V min = V::Min(a, b), max = V::Max(a, b), scaled = V::Scale(a, b),
+            lerp = V::LerpUnclamped(a, b, 0.25f);
+    const V sum = a + b, difference = a - b, negated = -a, doubled = 2.0f * a, halved = a / 2.0f;
+    float dot = 0.0f;
+    for (int i = 0; i < size; ++i) {
+        SCOPED_TRACE(::testing::Message() << size << "-vector, component " << i);
+        const float x = aValues[i], y = bValues[i];
+        EXPECT_THAT(min[i], ::testing::NanSensitiveFloatEq(x < y ? x : y));
+        EXPECT_THAT(max[i], ::testing::NanSensitiveFloatEq(x > y ? x : y));
+        EXPECT_THAT(scaled[i], ::testing::NanSensitiveFloatEq(x * y));
+        EXPECT_THAT(lerp[i], ::testing::NanSensitiveFloatEq(x + (y - x) * 0.25f));
+        EXPECT_THAT(sum[i], ::testing::NanSensitiveFloatEq(x + y));
+        EXPECT_THAT(difference[i], ::testing::NanSensitiveFloatEq(x - y));
+        EXPECT_THAT(negated[i], ::testing::NanSensitiveFloatEq(-x));
+        EXPECT_THAT(doubled[i], ::testing::NanSensitiveFloatEq(x * 2.0f));
+        EXPECT_THAT(halved[i], ::testing::NanSensitiveFloatEq(x / 2.0f));
+        dot += y * y;
+    }
+    EXPECT_EQ(V::Dot(b, b), dot) << "the products are added from the first component on";
+}
+
+} // namespace
+
+TEST(VectorShared, EveryVectorTypeWorksComponentByComponent)
+{
+    ExpectComponentWiseOperations<Vector2>(2);
+    ExpectComponentWiseOperations<Vector3>(3);
+    ExpectComponentWiseOperations<Vector4>(4);
+
+    // The operations stay usable in constant expressions.
+    static_assert(Vector3(1, 2, 3) + Vector3(1, 1, 1) == Vector3(2, 3, 4));
+    static_assert(Vector4::Dot({1, 2, 3, 4}, {1, 1, 1, 1}) == 10.0f);
+    static_assert(Vector2::Reflect({1, -1}, {0, 1}) == Vector2(1, 1));
+}
+
+TEST(VectorShared, AnIndexOutsideTheComponentsNamesTheTypeAndTheRange)
+{
+    const struct
+    {
+        std::function<float()> read;
+        const char* message;
+    } cases[] = {
+        {[] { return Vector2()[2]; }, "Invalid Vector2 index 2 (expected 0 or 1)"},
+        {[] { return Vector3()[-1]; }, "Invalid Vector3 index -1 (expected 0 to 2)"},
+        {[] { return Vector4()[4]; }, "Invalid Vector4 index 4 (expected 0 to 3)"},
+        {[] { return engine::Quaternion()[7]; }, "Invalid Quaternion index 7 (expected 0 to 3)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const engine::IndexOutOfRangeException& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+    const engine::Quaternion q(1, 2, 3, 4);
+    EXPECT_EQ(q[3], 4.0f);
+}

@@ -258,6 +258,22 @@ TEST_F(BodyTest, AJointHoldsAndThenBreaks)
     EXPECT_LT(weight->position().y, 3.0f);
 }
 
+TEST_F(BodyTest, EveryJointThatBreaksInAStepIsReported)
+{
+    // A ragdoll torn apart at once breaks many joints in one step: each one is heard.
+    constexpr int WEIGHTS = 24;
+    for (int i = 0; i < WEIGHTS; ++i) {
+        Rigidbody* weight = Cube("Weight" + std::to_string(i), Vector3(2.0f * i, 5, 0), 10.0f, true);
+        weight->gameObject()->AddComponent<FixedJoint>()->SetBreakForce(50.0f);
+        Record(weight->gameObject());
+    }
+    harness.Steps(2);
+    EXPECT_EQ(log.size(), static_cast<std::size_t>(WEIGHTS));
+    EXPECT_EQ(Count("Weight23:JointBreak:50"), 1);
+    EXPECT_EQ(PhysicsWorld::Current().jointCount(), 0);
+    EXPECT_EQ(FindObjectsOfType<FixedJoint>().size(), 0u);
+}
+
 TEST_F(BodyTest, AHingeTurnsAboutItsAxisOnly)
 {
     // A pendulum hanging from a hinge about z, one metre above it, pushed sideways.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/scene/Scene.h"
+
 namespace physics_test {
 namespace {
 
@@ -151,6 +153,69 @@ TEST_F(ZoneTest, AColliderLeavingTheWorldInsideExitsOnTheNextStep)
         harness.Steps(2);
         EXPECT_TRUE(log.empty());
         DestroyImmediate(body->gameObject());
+    }
+}
+
+TEST_F(ZoneTest, AColliderDestroyedInsideExitsAtOnceToTheOtherSide)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Rigidbody&)> destroy;
+        std::vector<std::string> atOnce;      // heard inside the call
+        std::vector<std::string> byNextFrame; // heard by the end of the next frame
+    };
+    const Case cases[] = {
+        {"object destroyed at once",
+         [](Rigidbody& b) { DestroyImmediate(b.gameObject()); },
+         {"Zone:ZoneExit:Body"},
+         {}},
+        {"object destroyed at the end of the frame",
+         [](Rigidbody& b) { Destroy(b.gameObject()); },
+         {},
+         {"Zone:ZoneStay:Body", "Body:ZoneStay:Zone", "Zone:ZoneExit:Body"}},
+        {"collider destroyed",
+         [](Rigidbody& b) { DestroyImmediate(b.GetComponent<Collider>()); },
+         {"Zone:ZoneExit:Body"},
+         {}},
+        {"scene unloaded",
+         [](Rigidbody& b) { SceneManager::UnloadScene(b.gameObject()->scene()); },
+         {"Zone:ZoneExit:Body"},
+         {}},
+        {"zone destroyed", [this](Rigidbody&) { DestroyImmediate(zone); }, {"Body:ZoneExit:Zone"}, {}},
+    };
+    Scene home = SceneManager::GetActiveScene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (zone == nullptr) {
+            zone = Box("Zone", Vector3(0, 0, 0), Vector3(2, 2, 2));
+            zone->SetIsTrigger(true);
+            Record(zone->gameObject());
+        }
+        // The body lives in a scene of its own.
+        SceneManager::SetActiveScene(SceneManager::CreateScene("Visit"));
+        Rigidbody* body = Ball("Body", Vector3(0, 0, 0), 0.25f);
+        body->SetIsKinematic(true);
+        Record(body->gameObject());
+        SceneManager::SetActiveScene(home);
+        Ref<Collider> zoneRef(zone);
+        harness.Steps(2);
+        log.clear();
+
+        c.destroy(*body);
+        EXPECT_EQ(log, c.atOnce);
+        log.clear();
+        harness.Step();
+        EXPECT_EQ(log, c.byNextFrame);
+        log.clear();
+        harness.Steps(2);
+        EXPECT_TRUE(log.empty());
+
+        if (!zoneRef) zone = nullptr;
+        Scene visit = SceneManager::GetSceneByName("Visit");
+        if (visit.IsValid()) SceneManager::UnloadScene(visit);
+        harness.Step();
+        log.clear();
     }
 }
 

@@ -1,7 +1,12 @@
 #include "PhysicsFixture.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "engine/core/Exceptions.h"
 #include "engine/jobs/Jobs.h"
@@ -371,6 +376,197 @@ TEST_F(QueryScene, BatchedRaycastsGiveOneHitPerCommand)
     tooShort.Dispose();
     commands.Dispose();
     results.Dispose();
+}
+
+// A fixed pseudo-random sequence (xorshift32).
+struct Sequence
+{
+    std::uint32_t state = 0x2545f491u;
+    float Next(float min, float max)
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return min + (max - min) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    }
+};
+
+// The same unit boxes in a plain Bullet collision world, as Bullet's own examples set one up.
+struct PlainWorld
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    btBoxShape shape{btVector3(0.5f, 0.5f, 0.5f)};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    explicit PlainWorld(const std::vector<Vector3>& boxes)
+    {
+        for (const Vector3& position : boxes) {
+            auto object = std::make_unique<btCollisionObject>();
+            object->setCollisionShape(&shape);
+            object->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(position.x, position.y, position.z)));
+            world.addCollisionObject(object.get());
+            objects.push_back(std::move(object));
+        }
+        world.updateAabbs();
+    }
+    ~PlainWorld()
+    {
+        for (auto& object : objects)
+            world.removeCollisionObject(object.get());
+    }
+    PlainWorld(const PlainWorld&) = delete;
+    PlainWorld& operator=(const PlainWorld&) = delete;
+
+    // The box the ray hits first (-1: none) and where.
+    int Raycast(const Vector3& origin, const Vector3& direction, float length, float& distance)
+    {
+        Vector3 end = origin + direction * length;
+        btVector3 from(origin.x, origin.y, origin.z);
+        btVector3 to(end.x, end.y, end.z);
+        btCollisionWorld::ClosestRayResultCallback callback(from, to);
+        world.rayTest(from, to, callback);
+        if (!callback.hasHit()) return -1;
+        distance = callback.m_closestHitFraction * length;
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            if (objects[i].get() == callback.m_collisionObject) return static_cast<int>(i);
+        return -2;
+    }
+};
+
+TEST_F(PhysicsTest, RaycastsHitWhatAPlainBulletWorldOfTheSameBoxesHits)
+{
+    // Boxes close enough for thousands of rays to graze their edges and corners; every other box is
+    // made elsewhere and moved into place by a script, which must not change what rays see.
+    constexpr int BOXES = 400;
+    constexpr int RAYS = 4000;
+    constexpr float LENGTH = 20.0f;
+    Sequence random;
+    std::vector<Vector3> places;
+    std::map<const Collider*, int> indexOf;
+    for (int i = 0; i < BOXES; ++i) {
+        places.emplace_back(random.Next(-20, 20), random.Next(0, 10), random.Next(-20, 20));
+        bool moved = i % 2 == 1;
+        BoxCollider* box = Box("Box", moved ? Vector3(500, 500, 500) : places.back(), Vector3(1, 1, 1));
+        indexOf[box] = i;
+    }
+    Physics::SyncTransforms();
+    for (int i = 1; i < BOXES; i += 2)
+        for (auto& [collider, index] : indexOf)
+            if (index == i) collider->transform()->SetPosition(places[static_cast<std::size_t>(i)]);
+    PlainWorld plain(places);
+
+    int hits = 0;
+    for (int i = 0; i < RAYS; ++i) {
+        Vector3 origin(random.Next(-20, 20), random.Next(0, 10), random.Next(-20, 20));
+        Vector3 direction = Vector3(random.Next(-1, 1), random.Next(-1, 1), random.Next(-1, 1)).normalized();
+        float plainDistance = 0.0f;
+        int expected = plain.Raycast(origin, direction, LENGTH, plainDistance);
+        RaycastHit hit;
+        bool found = Physics::Raycast(origin, direction, hit, LENGTH);
+        ASSERT_EQ(found ? indexOf.at(hit.collider) : -1, expected) << "ray " << i;
+        if (found) {
+            EXPECT_NEAR(hit.distance, plainDistance, 1e-4f) << "ray " << i;
+            ++hits;
+        }
+    }
+    EXPECT_GT(hits, RAYS / 10);
+}
+
+TEST_F(PhysicsTest, CollidersChangedBeforeTheWorldFirstSeesThemAreSeenAsTheyAreNow)
+{
+    // New colliders enter Bullet together at the next query or step; whatever happens to them before
+    // that must show in that query.
+    struct Case
+    {
+        const char* name;
+        std::function<void(BoxCollider&)> change;
+        float distance; // where a ray along +z from the origin meets the box (-1: it does not)
+    };
+    const Case cases[] = {
+        {"left alone", [](BoxCollider&) {}, 4.5f},
+        {"disabled", [](BoxCollider& box) { box.SetEnabled(false); }, -1.0f},
+        {"disabled and enabled again",
+         [](BoxCollider& box) {
+             box.SetEnabled(false);
+             box.SetEnabled(true);
+         },
+         4.5f},
+        {"resized", [](BoxCollider& box) { box.SetSize(Vector3(3, 3, 3)); }, 3.5f},
+        {"moved", [](BoxCollider& box) { box.transform()->SetPosition(Vector3(0, 0, 8)); }, 7.5f},
+        {"scaled", [](BoxCollider& box) { box.transform()->SetLocalScale(Vector3(1, 1, 5)); }, 2.5f},
+        {"given a rigidbody",
+         [](BoxCollider& box) { box.gameObject()->AddComponent<Rigidbody>()->SetIsKinematic(true); }, 4.5f},
+        {"ignored by the ray's layers", [](BoxCollider& box) { box.gameObject()->SetLayer(2); }, -1.0f},
+        {"destroyed", [](BoxCollider& box) { DestroyImmediate(box.gameObject()); }, -1.0f},
+        {"its pairs refiltered",
+         [](BoxCollider& box) {
+             Physics::IgnoreLayerCollision(3, 4);
+             Physics::IgnoreCollision(box, *box.gameObject()->AddComponent<SphereCollider>());
+         },
+         4.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.Step(); // nothing waits to enter
+        BoxCollider* box = Box("Box", Vector3(0, 0, 5), Vector3(1, 1, 1));
+        Ref<BoxCollider> alive(box);
+        c.change(*box);
+        RaycastHit hit;
+        bool found = Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), hit, 100.0f);
+        EXPECT_EQ(found, c.distance >= 0.0f);
+        if (found) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        }
+        harness.Step();
+        if (alive) DestroyImmediate(box->gameObject());
+        Physics::IgnoreLayerCollision(3, 4, false);
+    }
+    // Colliders that never entered leave with the world.
+    Box("Never seen", Vector3(0, 0, 5), Vector3(1, 1, 1));
+}
+
+TEST_F(PhysicsTest, OverlapsReportWhatTheShapeTouchesNotWhatComesNear)
+{
+    BoxCollider* box = Box("Box", Vector3(0, 0, 0), Vector3(1, 1, 1));
+    struct Case
+    {
+        const char* name;
+        std::function<int(float gap, std::span<Collider*>)> overlap; // the probe `gap` off the +x face
+    };
+    const float corner = 1.0f / std::sqrt(3.0f);
+    const Case cases[] = {
+        {"sphere at the face",
+         [](float gap, std::span<Collider*> out) {
+             return Physics::OverlapSphere(Vector3(0.7f + gap, 0, 0), 0.2f, out);
+         }},
+        {"sphere at the corner",
+         [corner](float gap, std::span<Collider*> out) {
+             float d = (0.2f + gap) * corner;
+             return Physics::OverlapSphere(Vector3(0.5f + d, 0.5f + d, 0.5f + d), 0.2f, out);
+         }},
+        {"box at the face",
+         [](float gap, std::span<Collider*> out) {
+             return Physics::OverlapBox(Vector3(0.7f + gap, 0, 0), Vector3(0.2f, 0.2f, 0.2f), out);
+         }},
+        {"capsule at the face",
+         [](float gap, std::span<Collider*> out) {
+             return Physics::OverlapCapsule(Vector3(0.7f + gap, 0, -1), Vector3(0.7f + gap, 0, 1), 0.2f, out);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<Collider*, 4> found{};
+        // Bullet rounds a box's corners by its collision margin: the corner is only met well inside.
+        float inside = std::string(c.name) == "sphere at the corner" ? -0.04f : -0.005f;
+        EXPECT_EQ(c.overlap(inside, found), 1);
+        EXPECT_EQ(found[0], box);
+        for (float gap : {0.005f, 0.015f, 0.03f})
+            EXPECT_EQ(c.overlap(gap, found), 0) << "gap " << gap;
+    }
 }
 
 TEST_F(PhysicsTest, BoundsAndClosestPointOfEachShape)

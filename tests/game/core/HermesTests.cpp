@@ -30,6 +30,10 @@ public:
     {
         m_log.push_back(m_name + ":" + std::to_string(static_cast<int>(noise.radius)));
     }
+    void OnNoiseByReference(const Noise& noise)
+    {
+        m_log.push_back(m_name + "&" + std::to_string(static_cast<int>(noise.radius)));
+    }
 
 private:
     std::vector<std::string>& m_log;
@@ -115,6 +119,50 @@ TEST_F(HermesTest, OnlyABroadcastOfTheChainsShapeAndTypeReachesIt)
                  engine::ArgumentException);
     Hermes::RemoveListener<Noise>(HermesEvent::OnSpawnSound, &ear, &Ear::OnNoise);
     EXPECT_EQ(Hermes::Count(), 0);
+}
+
+TEST_F(HermesTest, HandlersByValueAndByConstReferenceShareOneChainOfTheValueType)
+{
+    Ear first(heard, "first"), second(heard, "second");
+    Hermes::AddListener(HermesEvent::OnSpawnSound, &first, &Ear::OnNoiseByReference);
+    Hermes::AddListener<Noise>(HermesEvent::OnSpawnSound, &second, &Ear::OnNoise);
+    Hermes::AddListener<const Noise&>(HermesEvent::OnSpawnSound, [this](const Noise& noise) {
+        heard.push_back("lambda&" + std::to_string(static_cast<int>(noise.radius)));
+    });
+    EXPECT_EQ(Hermes::Count(), 1);
+
+    const Noise shot{3.0f};
+    Hermes::Broadcast(HermesEvent::OnSpawnSound, shot);
+    Hermes::Broadcast<const Noise&>(HermesEvent::OnSpawnSound, Noise{4.0f});
+    EXPECT_EQ(heard, (std::vector<std::string>{"first&3", "second:3", "lambda&3", "first&4", "second:4",
+                                               "lambda&4"}));
+
+    // Each is removed by its own identity.
+    Hermes::RemoveListener(HermesEvent::OnSpawnSound, &first, &Ear::OnNoiseByReference);
+    heard.clear();
+    Hermes::Broadcast(HermesEvent::OnSpawnSound, shot);
+    EXPECT_EQ(heard, (std::vector<std::string>{"second:3", "lambda&3"}));
+    Hermes::RemoveListener<Noise>(HermesEvent::OnSpawnSound, &second, &Ear::OnNoise);
+    EXPECT_EQ(Hermes::Count(), 1);
+    EXPECT_TRUE(h.log().entries().empty());
+}
+
+TEST_F(HermesTest, AnEmptyHandlerIsIgnored)
+{
+    EXPECT_FALSE(Hermes::AddListener(HermesEvent::GameStart, Vexmoor::Callback<>()));
+    EXPECT_FALSE(Hermes::AddListener<Noise>(HermesEvent::OnSpawnSound, Vexmoor::Callback<Noise>()));
+    EXPECT_FALSE(Hermes::AddListenerArray<int>(HermesEvent::None, Vexmoor::CallbackArray<int>()));
+    Ear* nobody = nullptr;
+    Hermes::AddListener(HermesEvent::GameOver, nobody, &Ear::OnStart);
+    EXPECT_EQ(Hermes::Count(), 0);
+
+    int calls = 0;
+    Hermes::AddListener(HermesEvent::GameStart, [&calls] { ++calls; });
+    Hermes::AddListener(HermesEvent::GameStart, Vexmoor::Callback<>());
+    EXPECT_NO_THROW(Hermes::Broadcast(HermesEvent::GameStart));
+    EXPECT_NO_THROW(Hermes::Broadcast(HermesEvent::OnSpawnSound, Noise{}));
+    EXPECT_NO_THROW(Hermes::Broadcast(HermesEvent::GameOver));
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(HermesTest, LambdaHandlersAreRemovedByTheirToken)

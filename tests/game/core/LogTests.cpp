@@ -39,6 +39,20 @@ TEST_F(LogTest, PartsJoinWithoutNullOrEmptyOnesBehindTheLevelPrefix)
     EXPECT_TRUE(reporter.logLines().empty());
 }
 
+TEST_F(LogTest, ANullTextCountsAsEmptyInTheSingleMessageForms)
+{
+    const char* missing = nullptr;
+    Log::Info(missing);
+    Log::Warning(nullptr);
+    Log::Error(missing);
+    EXPECT_EQ(Lines(LogType::Log), (std::vector<std::string>{"VX: Info => ", "VX: Warning => "}));
+    EXPECT_EQ(Lines(LogType::Error), (std::vector<std::string>{"VX: Error => "}));
+    EXPECT_EQ(reporter.logLines(), (std::vector<std::string>{""}));
+    EXPECT_EQ(Log::GetInfo(missing), "VX: Info => ");
+    EXPECT_EQ(Log::GetWarning(nullptr), "VX: Warning => ");
+    EXPECT_EQ(Log::GetError(missing), "VX: Error => ");
+}
+
 TEST_F(LogTest, GetMessageJoinsOnlyNonEmptyParts)
 {
     EXPECT_EQ(Log::GetMessage({}), "");

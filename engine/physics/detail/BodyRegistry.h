@@ -1,0 +1,105 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/physics/detail/PhysicsRecords.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+} // namespace engine
+
+namespace engine::detail {
+
+class JointRegistry;
+
+// The colliders and rigidbodies in the world and their Bullet objects. A collider joins the nearest
+// rigidbody on its object or its ancestors: its solid shape becomes a child of the body's compound (or
+// the body's shape itself when it is the only one, centred), while triggers and meshes get a kinematic
+// collision object of their own that follows the body. Without a body a collider is a static object.
+// Adding or removing a body moves the colliders below it between owners.
+//
+// Collision objects of their own enter Bullet's broadphase together, at InsertEntering (the pose sync
+// calls it before every query and step): added one at a time, between a scene's own allocations, they
+// scatter Bullet's tree over the heap and slow every ray after. Each gets its bounds the way Bullet's
+// own update computes them (grown by the contact threshold), so that a query answers the same for an
+// object that never moved and for one that did, and the same as a plain Bullet world of the shapes.
+class BodyRegistry
+{
+public:
+    // A collider with a collision object of its own and the transform version last pushed (kept side by
+    // side so that the scan before every query touches one transform per collider).
+    struct SyncSlot
+    {
+        Transform* transform;
+        std::uint32_t version;
+        ColliderRecord* record;
+    };
+
+    BodyRegistry(btDiscreteDynamicsWorld& world, JointRegistry& joints);
+    ~BodyRegistry();
+    BodyRegistry(const BodyRegistry&) = delete;
+    BodyRegistry& operator=(const BodyRegistry&) = delete;
+
+    void AddCollider(Collider& collider, PhysicsWorldImpl& owner);
+    void RemoveCollider(ColliderRecord& record);
+    // The collider's shape settings changed: it is taken out and put back.
+    void RebuildCollider(Collider& collider, PhysicsWorldImpl& owner);
+
+    void AddBody(Rigidbody& rigidbody, PhysicsWorldImpl& owner);
+    void RemoveBody(BodyRecord& record);
+    // Mass, kinematic, drag, gravity use, constraints, detection or material changed.
+    void ApplyBodySettings(BodyRecord& record);
+    // Rebuilds the compound, centre of mass and mass properties from the body's colliders.
+    void RebuildBody(BodyRecord& record);
+    // The collider's shape no longer fits its transform's scale: a standalone one is rebuilt at once, a
+    // body's child with its body.
+    void RebuildStandaloneShape(ColliderRecord& record);
+
+    // Makes Bullet pair the owner's objects again (the filter's answer for them changed).
+    void Refilter(PhysicsOwner& owner);
+    void RefilterAll();
+
+    // Puts the collision objects added since the last call into the broadphase, in the order added.
+    void InsertEntering();
+
+    btVector3 gravity() const { return m_gravity; }
+    void SetGravity(const btVector3& gravity);
+    // The fixed step that damping is worked out for; bodies are updated when it changes.
+    void SetStepLength(float dt);
+
+    std::span<const std::unique_ptr<ColliderRecord>> colliders() const { return m_colliders; }
+    std::span<const std::unique_ptr<BodyRecord>> bodies() const { return m_bodies; }
+    std::span<SyncSlot> standalone() { return m_standalone; }
+
+private:
+    BodyRecord* FindBody(Transform& transform) const;
+    // Makes the collider part of `body` (null: static) and puts it in the world.
+    void Attach(ColliderRecord& record, BodyRecord* body, bool rebuild);
+    void Detach(ColliderRecord& record, bool rebuild);
+    void MakeStandalone(ColliderRecord& record);
+    void LeaveStandalone(ColliderRecord& record);
+    static bool InWorld(const btCollisionObject& object);
+    void InsertNow(btCollisionObject& object);
+    void AddBodyToWorld(BodyRecord& record);
+    void RemoveBodyFromWorld(BodyRecord& record);
+    void ComputeCenterOfMass(BodyRecord& record);
+    void BuildCompound(BodyRecord& record);
+
+    btDiscreteDynamicsWorld& m_world;
+    JointRegistry& m_joints;
+    std::vector<std::unique_ptr<ColliderRecord>> m_colliders;
+    std::vector<std::unique_ptr<BodyRecord>> m_bodies;
+    std::vector<SyncSlot> m_standalone;
+    std::vector<ColliderRecord*> m_entering; // standalone objects not in the broadphase yet
+    btVector3 m_gravity = btVector3(0.0f, -9.81f, 0.0f);
+    float m_stepLength = 0.0f; // 0: no step yet
+    std::vector<Collider*> m_attachScratch;
+};
+
+} // namespace engine::detail

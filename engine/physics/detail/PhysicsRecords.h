@@ -1,0 +1,152 @@
+#pragma once
+
+// What the physics world keeps about each collider, rigidbody and joint in it. These records are the
+// bridge between the components and Bullet; the physics module's parts read and write them, other
+// modules never see them (they include Bullet).
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Collider;
+class CharacterController;
+class Rigidbody;
+class Joint;
+class GameObject;
+class Transform;
+} // namespace engine
+
+namespace engine::detail {
+
+class PhysicsWorldImpl;
+struct BodyRecord;
+struct JointRecord;
+
+// What a Bullet collision object's user pointer names.
+enum class OwnerKind : std::uint8_t
+{
+    Collider, // a collision object of its own (static, trigger, mesh, character controller)
+    Body,     // a rigidbody whose compound shape holds its solid colliders
+};
+
+struct PhysicsOwner
+{
+    explicit PhysicsOwner(OwnerKind kindValue) : kind(kindValue) {}
+    OwnerKind kind;
+};
+
+// One collider in the world: its shape, where it sits, and what it belongs to.
+struct ColliderRecord : PhysicsOwner
+{
+    ColliderRecord() : PhysicsOwner(OwnerKind::Collider) {}
+
+    PhysicsWorldImpl* world = nullptr;
+    Collider* collider = nullptr;
+    CharacterController* controller = nullptr; // set for a character controller
+    GameObject* gameObject = nullptr;
+    Transform* transform = nullptr;
+    std::int32_t id = 0; // the collider's instance id: creation order
+    bool trigger = false;
+    bool mesh = false;
+    int layer = 0; // as of the last step (pairs are refiltered when it changes)
+
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionShape> meshBase; // a mesh's unscaled shape (shape scales it)
+    std::unique_ptr<btTriangleMesh> meshData;
+    std::unique_ptr<btConvexShape> sweepShape;       // a controller's capsule grown by the skin width
+    btTransform offset = btTransform::getIdentity(); // shape pose in the transform's unscaled frame
+    Vector3 scale = Vector3::one();                  // the world scale the shape was built for
+    bool shapeStale = false;                         // the scale changed: rebuild with the body
+    float volume = 0.0f;
+
+    std::unique_ptr<btCollisionObject> object; // standalone: a collision object of its own
+    BodyRecord* body = nullptr;                // attached rigidbody
+    int childIndex = -1;                       // place in the body's compound (-1: standalone)
+    int syncIndex = -1;                        // place in the registry's standalone list
+    std::uint32_t version = 0;                 // transform version last pushed (body children)
+
+    // The object's layer when the pending raycast batch was scheduled: the batch job reads this in
+    // place of the game object, which the main thread may change while the job runs.
+    int batchLayer = 0;
+};
+
+// A kinematic body reads its next pose from here at each step.
+struct PoseMotionState : btMotionState
+{
+    btTransform pose = btTransform::getIdentity();
+    void getWorldTransform(btTransform& worldTrans) const override { worldTrans = pose; }
+    void setWorldTransform(const btTransform& worldTrans) override { pose = worldTrans; }
+};
+
+// One rigidbody in the world: the Bullet body and the colliders that make its shape.
+struct BodyRecord : PhysicsOwner
+{
+    BodyRecord() : PhysicsOwner(OwnerKind::Body) {}
+
+    PhysicsWorldImpl* world = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    GameObject* gameObject = nullptr;
+    Transform* transform = nullptr;
+    std::int32_t id = 0;
+
+    PoseMotionState motion;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<ColliderRecord*> children;       // solid colliders, in compound order
+    std::vector<ColliderRecord*> followers;      // triggers and meshes that move with the body
+    std::vector<JointRecord*> joints;            // joints that use this body
+    btVector3 centerOfMass = btVector3(0, 0, 0); // in the transform's unscaled frame
+    bool direct = false; // the body's shape is its single collider's shape, not the compound
+    bool kinematic = false;
+    bool inWorld = false;
+    bool detectCollisions = true;
+    std::uint32_t version = 0;
+    std::optional<btVector3> movePosition; // body-frame target of MovePosition (transform origin)
+    std::optional<btQuaternion> moveRotation;
+    bool moved = false; // a kinematic body moved by MovePosition/MoveRotation in this step
+    btVector3 preStepVelocity = btVector3(0, 0, 0);
+    int depth = 0;
+
+    // The body's frame (at its centre of mass) for a transform pose.
+    btTransform Frame(const btTransform& transformPose) const
+    {
+        return transformPose * btTransform(btQuaternion::getIdentity(), centerOfMass);
+    }
+};
+
+// One joint component in the world and its constraint, while it has one.
+struct JointRecord
+{
+    PhysicsWorldImpl* world = nullptr;
+    Joint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    btJointFeedback feedback;
+    BodyRecord* a = nullptr;
+    BodyRecord* b = nullptr;
+    bool dirty = true;
+    bool broken = false;
+};
+
+// The key of a collider pair: the lower id in the high half.
+inline std::uint64_t PairKey(std::int32_t id1, std::int32_t id2)
+{
+    std::uint32_t low = static_cast<std::uint32_t>(id1 < id2 ? id1 : id2);
+    std::uint32_t high = static_cast<std::uint32_t>(id1 < id2 ? id2 : id1);
+    return (static_cast<std::uint64_t>(low) << 32) | high;
+}
+
+// The collider behind a collision object, or behind one child of a body's compound (-1: the body's only
+// collider). Null for objects that are no collider (query probes).
+ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex);
+
+// Where the collider's shape is in the world now (from its transform).
+btTransform ColliderWorldPose(const ColliderRecord& record);
+
+} // namespace engine::detail

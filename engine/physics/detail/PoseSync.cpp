@@ -1,0 +1,201 @@
+#include "engine/physics/detail/PoseSync.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/detail/BodyRegistry.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine::detail {
+
+namespace {
+
+constexpr std::size_t RESERVED_MOVING = 64;
+
+int DepthOf(const Transform* transform)
+{
+    int depth = 0;
+    for (const Transform* t = transform->parent(); t != nullptr; t = t->parent())
+        ++depth;
+    return depth;
+}
+
+// When transforms count every pose change in one process-wide number, a query can skip the scan
+// while nothing has moved since the last one.
+template <class T> bool ReadTransformEpoch(std::uint64_t& epoch)
+{
+    if constexpr (requires { T::globalChangeVersion(); }) {
+        epoch = static_cast<std::uint64_t>(T::globalChangeVersion());
+        return true;
+    } else {
+        return false;
+    }
+}
+
+} // namespace
+
+PoseSync::PoseSync(btDiscreteDynamicsWorld& world, BodyRegistry& registry)
+    : m_world(world), m_registry(registry)
+{
+    m_moving.reserve(RESERVED_MOVING);
+}
+
+void PoseSync::PushMovedTransforms()
+{
+    m_registry.InsertEntering();
+    std::uint64_t epoch = 0;
+    bool epochKnown = ReadTransformEpoch<Transform>(epoch);
+    if (epochKnown && m_epochValid && epoch == m_syncedEpoch) return;
+    PushBodies();
+    PushStandalone();
+    m_epochValid = epochKnown;
+    m_syncedEpoch = epoch;
+}
+
+void PoseSync::PrepareStep()
+{
+    m_epochValid = false;
+    PushMovedTransforms();
+    RefilterChangedLayers();
+    ApplyPendingMoves();
+}
+
+void PoseSync::PushBodies()
+{
+    for (const std::unique_ptr<BodyRecord>& body : m_registry.bodies()) {
+        PushBodyPose(*body);
+        PushChildren(*body);
+    }
+}
+
+void PoseSync::PushBodyPose(BodyRecord& record)
+{
+    std::uint32_t version = record.transform->changeVersion();
+    if (version == record.version) return;
+    btTransform frame = record.Frame(TransformPose(*record.transform));
+    btRigidBody& body = *record.body;
+    body.setWorldTransform(frame);
+    if (record.kinematic) {
+        record.motion.pose = frame;
+    } else {
+        body.setInterpolationWorldTransform(frame);
+        body.activate(true);
+    }
+    if (record.inWorld) m_world.updateSingleAabb(&body);
+    record.version = version;
+}
+
+void PoseSync::PushChildren(BodyRecord& record)
+{
+    // The body's colliders may have moved (or scaled) on their own transforms.
+    bool rebuild = false;
+    bool childMoved = false;
+    for (ColliderRecord* child : record.children) {
+        std::uint32_t childVersion = child->transform->changeVersion();
+        if (childVersion == child->version) continue;
+        child->version = childVersion;
+        if (!SameScale(child->transform->lossyScale(), child->scale)) {
+            child->shapeStale = true; // rebuilt once the body is out of the world
+            rebuild = true;
+            continue;
+        }
+        btTransform local =
+            record.Frame(TransformPose(*record.transform)).inverse() * ColliderWorldPose(*child);
+        if (SameTransform(local, record.compound->getChildTransform(child->childIndex))) continue;
+        if (record.direct) {
+            rebuild = true;
+            continue;
+        }
+        record.compound->updateChildTransform(child->childIndex, local, false);
+        childMoved = true;
+    }
+    if (rebuild) {
+        m_registry.RebuildBody(record);
+    } else if (childMoved) {
+        record.compound->recalculateLocalAabb();
+        if (record.inWorld) m_world.updateSingleAabb(record.body.get());
+    }
+}
+
+void PoseSync::PushStandalone()
+{
+    for (BodyRegistry::SyncSlot& slot : m_registry.standalone()) {
+        std::uint32_t version = slot.transform->changeVersion();
+        if (version == slot.version) continue;
+        slot.version = version;
+        ColliderRecord& record = *slot.record;
+        if (!SameScale(record.transform->lossyScale(), record.scale))
+            m_registry.RebuildStandaloneShape(record);
+        btCollisionObject& object = *record.object;
+        btTransform pose = ColliderWorldPose(record);
+        object.setWorldTransform(pose);
+        if (record.body == nullptr && record.controller == nullptr)
+            object.setInterpolationWorldTransform(pose);
+        m_world.updateSingleAabb(&object);
+    }
+}
+
+void PoseSync::RefilterChangedLayers()
+{
+    for (const std::unique_ptr<ColliderRecord>& record : m_registry.colliders()) {
+        int layer = record->gameObject->layer();
+        if (layer == record->layer) continue;
+        record->layer = layer;
+        m_registry.Refilter(*record);
+    }
+}
+
+void PoseSync::ApplyPendingMoves()
+{
+    for (const std::unique_ptr<BodyRecord>& bodyPtr : m_registry.bodies()) {
+        BodyRecord& record = *bodyPtr;
+        if (!record.movePosition && !record.moveRotation) continue;
+        btTransform pose = TransformPose(*record.transform);
+        if (record.movePosition) pose.setOrigin(*record.movePosition);
+        if (record.moveRotation) pose.setRotation(*record.moveRotation);
+        btTransform frame = record.Frame(pose);
+        record.movePosition.reset();
+        record.moveRotation.reset();
+        record.moved = true;
+        if (record.kinematic) {
+            record.motion.pose = frame;
+        } else {
+            record.body->setWorldTransform(frame);
+            record.body->setInterpolationWorldTransform(frame);
+            record.body->activate(true);
+        }
+    }
+}
+
+void PoseSync::WriteBack()
+{
+    m_moving.clear();
+    for (const std::unique_ptr<BodyRecord>& bodyPtr : m_registry.bodies()) {
+        BodyRecord& record = *bodyPtr;
+        if (!record.inWorld) continue;
+        if ((!record.kinematic && record.body->isActive()) || record.moved) {
+            record.depth = DepthOf(record.transform);
+            m_moving.push_back(&record);
+        }
+    }
+    std::sort(m_moving.begin(), m_moving.end(), [](const BodyRecord* a, const BodyRecord* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->id < b->id;
+    });
+    for (BodyRecord* record : m_moving) {
+        const btTransform& frame =
+            record->kinematic ? record->motion.pose : record->body->getWorldTransform();
+        btTransform pose = frame * btTransform(btQuaternion::getIdentity(), -record->centerOfMass);
+        record->transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    }
+    // Written by the world: not a script move to push back at the next sync.
+    for (BodyRecord* record : m_moving) {
+        record->moved = false;
+        record->version = record->transform->changeVersion();
+        for (ColliderRecord* child : record->children)
+            child->version = child->transform->changeVersion();
+    }
+}
+
+} // namespace engine::detail

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace Vexmoor::Services {
+
+// Registers the save pipeline's components and settings assets under their class names (idempotent).
+void RegisterServicesTypes(engine::TypeRegistry& registry);
+
+} // namespace Vexmoor::Services

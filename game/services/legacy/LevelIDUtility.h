@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/services/legacy/LevelID.h"
+
+namespace Vexmoor::Data::Legacy {
+
+// The kinds of the older level numbering.
+class LevelIDUtility
+{
+public:
+    LevelIDUtility() = delete;
+
+    // 1 to 65535.
+    static bool IsStory(LevelID id);
+    // 65536 to 131071.
+    static bool IsSurvival(LevelID id);
+    // Above 131071.
+    static bool IsPractice(LevelID id);
+};
+
+} // namespace Vexmoor::Data::Legacy

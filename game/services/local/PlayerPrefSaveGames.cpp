@@ -1,0 +1,44 @@
+#include "game/services/local/PlayerPrefSaveGames.h"
+
+#include "engine/storage/IOError.h"
+#include "engine/storage/PreferencesSystem.h"
+
+namespace Vexmoor::Services::Local {
+
+namespace {
+// More slots set aside than this means something else is wrong: stop looking for a free name.
+constexpr int MAX_ASIDE_COPIES = 1000;
+} // namespace
+
+std::string PlayerPrefSaveGames::GetSave(const std::string& fileName)
+{
+    return engine::Preferences::GetString(fileName);
+}
+
+void PlayerPrefSaveGames::SetSave(const std::string& fileName, const std::string& data)
+{
+    engine::Preferences::SetString(fileName, data);
+    engine::Preferences::Save();
+}
+
+bool PlayerPrefSaveGames::CanReadSave(const std::string& fileName)
+{
+    return engine::Preferences::HasKey(fileName);
+}
+
+std::string PlayerPrefSaveGames::MoveAside(const std::string& fileName)
+{
+    if (!engine::Preferences::HasKey(fileName)) return {};
+    for (int n = 1; n <= MAX_ASIDE_COPIES; ++n) {
+        const std::string aside = fileName + "-unreadable-" + std::to_string(n);
+        if (engine::Preferences::HasKey(aside)) continue;
+        engine::Preferences::SetString(aside, engine::Preferences::GetString(fileName));
+        engine::Preferences::DeleteKey(fileName);
+        engine::Preferences::Save();
+        return aside;
+    }
+    throw engine::IOError("no free preference key to keep the unreadable save slot " + fileName + " aside",
+                          {});
+}
+
+} // namespace Vexmoor::Services::Local
