@@ -10,8 +10,14 @@ else
   CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 RUN_ARGS ?=
+# The fuzz build: clang with libFuzzer and the sanitizers, only the fuzz drivers and what they link.
+FUZZ_DIR ?= build/fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_SMOKE_SECONDS ?= 30
+FUZZ_WORKERS ?= 1
+export FUZZ_SECONDS FUZZ_SMOKE_SECONDS FUZZ_WORKERS
 
-.PHONY: setup configure build run test bench format format-check clean
+.PHONY: setup configure build run test bench fuzz-build fuzz fuzz-smoke format format-check clean
 
 setup:
 	@bash scripts/setup
@@ -32,6 +38,19 @@ bench: setup
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/*/bench_*; do echo "== $$b"; $$b; done
+
+fuzz-build:
+	@bash scripts/setup fuzz
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEX_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# Every fuzz driver for FUZZ_SECONDS (default 600) each, on FUZZ_WORKERS processes.
+fuzz: fuzz-build
+	@bash scripts/fuzz $(FUZZ_DIR) long
+
+# A short bounded pass of every driver (FUZZ_SMOKE_SECONDS each); fails on any finding.
+fuzz-smoke: fuzz-build
+	@bash scripts/fuzz $(FUZZ_DIR) smoke
 
 SOURCES_CMD = find engine game app tests bench $(wildcard fuzz) \( -name '*.h' -o -name '*.cpp' \) -print
 

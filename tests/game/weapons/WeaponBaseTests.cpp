@@ -67,8 +67,9 @@ protected:
     void SetUp() override
     {
         WeaponsTest::SetUp();
-        rig = std::make_unique<engine::Template>(engine::Json::parse(RIG));
-        beam = std::make_unique<engine::Template>(engine::Json::parse(R"({"name": "Beam"})"));
+        rig = std::make_unique<engine::Template>(engine::Template::ParseDescription(RIG, "rig"));
+        beam = std::make_unique<engine::Template>(
+            engine::Template::ParseDescription(R"({"name": "Beam"})", "beam"));
         partMaterial = std::make_unique<engine::Material>("Standard");
         settings.type = WeaponType::M4;
         settings.SetName("7-M4");
@@ -259,8 +260,9 @@ TEST_F(WeaponBase, SearchesTakeTheirModeAndADefaultWithoutANameTakesEveryRendere
 
 TEST_F(WeaponBase, APartWithoutARendererOrAnAttachmentWithoutASkinStillBuildsAndHides)
 {
-    rig = std::make_unique<engine::Template>(engine::Json::parse(R"({
-        "name": "Bare", "children": [{"name": "empty_suppressor"}, {"name": "camera_weapon_offset"}]})"));
+    rig = std::make_unique<engine::Template>(engine::Template::ParseDescription(R"({
+        "name": "Bare", "children": [{"name": "empty_suppressor"}, {"name": "camera_weapon_offset"}]})",
+                                                                                "bare"));
     settings.attachments[1].skins.clear();
     Build();
     const AttachmentComponent* suppressor = weapon->GetAttachment(AttachmentId::M4Suppressor);
