@@ -77,8 +77,10 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
     // Own flags of the copies, then activation from the root down.
     for (auto& [source, copy] : state.pairs)
         if (copy != root) copy->m_activeSelf = source->activeSelf();
+    const std::shared_ptr<detail::ObjectLife> rootLife = root->lifeBlock();
     SetActive(*root, original.activeSelf());
-    return root;
+    // The copy's hooks may have destroyed it at once.
+    return rootLife->object != nullptr ? root : nullptr;
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays)

@@ -32,20 +32,22 @@ inline void DontDestroyOnLoad(GameObject* object)
 }
 
 // A deep copy of a live object's hierarchy; references inside the copy point into the copy. The
-// copy's root is named "<name>(Clone)"; creation and activation hooks run inside the call.
+// copy's root is named "<name>(Clone)"; creation and activation hooks run inside the call. Null
+// when those hooks destroyed the copy.
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
                         bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 
 namespace detail {
-template <class T> T* MatchingComponent(const T& original, GameObject& copy)
+template <class T> T* MatchingComponent(const T& original, GameObject* copy)
 {
+    if (copy == nullptr) return nullptr;
     std::vector<T*> originals = original.gameObject()->template GetComponents<T>();
-    std::vector<T*> copies = copy.template GetComponents<T>();
+    std::vector<T*> copies = copy->template GetComponents<T>();
     for (std::size_t i = 0; i < originals.size() && i < copies.size(); ++i)
         if (originals[i] == &original) return copies[i];
-    return copy.template GetComponent<T>();
+    return copy->template GetComponent<T>();
 }
 } // namespace detail
 
@@ -55,7 +57,7 @@ requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Trans
                                                         bool worldPositionStays = false)
 {
     return detail::MatchingComponent(original,
-                                     *Instantiate(*original.gameObject(), parent, worldPositionStays));
+                                     Instantiate(*original.gameObject(), parent, worldPositionStays));
 }
 template <class T>
 requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, const Vector3& position,
@@ -63,7 +65,7 @@ requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, const
                                                         Transform* parent = nullptr)
 {
     return detail::MatchingComponent(original,
-                                     *Instantiate(*original.gameObject(), position, rotation, parent));
+                                     Instantiate(*original.gameObject(), position, rotation, parent));
 }
 
 // The first active component of the type among the loaded scenes, or null.

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Routine.h"
@@ -52,9 +54,14 @@ public:
     void DontDestroyOnLoad(GameObject* object);
     std::size_t objectCount() const { return m_objects.size(); }
 
-    // Calls a hook of one component, catching and logging what escapes it.
-    template <class F> void SafeCall(Component& component, const char* hook, F&& call);
+    // Calls a hook of one component, catching and logging what escapes it (with the object's name).
+    // Answers whether the component still lives afterwards, read through its life block: a hook may
+    // destroy its component, its object or its scene at once.
+    template <class F> bool SafeCall(Component& component, const char* hook, F&& call);
     static void LogHookException(Component& component, const char* hook, const std::exception& error);
+    // Logs what escaped a hook; `component` and `type` are null when the hook destroyed its component.
+    static void ReportHookException(const Component* component, const ComponentType* type, const char* hook,
+                                    std::exception_ptr error);
 
     // Scenes.
     Scene CreateScene(std::string name, std::string path = {}, int buildIndex = -1);
@@ -104,21 +111,22 @@ private:
     struct PhaseEntry
     {
         Behaviour* behaviour;
-        std::shared_ptr<void> life;
+        std::shared_ptr<detail::ObjectLife> life;
         int order;
         std::uint64_t creation;
     };
     struct PendingDestroy
     {
         Object* object;
-        std::shared_ptr<void> life;
+        std::shared_ptr<detail::ObjectLife> life;
         double due;
     };
 
-    void BecameActive(GameObject& object);
-    void BecameInactive(GameObject& object);
-    void ActivateComponent(Component& component);
-    void DeactivateComponent(Component& component);
+    // Each answers whether its object (or component) still lives after the hooks it ran.
+    bool BecameActive(GameObject& object);
+    bool BecameInactive(GameObject& object);
+    bool ActivateComponent(Component& component);
+    bool DeactivateComponent(Component& component);
     void QueueStart(Behaviour& behaviour);
     void InsertIntoPhase(std::vector<PhaseEntry>& phase, Behaviour& behaviour);
     void RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), const char* name);
@@ -156,15 +164,17 @@ private:
 
 namespace engine {
 
-template <class F> void World::SafeCall(Component& component, const char* hook, F&& call)
+template <class F> bool World::SafeCall(Component& component, const char* hook, F&& call)
 {
+    const std::shared_ptr<detail::ObjectLife> life = component.lifeBlock();
+    const ComponentType* type = &component.componentType();
     try {
         call();
-    } catch (const std::exception& error) {
-        LogHookException(component, hook, error);
     } catch (...) {
-        Debug::Write(LogType::Exception, std::string(hook) + ": unknown exception");
+        bool alive = life->object != nullptr;
+        ReportHookException(alive ? &component : nullptr, type, hook, std::current_exception());
     }
+    return life->object != nullptr;
 }
 
 namespace detail {
