@@ -442,7 +442,9 @@ void World::Destroy(Object* object, float delaySeconds)
         return;
     }
     object->SetDestroyPending(true);
-    m_destroyQueue.push_back(PendingDestroy{object, object->lifeBlock(), m_scaledTime + delaySeconds});
+    // Counted from the current frame's time, as routine waits are.
+    m_destroyQueue.push_back(
+        PendingDestroy{object, object->lifeBlock(), m_routines.scaledTime() + delaySeconds});
 }
 
 void World::DestroyImmediate(Object* object)
@@ -458,7 +460,6 @@ void World::DestroyImmediate(Object* object)
 
 void World::ProcessDestroyQueue(double scaledTime)
 {
-    m_scaledTime = scaledTime;
     bool any = true;
     while (any) {
         any = false;

@@ -45,6 +45,8 @@ public:
     void SetActive(GameObject& object, bool active);
     void SetEnabled(Component& component, bool enabled);
     void Reparent(Transform* child, Transform* parent);
+    // Queues the object for the end of the frame in which `delaySeconds` of scaled time, counted from
+    // the current frame's time, have passed.
     void Destroy(Object* object, float delaySeconds = 0.0f);
     void DestroyImmediate(Object* object);
     // Copies a live hierarchy (see engine::Instantiate). With a pose, the copy's root is placed there
@@ -98,6 +100,7 @@ public:
     void RunPhysicsStepHooks();
     void RunFrameHooks();
     void RunLateFrameHooks();
+    // Destroys what is due at `scaledTime` (the current frame's time), with its hooks.
     void ProcessDestroyQueue(double scaledTime);
     // Destroys every object, with its hooks (used when the world shuts down).
     void DestroyAll();
@@ -151,7 +154,6 @@ private:
     std::vector<PhaseEntry> m_physicsPhase, m_framePhase, m_latePhase;
     std::size_t m_deadInPhases = 0;
     std::vector<PendingDestroy> m_destroyQueue;
-    double m_scaledTime = 0.0;
 
     RoutineScheduler m_routines;
 };

@@ -2,6 +2,7 @@
 
 #include "Recorder.h"
 #include "engine/core/LogCapture.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
 
@@ -198,6 +199,36 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame)
               "v.Deactivate child.Deactivate v.Destroyed child.Destroyed");
     EXPECT_FALSE(childRef);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 1);
+}
+
+TEST(LifecycleTiming, ADelayedDestroyCountsFromTheCurrentTimeAsRoutineWaitsDo)
+{
+    engine::testing::Harness h(engine::testing::Harness::Options{.frameDelta = 0.25f});
+    struct DelayedKiller : engine::Behaviour
+    {
+        engine::Ref<engine::GameObject> victim;
+        std::int64_t waitedUntil = -1;
+        engine::Routine Wait()
+        {
+            co_await engine::WaitForSeconds(0.5f);
+            waitedUntil = engine::Time::frameCount();
+        }
+        void OnFrame() override
+        {
+            if (engine::Time::frameCount() != 1) return;
+            engine::Destroy(victim, 0.5f);
+            StartRoutine(Wait());
+        }
+    };
+    engine::GameObject* victim = engine::GameObject::Create("victim");
+    auto* killer = engine::GameObject::Create("killer")->AddComponent<DelayedKiller>();
+    killer->victim = victim;
+    engine::Ref<engine::GameObject> victimRef = victim;
+    h.Steps(2);
+    EXPECT_TRUE(victimRef) << "at 0.5 s, a quarter second after the call";
+    h.Step();
+    EXPECT_FALSE(victimRef) << "at the end of the frame at 0.75 s";
+    EXPECT_EQ(killer->waitedUntil, 3) << "the routine's wait from the same frame ends in the same one";
 }
 
 TEST_F(Lifecycle, DestroyedNeverActiveComponentGetsNoHooks)
