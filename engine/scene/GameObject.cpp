@@ -6,8 +6,15 @@
 
 namespace engine {
 
+namespace {
+// Room for the transform and two more components from the start: three pointers take the
+// allocator's smallest block anyway, and most objects then never grow their list.
+constexpr std::size_t INITIAL_COMPONENT_CAPACITY = 3;
+} // namespace
+
 GameObject::GameObject(std::string name, bool rect) : Object(std::move(name))
 {
+    m_components.reserve(INITIAL_COMPONENT_CAPACITY);
     std::unique_ptr<Transform> transform =
         rect ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
     transform->m_gameObject = this;

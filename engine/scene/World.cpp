@@ -272,6 +272,9 @@ bool World::BecameInactive(GameObject& object)
         Component& component = *object.m_components[i];
         bool alive = DeactivateComponent(component);
         if (!Alive(objectLife)) return false;
+        // Activated again inside the hook (reparented under an active parent, say): that activation
+        // has brought every component back, so the rest stay active.
+        if (object.m_activeInHierarchy) return true;
         if (alive)
             if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) m_routines.StopAll(behaviour);
         i = NextIndex(object, component, i, alive);
@@ -405,7 +408,7 @@ void World::RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), 
         const detail::ObjectLife* life = phase[i].life.get();
         if (life->object == nullptr) continue;
         Behaviour& behaviour = *phase[i].behaviour;
-        if (!behaviour.isActiveAndEnabled()) continue;
+        if (!behaviour.m_activated) continue;
         const ComponentType* type = behaviour.m_type;
         try {
             (behaviour.*hook)();

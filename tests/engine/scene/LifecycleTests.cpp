@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Recorder.h"
 #include "engine/core/LogCapture.h"
 #include "engine/runtime/Time.h"
@@ -599,6 +601,36 @@ INSTANTIATE_TEST_SUITE_P(
             "d.Start r.Start d.Physics r.Physics d.Frame r.Frame d.Late d.Deactivate r.Deactivate "
             "d.Destroyed r.Destroyed"}),
     [](const ::testing::TestParamInfo<HookDestroyCase>& info) { return info.param.name; });
+
+TEST_F(Lifecycle, ADeactivationHookThatReparentsUnderAnActiveParentLeavesTheObjectActive)
+{
+    struct Mover : Recorder
+    {
+        engine::Transform* to = nullptr;
+        void OnDeactivate() override
+        {
+            Recorder::OnDeactivate();
+            if (to != nullptr) transform()->SetParent(std::exchange(to, nullptr));
+        }
+    };
+    engine::GameObject* parent = engine::GameObject::Create("p");
+    engine::GameObject* safe = engine::GameObject::Create("safe");
+    engine::GameObject* child = engine::GameObject::Create("c");
+    child->transform()->SetParent(parent->transform());
+    auto* mover = child->AddComponent<Mover>();
+    mover->label = "mover";
+    mover->to = safe->transform();
+    child->AddComponent<Recorder>()->label = "other";
+    h.Step();
+    Calls().Clear();
+
+    parent->SetActive(false);
+    EXPECT_EQ(Calls().Joined(), "mover.Deactivate mover.Activate");
+    EXPECT_TRUE(child->activeInHierarchy());
+    Calls().Clear();
+    h.Step();
+    EXPECT_EQ(Calls().Joined(), "mover.Physics other.Physics mover.Frame other.Frame mover.Late other.Late");
+}
 
 TEST_F(Lifecycle, RunOnceHookComesAfterCreationAndBeforeStart)
 {
