@@ -285,7 +285,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     Vector3 worldPosition = position();
     Quaternion worldRotation = rotation();
     Vector3 worldScale = lossyScale();
+    // Reparenting can run activation or deactivation hooks, which may destroy this object (or the new
+    // parent) at once: look at them again only through their life blocks.
+    const std::shared_ptr<detail::ObjectLife> life = lifeBlock();
+    const std::shared_ptr<detail::ObjectLife> parentLife = parent != nullptr ? parent->lifeBlock() : nullptr;
     World::Current().Reparent(this, parent);
+    if (life->object == nullptr || (parentLife != nullptr && parentLife->object == nullptr)) return;
     if (worldPositionStays) {
         if (parent != nullptr) {
             m_localPosition = parent->InverseTransformPoint(worldPosition);

@@ -443,12 +443,13 @@ private:
 // How the hook is reached.
 enum class Trigger
 {
-    AddToActiveObject, // "a" is active with r; the destroyer is added
-    ActivateObject,    // "a" is inactive with d then r; it is activated
-    FirstFrame,        // "a" is active with d then r; a frame runs
-    DeactivateObject,  // as FirstFrame after one frame; "a" is deactivated
-    DisableComponent,  // as FirstFrame after one frame; d is disabled
-    DestroyAtFrameEnd, // as FirstFrame after one frame; "a" is destroyed at the end of the next frame
+    AddToActiveObject,     // "a" is active with r; the destroyer is added
+    ActivateObject,        // "a" is inactive with d then r; it is activated
+    FirstFrame,            // "a" is active with d then r; a frame runs
+    DeactivateObject,      // as FirstFrame after one frame; "a" is deactivated
+    DisableComponent,      // as FirstFrame after one frame; d is disabled
+    DestroyAtFrameEnd,     // as FirstFrame after one frame; "a" is destroyed at the end of the next frame
+    ReparentUnderInactive, // as FirstFrame after one frame; "a" is put under an inactive parent
 };
 
 struct HookDestroyCase
@@ -508,6 +509,12 @@ TEST_P(HookDestroys, TheWorldReadsNothingFreedAndGoesOn)
         case Trigger::DestroyAtFrameEnd:
             engine::Destroy(a);
             break;
+        case Trigger::ReparentUnderInactive: {
+            engine::GameObject* hidden = engine::GameObject::Create("hidden");
+            hidden->SetActive(false);
+            a->transform()->SetParent(hidden->transform());
+            break;
+        }
         default:
             break;
         }
@@ -564,6 +571,10 @@ INSTANTIATE_TEST_SUITE_P(
         HookDestroyCase{"DeactivateOnDisable",
                         {"Deactivate", Target::Object},
                         Trigger::DisableComponent,
+                        "d.Deactivate r.Deactivate d.Destroyed r.Destroyed"},
+        HookDestroyCase{"DeactivateOnReparenting",
+                        {"Deactivate", Target::Object},
+                        Trigger::ReparentUnderInactive,
                         "d.Deactivate r.Deactivate d.Destroyed r.Destroyed"},
         HookDestroyCase{
             "DeactivateWhileDestroyed",
