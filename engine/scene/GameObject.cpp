@@ -1,6 +1,5 @@
 #include "engine/scene/GameObject.h"
 
-#include "engine/core/TypeName.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/World.h"
 
@@ -58,11 +57,6 @@ void GameObject::SetActive(bool active)
 Component* GameObject::AddComponent(const ComponentType& type)
 {
     return World::Current().AddComponent(*this, type);
-}
-
-std::string detail::ShortTypeNameOf(const std::type_info& type)
-{
-    return ShortTypeName(type);
 }
 
 } // namespace engine

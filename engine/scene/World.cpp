@@ -590,6 +590,26 @@ void World::DestroyAll()
     m_latePhase.clear();
 }
 
+namespace {
+void VisitSubtree(GameObject& object, bool includeInactive, void (*visit)(GameObject&, void*), void* context)
+{
+    if (!includeInactive && !object.activeInHierarchy()) return;
+    visit(object, context);
+    for (Transform* child : object.transform()->children())
+        VisitSubtree(*child->gameObject(), includeInactive, visit, context);
+}
+} // namespace
+
+void World::VisitGameObjects(bool includeInactive, void (*visit)(GameObject& object, void* context),
+                             void* context) const
+{
+    for (const SceneData& scene : m_scenes) {
+        if (!scene.loaded) continue;
+        for (GameObject* root : scene.roots)
+            VisitSubtree(*root, includeInactive, visit, context);
+    }
+}
+
 // ---- scenes ------------------------------------------------------------------------------------
 
 Scene World::CreateScene(std::string name, std::string path, int buildIndex)

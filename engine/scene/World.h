@@ -11,6 +11,8 @@
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
 
@@ -53,13 +55,28 @@ public:
     // before its hooks run.
     GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays,
                             const Vector3* position = nullptr, const Quaternion* rotation = nullptr);
+    // The same for the object that carries `original`; answers the copy of `original`. Both answer
+    // null when the copy's hooks destroyed it.
+    Component* Instantiate(const Component& original, Transform* parent, bool worldPositionStays,
+                           const Vector3* position = nullptr, const Quaternion* rotation = nullptr);
     void DontDestroyOnLoad(GameObject* object);
     std::size_t objectCount() const { return m_objects.size(); }
 
     // Calls a hook of one component, catching and logging what escapes it (with the object's name).
     // Answers whether the component still lives afterwards, read through its life block: a hook may
     // destroy its component, its object or its scene at once.
-    template <class F> bool SafeCall(Component& component, const char* hook, F&& call);
+    template <class F> bool SafeCall(Component& component, const char* hook, F&& call)
+    {
+        const std::shared_ptr<detail::ObjectLife> life = component.lifeBlock();
+        const ComponentType* type = &component.componentType();
+        try {
+            call();
+        } catch (...) {
+            ReportHookException(life->object != nullptr ? &component : nullptr, type, hook,
+                                std::current_exception());
+        }
+        return life->object != nullptr;
+    }
     static void LogHookException(Component& component, const char* hook, const std::exception& error);
     // Logs what escaped a hook; `component` and `type` are null when the hook destroyed its component.
     static void ReportHookException(const Component* component, const ComponentType* type, const char* hook,
@@ -107,8 +124,18 @@ public:
 
     RoutineScheduler& routines() { return m_routines; }
 
-    // Visits every live game object of the loaded scenes, depth-first in order.
-    template <class F> void ForEachGameObject(bool includeInactive, F&& visit) const;
+    // Visits every live game object of the loaded scenes, depth-first in order; inactive objects
+    // (with their descendants) are skipped unless `includeInactive`.
+    template <class F> void ForEachGameObject(bool includeInactive, F&& visit) const
+    {
+        auto call = [&visit](GameObject& object) { visit(object); };
+        VisitGameObjects(
+            includeInactive,
+            [](GameObject& object, void* context) { (*static_cast<decltype(call)*>(context))(object); },
+            &call);
+    }
+    void VisitGameObjects(bool includeInactive, void (*visit)(GameObject& object, void* context),
+                          void* context) const;
 
 private:
     struct PhaseEntry
@@ -133,6 +160,9 @@ private:
     void QueueStart(Behaviour& behaviour);
     void InsertIntoPhase(std::vector<PhaseEntry>& phase, Behaviour& behaviour);
     void RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), const char* name);
+    GameObject* CopyHierarchy(const GameObject& original, Transform* parent, bool worldPositionStays,
+                              const Vector3* position, const Quaternion* rotation, const Component* wanted,
+                              Component** wantedCopy);
     void DestroyGameObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
@@ -157,45 +187,5 @@ private:
 
     RoutineScheduler m_routines;
 };
-
-} // namespace engine
-
-#include "engine/core/Log.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
-
-namespace engine {
-
-template <class F> bool World::SafeCall(Component& component, const char* hook, F&& call)
-{
-    const std::shared_ptr<detail::ObjectLife> life = component.lifeBlock();
-    const ComponentType* type = &component.componentType();
-    try {
-        call();
-    } catch (...) {
-        bool alive = life->object != nullptr;
-        ReportHookException(alive ? &component : nullptr, type, hook, std::current_exception());
-    }
-    return life->object != nullptr;
-}
-
-namespace detail {
-template <class F> void VisitSubtree(GameObject& object, bool includeInactive, F& visit)
-{
-    if (!includeInactive && !object.activeInHierarchy()) return;
-    visit(object);
-    for (Transform* child : object.transform()->children())
-        VisitSubtree(*child->gameObject(), includeInactive, visit);
-}
-} // namespace detail
-
-template <class F> void World::ForEachGameObject(bool includeInactive, F&& visit) const
-{
-    for (const SceneData& scene : m_scenes) {
-        if (!scene.loaded) continue;
-        for (GameObject* root : scene.roots)
-            detail::VisitSubtree(*root, includeInactive, visit);
-    }
-}
 
 } // namespace engine

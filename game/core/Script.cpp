@@ -7,6 +7,12 @@ namespace Vexmoor {
 Script::Script() = default;
 Script::~Script() = default;
 
+engine::Component& Script::component() const
+{
+    // The view reaches the live component the way a Ref does: through its life block.
+    return static_cast<engine::Component&>(*lifeBlock()->object);
+}
+
 bool Script::Equals(const engine::Ref<IScript>& other) const
 {
     if (!other) return false;

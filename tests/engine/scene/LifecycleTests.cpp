@@ -129,7 +129,7 @@ TEST_F(Lifecycle, DisabledComponentsGetNoFrameHooks)
 
 TEST_F(Lifecycle, ExecutionOrderThenCreationOrder)
 {
-    engine::ComponentTypeOf<scenetest::Early>().SetExecutionOrder(-100);
+    engine::SetExecutionOrder<scenetest::Early>(-100);
     engine::GameObject* a = engine::GameObject::Create("a");
     engine::GameObject* b = engine::GameObject::Create("b");
     engine::GameObject* c = engine::GameObject::Create("c");
@@ -138,7 +138,7 @@ TEST_F(Lifecycle, ExecutionOrderThenCreationOrder)
     c->AddComponent<scenetest::Early>();
     Calls().Clear();
     h.Step();
-    engine::ComponentTypeOf<scenetest::Early>().SetExecutionOrder(0);
+    engine::SetExecutionOrder<scenetest::Early>(0);
     EXPECT_EQ(Calls().Joined(),
               "c.Start a.Start b.Start c.Physics a.Physics b.Physics c.Frame a.Frame b.Frame "
               "c.Late a.Late b.Late");
