@@ -9,6 +9,8 @@ namespace {
 // Room for the transform and two more components from the start: three pointers take the
 // allocator's smallest block anyway, and most objects then never grow their list.
 constexpr std::size_t INITIAL_COMPONENT_CAPACITY = 3;
+// Layers are bit positions of 32-bit masks.
+constexpr int MAX_LAYER = 31;
 } // namespace
 
 GameObject::GameObject(std::string name, bool rect) : Object(std::move(name))
@@ -44,8 +46,9 @@ GameObject* GameObject::CreateWithRect(std::string name)
 
 void GameObject::SetLayer(int layer)
 {
-    if (layer < 0 || layer > 31)
-        throw ArgumentOutOfRangeException("GameObject layer must be in 0..31, got " + std::to_string(layer));
+    if (layer < 0 || layer > MAX_LAYER)
+        throw ArgumentOutOfRangeException("GameObject layer must be in 0.." + std::to_string(MAX_LAYER) +
+                                          ", got " + std::to_string(layer));
     m_layer = layer;
 }
 

@@ -97,14 +97,21 @@ void WaitObjectAwaiter::await_suspend(Routine::Handle handle)
     Suspend(handle, m_object, &CheckWaitObject);
 }
 
+namespace {
+// Room made up front in the wait lists, so that steady-state frames with this many waiting routines
+// do not allocate (the lists grow beyond it when they must).
+constexpr std::size_t FRAME_WAITS_CAPACITY = 256;
+constexpr std::size_t STEP_WAITS_CAPACITY = 64;
+} // namespace
+
 RoutineScheduler::RoutineScheduler()
 {
-    m_frameWaits.reserve(256);
-    m_frameWaitsNext.reserve(256);
-    m_endOfFrame.reserve(64);
-    m_endOfFrameNext.reserve(64);
-    m_physicsStep.reserve(64);
-    m_physicsStepNext.reserve(64);
+    m_frameWaits.reserve(FRAME_WAITS_CAPACITY);
+    m_frameWaitsNext.reserve(FRAME_WAITS_CAPACITY);
+    m_endOfFrame.reserve(STEP_WAITS_CAPACITY);
+    m_endOfFrameNext.reserve(STEP_WAITS_CAPACITY);
+    m_physicsStep.reserve(STEP_WAITS_CAPACITY);
+    m_physicsStepNext.reserve(STEP_WAITS_CAPACITY);
 }
 
 RoutineScheduler::~RoutineScheduler()

@@ -14,6 +14,10 @@ namespace engine {
 namespace {
 World* s_current = nullptr;
 
+// Destruction hooks may make objects while everything is destroyed: passes over the scenes until
+// none is left, at most this many.
+constexpr int MAX_DESTROY_ALL_PASSES = 8;
+
 using Life = std::shared_ptr<detail::ObjectLife>;
 
 bool PhaseBefore(int orderA, std::uint64_t creationA, int orderB, std::uint64_t creationB)
@@ -568,7 +572,7 @@ void World::DestroyComponentNow(Component& component)
 void World::DestroyAll()
 {
     m_routines.StopEverything();
-    for (int guard = 0; guard < 8 && !m_objects.empty(); ++guard) {
+    for (int pass = 0; pass < MAX_DESTROY_ALL_PASSES && !m_objects.empty(); ++pass) {
         std::vector<int> handles;
         for (const SceneData& scene : m_scenes)
             handles.push_back(scene.handle);
