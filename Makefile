@@ -10,8 +10,10 @@ else
   CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 RUN_ARGS ?=
+# Build output is CMake's progress and the compilers' messages, without make's directory chatter.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: setup configure build run test bench format format-check clean
+.PHONY: setup configure build build-app run test bench format format-check clean
 
 setup:
 	@bash scripts/setup
@@ -22,11 +24,16 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The game and what it links, without the tests and benchmarks.
+build-app: configure
+	@cmake --build $(BUILD_DIR) --target vexmoor -j $(JOBS)
+
+run: build-app
 	@$(BUILD_DIR)/app/vexmoor/vexmoor $(RUN_ARGS)
 
+# Builds everything, then prints the failing tests' output and a summary with their names last.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@bash scripts/run-tests $(BUILD_DIR) $(JOBS)
 
 bench: setup
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -18,13 +18,6 @@
 
 namespace engine {
 
-class Object;
-class GameObject;
-class Component;
-class Behaviour;
-class Transform;
-struct ComponentType;
-
 // Everything that lives in scenes: game objects and their components, the loaded scenes, the
 // lifecycle bookkeeping (creation, activation, start, destruction), the hook lists of the frame
 // loop and the routines. The Runtime owns one and makes it current; engine facades reach it
@@ -78,7 +71,8 @@ public:
         return life->object != nullptr;
     }
     static void LogHookException(Component& component, const char* hook, const std::exception& error);
-    // Logs what escaped a hook; `component` and `type` are null when the hook destroyed its component.
+    // Logs what escaped a hook of a component of class `type`; `component` is null when the hook
+    // destroyed it (then nothing of it can be read).
     static void ReportHookException(const Component* component, const ComponentType* type, const char* hook,
                                     std::exception_ptr error);
 
