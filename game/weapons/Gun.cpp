@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/content/ContentException.h"
+#include "engine/core/TypeName.h"
 #include "engine/math/Quaternion.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
@@ -165,7 +166,7 @@ void Gun::LoadFX(FXList& list, const engine::Template* prefab, const std::vector
             engine::Destroy(copy);
             throw engine::ContentException(weaponSettings->assetPath(), field,
                                            "the effect template " + prefab->name() + " carries no " +
-                                               engine::detail::ShortTypeNameOf(typeid(Component)));
+                                               engine::ShortTypeName(typeid(Component)));
         }
         fx->Initialize(this, isDouble, isSuppressed);
         list.emplace_back(fx);
