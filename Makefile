@@ -17,7 +17,10 @@ FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_WORKERS ?= 1
 export FUZZ_SECONDS FUZZ_SMOKE_SECONDS FUZZ_WORKERS
 
-.PHONY: setup configure build run test bench fuzz-build fuzz fuzz-smoke format format-check clean
+# Build output is CMake's progress and the compilers' messages, without make's directory chatter.
+MAKEFLAGS += --no-print-directory
+
+.PHONY: setup configure build build-app run test bench fuzz-build fuzz fuzz-smoke format format-check clean
 
 setup:
 	@bash scripts/setup
@@ -28,11 +31,16 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The game and what it links, without the tests and benchmarks.
+build-app: configure
+	@cmake --build $(BUILD_DIR) --target vexmoor -j $(JOBS)
+
+run: build-app
 	@$(BUILD_DIR)/app/vexmoor/vexmoor $(RUN_ARGS)
 
+# Builds everything, then prints the failing tests' output and a summary with their names last.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@bash scripts/run-tests $(BUILD_DIR) $(JOBS)
 
 bench: setup
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -116,7 +116,7 @@ template <class T> class TypedRefSlot final : public RefSlot
 {
 public:
     explicit TypedRefSlot(Ref<T>& ref) : m_ref(ref) {}
-    Object* Get() const override { return ToObject(m_ref.get()); }
+    Object* Get() const override { return m_ref.object(); }
     bool Set(Object* object) override
     {
         if (object == nullptr) {

@@ -6,6 +6,7 @@
 
 #include "engine/content/ContentException.h"
 #include "engine/content/ProjectSettings.h"
+#include "engine/content/detail/ContentJson.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationSystem.h"
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (record == document.end() || !record->is_object()) return 0;
 
     engine::ProjectSettings project;
-    project.navigation = *record;
+    project.navigation = std::make_shared<const engine::JsonDocument>(engine::JsonDocument{*record});
     engine::NavigationProjectSettings settings;
     try {
         project.ReadNavigation(settings);

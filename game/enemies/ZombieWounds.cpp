@@ -34,6 +34,7 @@
 #include "game/weapons/Plasma.h"
 #include "game/weapons/TurretController.h"
 #include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponSettings.h"
 #include "game/world/BloodSplatter.h"
 #include "game/world/ItemThrower.h"
 #include "game/world/ParticleManager.h"

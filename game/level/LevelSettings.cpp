@@ -1,6 +1,8 @@
 #include "game/level/LevelSettings.h"
 
+#include "engine/core/FieldVisitor.h"
 #include "game/level/Scoreboard.h"
+#include "game/weapons/WeaponSettings.h"
 
 namespace Vexmoor {
 
@@ -14,6 +16,8 @@ void LevelSettings::VisitFields(engine::FieldVisitor& visitor)
     engine::ScriptableAsset::VisitFields(visitor);
     engine::Field(visitor, "healthMultiplier", healthMultiplier);
     engine::Field(visitor, "actions", actions);
+    engine::Field(visitor, "weapons", weapons);
+    engine::Field(visitor, "unlimitedAmmo", unlimitedAmmo);
     engine::Field(visitor, "scoreboard", scoreboard);
     engine::Field(visitor, "drops", drops);
 }

@@ -1,7 +1,6 @@
 #include "game/level/Scoreboard.h"
 
 #include "engine/core/FieldVisitor.h"
-#include "game/enemies/EnemyDatabase.h"
 #include "game/enemies/EnemySettings.h"
 
 namespace Vexmoor {
@@ -16,6 +15,12 @@ void Scoreboard::VisitFields(engine::FieldVisitor& visitor)
     engine::ScriptableAsset::VisitFields(visitor);
     engine::Field(visitor, "m_specialEnemies", m_specialEnemies);
     engine::Field(visitor, "m_normalEnemies", m_normalEnemies);
+}
+
+void Scoreboard::AddShot(bool isSuccesfull)
+{
+    ++m_stats.shots;
+    if (isSuccesfull) ++m_stats.succesfulshots;
 }
 
 void Scoreboard::AddKill(const EnemySettings& enemy, bool isHeadshot)

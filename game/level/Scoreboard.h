@@ -12,8 +12,9 @@ namespace Vexmoor {
 
 class EnemySettings;
 
-// The running level's statistics, a settings asset per level. Only the kills that the enemies feed are
-// declared here; shots, coins, boxes, practice points and the score rows come with the level flow.
+// The running level's statistics, a settings asset per level. Only the shots that the weapons feed and
+// the kills that the enemies feed are declared here; coins, boxes, practice points and the score rows
+// come with the level flow.
 class Scoreboard : public engine::ScriptableAsset
 {
 public:
@@ -22,6 +23,8 @@ public:
     {
         int kills = 0;
         int specialKills = 0;
+        int shots = 0;
+        int succesfulshots = 0;
         int headshots = 0;
     };
 
@@ -38,6 +41,8 @@ public:
 
     // A fresh all-zero record.
     void Reset() { m_stats = Stats(); }
+    // One more shot and, when it hit, one more successful shot.
+    void AddShot(bool isSuccesfull);
     // A special kill when the special database lists the kind's id (no headshot counted then); otherwise a
     // kill, and a headshot with isHeadshot, when the normal database lists it; otherwise throws
     // InvalidEnemyException and counts nothing. After a counted kill raises OnKill(kills + specialKills).

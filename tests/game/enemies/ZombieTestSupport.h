@@ -23,7 +23,6 @@
 #include "game/core/LayersAndTags.h"
 #include "game/core/MessageListener.h"
 #include "game/core/PhysicsManager.h"
-#include "game/core/RaycastDamage.h"
 #include "game/data/AddWeaponKillMessage.h"
 #include "game/data/GameData.h"
 #include "game/enemies/EnemySpawner.h"
@@ -39,6 +38,7 @@
 #include "game/player/PlayerHandler.h"
 #include "game/ui/HudMenu.h"
 #include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponRaycastDamage.h"
 #include "game/weapons/WeaponSettings.h"
 #include "game/world/BloodSplatter.h"
 #include "game/world/ItemThrower.h"
@@ -144,6 +144,9 @@ public:
 // A player's gun: the aggressor of the test's shots, whose definition counts its headshots.
 class TestGun final : public Vexmoor::Weapons::Weapon
 {
+public:
+    void Shoot() override {}
+    void ReleaseShoot() override {}
 };
 
 // Registers the test types once per process.
@@ -168,6 +171,7 @@ protected:
     static constexpr const char* LEVEL = "settings/levels/Zombie Street.asset.json";
     static constexpr const char* SETTINGS = "settings/enemies/Zombie.asset.json";
     static constexpr const char* TEMPLATE = "templates/enemies/Zombie.template.json";
+    static constexpr const char* PISTOL = "settings/weapons/1-Beretta.asset.json";
     // Frames of 0.02 s.
     static constexpr float FRAME = 0.02f;
 
@@ -187,11 +191,10 @@ protected:
         hud = world->AddComponent<TestHud>();
         player->SetHud(hud);
         gameData = world->AddComponent<Vexmoor::Data::GameData>();
-        gunSettings = std::make_unique<Vexmoor::Weapons::WeaponSettings>();
-        gunSettings->type = Vexmoor::Weapons::WeaponType::Beretta;
+        gunSettings = engine::AssetDatabase::Current().Load<Vexmoor::Weapons::WeaponSettings>(PISTOL);
         gameData->GetWeapon(gunSettings->type).Unlock();
         gun = world->AddComponent<TestGun>();
-        gun->weaponSettings = gunSettings.get();
+        gun->weaponSettings = gunSettings;
         kills = world->AddComponent<Vexmoor::MessageListener>();
         kills->AttachListener(Vexmoor::GameEvent::AddWeaponKill, [this](Vexmoor::IMessageData* data) {
             if (auto* kill = dynamic_cast<Vexmoor::AddWeaponKillMessage*>(data))
@@ -281,9 +284,9 @@ protected:
     }
 
     // The player's shot, as a hitscan gun makes it: a ray from the player's eyes towards the point on the
-    // shot layers; the first hit with an attackable takes a ray damage of the gun. False when the ray met
-    // no attackable.
-    bool Shoot(const Vector3& at, float damage, float force = 0.0f)
+    // shot layers; the first hit with an attackable takes the gun's ray packet with the pistol's bullet
+    // dealing `damage`. False when the ray met no attackable.
+    bool Shoot(const Vector3& at, float damage)
     {
         const Vector3 eyes = target->transform()->position() + Vector3(0, 1.6f, 0);
         const Vector3 direction = (at - eyes).normalized();
@@ -292,7 +295,12 @@ protected:
             return false;
         auto* attackable = hit.collider->GetComponent<Vexmoor::IAttackable>();
         if (attackable == nullptr) return false;
-        attackable->ApplyDamage(Vexmoor::RaycastDamage(damage, force, hit, gun));
+        Vexmoor::Weapons::BulletSettings bullet = gunSettings->bullets.at(0);
+        bullet.damage = damage;
+        Vexmoor::Weapons::WeaponRaycastDamage packet(gun, {});
+        packet.SetBullet(&bullet);
+        packet.SetHit(hit);
+        attackable->ApplyDamage(packet);
         return true;
     }
 
@@ -357,7 +365,7 @@ protected:
     Vexmoor::TargetManager* targets = nullptr;
     TestTarget* target = nullptr;
     Vexmoor::Data::GameData* gameData = nullptr;
-    std::unique_ptr<Vexmoor::Weapons::WeaponSettings> gunSettings;
+    Vexmoor::Weapons::WeaponSettings* gunSettings = nullptr;
     TestGun* gun = nullptr;
 
 private:
