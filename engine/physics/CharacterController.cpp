@@ -41,6 +41,11 @@ constexpr float WALKABLE_MIN_UP = 1e-3f;
 constexpr float SLOPE_SLACK = 1e-4f;
 // Overlaps shallower than this are not pushed out of.
 constexpr float MIN_PENETRATION = 1e-4f;
+// A walker keeps to ground this much further down than its step offset or its slope allows, which
+// covers the distance every sweep stops short of what it hits.
+constexpr float GROUND_PROBE = 10.0f * BACK_OFF;
+// Walking down a slope follows it no steeper than this, whatever the slope limit.
+constexpr float MAX_FOLLOWED_SLOPE = 80.0f;
 
 struct SweepResult
 {
@@ -159,17 +164,25 @@ struct Attempt
     bool steepLanding = false; // it came down on a slope it may not stand on
 };
 
+float Radians(float degrees)
+{
+    return degrees * std::numbers::pi_v<float> / 180.0f;
+}
+
 // One call of Move: up (jump and step lift), sideways with sliding, then down (gravity and the step
 // back down), in sweeps of the capsule grown by the skin; every collider met is kept once for the
-// reports.
+// reports. A controller that stood on the ground and walks (sideways, not up) keeps to the ground: the
+// way down goes on to walkable ground as far as it may have dropped away under the walk (a step down
+// of up to the step offset, or the slope limit over the walked length, whichever is more).
 class ControllerMove
 {
 public:
-    ControllerMove(detail::PhysicsWorldImpl& world, ColliderRecord& record, const Vector3& motion)
+    ControllerMove(detail::PhysicsWorldImpl& world, ColliderRecord& record, const Vector3& motion,
+                   bool wasGrounded)
         : m_world(world), m_filter(world.filter()), m_record(record), m_controller(*record.controller),
           m_vertical(motion.y), m_horizontal(motion.x, 0.0f, motion.z),
-          m_slopeCos(std::cos(std::clamp(m_controller.slopeLimit(), 0.0f, 180.0f) *
-                              std::numbers::pi_v<float> / 180.0f))
+          m_slopeCos(std::cos(Radians(std::clamp(m_controller.slopeLimit(), 0.0f, 180.0f)))),
+          m_groundReach(wasGrounded && m_vertical <= 0.0f && sideways() ? GroundReach() : 0.0f)
     {
     }
 
@@ -208,6 +221,14 @@ private:
         return normal.y > WALKABLE_MIN_UP && normal.y >= m_slopeCos - SLOPE_SLACK;
     }
 
+    // How far the ground under a walker may have dropped away over this move.
+    float GroundReach() const
+    {
+        float slope = std::clamp(m_controller.slopeLimit(), 0.0f, MAX_FOLLOWED_SLOPE);
+        float slopeDrop = m_horizontal.magnitude() * std::tan(Radians(slope));
+        return std::max(m_controller.stepOffset(), slopeDrop) + GROUND_PROBE;
+    }
+
     // Rises by the jump and the step lift; answers how much of the rise was the step lift.
     float Lift(Attempt& attempt, float stepUp)
     {
@@ -216,6 +237,7 @@ private:
         if (amount <= 0.0f) return 0.0f;
         SweepResult result = Sweep(attempt.position, Vector3::up() * amount);
         attempt.position += Vector3::up() * result.travel;
+        if (result.hit) Remember(result);
         if (result.hit && rise > 0.0f && result.travel < rise) attempt.flags |= CollisionFlags::Above;
         return std::max(0.0f, result.travel - rise);
     }
@@ -230,6 +252,7 @@ private:
             SweepResult result = Sweep(attempt.position, remaining);
             attempt.position += remaining * (result.travel / length);
             if (!result.hit) return;
+            Remember(result);
             Vector3 left = remaining * (1.0f - result.travel / length);
             if (Walkable(result.normal)) {
                 remaining = left - result.normal * Vector3::Dot(left, result.normal);
@@ -245,16 +268,33 @@ private:
         }
     }
 
-    // Comes down by the fall and by the step lift taken on the way up.
+    // Comes down by the fall and by the step lift taken on the way up, then keeps to the ground.
     void Drop(Attempt& attempt, float stepLift)
     {
         float amount = std::max(-m_vertical, 0.0f) + stepLift;
-        if (amount <= 0.0f) return;
-        SweepResult result = Sweep(attempt.position, -Vector3::up() * amount);
+        if (amount > 0.0f) {
+            SweepResult result = Sweep(attempt.position, -Vector3::up() * amount);
+            attempt.position -= Vector3::up() * result.travel;
+            if (result.hit) {
+                Remember(result);
+                attempt.flags |= CollisionFlags::Below;
+                if (!Walkable(result.normal)) attempt.steepLanding = true;
+                return;
+            }
+        }
+        KeepToGround(attempt);
+    }
+
+    // A walker goes on down to walkable ground within its reach; ground further down (a ledge) or too
+    // steep to stand on leaves it where it is, in the air, and is not met.
+    void KeepToGround(Attempt& attempt)
+    {
+        if (m_groundReach <= 0.0f) return;
+        SweepResult result = Sweep(attempt.position, -Vector3::up() * m_groundReach);
+        if (!result.hit || !Walkable(result.normal)) return;
+        Remember(result);
         attempt.position -= Vector3::up() * result.travel;
-        if (!result.hit) return;
         attempt.flags |= CollisionFlags::Below;
-        if (!Walkable(result.normal)) attempt.steepLanding = true;
     }
 
     SweepResult Sweep(const Vector3& position, const Vector3& delta)
@@ -276,7 +316,6 @@ private:
         result.point = FromBt(sweep.hitPoint);
         result.normal = FromBt(sweep.hitNormal);
         result.record = sweep.hitRecord;
-        Remember(result);
         return result;
     }
 
@@ -297,6 +336,7 @@ private:
     const float m_vertical;
     const Vector3 m_horizontal;
     const float m_slopeCos;
+    const float m_groundReach; // 0: the move does not keep to the ground
     std::array<PendingHit, MAX_HITS> m_hits;
     int m_hitCount = 0;
 };
@@ -362,7 +402,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
         return CollisionFlags::None;
     }
 
-    ControllerMove move(world, record, motion);
+    ControllerMove move(world, record, motion, m_isGrounded);
     const Vector3 start = FromBt(detail::ColliderWorldPose(record).getOrigin());
     Vector3 origin = start;
     move.Recover(origin);

@@ -113,6 +113,75 @@ TEST_F(ControllerTest, StepsUpToTheStepOffsetOnly)
     }
 }
 
+// Purely horizontal walking, as a character whose motor adds no fall while it stands: it keeps to the
+// ground over flat floors, slopes under the limit and steps under the step offset, up and down, and
+// leaves it only where the ground drops by more than that (a ledge).
+TEST_F(ControllerTest, StaysGroundedWhileWalkingOnTheGroundOnly)
+{
+    enum class Ground
+    {
+        Kept,   // grounded after every move
+        Leaves, // grounded on the way to the edge, then in the air
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> build;
+        Vector3 start; // dropped from here onto the ground before walking
+        float dx;      // per move, along x
+        int moves;
+        Ground ground;
+        std::function<float(float x)> endY; // the capsule centre's height where the walk ends
+        float tolerance;
+    };
+    const float angle = 35.0f * std::numbers::pi_v<float> / 180.0f;
+    // Standing on the slope, the bottom sphere (radius and skin) touches it further from its centre.
+    auto onSlope = [angle](float x) {
+        return std::tan(angle) * (x - 2.0f) + (0.5f + 0.08f) / std::cos(angle) + 0.5f;
+    };
+    auto level = [](float height) { return [height](float) { return STAND_Y + height; }; };
+    const Case cases[] = {
+        {"flat floor", [] {}, Vector3(0, STAND_Y + 0.05f, 0), 0.1f, 30, Ground::Kept, level(0), 0.01f},
+        {"up a 35 degree slope", [] { Ramp(35.0f); }, Vector3(0, STAND_Y + 0.05f, 0), 0.1f, 50, Ground::Kept,
+         onSlope, 0.02f},
+        {"down a 35 degree slope", [] { Ramp(35.0f); }, Vector3(7, STAND_Y + 5 * std::tan(angle) + 0.5f, 0),
+         -0.1f, 70, Ground::Kept, level(0), 0.01f},
+        {"up a 0.25 step", [] { Box("Step", Vector3(7, 0.125f, 0), Vector3(10, 0.25f, 10)); },
+         Vector3(0, STAND_Y + 0.05f, 0), 0.1f, 40, Ground::Kept, level(0.25f), 0.01f},
+        {"down a 0.25 step", [] { Box("Step", Vector3(-3, 0.125f, 0), Vector3(10, 0.25f, 10)); },
+         Vector3(0, STAND_Y + 0.3f, 0), 0.1f, 40, Ground::Kept, level(0), 0.01f},
+        // Over the edge the capsule's rounded bottom follows the corner while it is walkable, no further.
+        {"off a 2 m ledge", [] { Box("Ledge", Vector3(-3, 1.0f, 0), Vector3(10, 2.0f, 10)); },
+         Vector3(0, STAND_Y + 2.05f, 0), 0.1f, 40, Ground::Leaves, level(2.0f), 0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.build();
+        player->transform()->SetPosition(c.start);
+        player->Move(Vector3(0, -1.0f, 0));
+        ASSERT_TRUE(player->isGrounded());
+        int firstInTheAir = -1; // the first move that ended off the ground
+        int groundedInTheAir = 0;
+        for (int i = 0; i < c.moves; ++i) {
+            CollisionFlags flags = player->Move(Vector3(c.dx, 0, 0));
+            harness.Step();
+            EXPECT_EQ(HasFlag(flags, CollisionFlags::Below), player->isGrounded());
+            if (!player->isGrounded() && firstInTheAir < 0) firstInTheAir = i;
+            if (player->isGrounded() && firstInTheAir >= 0) ++groundedInTheAir;
+        }
+        if (c.ground == Ground::Kept) {
+            EXPECT_EQ(firstInTheAir, -1);
+        } else {
+            EXPECT_GT(firstInTheAir, 0);
+            EXPECT_EQ(groundedInTheAir, 0);
+        }
+        EXPECT_NEAR(position().x, c.start.x + c.dx * static_cast<float>(c.moves), 0.3f);
+        EXPECT_NEAR(position().y, c.endY(position().x), c.tolerance);
+        for (BoxCollider* box : FindObjectsOfType<BoxCollider>())
+            if (box != floor) DestroyImmediate(box->gameObject());
+    }
+}
+
 TEST_F(ControllerTest, StopsAtAWallAndSlidesAlongIt)
 {
     Box("Wall", Vector3(3, 1, 0), Vector3(1, 2, 20));
