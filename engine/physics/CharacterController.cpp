@@ -341,16 +341,13 @@ private:
     int m_hitCount = 0;
 };
 
-// Puts the capsule where the move ended: the transform, its collision object, and the pose the
-// world last saw (the move is no script move to push again).
+// Puts the capsule where the move ended: the transform, then the world catches up with it (the
+// capsule and whatever moved with it below its transform, and nothing else).
 void Place(detail::PhysicsWorldImpl& world, ColliderRecord& record, const Vector3& displacement)
 {
     Transform& transform = *record.transform;
     transform.SetPosition(transform.position() + displacement);
-    record.object->setWorldTransform(detail::ColliderWorldPose(record));
-    world.collisionWorld().updateSingleAabb(record.object.get());
-    world.registry().standalone()[static_cast<std::size_t>(record.syncIndex)].version =
-        transform.changeVersion();
+    world.PrepareMove(record);
 }
 
 // Tells the controller's scripts about each collider met, once each, while the controller and what it
@@ -395,7 +392,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
     }
     detail::PhysicsWorldImpl& world = *m_record->world;
     ColliderRecord& record = *m_record;
-    world.PrepareQuery();
+    world.PrepareMove(record);
     if (motion.magnitude() < m_minMoveDistance) {
         m_velocity = Vector3::zero();
         m_collisionFlags = CollisionFlags::None;

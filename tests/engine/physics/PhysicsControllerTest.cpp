@@ -292,6 +292,93 @@ TEST_F(ControllerTest, HeadHitsTheCeilingAndTinyMovesDoNothing)
               (std::vector<std::string>{"CharacterController.Move called on inactive controller 'Player'"}));
 }
 
+// What a move or a script changes is seen by the very next query or move, whatever else moved with it.
+TEST_F(ControllerTest, SeesWhatScriptsMovedJustBeforeItsMove)
+{
+    struct Case
+    {
+        const char* name;
+        bool turnFirst; // a script turns the walker before the wall moves
+    };
+    const Case cases[] = {{"wall moved", false}, {"walker turned, then the wall moved", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCollider* wall = Box("Wall", Vector3(10, 1, 0), Vector3(1, 2, 20));
+        player->transform()->SetPositionAndRotation(Vector3(0, STAND_Y, 0), Quaternion::identity());
+        Walk(2);
+        if (c.turnFirst) player->transform()->SetRotation(Quaternion::Euler(0, 30, 0));
+        wall->transform()->SetPosition(Vector3(2.2f, 1, 0));
+        CollisionFlags flags = player->Move(Vector3(1.0f, -0.2f, 0));
+        EXPECT_TRUE(HasFlag(flags, CollisionFlags::Sides));
+        EXPECT_NEAR(position().x, 2.2f - 0.5f - 0.5f - 0.08f, 0.01f);
+        DestroyImmediate(wall->gameObject());
+    }
+}
+
+TEST_F(ControllerTest, AWalkerSeesAnotherWhereItsMoveLeftIt)
+{
+    auto* other = Make("Other", Vector3(3, STAND_Y, 3))->AddComponent<CharacterController>();
+    other->Move(Vector3(0, -0.1f, 0));
+    other->Move(Vector3(0, -0.1f, -3.0f)); // into the player's way along x
+    ASSERT_NEAR(other->transform()->position().z, 0.0f, 0.01f);
+    player->Move(Vector3(4.0f, -0.2f, 0));
+    EXPECT_NEAR(position().x, 3.0f - 0.5f - (0.5f + 0.08f), 0.01f); // its capsule, and ours with the skin
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(3, 5, 0), Vector3::down(), hit));
+    EXPECT_EQ(hit.collider, other);
+}
+
+// Colliders below the walker's transform move with it (and turn with it), and the next query finds them
+// there: a plain collider, a kinematic body, and a collider of a body above the walker.
+TEST_F(ControllerTest, WhatMovesWithTheWalkerIsFoundWhereItWent)
+{
+    enum class Carried
+    {
+        Collider,
+        KinematicBody,
+        ColliderOfABodyAbove,
+    };
+    struct Case
+    {
+        const char* name;
+        Carried carried;
+    };
+    const Case cases[] = {{"a plain collider", Carried::Collider},
+                          {"a kinematic body", Carried::KinematicBody},
+                          {"a collider of a body above the walker", Carried::ColliderOfABodyAbove}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* walker = Make("Walker", Vector3(0, STAND_Y + 0.05f, -5));
+        GameObject* platform = nullptr;
+        if (c.carried == Carried::ColliderOfABodyAbove) {
+            platform = Make("Platform", Vector3(0, 0, -5));
+            platform->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            walker->transform()->SetParent(platform->transform());
+        }
+        auto* controller = walker->AddComponent<CharacterController>();
+        // Carried in front of the walker (local +z), above its head.
+        GameObject* box = Make("Carried", Vector3(0, STAND_Y + 2.0f, -3.5f));
+        box->transform()->SetParent(walker->transform());
+        auto* carried = box->AddComponent<BoxCollider>();
+        carried->SetSize(Vector3(0.4f, 0.4f, 0.4f));
+        if (c.carried == Carried::KinematicBody) box->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        ASSERT_EQ(carried->attachedRigidbody() != nullptr, c.carried != Carried::Collider);
+        controller->Move(Vector3(0, -0.1f, 0));
+
+        RaycastHit hit;
+        controller->Move(Vector3(1.0f, -0.1f, 0));
+        ASSERT_TRUE(Physics::Raycast(Vector3(1, 10, -3.5f), Vector3::down(), hit));
+        EXPECT_EQ(hit.collider, carried);
+
+        walker->transform()->SetRotation(Quaternion::Euler(0, 90, 0)); // the carried box goes to local +x
+        controller->Move(Vector3(1.0f, -0.1f, 0));
+        EXPECT_FALSE(Physics::Raycast(Vector3(2, 10, -3.5f), Vector3::down(), hit, 7.0f));
+        ASSERT_TRUE(Physics::Raycast(Vector3(3.5f, 10, -5), Vector3::down(), hit));
+        EXPECT_EQ(hit.collider, carried);
+        DestroyImmediate(platform != nullptr ? platform : walker);
+    }
+}
+
 TEST_F(ControllerTest, DynamicBodiesLandOnTheController)
 {
     Rigidbody* ball = Ball("Ball", Vector3(0, 4, 0), 0.25f);
