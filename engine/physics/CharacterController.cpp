@@ -50,7 +50,8 @@ constexpr float MAX_FOLLOWED_SLOPE = 80.0f;
 struct SweepResult
 {
     bool hit = false;
-    float travel = 0.0f;
+    float travel = 0.0f;   // how far the capsule goes: to the contact, less the back-off
+    float distance = 0.0f; // where along the sweep the contact is
     Vector3 point;
     Vector3 normal;
     ColliderRecord* record = nullptr;
@@ -268,33 +269,24 @@ private:
         }
     }
 
-    // Comes down by the fall and by the step lift taken on the way up, then keeps to the ground.
+    // Comes down by the fall and by the step lift taken on the way up; a walker goes on down to
+    // walkable ground within its reach. Ground further down (a ledge), or too steep to stand on past
+    // the move's own way down, leaves it at the end of that way, in the air, and is not met. One sweep
+    // covers both.
     void Drop(Attempt& attempt, float stepLift)
     {
         float amount = std::max(-m_vertical, 0.0f) + stepLift;
-        if (amount > 0.0f) {
-            SweepResult result = Sweep(attempt.position, -Vector3::up() * amount);
+        if (amount + m_groundReach <= 0.0f) return;
+        SweepResult result = Sweep(attempt.position, -Vector3::up() * (amount + m_groundReach));
+        bool onTheWay = result.hit && result.distance <= amount;
+        if (onTheWay || (result.hit && Walkable(result.normal))) {
+            Remember(result);
             attempt.position -= Vector3::up() * result.travel;
-            if (result.hit) {
-                Remember(result);
-                attempt.flags |= CollisionFlags::Below;
-                if (!Walkable(result.normal)) attempt.steepLanding = true;
-                return;
-            }
+            attempt.flags |= CollisionFlags::Below;
+            if (!Walkable(result.normal)) attempt.steepLanding = true;
+            return;
         }
-        KeepToGround(attempt);
-    }
-
-    // A walker goes on down to walkable ground within its reach; ground further down (a ledge) or too
-    // steep to stand on leaves it where it is, in the air, and is not met.
-    void KeepToGround(Attempt& attempt)
-    {
-        if (m_groundReach <= 0.0f) return;
-        SweepResult result = Sweep(attempt.position, -Vector3::up() * m_groundReach);
-        if (!result.hit || !Walkable(result.normal)) return;
-        Remember(result);
-        attempt.position -= Vector3::up() * result.travel;
-        attempt.flags |= CollisionFlags::Below;
+        attempt.position -= Vector3::up() * amount;
     }
 
     SweepResult Sweep(const Vector3& position, const Vector3& delta)
@@ -312,7 +304,8 @@ private:
             return result;
         }
         result.hit = true;
-        result.travel = std::max(0.0f, sweep.m_closestHitFraction * length - BACK_OFF);
+        result.distance = sweep.m_closestHitFraction * length;
+        result.travel = std::max(0.0f, result.distance - BACK_OFF);
         result.point = FromBt(sweep.hitPoint);
         result.normal = FromBt(sweep.hitNormal);
         result.record = sweep.hitRecord;
