@@ -16,7 +16,6 @@ namespace detail {
 struct ColliderRecord;
 class PhysicsWorldImpl;
 class BodyRegistry;
-class PoseSync;
 } // namespace detail
 
 // A shape in the physics world. The collider's layer is its object's layer. A collider that is
@@ -60,7 +59,6 @@ private:
     friend class CharacterController;
     friend class detail::PhysicsWorldImpl;
     friend class detail::BodyRegistry;
-    friend class detail::PoseSync;
 
     detail::ColliderRecord* m_record = nullptr;
     bool m_isTrigger = false;

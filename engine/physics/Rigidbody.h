@@ -15,7 +15,6 @@ namespace detail {
 struct BodyRecord;
 class BodyRegistry;
 class JointRegistry;
-class PoseSync;
 } // namespace detail
 
 // Puts its object under the physics simulation. The colliders of the object and of its descendants
@@ -92,7 +91,6 @@ private:
     friend class PhysicsWorld;
     friend class detail::BodyRegistry;
     friend class detail::JointRegistry;
-    friend class detail::PoseSync;
 
     void SettingsChanged();
 

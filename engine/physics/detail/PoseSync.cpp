@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -87,12 +85,13 @@ bool PoseSync::OnlySubtreeMoved(const ColliderRecord& mover, std::uint64_t chang
         const Transform* transform = m_walk.back();
         m_walk.pop_back();
         if (++count > limit) return false;
-        for (const std::unique_ptr<Component>& component : transform->gameObject()->components()) {
-            if (auto* collider = dynamic_cast<Collider*>(component.get())) {
-                if (collider->m_record != nullptr) m_subtreeColliders.push_back(collider->m_record);
-            } else if (auto* rigidbody = dynamic_cast<Rigidbody*>(component.get())) {
-                if (rigidbody->m_record != nullptr) m_subtreeBodies.push_back(rigidbody->m_record);
-            }
+        auto [first, last] = m_registry.OwnersOn(*transform);
+        for (auto it = first; it != last; ++it) {
+            PhysicsOwner* owner = it->second;
+            if (owner->kind == OwnerKind::Collider)
+                m_subtreeColliders.push_back(static_cast<ColliderRecord*>(owner));
+            else
+                m_subtreeBodies.push_back(static_cast<BodyRecord*>(owner));
         }
         for (const Transform* child : transform->children())
             m_walk.push_back(child);
