@@ -3,8 +3,11 @@
 #include <exception>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "game/core/Log.h"
 #include "game/core/StringUtility.h"
+#include "game/services/detail/TimedCall.h"
 
 namespace Vexmoor::Services {
 
@@ -107,8 +110,16 @@ engine::Routine SaveService::WritePass(Queued snapshot)
         engine::Routine write =
             controller->Save(instance.fileName, instance.description, instance.buffer, instance.playedTime);
         m_inFlight = id;
-        co_await write;
+        bool timedOut = false;
+        engine::Routine timed =
+            detail::RunTimed(*this, std::move(write), controller->callTimeout(), timedOut);
+        co_await timed;
         m_inFlight = 0;
+        if (timedOut) {
+            Log::Warning(fmt::format("Save {} to {} timed out after {:g} s; going on with the next back end",
+                                     instance.fileName, controller->name(), controller->callTimeout()));
+            continue;
+        }
         std::uint64_t& written = m_written[id];
         if (written < snapshot.sequence) written = snapshot.sequence;
     }
