@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Object.h"
+#include "engine/core/TypeName.h"
 #include "game/core/Log.h"
 #include "game/core/StringUtility.h"
 #include "game/services/detail/TimedCall.h"
@@ -53,7 +54,7 @@ struct ReadCopy
 void LogTimeOut(const char* what, const std::string& fileName, const BaseSaveController& controller)
 {
     Log::Warning(fmt::format("{} {} from {} timed out after {:g} s; going on with the next back end", what,
-                             fileName, controller.name(), controller.callTimeout()));
+                             fileName, engine::ShortTypeName(typeid(controller)), controller.callTimeout()));
 }
 
 double Seconds(TimeSpan time)
@@ -130,7 +131,8 @@ engine::Routine ReadSaveService::LoadLongestPlayed(std::string fileName, engine:
         if (!save) co_return;
         if (!candidate.IsLoaded()) continue;
         if (!best || candidate.GetPlayedTime() > best->played)
-            best = ReadCopy{candidate.GetSaveData(), candidate.GetPlayedTime(), controller->name()};
+            best = ReadCopy{candidate.GetSaveData(), candidate.GetPlayedTime(),
+                            engine::ShortTypeName(typeid(*controller))};
     }
     if (best) {
         try {

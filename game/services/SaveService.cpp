@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/TypeName.h"
 #include "game/core/Log.h"
 #include "game/core/StringUtility.h"
 #include "game/services/detail/TimedCall.h"
@@ -117,7 +118,8 @@ engine::Routine SaveService::WritePass(Queued snapshot)
         m_inFlight = 0;
         if (timedOut) {
             Log::Warning(fmt::format("Save {} to {} timed out after {:g} s; going on with the next back end",
-                                     instance.fileName, controller->name(), controller->callTimeout()));
+                                     instance.fileName, engine::ShortTypeName(typeid(*controller)),
+                                     controller->callTimeout()));
             continue;
         }
         std::uint64_t& written = m_written[id];
