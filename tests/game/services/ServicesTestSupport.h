@@ -156,11 +156,13 @@ protected:
 
     // The content's services object, created as the boot scene creates it (no frame has run for it),
     // with the overrides given (the file's {"target": id, "fields": ...} entries; the services manager
-    // is id 7, the cloud back end id 4).
+    // is id 7, the cloud back end id 4; the instance is id 100, so a reference to a part of it is
+    // {"ref": id, "instance": 100}).
     engine::GameObject* Boot(const std::string& overrides = "[]")
     {
         m_boot = std::make_unique<engine::Template>(engine::Json::parse(
-            R"({"template": "templates/Services.template.json", "overrides": )" + overrides + "}"));
+            R"({"template": "templates/Services.template.json", "id": 100, "overrides": )" + overrides +
+            "}"));
         engine::GameObject* services = engine::Instantiate(*m_boot);
         Services().SetStartSettings(&startSettings);
         return services;
