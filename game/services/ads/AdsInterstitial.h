@@ -35,6 +35,8 @@ public:
     // Shows the ad when it has loaded; otherwise nothing.
     void Show();
     bool IsLoaded() const;
+    // The current ad of the SDK, if any (diagnostics).
+    const std::shared_ptr<engine::InterstitialAd>& currentAd() const { return m_interstitialAd; }
 
     const std::string& id() const { return m_id; }
     void SetId(std::string id) { m_id = std::move(id); }

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "engine/audio/AudioRuntime.h"
+#include "engine/content/ContentSystem.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/PreferencesSystem.h"
 #include "game/services/RemoteEconomy.h"
@@ -381,6 +383,31 @@ TEST_F(StartUp, ABankThatFailsToLoadIsLoggedAndStartUpGoesOn)
     EXPECT_TRUE(engine::Audio::system().IsBankLoaded("Master.strings"));
     EXPECT_EQ(h.log().Count(LogType::Exception), 1u);
     EXPECT_FLOAT_EQ(bar->progress, 3.0f / 8.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartUp, TheBootSceneHoldsTheServicesObjectThatStartsTheGame)
+{
+    // As the game's executable starts: the content, the game's boot work, the first scene.
+    h.runtime().Get<engine::ContentSystem>();
+    Vexmoor::BootGame(h.runtime());
+    engine::SceneManager::LoadScene("Boot");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Boot");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), 0);
+    ASSERT_NE(Vexmoor::ServicesManager::Instance(), nullptr);
+    Services().SetStartSettings(&startSettings);
+    ASSERT_TRUE(RunStartUp());
+    EXPECT_EQ(startSettings.initialized, 1);
+    EXPECT_TRUE(Services().IsAuthenticated()) << "the player accepted the sign-in prompt";
+    EXPECT_EQ(Services().gameObject()->scene().handle(), h.world().dontDestroyOnLoadScene().handle());
+    Services().Save();
+    WriteAll();
+    EXPECT_TRUE(HasFile("vx-auto-save-slot-01.qsave"));
+    EXPECT_TRUE(engine::Preferences::HasKey(SLOT));
+    EXPECT_FALSE(CloudText(SLOT).empty());
 }
 
 } // namespace
