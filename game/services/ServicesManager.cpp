@@ -320,16 +320,10 @@ void ServicesManager::Save()
 
 void ServicesManager::DeleteSave()
 {
-    // The cloud's copies: the previous slot now (or at the next sign-in), and when signed out the
-    // current slot's too, which the save below cannot reach.
-    if (IsAuthenticated()) {
-        AddPendingCloudDeletes({NEW_FILE_SAVE_GAME});
-        RequestCloudDelete(NEW_FILE_SAVE_GAME, [](bool deleted) {
-            if (deleted) RemovePendingCloudDelete(NEW_FILE_SAVE_GAME);
-        });
-    } else {
-        AddPendingCloudDeletes({NEW_FILE_SAVE_GAME, CURRENT_SAVE_FILE});
-    }
+    // The cloud's copies of both slots go at once when signed in, else at the next sign-in: the save
+    // below replaces the local copies, and the cloud's must not come back as the longer game.
+    AddPendingCloudDeletes({NEW_FILE_SAVE_GAME, CURRENT_SAVE_FILE});
+    if (IsAuthenticated()) RequestPendingCloudDeletes();
     engine::Preferences::DeleteKey(OLD_FILE_SAVE_NAME);
     engine::Preferences::DeleteKey(NEW_FILE_SAVE_GAME);
     engine::Preferences::Save();
@@ -347,6 +341,14 @@ void ServicesManager::DeleteSave()
         }
     }
     Save();
+}
+
+void ServicesManager::RequestPendingCloudDeletes()
+{
+    for (const std::string& name : PendingCloudDeletes())
+        RequestCloudDelete(name, [name](bool deleted) {
+            if (deleted) RemovePendingCloudDelete(name);
+        });
 }
 
 void ServicesManager::DeleteCloudFile(const std::string& fileName)
@@ -451,20 +453,9 @@ void ServicesManager::Authenticate()
     Services::detail::Games().Authenticate(
         engine::SignInInteractivity::CanPromptAlways, [self](engine::SignInStatus status) {
             ServicesManager* services = self.get();
-            if (status != engine::SignInStatus::Success || services == nullptr) return;
             // Before the start-up is done, the start-up carries them out.
-            if (!services->m_startUpDone) return;
-            for (const std::string& name : PendingCloudDeletes()) {
-                if (name == CURRENT_SAVE_FILE) {
-                    // The next save replaces the current slot's copy.
-                    RemovePendingCloudDelete(name);
-                    services->Save();
-                    continue;
-                }
-                services->RequestCloudDelete(name, [name](bool deleted) {
-                    if (deleted) RemovePendingCloudDelete(name);
-                });
-            }
+            if (status == engine::SignInStatus::Success && services != nullptr && services->m_startUpDone)
+                services->RequestPendingCloudDeletes();
         });
 }
 

@@ -74,9 +74,9 @@ public:
     // Writes "Save Game" to the crash reporter's log and queues a snapshot of the game for
     // CURRENT_SAVE_FILE; returns at once.
     void Save();
-    // Deletes all progress: the cloud's previous slot (at once when signed in, else at the next
-    // sign-in, the current slot's cloud copy with it), the previous and oldest slots of the device, a new
-    // game from the start settings, saved at once.
+    // Deletes all progress: the cloud copies of the current and previous slots (at once when signed in,
+    // else at the next sign-in), the previous and oldest slots of the device, then a new game from the
+    // start settings, saved at once.
     void DeleteSave();
     // Only while signed in: opens the cloud saved game (resolving conflicts by longest play time) and
     // deletes it. Nothing when signed out.
@@ -86,7 +86,7 @@ public:
 
     // Games service. Results of the service are only logged.
     // A sign-in that may show the prompt every time; once signed in, cloud deletes still owed are carried
-    // out (the current slot's by the next save).
+    // out.
     void Authenticate();
     void SignOut();
     bool IsAuthenticated() const;
@@ -128,6 +128,8 @@ private:
     // Cloud deletes owed: each delete removes its name from the list when it went through.
     engine::Routine CarryOutPendingCloudDeletes();
     void RequestCloudDelete(const std::string& fileName, std::function<void(bool deleted)> done);
+    // Asks for every delete still owed (each leaves the list when it went through).
+    void RequestPendingCloudDeletes();
     static void SetPendingCloudDeletes(const std::vector<std::string>& names);
     static void AddPendingCloudDeletes(std::initializer_list<const char*> names);
     static void RemovePendingCloudDelete(const std::string& name);

@@ -156,13 +156,19 @@ engine::Routine CloudSaveGames::Fetch(std::unordered_set<std::string>& files)
 engine::Routine CloudSaveGames::Load(std::string fileName, engine::Ref<ISaveData> save)
 {
     if (!IsSignedIn()) co_return;
-    // Until the read has loaded, the slot counts as unread (also when the pipeline stops this routine).
+    // Until its bytes are known, the cloud copy is not overwritten: it may be longer than the copy the
+    // game loads elsewhere. This stays so when the read fails, and when the pipeline stops this routine.
+    m_held.insert(fileName);
     m_loadFailures[fileName] = std::nullopt;
     CloudWaitForRead read(this, fileName);
     co_await read;
     Log::Info("Read Games Service ---> ", fileName);
     const std::optional<std::vector<std::uint8_t>>& buffer = read.Buffer();
-    if (!buffer) co_return;
+    if (!buffer) {
+        Log::Warning("Cloud save slot ", fileName, " could not be read; it is not written during this run");
+        co_return;
+    }
+    m_held.erase(fileName);
     if (!save) {
         m_loadFailures.erase(fileName);
         co_return;
@@ -192,13 +198,10 @@ void CloudSaveGames::KeepAside(const std::string& fileName)
     if (failure == m_loadFailures.end()) return;
     const std::optional<std::vector<std::uint8_t>> bytes = std::move(failure->second);
     m_loadFailures.erase(failure);
+    // Unread (held already) or unreadable: nothing overwrites it until a copy is kept elsewhere.
     m_held.insert(fileName);
     const std::string aside = bytes && !bytes->empty() ? AsideName(fileName) : std::string();
-    if (aside.empty()) {
-        Log::Error("Cloud save slot ", fileName,
-                   " could not be read; it is kept as it is and not written during this run");
-        return;
-    }
+    if (aside.empty()) return;
     m_listed.insert(aside);
     engine::Ref<CloudSaveGames> self(this);
     Client().OpenSavedGame(aside, [self, fileName, aside, data = *bytes](SavedGameRequestStatus status,

@@ -27,10 +27,10 @@ namespace Vexmoor::Services::GamesService {
 // AuthenticationError). Log lines: "Write Games Service -->", "Cimmit Update Games Service --> ",
 // "Read Games Service ---> " and "Load Games Service --->", each followed by the slot name.
 //
-// A slot that no back end could read at start-up (KeepAside) is never overwritten: when this back end
-// read its bytes, they are first committed under "<slot>-unreadable-<n>" and the slot is written again
-// once that copy is kept; when it could not read them at all (a failed or timed-out read), the slot is
-// not written for the rest of the run.
+// A cloud copy is never overwritten before it could be compared: a slot whose read fails (or times out)
+// is not written for the rest of the run. A slot that no back end could read (KeepAside) is not written
+// either; when this back end read its bytes, they are first committed under "<slot>-unreadable-<n>" and
+// the slot is written again once that copy is kept.
 class CloudSaveGames final : public BaseSaveController
 {
 public:

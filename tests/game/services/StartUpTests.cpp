@@ -271,19 +271,31 @@ TEST_F(StartUp, AnUnreadableCloudCopyIsKeptAsideBeforeTheNewGameIsSaved)
         << "once kept aside, the slot is written again";
 }
 
-TEST_F(StartUp, ACloudCopyThatCouldNotBeReadIsNotOverwrittenDuringTheRun)
+class UnreadCloudCopy : public StartUp, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(UnreadCloudCopy, IsNotOverwrittenDuringTheRunWhateverLoads)
+{
+    const bool withLocalCopy = GetParam();
     SeedCloud(SLOT, Document(9000, 9000), 9000);
     Games().SetFailures(engine::GamesServiceOperation::ReadSavedGame, engine::GamesService::FAIL_ALWAYS);
     Boot();
+    if (withLocalCopy) SeedLocal<LocalSaveGames>(SLOT, Document(1000, 10));
     ASSERT_TRUE(RunStartUp());
-    EXPECT_EQ(startSettings.initialized, 1);
+    EXPECT_EQ(Game().Player().Money(), withLocalCopy ? 1000 : servicestest::TestStartSettings::START_MONEY);
     Services().Save();
     WriteAll();
     Games().SetFailures(engine::GamesServiceOperation::ReadSavedGame, 0);
     EXPECT_NE(CloudText(SLOT).find("9000"), std::string::npos) << "the cloud copy stays as it was";
     EXPECT_TRUE(LogHas(LogType::Log, "held: the cloud copy could not be read at start-up"));
+    EXPECT_TRUE(HasFile("vx-auto-save-slot-01.qsave")) << "the device's copy is written";
 }
+
+INSTANTIATE_TEST_SUITE_P(StartUp, UnreadCloudCopy, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithALocalCopy" : "WithoutALocalCopy";
+                         });
 
 class RemoteFetch : public StartUp, public ::testing::WithParamInterface<bool>
 {
@@ -369,10 +381,13 @@ TEST_F(StartUp, AMenuSignInCarriesOutTheDeletesStillOwed)
     WriteAll();
     EXPECT_TRUE(Services().IsAuthenticated());
     EXPECT_EQ(CloudText(OLD_SLOT), "");
+    EXPECT_EQ(CloudText(SLOT), "");
+    EXPECT_TRUE(Vexmoor::ServicesManager::PendingCloudDeletes().empty());
+    Services().Save();
+    WriteAll();
     EXPECT_NE(CloudText(SLOT).find(std::to_string(servicestest::TestStartSettings::START_MONEY)),
               std::string::npos)
-        << "the current game replaced the cloud's copy";
-    EXPECT_TRUE(Vexmoor::ServicesManager::PendingCloudDeletes().empty());
+        << "the next save gives the cloud the current game";
 }
 
 TEST_F(StartUp, ABankThatFailsToLoadIsLoggedAndStartUpGoesOn)
