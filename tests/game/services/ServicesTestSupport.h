@@ -160,9 +160,9 @@ protected:
     // {"ref": id, "instance": 100}).
     engine::GameObject* Boot(const std::string& overrides = "[]")
     {
-        m_boot = std::make_unique<engine::Template>(engine::Json::parse(
-            R"({"template": "templates/Services.template.json", "id": 100, "overrides": )" + overrides +
-            "}"));
+        m_boot = std::make_unique<engine::Template>(engine::Template::ParseDescription(
+            R"({"template": "templates/Services.template.json", "id": 100, "overrides": )" + overrides + "}",
+            "the test's services"));
         engine::GameObject* services = engine::Instantiate(*m_boot);
         Services().SetStartSettings(&startSettings);
         return services;
