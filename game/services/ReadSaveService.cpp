@@ -10,7 +10,6 @@
 #include "engine/core/TypeName.h"
 #include "game/core/Log.h"
 #include "game/core/StringUtility.h"
-#include "game/services/detail/TimedCall.h"
 
 namespace Vexmoor::Services {
 
@@ -75,8 +74,7 @@ engine::Routine ReadSaveService::Fetch(std::unordered_set<std::string>& files)
         const std::int32_t id = controller->GetInstanceID();
         std::unordered_set<std::string>& reported = m_reported[id];
         bool timedOut = false;
-        engine::Routine timed =
-            detail::RunTimed(*this, controller->Fetch(reported), controller->callTimeout(), timedOut);
+        engine::Routine timed = RunTimed(controller->Fetch(reported), controller->callTimeout(), timedOut);
         co_await timed;
         if (timedOut) {
             LogTimeOut("Fetch of the save slots", "", *controller);
@@ -101,7 +99,7 @@ engine::Routine ReadSaveService::Load(std::string fileName, engine::Ref<ISaveDat
         if (controller == nullptr) continue;
         bool timedOut = false;
         engine::Routine timed =
-            detail::RunTimed(*this, controller->Load(fileName, save), controller->callTimeout(), timedOut);
+            RunTimed(controller->Load(fileName, save), controller->callTimeout(), timedOut);
         co_await timed;
         if (timedOut) LogTimeOut("Load of", fileName, *controller);
         if (!save) co_return;
@@ -123,9 +121,8 @@ engine::Routine ReadSaveService::LoadLongestPlayed(std::string fileName, engine:
         if (controller == nullptr || (m_fetched && !Reported(*controller, fileName))) continue;
         SaveCandidate candidate(inspect);
         bool timedOut = false;
-        engine::Routine timed =
-            detail::RunTimed(*this, controller->Load(fileName, engine::Ref<ISaveData>(&candidate)),
-                             controller->callTimeout(), timedOut);
+        engine::Routine timed = RunTimed(controller->Load(fileName, engine::Ref<ISaveData>(&candidate)),
+                                         controller->callTimeout(), timedOut);
         co_await timed;
         if (timedOut) LogTimeOut("Load of", fileName, *controller);
         if (!save) co_return;

@@ -8,7 +8,6 @@
 #include "engine/core/TypeName.h"
 #include "game/core/Log.h"
 #include "game/core/StringUtility.h"
-#include "game/services/detail/TimedCall.h"
 
 namespace Vexmoor::Services {
 
@@ -112,8 +111,7 @@ engine::Routine SaveService::WritePass(Queued snapshot)
             controller->Save(instance.fileName, instance.description, instance.buffer, instance.playedTime);
         m_inFlight = id;
         bool timedOut = false;
-        engine::Routine timed =
-            detail::RunTimed(*this, std::move(write), controller->callTimeout(), timedOut);
+        engine::Routine timed = RunTimed(std::move(write), controller->callTimeout(), timedOut);
         co_await timed;
         m_inFlight = 0;
         if (timedOut) {

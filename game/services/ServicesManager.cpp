@@ -1,6 +1,7 @@
 #include "game/services/ServicesManager.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -43,6 +44,9 @@ namespace {
 using Services::GamesService::GamesServiceInitializer;
 
 constexpr const char* SAVE_DESCRIPTION = "Save Game";
+// The slots the start-up tries, in order.
+constexpr std::array<const char*, 2> START_UP_SLOTS = {ServicesManager::CURRENT_SAVE_FILE,
+                                                       ServicesManager::NEW_FILE_SAVE_GAME};
 constexpr char PENDING_SEPARATOR = '\n';
 
 bool IsLimited(float seconds)
@@ -216,7 +220,7 @@ engine::Routine ServicesManager::Initialize(ProgressBar* progressBar)
 
     // 5. The current slot, else the previous one, else a new game.
     bool loaded = false;
-    for (const char* slot : {CURRENT_SAVE_FILE, NEW_FILE_SAVE_GAME}) {
+    for (const char* slot : START_UP_SLOTS) {
         reader = m_readService.get();
         if (loaded || reader == nullptr || !files.contains(slot) || !m_gameData) continue;
         engine::Routine load = reader->LoadLongestPlayed(
