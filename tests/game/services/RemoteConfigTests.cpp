@@ -265,6 +265,7 @@ TEST_F(RemoteConfiguration, AValueThatDoesNotReadGivesTheDefaultWithOneWarningPe
     served["weapon_uzi_price"] = std::int64_t{5'000'000'000};
     served["weapon_glock_price"] = true;
     served["weapon_rental_m4_time"] = std::string("2.5");
+    served["weapon_rental_ak47_time"] = 1e300;
     Serve(served);
     BootAndFetch();
     for (int round = 0; round < 2; ++round) {
@@ -276,8 +277,11 @@ TEST_F(RemoteConfiguration, AValueThatDoesNotReadGivesTheDefaultWithOneWarningPe
         EXPECT_EQ(RemoteEconomy::GetWeaponPrice(WeaponType::Glock), DefaultInt("weapon_glock_price"))
             << "a boolean";
         EXPECT_EQ(ServicesManager::GetRemoteInt("no_such_key"), 0) << "nowhere";
+        EXPECT_FLOAT_EQ(RemoteEconomy::GetWeaponRentalTime(WeaponType::Ak47),
+                        static_cast<float>(*Defaults().Find("weapon_rental_ak47_time")->AsDouble()))
+            << "beyond a float";
     }
-    EXPECT_EQ(Warnings("Remote value"), 5u) << "one warning per key, however often it is read";
+    EXPECT_EQ(Warnings("Remote value"), 6u) << "one warning per key, however often it is read";
     EXPECT_EQ(Warnings("Remote value 'weapon_uzi_price' holds 5000000000, outside the range"), 1u);
     EXPECT_EQ(Warnings("Remote value 'no_such_key' has no value; 0 is used"), 1u);
     EXPECT_EQ(ServicesManager::GetRemoteLong("weapon_uzi_price"), 5'000'000'000) << "a long takes it";

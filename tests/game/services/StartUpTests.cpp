@@ -331,6 +331,7 @@ TEST_F(StartUp, ADeleteMadeSignedOutIsCarriedOutOnTheCloudAtTheNextSignIn)
     DeclineSignIn();
     engine::GameObject* first = Boot();
     SeedLocal<LocalSaveGames>(SLOT, Document(1000, 100));
+    SeedLocal<LocalSaveGames>(OLD_SLOT, Document(700, 700));
     ASSERT_TRUE(RunStartUp());
     ASSERT_EQ(Game().Player().Money(), 1000);
 
@@ -339,6 +340,8 @@ TEST_F(StartUp, ADeleteMadeSignedOutIsCarriedOutOnTheCloudAtTheNextSignIn)
     EXPECT_EQ(Vexmoor::ServicesManager::PendingCloudDeletes(), (std::vector<std::string>{OLD_SLOT, SLOT}));
     EXPECT_FALSE(engine::Preferences::HasKey(OLD_SLOT));
     EXPECT_FALSE(engine::Preferences::HasKey("SaveGameDataSlot"));
+    EXPECT_FALSE(HasFile("auto-save-slot-01.qsave"))
+        << "the previous slot is read when the current one is not";
 
     // The next start, signed in: the cloud's old progress must not win over the fresh game.
     engine::DestroyImmediate(first);
