@@ -637,9 +637,9 @@ void Zombie::CallOnDead(const ZombieDamage& damage)
             }
         }
 
-    if (Services::ServicesManager* services = Services::ServicesManager::Instance()) {
-        services->UnlockAchievement(Services::GamesServiceIds::achievement_initiated);
-        services->IncrementAchievement(Services::GamesServiceIds::achievement_zombie_hunter, 1);
+    if (ServicesManager* services = ServicesManager::Instance()) {
+        services->UnlockAchievement(GamesServiceIds::achievement_initiated);
+        services->IncrementAchievement(GamesServiceIds::achievement_zombie_hunter, 1);
     }
 
     Script* aggressor = damage.GetAggressor();
