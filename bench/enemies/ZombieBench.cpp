@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioRuntime.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentSystem.h"
 #include "engine/content/Template.h"
@@ -102,6 +103,8 @@ public:
         registry.RegisterComponent<Player>("BenchPlayer");
         registry.RegisterComponent<Pistol>("BenchPistol");
         Vexmoor::BootGame(m_h.runtime());
+        // The game has its audio up from the boot scene on; here it would come up at the first sound.
+        engine::Audio::system();
         Vexmoor::Hermes::Init();
         Vexmoor::Game::SetStatus(Vexmoor::GameStatus::Play);
         engine::GameObject* managers = engine::GameObject::Create("Managers");
