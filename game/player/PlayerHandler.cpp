@@ -570,7 +570,7 @@ void PlayerHandler::UpdateGravity(float deltaTime)
     if (controller == nullptr) return;
     if (!controller->isGrounded())
         m_gravityVelocity += deltaTime * engine::Physics::gravity().y;
-    else if (m_gravityVelocity < GROUNDED_VERTICAL_SPEED)
+    else if (m_gravityVelocity <= 0.0f)
         m_gravityVelocity = GROUNDED_VERTICAL_SPEED;
 }
 

@@ -386,6 +386,9 @@ public:
     virtual void ClearEnableWeapons();
     // The weapon object of the type, or null.
     Weapons::Weapon* GetWeapon(Weapons::WeaponType type) const;
+    // Files a weapon object under its type, after the others (the boot files one per definition);
+    // throws engine::ArgumentException for a type filed already.
+    void FileWeapon(Weapons::WeaponType type, Weapons::Weapon& weapon);
     bool CurrentWeaponIs(std::initializer_list<Weapons::WeaponType> weapons) const;
     bool CurrentWeaponIsNot(std::initializer_list<Weapons::WeaponType> weapons) const
     {
@@ -497,7 +500,6 @@ private:
     WeaponEntry* FindWeapon(Weapons::WeaponType type);
     const WeaponEntry* FindWeapon(Weapons::WeaponType type) const;
     Weapons::Weapon& RequireWeapon(Weapons::WeaponType type) const;
-    void FileWeapon(Weapons::WeaponType type, Weapons::Weapon& weapon);
 
     // Authored.
     engine::Ref<engine::Transform> m_head;

@@ -417,20 +417,22 @@ void PlayerHandler::UpdateHeadLevelling(float deltaTime)
     m_isViewToFront = std::abs(levelled.x) > HEAD_LEVEL_TOLERANCE;
 }
 
+// The last frame stops at the end: the time past 1 would turn the body beyond it.
 void PlayerHandler::UpdateFlip(float deltaTime)
 {
     m_flipTime += deltaTime * m_settings->rotationFlipSpeed;
-    transform()->SetLocalRotation(
-        engine::Quaternion::SlerpUnclamped(m_flipStartRotation, m_flipEndRotation, m_flipTime));
+    transform()->SetLocalRotation(engine::Quaternion::SlerpUnclamped(m_flipStartRotation, m_flipEndRotation,
+                                                                     std::min(m_flipTime, 1.0f)));
     m_isFlip = m_flipTime < TURN_END;
 }
 
 // The head takes the pitch part of the way to its target as it is, so that it turns up towards a target
-// above the eyes and down towards one below them.
+// above the eyes and down towards one below them. The last frame stops at the targets: the time past 1
+// would turn beyond them.
 void PlayerHandler::UpdateLookAt()
 {
     m_LookAtTime += engine::Time::unscaledDeltaTime() * m_lookAtSpeed;
-    const float t = m_LookAtTime;
+    const float t = std::min(m_LookAtTime, 1.0f);
     engine::Transform* body = transform();
     body->SetLocalRotation(
         YawPart(engine::Quaternion::SlerpUnclamped(body->rotation(), m_lookAtBodyRotation, t)));
@@ -440,7 +442,7 @@ void PlayerHandler::UpdateLookAt()
     m_inputRotationRoll = 0.0f;
     m_rotationAmmount = engine::Vector2::zero();
     m_dampRotationAmount = engine::Vector2::zero();
-    if (t < TURN_END) return;
+    if (m_LookAtTime < TURN_END) return;
     m_isLookAt = false;
     OnCompleteLookAt.Invoke();
     OnCompleteLookAt.Clear();
