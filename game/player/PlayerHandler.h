@@ -169,13 +169,16 @@ public:
     // The boot: one frame, then for each weapon definition of the settings, in order: the weapon built
     // by its factory, two frames, initialised, deactivated and filed by type, two frames; then the
     // settings' coin relay starts. A definition that cannot be built is logged (the content error names
-    // it) and skipped. Throws engine::InvalidOperationException without settings.
+    // it) and skipped. Without settings the routine ends at its start with an
+    // engine::InvalidOperationException (logged where the routine runs).
     engine::Routine Initialize();
     // Places the player for a level or a new scene of it: pushes the "Hud" menu additively and waits
     // for it, finds the HUD, clears the buffs and the hit window, places the body, resets every weapon
     // for the scene, equips the level's first weapon (or the saved selected one), sets health and
     // shield, starts the radar, clears the level's disableControlls, joins the target registry,
-    // broadcasts GameStart and clears the HUD (which sets the status to Play).
+    // broadcasts GameStart and clears the HUD (which sets the status to Play). Without settings it ends
+    // at its start as Initialize does; equipping a weapon type without an object ends it with
+    // engine::KeyNotFoundException.
     virtual engine::Routine GameStart(int health, int shield, bool isChangeScene, engine::Vector3 position,
                                       engine::Quaternion rotation, LevelSettings* levelSettings,
                                       SceneSettings* currentScene);
