@@ -13,10 +13,13 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/Harness.h"
+#include "game/core/CoreTypes.h"
 #include "game/core/GameBoot.h"
+#include "game/data/DataTypes.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerSettings.h"
 #include "game/level/GameManager.h"
+#include "game/weapons/WeaponsTypes.h"
 
 namespace datatest {
 
