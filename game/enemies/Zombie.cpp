@@ -531,7 +531,7 @@ bool Zombie::IsRagdoll() const
 void Zombie::ReceiveAction(const LevelAction& action)
 {
     if (action.type != ActionType::SpawnBoss) return;
-    if (PlayerHandler* player = PlayerHandler::Instance())
+    if (Player::PlayerHandler* player = Player::PlayerHandler::Instance())
         player->SetArrowTarget(action.enabledArrow ? transform() : nullptr);
 }
 

@@ -17,7 +17,9 @@ namespace Vexmoor {
 class EnemySpawner;
 class IZombieHitCollider;
 class LevelSettings;
+namespace Player {
 class PlayerHandler;
+}
 class TravelPoint;
 class ZombieBodyPart;
 class ZombieCharacterJointController;
@@ -141,7 +143,7 @@ public:
     // One per bone of the body mesh.
     std::vector<BoneBuffer> ragdollTransitionBuffer;
     engine::Ref<EnemySpawner> spawner;
-    engine::Ref<PlayerHandler> player;
+    engine::Ref<Player::PlayerHandler> player;
     engine::Ref<LevelSettings> levelSettings;
     engine::Ref<ZombieSettings> settings;
     std::vector<engine::Ref<TravelPoint>> travelPoints;

@@ -95,7 +95,7 @@ bool Zombie::IsSeenOrHeard() const
 {
     const ZombieBlackboard& board = *blackboard();
     if (board.target.get() == nullptr || board.isForcePeaceful) return false;
-    if (const PlayerHandler* player = m_spawnInfo.player.get(); player != nullptr && player->IsDead())
+    if (const Player::PlayerHandler* player = m_spawnInfo.player.get(); player != nullptr && player->IsDead())
         return false;
     const float view = board.settings->viewDistance;
     return TargetDistanceSquared() < view * view || board.isHeardSomething;
@@ -200,7 +200,7 @@ void Zombie::TickAttack()
         GoToStateFollow();
         return;
     }
-    const PlayerHandler* player = m_spawnInfo.player.get();
+    const Player::PlayerHandler* player = m_spawnInfo.player.get();
     if (player == nullptr || !player->IsDead()) return;
     board.isPeaceful = true;
     board.isHeardSomething = false;

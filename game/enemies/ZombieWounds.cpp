@@ -81,7 +81,7 @@ constexpr MajorPart MAJOR_PARTS[] = {
 
 UI::Hud::HudMenu* HudOf(const ZombieBlackboard& board)
 {
-    const PlayerHandler* player = board.player.get();
+    const Player::PlayerHandler* player = board.player.get();
     return player != nullptr ? player->Hud() : nullptr;
 }
 } // namespace

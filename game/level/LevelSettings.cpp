@@ -20,6 +20,7 @@ void LevelSettings::VisitFields(engine::FieldVisitor& visitor)
     engine::Field(visitor, "unlimitedAmmo", unlimitedAmmo);
     engine::Field(visitor, "scoreboard", scoreboard);
     engine::Field(visitor, "drops", drops);
+    engine::Field(visitor, "disableControlls", disableControlls);
 }
 
 } // namespace Vexmoor

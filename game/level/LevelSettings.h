@@ -6,6 +6,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
 #include "game/level/LevelAction.h"
+#include "game/player/PlayerControls.h"
 
 namespace Vexmoor::Weapons {
 class WeaponSettings;
@@ -27,8 +28,8 @@ struct LevelSettingsDrops
 };
 
 // One level: its script of steps, the factors it applies, its weapons, ammunition rule, scoreboard and
-// drops. Only the fields that the enemy code and the weapons read are declared here; the level itself is
-// built with the level flow.
+// drops, the input channels it takes from the player. Only the fields that the enemy code, the weapons
+// and the player read are declared here; the level itself is built with the level flow.
 class LevelSettings : public engine::ScriptableAsset
 {
 public:
@@ -43,6 +44,8 @@ public:
     // The running level's statistics (may be unset).
     engine::Ref<Scoreboard> scoreboard;
     LevelSettingsDrops drops;
+    // The player's input channels cleared at every game start of the level; Move in it hides the stick.
+    PlayerControls disableControlls = PlayerControls::None;
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 };

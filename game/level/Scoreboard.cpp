@@ -1,5 +1,7 @@
 #include "game/level/Scoreboard.h"
 
+#include <algorithm>
+
 #include "engine/core/FieldVisitor.h"
 #include "game/enemies/EnemySettings.h"
 
@@ -36,6 +38,11 @@ void Scoreboard::AddKill(const EnemySettings& enemy, bool isHeadshot)
         throw InvalidEnemyException(enemy);
     }
     OnKill.Invoke(m_stats.kills + m_stats.specialKills);
+}
+
+void Scoreboard::AddCoins(int count)
+{
+    m_stats.coins += std::max(count, 0);
 }
 
 } // namespace Vexmoor

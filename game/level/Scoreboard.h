@@ -12,9 +12,9 @@ namespace Vexmoor {
 
 class EnemySettings;
 
-// The running level's statistics, a settings asset per level. Only the shots that the weapons feed and
-// the kills that the enemies feed are declared here; coins, boxes, practice points and the score rows
-// come with the level flow.
+// The running level's statistics, a settings asset per level. Only the shots that the weapons feed, the
+// kills that the enemies feed and the coins and ammunition boxes that the player picks up are declared
+// here; practice points and the score rows come with the level flow.
 class Scoreboard : public engine::ScriptableAsset
 {
 public:
@@ -26,6 +26,8 @@ public:
         int shots = 0;
         int succesfulshots = 0;
         int headshots = 0;
+        int coins = 0;
+        int ammoBox = 0;
     };
 
     // A kill of an enemy kind listed in neither database: "<asset name> is not in the database.".
@@ -47,6 +49,10 @@ public:
     // kill, and a headshot with isHeadshot, when the normal database lists it; otherwise throws
     // InvalidEnemyException and counts nothing. After a counted kill raises OnKill(kills + specialKills).
     void AddKill(const EnemySettings& enemy, bool isHeadshot);
+    // Adds the coins; a negative count adds nothing.
+    void AddCoins(int count);
+    // One more picked-up ammunition box.
+    void AddBox() { ++m_stats.ammoBox; }
 
     const Stats& stats() const { return m_stats; }
     EnemyDatabase* specialEnemies() const { return m_specialEnemies.get(); }

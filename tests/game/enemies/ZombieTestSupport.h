@@ -91,7 +91,7 @@ public:
 };
 
 // The player controller: alive or dead as the test says, the arrow's last target, the HUD.
-class TestPlayer final : public Vexmoor::PlayerHandler
+class TestPlayer final : public Vexmoor::Player::PlayerHandler
 {
 public:
     bool dead = false;
@@ -103,7 +103,7 @@ public:
         arrowTarget = target;
         ++arrowCalls;
     }
-    void SetHud(Vexmoor::UI::Hud::HudMenu* hud) { m_hud = hud; }
+    using Vexmoor::Player::PlayerHandler::SetHud;
 };
 
 // The item thrower: counts its drops.
