@@ -83,6 +83,7 @@ AudioSystem::AudioSystem(AudioCatalogue catalogue)
     m_serial = registry.nextSerial++;
     registry.systems.push_back(this);
     registry.serials.push_back(m_serial);
+    m_record.reserve(RECORD_LIMIT);
     LoadCatalogue(std::move(catalogue));
 }
 
@@ -376,6 +377,8 @@ bool AudioSystem::IsUnder(int bus, int ancestor) const
 void AudioSystem::Write(AudioRecordKind kind, std::uint32_t slot)
 {
     const Instance& instance = m_instances[slot];
+    if (m_record.size() >= RECORD_LIMIT)
+        m_record.erase(m_record.begin(), m_record.begin() + static_cast<std::ptrdiff_t>(RECORD_TRIM));
     m_record.push_back(AudioRecordEntry{kind, instance.description,
                                         EventInstance(m_serial, slot, instance.generation),
                                         instance.hasPosition, instance.attributes.position});
