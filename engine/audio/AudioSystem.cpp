@@ -9,6 +9,9 @@ namespace engine {
 
 namespace {
 
+// Instance slots made up front: a busy scene's sounds play without the slot lists growing.
+constexpr std::size_t RESERVED_INSTANCES = 256;
+
 // The live audio systems, so that a handle can find its own (and fail safely once it is gone).
 struct Registry
 {
@@ -84,6 +87,8 @@ AudioSystem::AudioSystem(AudioCatalogue catalogue)
     registry.systems.push_back(this);
     registry.serials.push_back(m_serial);
     m_record.reserve(RECORD_LIMIT);
+    m_instances.reserve(RESERVED_INSTANCES);
+    m_freeSlots.reserve(RESERVED_INSTANCES);
     LoadCatalogue(std::move(catalogue));
 }
 
