@@ -89,7 +89,10 @@ private:
     }
 
     static void ReadInto(std::string_view text, Description record);
+    // Streams the text from the field description.
     static std::string WriteFrom(Description record, bool indented);
+    // Builds the document and writes it (what the streamed text must equal).
+    static std::string WriteDocument(Description record, int indent);
 };
 
 } // namespace engine
