@@ -2,6 +2,7 @@
 
 #include "engine/crypto/CryptoError.h"
 
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <string>
@@ -25,6 +26,18 @@ unsigned SextetOf(char c)
     if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0' + 52);
     return c == '+' ? 62u : 63u;
 }
+
+// The sextet of each byte, or NOT_ALPHABET ('=' included: the decoder handles padding apart).
+constexpr unsigned NOT_ALPHABET = 0x100;
+constexpr std::array<unsigned, 256> SEXTETS = [] {
+    std::array<unsigned, 256> sextets{};
+    for (unsigned& sextet : sextets)
+        sextet = NOT_ALPHABET;
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (unsigned i = 0; i < 64; ++i)
+        sextets[static_cast<unsigned char>(alphabet[i])] = i;
+    return sextets;
+}();
 
 // Before one '=' the last character carries 4 bits of data and 2 unused ones; before two, 2 bits and 4.
 constexpr unsigned UNUSED_BITS_MASK[3] = {0x0, 0x3, 0xF};
@@ -95,25 +108,49 @@ std::string Base64::Encode(std::string_view text)
 
 Bytes Base64::Decode(std::string_view text)
 {
-    Validate(text);
+    if (text.size() % 4 != 0) Validate(text);
     if (text.empty()) {
         return {};
     }
     if (text.size() > static_cast<std::size_t>(INT_MAX)) {
         throw CryptoError("Base64: the text of " + std::to_string(text.size()) + " characters is too large");
     }
-    Bytes bytes(text.size() / 4 * 3);
-    const int written = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
-    if (written < 0) {
-        throw CryptoError("Base64: the text could not be decoded");
-    }
-    // The decoded length counts the padding as zero bytes.
     std::size_t padding = 0;
     if (text.back() == '=') {
         padding = text[text.size() - 2] == '=' ? 2 : 1;
     }
-    bytes.resize(static_cast<std::size_t>(written) - padding);
+    Bytes bytes(text.size() / 4 * 3 - padding);
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    std::uint8_t* out = bytes.data();
+    unsigned invalid = 0;
+    const std::size_t wholeQuads = text.size() / 4 - 1;
+    for (std::size_t quad = 0; quad < wholeQuads; ++quad, in += 4, out += 3) {
+        const unsigned a = SEXTETS[in[0]];
+        const unsigned b = SEXTETS[in[1]];
+        const unsigned c = SEXTETS[in[2]];
+        const unsigned d = SEXTETS[in[3]];
+        invalid |= a | b | c | d;
+        const unsigned triple = (a << 18) | (b << 12) | (c << 6) | d;
+        out[0] = static_cast<std::uint8_t>(triple >> 16);
+        out[1] = static_cast<std::uint8_t>(triple >> 8);
+        out[2] = static_cast<std::uint8_t>(triple);
+    }
+    // The last quad: two or three characters of data before its padding, whose unused bits are zero.
+    const unsigned a = SEXTETS[in[0]];
+    const unsigned b = SEXTETS[in[1]];
+    const unsigned c = padding == 2 ? 0u : SEXTETS[in[2]];
+    const unsigned d = padding >= 1 ? 0u : SEXTETS[in[3]];
+    invalid |= a | b | c | d;
+    const unsigned triple = (a << 18) | (b << 12) | (c << 6) | d;
+    if (padding > 0 && (triple & (padding == 2 ? 0xFFFFu : 0xFFu)) != 0) invalid |= NOT_ALPHABET;
+    out[0] = static_cast<std::uint8_t>(triple >> 16);
+    if (padding < 2) out[1] = static_cast<std::uint8_t>(triple >> 8);
+    if (padding < 1) out[2] = static_cast<std::uint8_t>(triple);
+    if (invalid & NOT_ALPHABET) {
+        // Says what is wrong, and where.
+        Validate(text);
+        throw CryptoError("Base64: the text could not be decoded");
+    }
     return bytes;
 }
 
