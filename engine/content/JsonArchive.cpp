@@ -247,8 +247,8 @@ template <class Access> auto BasicJsonReader<Access>::Take(std::string_view name
         m_path.PushIndex(frame.next - 1);
         return element;
     }
-    for (std::size_t probe = 0; probe < count; ++probe) {
-        const std::size_t index = (frame.next + probe) % count;
+    std::size_t index = frame.next < count ? frame.next : 0;
+    for (std::size_t probe = 0; probe < count; ++probe, index = index + 1 < count ? index + 1 : 0) {
         const std::string_view key = m_access.key(frame.value, index);
         if (key != name) continue;
         std::uint8_t& seen = m_seen[frame.seenFrom + index];

@@ -27,16 +27,20 @@ unsigned SextetOf(char c)
     return c == '+' ? 62u : 63u;
 }
 
-// The sextet of each byte, or NOT_ALPHABET ('=' included: the decoder handles padding apart).
-constexpr unsigned NOT_ALPHABET = 0x100;
-constexpr std::array<unsigned, 256> SEXTETS = [] {
-    std::array<unsigned, 256> sextets{};
-    for (unsigned& sextet : sextets)
-        sextet = NOT_ALPHABET;
+// For each place in a quad, the bits each byte gives the quad's 24, or NOT_ALPHABET ('=' included: the
+// decoder handles padding apart).
+constexpr std::uint32_t NOT_ALPHABET = 0x80000000u;
+using QuadTable = std::array<std::uint32_t, 256>;
+constexpr std::array<QuadTable, 4> QUAD_BITS = [] {
+    std::array<QuadTable, 4> tables{};
     const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (unsigned i = 0; i < 64; ++i)
-        sextets[static_cast<unsigned char>(alphabet[i])] = i;
-    return sextets;
+    for (std::size_t place = 0; place < 4; ++place) {
+        for (std::uint32_t& bits : tables[place])
+            bits = NOT_ALPHABET;
+        for (std::uint32_t i = 0; i < 64; ++i)
+            tables[place][static_cast<unsigned char>(alphabet[i])] = i << (6 * (3 - place));
+    }
+    return tables;
 }();
 
 // Before one '=' the last character carries 4 bits of data and 2 unused ones; before two, 2 bits and 4.
@@ -86,18 +90,25 @@ void Validate(std::string_view text)
 
 std::string Base64::Encode(std::span<const std::uint8_t> bytes)
 {
+    std::string text;
+    EncodeAppend(bytes, text);
+    return text;
+}
+
+void Base64::EncodeAppend(std::span<const std::uint8_t> bytes, std::string& text)
+{
     if (bytes.empty()) {
-        return {};
+        return;
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX) / 4 * 3 - 3) {
         throw CryptoError("Base64: the input of " + std::to_string(bytes.size()) + " bytes is too large");
     }
     // EVP_EncodeBlock writes a terminating NUL after the text.
-    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
+    const std::size_t start = text.size();
+    text.resize(start + 4 * ((bytes.size() + 2) / 3) + 1);
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + start), bytes.data(),
                                         static_cast<int>(bytes.size()));
-    text.resize(static_cast<std::size_t>(written));
-    return text;
+    text.resize(start + static_cast<std::size_t>(written));
 }
 
 std::string Base64::Encode(std::string_view text)
@@ -115,43 +126,46 @@ Bytes Base64::Decode(std::string_view text)
     if (text.size() > static_cast<std::size_t>(INT_MAX)) {
         throw CryptoError("Base64: the text of " + std::to_string(text.size()) + " characters is too large");
     }
-    std::size_t padding = 0;
-    if (text.back() == '=') {
-        padding = text[text.size() - 2] == '=' ? 2 : 1;
+    Bytes bytes(text.size() / 4 * 3);
+    const std::optional<std::size_t> written = DecodePiece(text, true, bytes.data());
+    if (!written) {
+        // Says what is wrong, and where.
+        Validate(text);
+        throw CryptoError("Base64: the text could not be decoded");
     }
-    Bytes bytes(text.size() / 4 * 3 - padding);
-    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    std::uint8_t* out = bytes.data();
-    unsigned invalid = 0;
-    const std::size_t wholeQuads = text.size() / 4 - 1;
+    bytes.resize(*written);
+    return bytes;
+}
+
+std::optional<std::size_t> Base64::DecodePiece(std::string_view quads, bool last, std::uint8_t* out)
+{
+    if (quads.empty() || quads.size() % 4 != 0) return std::nullopt;
+    std::size_t padding = 0;
+    if (last && quads.back() == '=') {
+        padding = quads[quads.size() - 2] == '=' ? 2 : 1;
+    }
+    const auto* in = reinterpret_cast<const unsigned char*>(quads.data());
+    std::uint32_t invalid = 0;
+    const std::size_t wholeQuads = quads.size() / 4 - 1;
     for (std::size_t quad = 0; quad < wholeQuads; ++quad, in += 4, out += 3) {
-        const unsigned a = SEXTETS[in[0]];
-        const unsigned b = SEXTETS[in[1]];
-        const unsigned c = SEXTETS[in[2]];
-        const unsigned d = SEXTETS[in[3]];
-        invalid |= a | b | c | d;
-        const unsigned triple = (a << 18) | (b << 12) | (c << 6) | d;
+        const std::uint32_t triple =
+            QUAD_BITS[0][in[0]] | QUAD_BITS[1][in[1]] | QUAD_BITS[2][in[2]] | QUAD_BITS[3][in[3]];
+        invalid |= triple;
         out[0] = static_cast<std::uint8_t>(triple >> 16);
         out[1] = static_cast<std::uint8_t>(triple >> 8);
         out[2] = static_cast<std::uint8_t>(triple);
     }
     // The last quad: two or three characters of data before its padding, whose unused bits are zero.
-    const unsigned a = SEXTETS[in[0]];
-    const unsigned b = SEXTETS[in[1]];
-    const unsigned c = padding == 2 ? 0u : SEXTETS[in[2]];
-    const unsigned d = padding >= 1 ? 0u : SEXTETS[in[3]];
-    invalid |= a | b | c | d;
-    const unsigned triple = (a << 18) | (b << 12) | (c << 6) | d;
+    const std::uint32_t triple = QUAD_BITS[0][in[0]] | QUAD_BITS[1][in[1]] |
+                                 (padding == 2 ? 0u : QUAD_BITS[2][in[2]]) |
+                                 (padding >= 1 ? 0u : QUAD_BITS[3][in[3]]);
+    invalid |= triple;
     if (padding > 0 && (triple & (padding == 2 ? 0xFFFFu : 0xFFu)) != 0) invalid |= NOT_ALPHABET;
     out[0] = static_cast<std::uint8_t>(triple >> 16);
     if (padding < 2) out[1] = static_cast<std::uint8_t>(triple >> 8);
     if (padding < 1) out[2] = static_cast<std::uint8_t>(triple);
-    if (invalid & NOT_ALPHABET) {
-        // Says what is wrong, and where.
-        Validate(text);
-        throw CryptoError("Base64: the text could not be decoded");
-    }
-    return bytes;
+    if ((invalid & NOT_ALPHABET) != 0) return std::nullopt;
+    return quads.size() / 4 * 3 - padding;
 }
 
 } // namespace engine

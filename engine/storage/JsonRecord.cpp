@@ -268,12 +268,12 @@ void JsonRecord::ReadInto(std::string_view text, Description record)
     }
 }
 
-std::string JsonRecord::WriteFrom(Description record, bool indented)
+std::string JsonRecord::WriteFrom(Description record, bool indented, std::size_t expectedSize)
 {
     constexpr int INDENT = 4;
     const int indent = indented ? INDENT : -1;
     try {
-        JsonTextWriter writer({}, nullptr, indent);
+        JsonTextWriter writer({}, nullptr, indent, expectedSize);
         RecordWriter visitor(writer);
         writer.Begin();
         record.visit(record.record, visitor);

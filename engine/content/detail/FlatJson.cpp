@@ -16,6 +16,7 @@ namespace {
 
 // Objects with more members than this find their repeated keys through a hash map.
 constexpr std::size_t SMALL_OBJECT = 16;
+constexpr std::uint64_t EIGHT_SPACES = 0x2020202020202020u;
 // Integers of at most this many digits fit 64 bits whatever they are.
 constexpr std::size_t SAFE_DIGITS = 18;
 
@@ -315,8 +316,22 @@ public:
 private:
     void SkipSpace()
     {
-        while (m_p != m_end && IsSpace(*m_p))
-            ++m_p;
+        const char* p = m_p;
+        while (p != m_end) {
+            if (*p == ' ') {
+                // Indentation comes in runs: eight spaces at a time.
+                std::uint64_t eight = 0;
+                while (m_end - p >= 8 && (std::memcpy(&eight, p, 8), eight == EIGHT_SPACES))
+                    p += 8;
+                while (p != m_end && *p == ' ')
+                    ++p;
+            } else if (IsSpace(*p)) {
+                ++p;
+            } else {
+                break;
+            }
+        }
+        m_p = p;
     }
 
     // A key and its colon.

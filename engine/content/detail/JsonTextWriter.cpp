@@ -1,5 +1,6 @@
 #include "engine/content/detail/JsonTextWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -11,8 +12,10 @@ namespace engine {
 
 namespace {
 
-// A text grows from this; a saved game doubles it a few times.
+// A text grows from this when its size is not expected.
 constexpr std::size_t FIRST_CAPACITY = 4096;
+// Room beyond an expected size, as a part of it (1/16): a record grows a little between two texts.
+constexpr std::size_t GROWTH_ROOM = 16;
 // Room for any integer, and for any double as the library writes it.
 constexpr std::size_t NUMBER_BUFFER = 64;
 
@@ -34,10 +37,10 @@ bool IsVerbatim(std::string_view text)
 
 } // namespace
 
-JsonTextWriter::JsonTextWriter(std::string file, IReferenceNamer* namer, int indent)
+JsonTextWriter::JsonTextWriter(std::string file, IReferenceNamer* namer, int indent, std::size_t expectedSize)
     : m_file(std::move(file)), m_namer(namer), m_indent(indent)
 {
-    m_out.reserve(FIRST_CAPACITY);
+    m_out.reserve(std::max(FIRST_CAPACITY, expectedSize + expectedSize / GROWTH_ROOM));
 }
 
 void JsonTextWriter::Begin()

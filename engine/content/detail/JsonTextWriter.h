@@ -28,8 +28,9 @@ class JsonTextWriter final : public FieldVisitor
 {
 public:
     // `indent` as the library's dump takes it: below 0 compact, else that many spaces per level. The
-    // namer may be null: then only asset references (and null) can be written.
-    JsonTextWriter(std::string file, IReferenceNamer* namer, int indent);
+    // namer may be null: then only asset references (and null) can be written. Room for a text of
+    // `expectedSize` (and a little more) is taken at once.
+    JsonTextWriter(std::string file, IReferenceNamer* namer, int indent, std::size_t expectedSize = 0);
 
     // Opens the root object; visit the fields, then take the text.
     void Begin();
