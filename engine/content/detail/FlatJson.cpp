@@ -257,8 +257,9 @@ private:
 };
 
 // The scanner: the grammar the library's parser accepts (RFC 8259; a byte order mark at the start;
-// strings of well-formed UTF-8 with the standard escapes and paired surrogates), with its number types
-// and conversions. Anything else ends the scan without a report.
+// strings of well-formed UTF-8 with the standard escapes and paired surrogates; a NUL byte after the
+// value ends the text), with its number types and conversions. Anything else ends the scan without a
+// report.
 class FlatJson::Scanner
 {
 public:
@@ -298,7 +299,8 @@ public:
                 expectValue = false;
                 continue;
             }
-            if (m_builder.depth() == 0) return m_p == m_end;
+            // The library's parser reads a NUL byte where a token would start as the end of the text.
+            if (m_builder.depth() == 0) return m_p == m_end || *m_p == '\0';
             if (m_p == m_end) return false;
             const char c = *m_p++;
             const bool inObject = m_builder.inObject();

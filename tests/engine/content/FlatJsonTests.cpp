@@ -151,6 +151,12 @@ std::vector<std::string> EdgeTexts()
         std::string("[1,\0]", 5),
         std::string("\"a\0b\"", 5),
         "[\"\\u0000\"]",
+        // The library reads a NUL byte where a token would start as the end of the text.
+        std::string("{\"a\":1}\0trailing", 16),
+        std::string("{\"a\":1} \0", 9),
+        std::string("{\"a\":\0}", 7),
+        std::string("12\0", 3),
+        std::string("\0", 1),
         // Repeated keys: one member, at its first place, with the last value; small and large objects.
         "{\"a\":1,\"b\":2,\"a\":{\"x\":[3]}}",
         "{\"a\":{\"a\":1,\"a\":2},\"a\":[]}",
