@@ -58,15 +58,12 @@ int main(int argc, char** argv)
         return Launcher::EXIT_CONTENT;
     }
 
-    int ran = 0;
-    while ((options.frames == 0 || ran < options.frames) && !runtime.quitRequested()) {
-        manual->Advance(1.0 / options.frameRate);
-        runtime.RunFrame();
-        ++ran;
-    }
+    const int counted = Launcher::RunFrames(runtime, *manual, options);
 
     const engine::TimeState& time = runtime.time();
-    fmt::print("vexmoor: {} frames, {:.2f} s of game time, {} objects, seed {}, data {}\n", ran, time.time,
-               runtime.world().objectCount(), options.seed, runtime.dataFolder().string());
+    fmt::print(
+        "vexmoor: {} frames ({} in the background), {:.2f} s of game time, {} objects, seed {}, data {}\n",
+        time.frameCount, counted - time.frameCount, time.time, runtime.world().objectCount(), options.seed,
+        runtime.dataFolder().string());
     return 0;
 }

@@ -1,21 +1,27 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "game/core/Singleton.h"
 #include "game/data/GameDifficultyStats.h"
 #include "game/data/PropType.h"
 #include "game/data/SkinID.h"
+#include "game/level/LevelSettings.h"
 #include "game/weapons/AttachmentId.h"
 #include "game/weapons/BulletType.h"
 #include "game/weapons/WeaponType.h"
 
 namespace Vexmoor {
 
-// The level director, as the saved game's coin economy reaches it: the economy values read from
-// remote configuration. Only these getters are declared here; the director itself comes with the
-// level flow. All are pure reads.
+// The level director, as the saved game's coin economy and the weapons reach it: the economy values
+// read from remote configuration and the running level. Only these members are declared here; the
+// director itself comes with the level flow. The getters are pure reads.
 class GameManager : public Singleton<GameManager>
 {
 public:
+    // The running (or selected) level; null when none is set.
+    LevelSettings* CurrentLevel() const { return m_currentLevel.get(); }
+    void SetCurrentLevel(LevelSettings* level) { m_currentLevel = level; }
+
     // The weapon's price; -1 for a weapon without a key.
     virtual int GetWeaponPrice(Weapons::WeaponType weapon) const = 0;
     // The attachment's price; -1 for an id without a key.
@@ -32,6 +38,9 @@ public:
     virtual int GetWeaponRentalAmmo(Weapons::WeaponType weapon) const = 0;
     // The multipliers of the current difficulty; all 0 outside Normal, Hard and Extreme.
     virtual Data::GameDifficultyStats GetDifficultyStats() const = 0;
+
+private:
+    engine::Ref<LevelSettings> m_currentLevel;
 };
 
 } // namespace Vexmoor

@@ -1,5 +1,9 @@
 #include "game/level/LevelSettings.h"
 
+#include "engine/core/FieldVisitor.h"
+#include "game/level/Scoreboard.h"
+#include "game/weapons/WeaponSettings.h"
+
 namespace Vexmoor {
 
 void LevelSettings::VisitFields(engine::FieldVisitor& visitor)
@@ -7,6 +11,9 @@ void LevelSettings::VisitFields(engine::FieldVisitor& visitor)
     engine::ScriptableAsset::VisitFields(visitor);
     engine::Field(visitor, "healthMultiplier", healthMultiplier);
     engine::Field(visitor, "actions", actions);
+    engine::Field(visitor, "weapons", weapons);
+    engine::Field(visitor, "unlimitedAmmo", unlimitedAmmo);
+    engine::Field(visitor, "scoreboard", scoreboard);
 }
 
 } // namespace Vexmoor

@@ -3,12 +3,20 @@
 #include <vector>
 
 #include "engine/content/ScriptableAsset.h"
+#include "engine/core/Ref.h"
 #include "game/level/LevelAction.h"
+
+namespace Vexmoor::Weapons {
+class WeaponSettings;
+}
 
 namespace Vexmoor {
 
-// One level: its script of steps and the factors it applies. Only the fields that the enemy code
-// reads are declared here.
+class Scoreboard;
+
+// One level: its script of steps, the factors it applies, its weapons, ammunition rule and
+// scoreboard. Only the fields that the enemy code and the weapons read are declared here; the level
+// itself is built with the level flow.
 class LevelSettings : public engine::ScriptableAsset
 {
 public:
@@ -16,6 +24,12 @@ public:
     float healthMultiplier = 1.0f;
     // The level script, executed in array order.
     std::vector<LevelAction> actions;
+    // The weapons usable in the level; the first is equipped at game start when the list is not empty.
+    std::vector<engine::Ref<Weapons::WeaponSettings>> weapons;
+    // No saved ammunition is spent while the level runs.
+    bool unlimitedAmmo = false;
+    // The running level's statistics (may be unset).
+    engine::Ref<Scoreboard> scoreboard;
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 };

@@ -3,6 +3,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "game/level/LevelSettings.h"
 #include "game/level/SceneSettings.h"
+#include "game/level/Scoreboard.h"
 
 namespace Vexmoor {
 
@@ -10,6 +11,7 @@ void RegisterLevelTypes(engine::TypeRegistry& registry)
 {
     registry.RegisterAsset<LevelSettings>("LevelSettings");
     registry.RegisterAsset<SceneSettings>("SceneSettings");
+    registry.RegisterAsset<Scoreboard>("Scoreboard");
 }
 
 } // namespace Vexmoor

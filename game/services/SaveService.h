@@ -16,12 +16,15 @@ namespace Vexmoor::Services {
 
 // The save queue. `Save` takes a snapshot of the saved game at once and queues it; a routine started at
 // OnStart writes the snapshots one at a time, in the order taken, each to every back end in list order
-// (waiting for each back end before the next), with a frame between snapshots. A failure of one back
-// end is its own business: the pass goes on with the next back end and the next snapshots.
+// (waiting for each back end before the next, at most its call time-out), with a frame between
+// snapshots. A failure of one back end is its own business: the pass goes on with the next back end and
+// the next snapshots; a back end that timed out does not count as holding the snapshot.
 //
-// Before the process can end (the application quits, pauses or loses focus, or this object goes), the
-// newest snapshot not yet written is written at once to every back end that can write at once (the
-// local ones); a back end that already holds a newer snapshot is not given an older one afterwards.
+// Before the process can end (the engine's application events: the application quits, goes to the
+// background or loses the focus), the newest snapshot not yet written is written at once to every back
+// end that can write at once (the local ones); a back end that already holds a newer snapshot is not
+// given an older one afterwards. The same happens when this object deactivates (an inactive component
+// hears no application event and its queue stops) and when it goes (its queue goes with it).
 class SaveService final : public BaseSaveServices
 {
 public:

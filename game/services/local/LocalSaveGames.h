@@ -41,6 +41,7 @@ public:
     void SaveLoaded(const std::string& fileName) override;
     // "<slot>-unreadable-<n>.qsave" (and ".qsave.bak"), with the first n that names no file yet.
     std::string MoveAside(const std::string& fileName) override;
+    void RemoveSave(const std::string& fileName) override;
 
 private:
     // Per slot: the stamp of its main file, when that file is known to hold a good copy.
