@@ -14,6 +14,7 @@ void LevelSettings::VisitFields(engine::FieldVisitor& visitor)
     engine::Field(visitor, "weapons", weapons);
     engine::Field(visitor, "unlimitedAmmo", unlimitedAmmo);
     engine::Field(visitor, "scoreboard", scoreboard);
+    engine::Field(visitor, "disableControlls", disableControlls);
 }
 
 } // namespace Vexmoor

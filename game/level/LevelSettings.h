@@ -5,6 +5,7 @@
 #include "engine/content/ScriptableAsset.h"
 #include "engine/core/Ref.h"
 #include "game/level/LevelAction.h"
+#include "game/player/PlayerControls.h"
 
 namespace Vexmoor::Weapons {
 class WeaponSettings;
@@ -15,8 +16,8 @@ namespace Vexmoor {
 class Scoreboard;
 
 // One level: its script of steps, the factors it applies, its weapons, ammunition rule and
-// scoreboard. Only the fields that the enemy code and the weapons read are declared here; the level
-// itself is built with the level flow.
+// scoreboard, the input channels it takes from the player. Only the fields that the enemy code, the
+// weapons and the player read are declared here; the level itself is built with the level flow.
 class LevelSettings : public engine::ScriptableAsset
 {
 public:
@@ -30,6 +31,8 @@ public:
     bool unlimitedAmmo = false;
     // The running level's statistics (may be unset).
     engine::Ref<Scoreboard> scoreboard;
+    // The player's input channels cleared at every game start of the level; Move in it hides the stick.
+    PlayerControls disableControlls = PlayerControls::None;
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 };
