@@ -6,6 +6,11 @@
 
 namespace Vexmoor {
 
+void LevelSettingsDrops::VisitFields(engine::FieldVisitor& visitor)
+{
+    engine::Field(visitor, "probavility", probavility);
+}
+
 void LevelSettings::VisitFields(engine::FieldVisitor& visitor)
 {
     engine::ScriptableAsset::VisitFields(visitor);
@@ -14,6 +19,7 @@ void LevelSettings::VisitFields(engine::FieldVisitor& visitor)
     engine::Field(visitor, "weapons", weapons);
     engine::Field(visitor, "unlimitedAmmo", unlimitedAmmo);
     engine::Field(visitor, "scoreboard", scoreboard);
+    engine::Field(visitor, "drops", drops);
     engine::Field(visitor, "disableControlls", disableControlls);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/content/ScriptableAsset.h"
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
 #include "game/level/LevelAction.h"
 #include "game/player/PlayerControls.h"
@@ -15,9 +16,20 @@ namespace Vexmoor {
 
 class Scoreboard;
 
-// One level: its script of steps, the factors it applies, its weapons, ammunition rule and
-// scoreboard, the input channels it takes from the player. Only the fields that the enemy code, the
-// weapons and the player read are declared here; the level itself is built with the level flow.
+// The item drops of a level, as the enemies read them.
+struct LevelSettingsDrops
+{
+    static constexpr float DEFAULT_PROBAVILITY = 60.0f;
+
+    // Percent: a dying enemy drops when a roll of 0 to 99 does not exceed it.
+    float probavility = DEFAULT_PROBAVILITY;
+
+    void VisitFields(engine::FieldVisitor& visitor);
+};
+
+// One level: its script of steps, the factors it applies, its weapons, ammunition rule, scoreboard and
+// drops, the input channels it takes from the player. Only the fields that the enemy code, the weapons
+// and the player read are declared here; the level itself is built with the level flow.
 class LevelSettings : public engine::ScriptableAsset
 {
 public:
@@ -31,6 +43,7 @@ public:
     bool unlimitedAmmo = false;
     // The running level's statistics (may be unset).
     engine::Ref<Scoreboard> scoreboard;
+    LevelSettingsDrops drops;
     // The player's input channels cleared at every game start of the level; Move in it hides the stick.
     PlayerControls disableControlls = PlayerControls::None;
 

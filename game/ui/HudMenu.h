@@ -7,6 +7,7 @@
 #include "game/core/Pool.h"
 #include "game/core/Script.h"
 #include "game/ui/ChangeWeaponDirection.h"
+#include "game/ui/HitMessageType.h"
 #include "game/ui/HudMenuData.h"
 #include "game/ui/RadarIcon.h"
 #include "game/weapons/WeaponType.h"
@@ -20,7 +21,8 @@ namespace Vexmoor::UI::Hud {
 
 // The in-game HUD, as the player reaches it: the health, ammunition, throwable and crosshair displays,
 // the pick-up messages, the scope mask, the damage, buff and death feedback, the guide arrow, the move
-// stick, the weapon wheel, the radar's icons, the pause menu and the reset of a level or scene. Only
+// stick, the weapon wheel, the radar's icons, the pause menu, the reset of a level or scene, and the
+// enemies' hit messages. Only
 // these members are declared here, with neutral bodies (nothing shown, no radar icons, a radar of width
 // 0); the HUD itself (its scene, widgets and level end) comes with the menus and HUD. The player holds
 // the HUD of the running level (Player::PlayerHandler::Hud). Main thread only.
@@ -99,6 +101,9 @@ public:
     virtual void RemoveBuffEffect() {}
     virtual void OnPlayerDied() {}
     virtual void ResetDeadFeedback() {}
+
+    // The hit message of that kind (headshot, dismemberment, a kill's kind) that the enemies raise.
+    virtual void SetHitMessage(HitMessageType /*type*/) {}
 
     // The weapon wheel's list and its turn to the chosen weapon.
     virtual void SetEnableWeapons(const std::vector<Weapons::WeaponType>& /*weapons*/) {}
