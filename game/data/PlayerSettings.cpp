@@ -240,14 +240,23 @@ void PlayerSettings::RankIcon::VisitFields(engine::FieldVisitor& visitor)
     engine::Field(visitor, "icon", icon);
 }
 
+void PlayerSettings::WeaponAmmo::VisitFields(engine::FieldVisitor& visitor)
+{
+    engine::Field(visitor, "weapon", weapon);
+    engine::Field(visitor, "type", type);
+    engine::Field(visitor, "count", count);
+}
+
 void PlayerSettings::VisitFields(engine::FieldVisitor& visitor)
 {
     engine::ScriptableAsset::VisitFields(visitor);
+    engine::Field(visitor, "health", health);
     engine::Field(visitor, "maxMoney", maxMoney);
     engine::Field(visitor, "experienceTable", experienceTable);
     engine::Field(visitor, "rankIcons", rankIcons);
     engine::Field(visitor, "weapons", weapons);
     engine::Field(visitor, "props", props);
+    engine::Field(visitor, "weaponAmmoStartLevel", weaponAmmoStartLevel);
     engine::Field(visitor, "hudMessageDuration", hudMessageDuration);
     engine::Field(visitor, "hudMessageSpeed", hudMessageSpeed);
 }

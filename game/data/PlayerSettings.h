@@ -48,7 +48,20 @@ public:
         void VisitFields(engine::FieldVisitor& visitor);
     };
 
+    // Ammunition of one kind granted for a weapon at the start of a level that allows it.
+    struct WeaponAmmo
+    {
+        engine::Ref<Weapons::WeaponSettings> weapon;
+        Weapons::BulletType type = Weapons::BulletType::Default;
+        int count = 0;
+        void VisitFields(engine::FieldVisitor& visitor);
+    };
+
     static constexpr int DEFAULT_MAX_MONEY = 9999999;
+    static constexpr int DEFAULT_HEALTH = 100;
+
+    // The player's health at the start of a level.
+    int health = DEFAULT_HEALTH;
 
     int maxMoney = DEFAULT_MAX_MONEY;
     // Rank thresholds; by default 100 entries, entry k the whole part of 500 x 1.09^k, entry 88 982883.
@@ -56,6 +69,7 @@ public:
     std::vector<RankIcon> rankIcons;
     std::vector<engine::Ref<Weapons::WeaponSettings>> weapons;
     std::vector<engine::Ref<PropSettings>> props;
+    std::vector<WeaponAmmo> weaponAmmoStartLevel;
     // Read by the HUD's messages.
     float hudMessageDuration = 1.0f;
     float hudMessageSpeed = 5.0f;
