@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/content/AssetReference.h"
 #include "engine/content/ScriptableAsset.h"
@@ -75,6 +76,9 @@ public:
     // Records the loaded scene (the load through this asset does it when it completes).
     void SetInstance(engine::Scene scene) { m_instance = scene; }
     const engine::AssetReference& SceneReference() const { return m_sceneReference; }
+    // Names the scene file to load (for scene settings made in code).
+    void SetSceneReference(std::string path) { m_sceneReference.SetPath(std::move(path)); }
+    void SetSpawnMode(EnemySpawnerMode mode) { m_spawnMode = mode; }
 
     // Loads the scene through its reference (priority 100) with the mode and activation flag; when
     // the reference already holds a valid load, that one is acquired once more and reused. Once the
