@@ -104,13 +104,22 @@ void GameManager::OnCreate()
     Singleton<GameManager>::OnCreate();
     s_completedActions.reset();
     m_counter.OnChange.Add(this, &GameManager::OnCounterChanged);
+}
+
+void GameManager::OnStart()
+{
+    Singleton<GameManager>::OnStart();
+    // At its start, not its creation: the boot empties the global event table after the first scene's
+    // objects are created and before their start hooks.
     Hermes::AddListener(HermesEvent::KillEnemy, this, &GameManager::OnKillEnemyBroadcast);
+    m_listensToKills = true;
 }
 
 void GameManager::OnDestroyed()
 {
     KillGameManager();
-    Hermes::RemoveListener(HermesEvent::KillEnemy, this, &GameManager::OnKillEnemyBroadcast);
+    if (m_listensToKills)
+        Hermes::RemoveListener(HermesEvent::KillEnemy, this, &GameManager::OnKillEnemyBroadcast);
     m_counter.OnChange.Remove(this, &GameManager::OnCounterChanged);
     Singleton<GameManager>::OnDestroyed();
 }

@@ -142,7 +142,7 @@ public:
     // The reason the running level failed on a content error, or empty.
     const std::string& LevelError() const { return m_levelError; }
 
-    // Raised at each broadcast of the global event KillEnemy.
+    // Raised at each broadcast of the global event KillEnemy (heard from the manager's start on).
     engine::Event<> OnKillEnemy;
 
     // Economy values of remote configuration (ServicesManager's typed values; without services each
@@ -172,6 +172,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnStart() override;
     void OnDestroyed() override;
 
 private:
@@ -214,6 +215,7 @@ private:
     // Scaled game time at which the level's play began (after its first scene loaded).
     double m_playStartTime = 0.0;
     bool m_playStarted = false;
+    bool m_listensToKills = false;
 };
 
 } // namespace Vexmoor

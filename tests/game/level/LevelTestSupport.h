@@ -27,14 +27,19 @@
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/SpawnPoint.h"
 #include "game/level/GameManager.h"
+#include "game/level/IActionListener.h"
+#include "game/level/IActionObject.h"
 #include "game/level/LevelSettings.h"
 #include "game/level/SceneSettings.h"
 #include "game/player/PlayerControls.h"
 #include "game/player/PlayerHandler.h"
+#include "game/ui/FloatinDialogueSpawner.h"
+#include "game/ui/FloatingDialogueManager.h"
 #include "game/ui/HudMenu.h"
 #include "game/ui/LoadingMenu.h"
 #include "game/ui/LoadingMenuData.h"
 #include "game/ui/MenuManager.h"
+#include "game/weapons/IRelodableWeapon.h"
 #include "tests/game/ai/AITestSupport.h"
 
 namespace leveltest {
@@ -314,10 +319,62 @@ public:
     }
 };
 
+// A placed boss: the test character as a named level object.
+class TestBoss final : public aitest::TestCharacter, public virtual Vexmoor::IActionObject
+{
+};
+
 class TestZombieSettings final : public Vexmoor::EnemySettings
 {
 public:
     void Preload() override {}
+};
+
+// A named level object that records the steps it receives.
+class RecordingListener final : public Vexmoor::Script,
+                                public virtual Vexmoor::IActionObject,
+                                public virtual Vexmoor::IActionListener
+{
+public:
+    std::vector<ActionType> received;
+    void ReceiveAction(const LevelAction& action) override { received.push_back(action.type); }
+};
+
+// A held weapon with a magazine.
+class TestMagazine final : public Vexmoor::Script, public virtual Vexmoor::Weapons::IRelodableWeapon
+{
+public:
+    std::vector<float> magazines;
+    int MagazineBullets() const override { return 0; }
+    int MagazineCapacity() override { return 0; }
+    void RealReloadMagazine() override {}
+    void Reload() override {}
+    void SetMagazine(float bullets) override { magazines.push_back(bullets); }
+};
+
+class TestFloatingSpawner final : public Vexmoor::FloatinDialogueSpawner
+{
+public:
+    std::vector<std::vector<engine::Transform*>> plays;
+    int stops = 0;
+    void Play(const std::vector<engine::Transform*>& targets,
+              const std::vector<engine::Ref<Vexmoor::LanguageKey>>&, const Vexmoor::MinMax&, float,
+              engine::TextAlignment, bool) override
+    {
+        plays.push_back(targets);
+    }
+    void Stop() override { ++stops; }
+};
+
+class TestFloatingDialogues final : public Vexmoor::FloatingDialogueManager
+{
+public:
+    std::vector<std::pair<engine::Transform*, Vexmoor::LanguageKey*>> lines;
+    void Add(engine::Transform* target, Vexmoor::LanguageKey* line, float, bool,
+             engine::TextAlignment) override
+    {
+        lines.emplace_back(target, line);
+    }
 };
 
 // Registers the doubles (the zombie stand-in under the standard zombie's names while those are free).
@@ -325,6 +382,9 @@ inline void RegisterLevelTestTypes()
 {
     aitest::RegisterTestTypes();
     engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+    registry.RegisterComponent<RecordingListener>("RecordingListener");
+    registry.RegisterComponent<TestMagazine>("TestMagazine");
+    registry.RegisterComponent<TestBoss>("TestBoss");
     if (registry.FindComponent("Zombie") == nullptr) registry.RegisterComponent<TestZombie>("Zombie");
     if (registry.FindAsset("ZombieSettings") == nullptr)
         registry.RegisterAsset<TestZombieSettings>("ZombieSettings");
