@@ -40,6 +40,7 @@
 #include "game/ui/LoadingMenuData.h"
 #include "game/ui/MenuManager.h"
 #include "game/weapons/IRelodableWeapon.h"
+#include "game/weapons/WeaponSettings.h"
 #include "tests/game/ai/AITestSupport.h"
 
 namespace leveltest {
@@ -247,6 +248,8 @@ public:
     float GetRadius() const override { return 0.4f; }
     Vexmoor::TargetType GetTargetType() const override { return Vexmoor::TargetType::Player; }
 
+    // Opens the HUD double as the game start does.
+    void UseHud() { SetHud(hud); }
     // Moves the body (zones see it at the next physics step).
     void MoveTo(const engine::Vector3& position) { transform()->SetPosition(position); }
 };
