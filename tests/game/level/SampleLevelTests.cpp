@@ -1,0 +1,126 @@
+// The sample levels of the content pack played through by a scripted driver, as the game plays them:
+// the story level of two scenes from its start to its score, and the survival level's waves.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/core/HitDamage.h"
+#include "game/level/BaseActionTrigger.h"
+#include "game/level/DestructibleDoor.h"
+#include "game/level/Game.h"
+#include "tests/game/level/LevelTestSupport.h"
+
+namespace {
+
+using namespace leveltest;
+
+class SampleLevelTest : public LevelTest
+{
+public:
+    // Runs frames, killing every enemy that is in play, until the predicate holds.
+    template <class F> bool FightUntil(F&& done, int limit = 3000)
+    {
+        return StepUntil(
+            [&] {
+                for (Vexmoor::IEnemy* enemy : Enemies())
+                    enemy->Kill();
+                return done();
+            },
+            limit);
+    }
+    bool Completed(const std::string& objective)
+    {
+        return std::find(hud->completed.begin(), hud->completed.end(), objective) != hud->completed.end();
+    }
+    // Walks the player to a place and runs until the predicate holds.
+    template <class F> bool WalkTo(const engine::Vector3& place, F&& done, int limit = 200)
+    {
+        player->MoveTo(place);
+        return StepUntil(std::forward<F>(done), limit);
+    }
+    // Runs until the named zone has been armed by its step (a zone reacts only to an entry after that).
+    bool Armed(const std::string& name)
+    {
+        return StepUntil([&] {
+            auto* zone = dynamic_cast<Vexmoor::BaseActionTrigger*>(manager->FindActionObject(name));
+            return zone != nullptr && zone->IsEnable();
+        });
+    }
+    int Kills(const LevelSettings& level) const { return level.scoreboard->stats().kills; }
+    std::vector<std::string> StepsLogged()
+    {
+        std::vector<std::string> kinds;
+        const std::string marker = "<color=green>Action</color>:";
+        for (const std::string& message : h.log().messages(engine::LogType::Log))
+            if (message.rfind(marker, 0) == 0) kinds.push_back(message.substr(marker.size()));
+        return kinds;
+    }
+};
+
+TEST_F(SampleLevelTest, TheStoryLevelPlaysFromItsStartThroughBothScenesToItsScore)
+{
+    LevelSettings& story = LoadLevel("settings/levels/Story.asset.json");
+    StartAndLoad(story);
+    ASSERT_FALSE(hud->Ended()) << manager->LevelError();
+
+    // The street: a wave of three, the supplies, a look at the gate, the gate, the end of the street.
+    ASSERT_TRUE(FightUntil([&] { return Completed("clear-street"); }));
+    EXPECT_EQ(Kills(story), 3);
+    ASSERT_TRUE(Armed("Supply Crate"));
+    ASSERT_TRUE(WalkTo({10, 0, -10}, [&] { return Completed("supplies"); }));
+    ASSERT_TRUE(StepUntil([&] { return !player->lookAts.empty(); }));
+    auto* gate = dynamic_cast<Vexmoor::DestructibleDoor*>(manager->FindActionObject("Gate"));
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return gate->IsActive(); }));
+    gate->ApplyDamage(Vexmoor::HitDamage(150, 0, gate->collider(), nullptr, false));
+    ASSERT_TRUE(StepUntil([&] { return Completed("gate"); }));
+    ASSERT_TRUE(Armed("Exit Zone"));
+    ASSERT_TRUE(
+        WalkTo({0, 0, 15}, [&] { return manager->CurrentSceneIndex() == 1 && Vexmoor::Game::IsPlaying(); }));
+
+    // The yard: the defence, the parts (two of three complete), the yard door.
+    ASSERT_TRUE(FightUntil([&] { return Completed("defend"); }));
+    EXPECT_EQ(Kills(story), 5);
+    ASSERT_TRUE(Armed("Part A"));
+    for (const engine::Vector3& part :
+         {engine::Vector3(5, 0, -5), engine::Vector3(-5, 0, -8), engine::Vector3(0, 0, -10)}) {
+        if (Completed("parts")) break;
+        WalkTo(
+            part, [&] { return Completed("parts"); }, 10);
+    }
+    ASSERT_TRUE(Completed("parts"));
+    ASSERT_TRUE(StepUntil([&] { return hud->posted.back().id == "leave"; }));
+    ASSERT_TRUE(WalkTo({0, 0, 18}, [&] { return hud->Ended(); }));
+
+    EXPECT_EQ(hud->score().result, GameScoreResult::Completed);
+    EXPECT_EQ(hud->score().reason, "Action system is Complete.");
+    EXPECT_EQ(menus->loaded, (std::vector<std::string>{"Story Street", "Story Yard"}));
+    const std::vector<std::string> objectives = {"clear-street", "supplies", "gate", "exit",
+                                                 "defend",       "parts",    "leave"};
+    for (const std::string& objective : objectives)
+        EXPECT_TRUE(Completed(objective)) << objective;
+    EXPECT_EQ(StepsLogged().size(), story.actions.size());
+    // The score: five kills at the neutral multipliers of a game without remote values.
+    const std::vector<Vexmoor::Scoreboard::Score> rows = story.GetScores();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].points, "5");
+    EXPECT_EQ(story.scoreboard->GetMoneyAndExperience(story), (std::pair<int, int>{0, 0}));
+    EXPECT_GT(story.scoreboard->stats().time, 0.0f);
+}
+
+TEST_F(SampleLevelTest, TheSurvivalLevelsWavesRunToCompletion)
+{
+    LevelSettings& survival = LoadLevel("settings/levels/Survival.asset.json");
+    StartAndLoad(survival);
+    ASSERT_FALSE(hud->Ended()) << manager->LevelError();
+    ASSERT_TRUE(FightUntil([&] { return hud->Ended(); }));
+    EXPECT_EQ(hud->score().result, GameScoreResult::Completed);
+    EXPECT_EQ(hud->score().reason, "Action system is Complete.");
+    // Two default waves of four and six kills.
+    EXPECT_EQ(Kills(survival), 10);
+    EXPECT_TRUE(Completed("survive"));
+    EXPECT_EQ(player->enabledWeapons, (std::vector<std::string>{"7-M4"}));
+}
+
+} // namespace
