@@ -549,6 +549,12 @@ void GameManager::UpdateEnableWeapons()
         player->AddEnableWeapon(weapon.type, weapon.checkUnlock);
 }
 
+void GameManager::SetActiveCollection(const std::vector<IScript*>& scripts, bool isActive)
+{
+    for (IScript* script : scripts)
+        if (engine::IsAlive(script)) script->gameObject()->SetActive(isActive);
+}
+
 SceneSettings* GameManager::GetCurrentScene() const
 {
     const LevelSettings* level = CurrentLevel();

@@ -129,6 +129,9 @@ public:
     // The transforms of the known names, in the order of the names (each activated as asked).
     std::vector<engine::Transform*> GetTransforms(const std::vector<std::string>& names, bool isActive);
 
+    // Sets the active state of each script's object (null and destroyed scripts are skipped).
+    static void SetActiveCollection(const std::vector<IScript*>& scripts, bool isActive);
+
     // The player's usable weapons: exactly the level's list when it has one, else the default list.
     void UpdateEnableWeapons();
 

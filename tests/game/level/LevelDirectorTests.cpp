@@ -294,6 +294,26 @@ TEST_F(LevelDirectorTest, ASceneChangeKeepsHealthRoundedDownAndReplaysTheObjecti
     EXPECT_FALSE(level.scenes[0].sceneSettings->Instance().isLoaded());
 }
 
+TEST_F(LevelDirectorTest, ARefusedLoadingScreenIsPushedAgainUntilTheMenuStackTakesIt)
+{
+    menus->refuse = 3;
+    LevelSettings& level = MakeLevel({});
+    StartAndLoad(level);
+    EXPECT_EQ(menus->refused, 3);
+    EXPECT_EQ(menus->pushes, 1);
+    EXPECT_TRUE(Game::IsPlaying());
+}
+
+TEST_F(LevelDirectorTest, WithoutAMenuStackNoSceneCanLoadAndTheLevelFailsAtOnce)
+{
+    engine::DestroyImmediate(menus);
+    LevelSettings& level = MakeLevel({});
+    manager->StartLevel(&level);
+    h.Step();
+    EXPECT_FALSE(manager->IsLevelRunning());
+    EXPECT_NE(manager->LevelError().find("no menu stack"), std::string::npos);
+}
+
 // ---- content errors -----------------------------------------------------------------------------
 
 struct ContentErrorCase
