@@ -10,8 +10,17 @@ else
   CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 RUN_ARGS ?=
+# The fuzz build: clang with libFuzzer and the sanitizers, only the fuzz drivers and what they link.
+FUZZ_DIR ?= build/fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_SMOKE_SECONDS ?= 30
+FUZZ_WORKERS ?= 1
+export FUZZ_SECONDS FUZZ_SMOKE_SECONDS FUZZ_WORKERS
 
-.PHONY: setup configure build run test bench format format-check clean
+# Build output is CMake's progress and the compilers' messages, without make's directory chatter.
+MAKEFLAGS += --no-print-directory
+
+.PHONY: setup configure build build-app run test bench fuzz-build fuzz fuzz-smoke format format-check clean
 
 setup:
 	@bash scripts/setup
@@ -22,16 +31,34 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The game and what it links, without the tests and benchmarks.
+build-app: configure
+	@cmake --build $(BUILD_DIR) --target vexmoor -j $(JOBS)
+
+run: build-app
 	@$(BUILD_DIR)/app/vexmoor/vexmoor $(RUN_ARGS)
 
+# Builds everything, then prints the failing tests' output and a summary with their names last.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@bash scripts/run-tests $(BUILD_DIR) $(JOBS)
 
 bench: setup
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/*/bench_*; do echo "== $$b"; $$b; done
+
+fuzz-build:
+	@bash scripts/setup fuzz
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEX_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# Every fuzz driver for FUZZ_SECONDS (default 600) each, on FUZZ_WORKERS processes.
+fuzz: fuzz-build
+	@bash scripts/fuzz $(FUZZ_DIR) long
+
+# A short bounded pass of every driver (FUZZ_SMOKE_SECONDS each); fails on any finding.
+fuzz-smoke: fuzz-build
+	@bash scripts/fuzz $(FUZZ_DIR) smoke
 
 SOURCES_CMD = find engine game app tests bench $(wildcard fuzz) \( -name '*.h' -o -name '*.cpp' \) -print
 

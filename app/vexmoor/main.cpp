@@ -2,12 +2,16 @@
 // level directly and plays it by a scripted driver over the engine's input, printing the level's
 // events, and ends with the level's result and score.
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <optional>
+#include <string>
+#include <variant>
 
+#include "app/vexmoor/Launcher.h"
 #include "app/vexmoor/ScriptedDriver.h"
 #include "app/vexmoor/StandIns.h"
 #include "engine/content/AssetDatabase.h"
@@ -25,7 +29,6 @@
 #include "engine/services/ServicesSystem.h"
 #include "game/ai/AvoidanceManager.h"
 #include "game/core/AudioManager.h"
-#include "game/core/GameBoot.h"
 #include "game/core/LanguageKey.h"
 #include "game/core/LayersAndTags.h"
 #include "game/core/LogicManager.h"
@@ -147,62 +150,63 @@ void PrintScore(const Vexmoor::LevelSettings& level)
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"vexmoor: the game, headless"};
-    int frames = 0;
-    std::uint32_t seed = 1;
-    std::string dataFolder;
-    std::string contentFolder = "content";
-    double frameRate = 60.0;
-    std::string firstScene = "Boot";
-    std::string levelPath = "settings/levels/Survival.asset.json";
-    app.add_option("--frames", frames, "frames to run (0: until the level ends)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", seed, "seed of the global random source");
-    app.add_option("--data", dataFolder, "persistent data folder");
-    app.add_option("--content", contentFolder, "content folder");
-    app.add_option("--fps", frameRate, "simulated frames per second")->check(CLI::PositiveNumber);
-    app.add_option("--scene", firstScene, "the first scene, by its name in the project's scene list");
-    app.add_option("--level", levelPath, "the level to play, by its content path");
-    CLI11_PARSE(app, argc, argv);
+    using Vexmoor::Launcher;
+    std::variant<Vexmoor::LaunchOptions, Launcher::Stop> parsed = Launcher::ParseArguments(argc, argv);
+    if (const auto* stop = std::get_if<Launcher::Stop>(&parsed)) {
+        if (stop->status == 0)
+            fmt::print("{}", stop->message);
+        else
+            fmt::print(stderr, "vexmoor: {}\n", stop->message);
+        return stop->status;
+    }
+    const Vexmoor::LaunchOptions& options = std::get<Vexmoor::LaunchOptions>(parsed);
+    if (std::optional<std::string> problem = Launcher::PrepareFolders(options)) {
+        fmt::print(stderr, "vexmoor: {}\n", *problem);
+        return Launcher::EXIT_USAGE;
+    }
 
     engine::RuntimeSettings settings;
-    settings.seed = seed;
-    settings.dataFolder = dataFolder;
-    settings.contentFolder = contentFolder;
+    settings.seed = options.seed;
+    settings.dataFolder = options.dataFolder;
+    settings.contentFolder = options.contentFolder;
     settings.logToFiles = true;
     engine::Runtime runtime(settings);
     auto clock = std::make_unique<engine::ManualClock>();
     engine::ManualClock* manual = clock.get();
     runtime.SetClock(std::move(clock));
 
+    // The content: project settings, then the first scene, built before the first frame; then the
+    // session's persistent objects and the level.
     Session session;
     Vexmoor::LevelSettings* level = nullptr;
     try {
-        Vexmoor::RegisterGameTypes(engine::TypeRegistry::Global());
+        Launcher::Boot(runtime, options);
         vexmoor::RegisterStandIns();
         engine::ContentSystem& content = runtime.Get<engine::ContentSystem>();
-        Vexmoor::BootGame(runtime);
-        engine::SceneManager::LoadScene(firstScene);
-        fmt::print("vexmoor: content {}: {} scenes listed; loaded scene '{}'\n",
-                   content.assets().root().string(), content.project().scenes.size(),
-                   engine::SceneManager::GetActiveScene().name());
+        engine::Scene scene = engine::SceneManager::GetActiveScene();
+        fmt::print("vexmoor: content {}: {} scenes listed; loaded scene '{}' ({}) with {} objects\n",
+                   content.assets().root().string(), content.project().scenes.size(), scene.name(),
+                   scene.path(), runtime.world().objectCount());
         session = MakeSession();
-        level = engine::AssetDatabase::Current().Load<Vexmoor::LevelSettings>(levelPath);
+        level = engine::AssetDatabase::Current().Load<Vexmoor::LevelSettings>(options.level);
     } catch (const engine::ContentException& error) {
-        fmt::print(stderr, "vexmoor: {}\n", error.what());
-        return 1;
+        fmt::print(stderr, "vexmoor: {}\n", Launcher::Describe(error, options.contentFolder));
+        return Launcher::EXIT_CONTENT;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "vexmoor: the game did not start: {}\n", error.what());
+        return Launcher::EXIT_CONTENT;
     }
-    if (!SetSampleDefaults(runtime, *manual, frameRate))
+    if (!SetSampleDefaults(runtime, *manual, options.frameRate))
         fmt::print(
             "vexmoor: the remote-configuration defaults were not set; rewards and enemy health are 0\n");
 
     fmt::print("vexmoor: level {} ({}), {} steps, played by the scripted driver\n", level->name(), level->id,
                level->actions.size());
     session.manager->StartLevel(level);
-    const int limit = frames > 0 ? frames : MAX_FRAMES;
+    const int limit = options.frames > 0 ? options.frames : MAX_FRAMES;
     int ran = 0;
-    while (ran < limit && !runtime.quitRequested() && !(frames == 0 && session.hud->Ended())) {
-        manual->Advance(1.0 / frameRate);
+    while (ran < limit && !runtime.quitRequested() && !(options.frames == 0 && session.hud->Ended())) {
+        manual->Advance(1.0 / options.frameRate);
         runtime.RunFrame();
         ++ran;
     }
@@ -216,6 +220,6 @@ int main(int argc, char** argv)
 
     const engine::TimeState& time = runtime.time();
     fmt::print("vexmoor: {} frames, {:.2f} s of game time, {} objects, seed {}, data {}\n", ran, time.time,
-               runtime.world().objectCount(), seed, runtime.dataFolder().string());
+               runtime.world().objectCount(), options.seed, runtime.dataFolder().string());
     return 0;
 }

@@ -118,6 +118,14 @@ const char* const CHASER = R"({"name": "Chaser", "layer": "ENEMY", "components":
     {"type": "Animator", "fields": {"controller": "animators/SampleWalker.asset.json"}},
     {"type": "Chaser"}]})";
 
+// The same without a character controller (the physics world does not see the crowd), on the direct motor.
+const char* const DIRECT_CHASER = R"({"name": "Chaser", "layer": "ENEMY", "components": [
+    {"type": "DirectMotor"},
+    {"type": "EnemyNavigationController"},
+    {"type": "GameCharacterAvoidanceController"},
+    {"type": "Animator", "fields": {"controller": "animators/SampleWalker.asset.json"}},
+    {"type": "Chaser"}]})";
+
 // One crowd on the yard, stepped frame by frame.
 class Crowd
 {
@@ -153,14 +161,8 @@ public:
             circler->radius = 4.0f + static_cast<float>(i % 4) * 6.0f;
             targets.push_back(circler->transform());
         }
-        engine::Json description = engine::Json::parse(CHASER);
-        if (directMotor) {
-            // No character controller (the physics world does not see the crowd) and the direct motor.
-            engine::Json& components = description["components"];
-            components.erase(components.begin());
-            components[0]["type"] = "DirectMotor";
-        }
-        engine::Template chaser(std::move(description));
+        engine::Template chaser(
+            engine::Template::ParseDescription(directMotor ? DIRECT_CHASER : CHASER, "chaser"));
         for (int i = 0; i < count; ++i) {
             const float x = -27.0f + static_cast<float>(i % 20) * 2.8f;
             const float z = -27.0f + static_cast<float>(i / 20) * 2.8f;

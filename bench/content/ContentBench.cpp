@@ -1,6 +1,7 @@
 // Loading a scene of 5,000 objects with three components each, against parsing the same JSON text
 // alone with nlohmann-json, in the same run. The load benchmark reports its time as a multiple of
-// the parse time ("x_parse"; the goal is at most 3).
+// the parse time ("x_parse"; the goal is at most 3), and so does the content module's own parse (the
+// one every loader uses, with its checks and positions; the goal is at most 1.2).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,8 @@
 
 #include "engine/content/ContentSystem.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/content/detail/JsonArchive.h"
+#include "engine/content/detail/JsonText.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -165,6 +168,24 @@ void BM_ParseSceneJson(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_ParseSceneJson)->Unit(benchmark::kMillisecond);
+
+void BM_ParseContentJson(benchmark::State& state)
+{
+    const std::string& text = Shared().text;
+    double total = 0.0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        {
+            engine::Json parsed = engine::ParseJsonText<engine::Json>(text, "scenes/Bench.scene.json");
+            benchmark::DoNotOptimize(parsed);
+        }
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    double seconds = total / static_cast<double>(state.iterations());
+    state.counters["ms"] = seconds * 1000.0;
+    if (s_parseSeconds > 0.0) state.counters["x_parse"] = seconds / s_parseSeconds;
+}
+BENCHMARK(BM_ParseContentJson)->Unit(benchmark::kMillisecond);
 
 void BM_LoadScene5000Objects(benchmark::State& state)
 {

@@ -1,11 +1,13 @@
-// Navigation costs per frame, each against the same Detour queries made directly:
+// Navigation costs per frame, each against the same work done with Detour directly, both sides run
+// interleaved in one benchmark (engine_us, detour_us and their ratio):
 //   Agents:  100 agents following their bodies, each re-planning once every 0.5 s (30 frames a second);
 //   Samples: 1,000 nearest-point samples within 2 m.
-// Each benchmark also reports the heap allocations it makes per frame (the steady state should make none).
+// Each also reports the heap allocations the engine side makes per frame (the steady state should make none).
 
 #include "AllocationCounter.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgentCore.h"
+#include "engine/navigation/NavMeshDetour.h"
 
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
@@ -15,13 +17,12 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ using engine::NavMesh;
 using engine::NavMeshAgentCore;
 using engine::Vector3;
 
-constexpr int AGENTS = 100;
+constexpr std::size_t AGENTS = 100;
 constexpr int SAMPLES = 1000;
 constexpr float FRAME = 1.0f / 30.0f;
 constexpr float REPLAN_EVERY = 0.5f;
@@ -85,55 +86,99 @@ struct Body
     float timer = 0.0f;
 };
 
-void Agents_Engine(benchmark::State& state)
+// 100 agents following their bodies, each re-planning once every 0.5 s.
+class EngineAgents
 {
-    std::shared_ptr<NavMesh> mesh = Yard();
-    Points points;
-    std::vector<NavMeshAgentCore> agents(AGENTS);
-    std::vector<Body> bodies(AGENTS);
-    for (int i = 0; i < AGENTS; ++i) {
-        agents[static_cast<std::size_t>(i)].SetNavMesh(mesh);
-        bodies[static_cast<std::size_t>(i)].position = points.Next();
-        agents[static_cast<std::size_t>(i)].Warp(bodies[static_cast<std::size_t>(i)].position);
-        bodies[static_cast<std::size_t>(i)].timer = REPLAN_EVERY * static_cast<float>(i) / AGENTS;
+public:
+    EngineAgents() : m_mesh(Yard()), m_agents(AGENTS), m_bodies(AGENTS)
+    {
+        for (std::size_t i = 0; i < AGENTS; ++i) {
+            m_agents[i].SetNavMesh(m_mesh);
+            m_bodies[i].position = m_points.Next();
+            m_agents[i].Warp(m_bodies[i].position);
+            m_bodies[i].timer = REPLAN_EVERY * static_cast<float>(i) / static_cast<float>(AGENTS);
+        }
     }
-    long long allocations = 0;
-    for (auto _ : state) {
-        const long long before = vexbench::AllocationCount();
-        for (int i = 0; i < AGENTS; ++i) {
-            NavMeshAgentCore& agent = agents[static_cast<std::size_t>(i)];
-            Body& body = bodies[static_cast<std::size_t>(i)];
+
+    void Frame()
+    {
+        for (std::size_t i = 0; i < AGENTS; ++i) {
+            NavMeshAgentCore& agent = m_agents[i];
+            Body& body = m_bodies[i];
             body.timer += FRAME;
             if (body.timer >= REPLAN_EVERY) {
                 body.timer -= REPLAN_EVERY;
-                agent.SetDestination(points.Next());
+                agent.SetDestination(m_points.Next());
             }
             body.position = body.position + agent.desiredVelocity() * FRAME;
             agent.SetNextPosition(body.position);
         }
-        allocations += vexbench::AllocationCount() - before;
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-}
+
+private:
+    std::shared_ptr<NavMesh> m_mesh;
+    Points m_points;
+    std::vector<NavMeshAgentCore> m_agents;
+    std::vector<Body> m_bodies;
+};
 
 // The same frame with Detour alone: a corridor per agent, nearest polygons by Detour's own box search.
-void Agents_Detour(benchmark::State& state)
+class DetourAgents
 {
-    std::shared_ptr<NavMesh> mesh = Yard();
-    const dtNavMesh& navMesh = mesh->detourNavMesh();
-    const float offset = mesh->detourHeightOffset();
-    dtNavMeshQuery query;
-    query.init(&navMesh, 4096);
-    dtQueryFilter filter;
-    const Vector3 e = mesh->queryExtents();
-    const float extents[3] = {e.x, e.y, e.z};
-    constexpr int MAX_POLYS = 1024;
-    constexpr int MAX_CORNERS = 256;
-    std::vector<dtPolyRef> polys(MAX_POLYS);
-    std::array<float, MAX_CORNERS * 3> corners{};
-    std::array<unsigned char, MAX_CORNERS> flags{};
-    std::array<dtPolyRef, MAX_CORNERS> cornerRefs{};
+public:
+    DetourAgents()
+        : m_mesh(Yard()), m_offset(engine::NavMeshDetour::HeightOffsetOf(*m_mesh)), m_agents(AGENTS),
+          m_bodies(AGENTS)
+    {
+        m_query.init(&engine::NavMeshDetour::MeshOf(*m_mesh), 4096);
+        const Vector3 e = m_mesh->queryExtents();
+        m_extents[0] = e.x;
+        m_extents[1] = e.y;
+        m_extents[2] = e.z;
+        for (std::size_t i = 0; i < AGENTS; ++i) {
+            Agent& agent = m_agents[i];
+            Body& body = m_bodies[i];
+            agent.corridor.init(MAX_CORRIDOR);
+            body.position = m_points.Next();
+            const float p[3] = {body.position.x, body.position.y + m_offset, body.position.z};
+            float nearest[3];
+            m_query.findNearestPoly(p, m_extents, &m_filter, &agent.ref, nearest);
+            agent.corridor.reset(agent.ref, nearest);
+            body.timer = REPLAN_EVERY * static_cast<float>(i) / static_cast<float>(AGENTS);
+        }
+    }
+
+    void Frame()
+    {
+        for (std::size_t i = 0; i < AGENTS; ++i) {
+            Agent& agent = m_agents[i];
+            Body& body = m_bodies[i];
+            body.timer += FRAME;
+            if (body.timer >= REPLAN_EVERY) {
+                body.timer -= REPLAN_EVERY;
+                Plan(agent, m_points.Next());
+            }
+            body.position =
+                body.position + Vector3(agent.velocity[0], agent.velocity[1], agent.velocity[2]) * FRAME;
+            const float p[3] = {body.position.x, body.position.y + m_offset, body.position.z};
+            dtVset(agent.velocity, 0, 0, 0);
+            if (!agent.hasPath) continue;
+            agent.corridor.movePosition(p, &m_query, &m_filter);
+            const int n = agent.corridor.findCorners(m_corners.data(), m_flags.data(), m_cornerRefs.data(),
+                                                     MAX_CORNERS, &m_query, &m_filter);
+            if (n > 0) {
+                dtVsub(agent.velocity, m_corners.data(), agent.corridor.getPos());
+                const float length = dtVlen(agent.velocity);
+                if (length > 1e-6f) dtVscale(agent.velocity, agent.velocity, SPEED / length);
+            }
+        }
+    }
+
+private:
+    static constexpr int MAX_POLYS = 1024;
+    static constexpr int MAX_CORRIDOR = 256;
+    static constexpr int MAX_CORNERS = 256;
+    static constexpr float SPEED = 3.5f;
 
     struct Agent
     {
@@ -142,68 +187,38 @@ void Agents_Detour(benchmark::State& state)
         bool hasPath = false;
         float velocity[3] = {0, 0, 0};
     };
-    Points points;
-    std::vector<Agent> agents(AGENTS);
-    std::vector<Body> bodies(AGENTS);
-    for (int i = 0; i < AGENTS; ++i) {
-        Agent& agent = agents[static_cast<std::size_t>(i)];
-        Body& body = bodies[static_cast<std::size_t>(i)];
-        agent.corridor.init(256);
-        body.position = points.Next();
-        const float p[3] = {body.position.x, body.position.y + offset, body.position.z};
-        float nearest[3];
-        query.findNearestPoly(p, extents, &filter, &agent.ref, nearest);
-        agent.corridor.reset(agent.ref, nearest);
-        body.timer = REPLAN_EVERY * static_cast<float>(i) / AGENTS;
+
+    void Plan(Agent& agent, const Vector3& target)
+    {
+        const float t[3] = {target.x, target.y + m_offset, target.z};
+        dtPolyRef endRef = 0;
+        float end[3];
+        m_query.findNearestPoly(t, m_extents, &m_filter, &endRef, end);
+        int count = 0;
+        if (endRef == 0 ||
+            dtStatusFailed(m_query.findPath(agent.corridor.getFirstPoly(), endRef, agent.corridor.getPos(),
+                                            end, &m_filter, m_polys.data(), &count, MAX_POLYS)) ||
+            count == 0)
+            return;
+        const dtPolyRef last = m_polys[static_cast<std::size_t>(count - 1)];
+        if (last != endRef) m_query.closestPointOnPoly(last, end, end, nullptr);
+        agent.corridor.setCorridor(end, m_polys.data(), std::min(count, MAX_CORRIDOR));
+        agent.hasPath = true;
     }
-    const float speed = 3.5f;
-    long long allocations = 0;
-    for (auto _ : state) {
-        const long long before = vexbench::AllocationCount();
-        for (int i = 0; i < AGENTS; ++i) {
-            Agent& agent = agents[static_cast<std::size_t>(i)];
-            Body& body = bodies[static_cast<std::size_t>(i)];
-            body.timer += FRAME;
-            if (body.timer >= REPLAN_EVERY) {
-                body.timer -= REPLAN_EVERY;
-                const Vector3 target = points.Next();
-                const float t[3] = {target.x, target.y + offset, target.z};
-                dtPolyRef endRef = 0;
-                float end[3];
-                query.findNearestPoly(t, extents, &filter, &endRef, end);
-                int count = 0;
-                if (endRef != 0 &&
-                    dtStatusSucceed(query.findPath(agent.corridor.getFirstPoly(), endRef,
-                                                   agent.corridor.getPos(), end, &filter, polys.data(),
-                                                   &count, MAX_POLYS)) &&
-                    count > 0) {
-                    if (polys[static_cast<std::size_t>(count - 1)] != endRef)
-                        query.closestPointOnPoly(polys[static_cast<std::size_t>(count - 1)], end, end,
-                                                 nullptr);
-                    agent.corridor.setCorridor(end, polys.data(), std::min(count, 256));
-                    agent.hasPath = true;
-                }
-            }
-            body.position =
-                body.position + Vector3(agent.velocity[0], agent.velocity[1], agent.velocity[2]) * FRAME;
-            const float p[3] = {body.position.x, body.position.y + offset, body.position.z};
-            dtVset(agent.velocity, 0, 0, 0);
-            if (agent.hasPath) {
-                agent.corridor.movePosition(p, &query, &filter);
-                const int n = agent.corridor.findCorners(corners.data(), flags.data(), cornerRefs.data(),
-                                                         MAX_CORNERS, &query, &filter);
-                if (n > 0) {
-                    dtVsub(agent.velocity, corners.data(), agent.corridor.getPos());
-                    const float length = dtVlen(agent.velocity);
-                    if (length > 1e-6f) dtVscale(agent.velocity, agent.velocity, speed / length);
-                }
-            }
-        }
-        allocations += vexbench::AllocationCount() - before;
-    }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-}
+
+    std::shared_ptr<NavMesh> m_mesh;
+    float m_offset;
+    dtNavMeshQuery m_query;
+    dtQueryFilter m_filter;
+    float m_extents[3] = {0, 0, 0};
+    Points m_points;
+    std::vector<Agent> m_agents;
+    std::vector<Body> m_bodies;
+    std::vector<dtPolyRef> m_polys = std::vector<dtPolyRef>(MAX_POLYS);
+    std::array<float, MAX_CORNERS * 3> m_corners{};
+    std::array<unsigned char, MAX_CORNERS> m_flags{};
+    std::array<dtPolyRef, MAX_CORNERS> m_cornerRefs{};
+};
 
 std::vector<Vector3> SamplePoints()
 {
@@ -217,84 +232,128 @@ std::vector<Vector3> SamplePoints()
     return out;
 }
 
-void Samples_Engine(benchmark::State& state)
+// 1,000 nearest-point samples within 2 m.
+class EngineSamples
 {
-    std::shared_ptr<NavMesh> mesh = Yard();
-    const std::vector<Vector3> points = SamplePoints();
-    long long allocations = 0;
-    int found = 0;
-    for (auto _ : state) {
-        const long long before = vexbench::AllocationCount();
-        for (const Vector3& p : points) {
+public:
+    void Frame()
+    {
+        for (const Vector3& p : m_points) {
             engine::NavMeshHit hit;
-            found += mesh->SamplePosition(p, hit, 2.0f, engine::NavMeshArea::AllAreas) ? 1 : 0;
+            m_found += m_mesh->SamplePosition(p, hit, 2.0f, engine::NavMeshArea::AllAreas) ? 1 : 0;
         }
-        allocations += vexbench::AllocationCount() - before;
+        benchmark::DoNotOptimize(m_found);
     }
-    benchmark::DoNotOptimize(found);
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-}
 
-void Samples_Detour(benchmark::State& state)
+private:
+    std::shared_ptr<NavMesh> m_mesh = Yard();
+    std::vector<Vector3> m_points = SamplePoints();
+    int m_found = 0;
+};
+
+class DetourSamples
 {
-    std::shared_ptr<NavMesh> mesh = Yard();
-    const float offset = mesh->detourHeightOffset();
-    dtNavMeshQuery query;
-    query.init(&mesh->detourNavMesh(), 4096);
-    dtQueryFilter filter;
-    const float extents[3] = {2, 2, 2};
-    const std::vector<Vector3> points = SamplePoints();
-    long long allocations = 0;
-    int found = 0;
-    for (auto _ : state) {
-        const long long before = vexbench::AllocationCount();
-        for (const Vector3& p : points) {
+public:
+    DetourSamples() { m_query.init(&engine::NavMeshDetour::MeshOf(*m_mesh), 4096); }
+
+    void Frame()
+    {
+        const float offset = engine::NavMeshDetour::HeightOffsetOf(*m_mesh);
+        const float extents[3] = {2, 2, 2};
+        for (const Vector3& p : m_points) {
             const float center[3] = {p.x, p.y + offset, p.z};
             dtPolyRef ref = 0;
             float nearest[3];
-            query.findNearestPoly(center, extents, &filter, &ref, nearest);
-            found += ref != 0 ? 1 : 0;
+            m_query.findNearestPoly(center, extents, &m_filter, &ref, nearest);
+            m_found += ref != 0 ? 1 : 0;
         }
-        allocations += vexbench::AllocationCount() - before;
+        benchmark::DoNotOptimize(m_found);
     }
-    benchmark::DoNotOptimize(found);
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+
+private:
+    std::shared_ptr<NavMesh> m_mesh = Yard();
+    dtNavMeshQuery m_query;
+    dtQueryFilter m_filter;
+    std::vector<Vector3> m_points = SamplePoints();
+    int m_found = 0;
+};
+
+// Processor time of the calling thread, in seconds: the two sides are timed apart inside one loop.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-BENCHMARK(Agents_Engine)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Agents_Detour)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Samples_Engine)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Samples_Detour)->Unit(benchmark::kMicrosecond);
+struct SideCost
+{
+    double seconds = 0.0;
+    std::uint64_t allocations = 0;
 
-// Prints each engine benchmark's time over its Detour baseline once all have run.
+    template <class Side> void Measure(Side& side)
+    {
+        const std::uint64_t allocationsBefore = vexbench::AllocationCount();
+        const double before = ThreadSeconds();
+        side.Frame();
+        seconds += ThreadSeconds() - before;
+        allocations += vexbench::AllocationCount() - allocationsBefore;
+    }
+};
+
+// One frame of each side per iteration, alternating which goes first, so that both see the same machine
+// (load, clock, caches); reports each side's cost per frame and their ratio.
+template <class Engine, class Detour> void Interleaved(benchmark::State& state)
+{
+    Engine engineSide;
+    Detour detourSide;
+    SideCost engineCost;
+    SideCost detourCost;
+    bool engineFirst = true;
+    for (auto _ : state) {
+        if (engineFirst) {
+            engineCost.Measure(engineSide);
+            detourCost.Measure(detourSide);
+        } else {
+            detourCost.Measure(detourSide);
+            engineCost.Measure(engineSide);
+        }
+        engineFirst = !engineFirst;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["engine_us"] = benchmark::Counter(engineCost.seconds * 1e6 / frames);
+    state.counters["detour_us"] = benchmark::Counter(detourCost.seconds * 1e6 / frames);
+    state.counters["ratio"] =
+        benchmark::Counter(detourCost.seconds > 0.0 ? engineCost.seconds / detourCost.seconds : 0.0);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(engineCost.allocations) / frames);
+}
+
+BENCHMARK_TEMPLATE(Interleaved, EngineAgents, DetourAgents)->Name("Agents")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(Interleaved, EngineSamples, DetourSamples)->Name("Samples")->Unit(benchmark::kMicrosecond);
+
+// Prints each comparison's engine-over-Detour ratio once all have run.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        for (const Run& run : runs) {
+            auto ratio = run.counters.find("ratio");
+            if (run.run_type == Run::RT_Iteration && ratio != run.counters.end())
+                m_ratios[run.benchmark_name()] = ratio->second.value;
+        }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        for (const auto& [name, time] : m_times) {
-            const std::size_t at = name.find("_Engine");
-            if (at == std::string::npos) continue;
-            std::string baseline = name;
-            baseline.replace(at, 7, "_Detour");
-            auto it = m_times.find(baseline);
-            if (it != m_times.end() && it->second > 0.0)
-                std::printf("%s / %s = %.2f\n", name.c_str(), baseline.c_str(), time / it->second);
-        }
+        for (const auto& [name, ratio] : m_ratios)
+            std::printf("%s: engine / Detour = %.2f\n", name.c_str(), ratio);
     }
 
 private:
-    std::map<std::string, double> m_times;
+    std::map<std::string, double> m_ratios;
 };
 
 } // namespace

@@ -1,30 +1,37 @@
 // Cost of the physics queries and character moves through the engine, with raw Bullet ray tests over
 // the same boxes as the baseline. Reports time per batch, the engine/raw ratio, the hits of both sides
-// (they must be equal) and heap allocations.
+// (they must be equal) and heap allocations; and, for crowds of character controllers among many
+// bodies, the cost of a frame with 200 controllers against one with 100 (the goal is 2.1 at most).
 
 #include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/testing/Harness.h"
 
 namespace {
 
+using engine::Quaternion;
 using engine::Vector3;
 
 constexpr int BOXES = 1000;
@@ -250,6 +257,165 @@ void BM_Controllers200(benchmark::State& state)
 }
 BENCHMARK(BM_Controllers200)->Unit(benchmark::kMicrosecond);
 
+constexpr int CROWD_STATIC_BOXES = 5000;
+constexpr int CROWD_DYNAMIC_BODIES = 20;
+constexpr int CROWD_FRAMES = 300;
+
+// N walkers on a 200 x 200 m floor among 5,000 static boxes (above their heads, in the way of nothing)
+// and 20 dynamic balls that a script keeps rolling, so that every step writes poses back. Each frame
+// every walker moves once (back and forth along x, as a walking character does: no fall while it
+// stands), optionally turned by its script just before, then one physics step.
+class ControllerCrowd
+{
+public:
+    ControllerCrowd(int walkers, bool turning) : m_turning(turning)
+    {
+        engine::GameObject* floor = engine::GameObject::Create("Floor");
+        floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
+        floor->AddComponent<engine::BoxCollider>()->SetSize(Vector3(200, 1, 200));
+        Sequence random;
+        for (int i = 0; i < CROWD_STATIC_BOXES; ++i) {
+            engine::GameObject* box = engine::GameObject::Create("Box");
+            box->transform()->SetPosition(
+                Vector3(random.Next(-100, 100), random.Next(4, 30), random.Next(-100, 100)));
+            box->AddComponent<engine::BoxCollider>();
+        }
+        for (int i = 0; i < CROWD_DYNAMIC_BODIES; ++i) {
+            engine::GameObject* ball = engine::GameObject::Create("Ball");
+            ball->transform()->SetPosition(Vector3(-90.0f + static_cast<float>(i) * 3.0f, 0.5f, 90.0f));
+            ball->AddComponent<engine::SphereCollider>();
+            m_balls.push_back(ball->AddComponent<engine::Rigidbody>());
+        }
+        for (int i = 0; i < walkers; ++i) {
+            engine::GameObject* walker = engine::GameObject::Create("Walker");
+            walker->transform()->SetPosition(Vector3(static_cast<float>(i % 20) * 8.0f - 80.0f, 1.1f,
+                                                     static_cast<float>(i / 20) * 8.0f - 80.0f));
+            m_walkers.push_back(walker->AddComponent<engine::CharacterController>());
+        }
+        for (engine::CharacterController* walker : m_walkers)
+            walker->Move(Vector3(0, -0.2f, 0));
+        m_harness.Steps(3);
+    }
+
+    void Frame()
+    {
+        m_direction = -m_direction;
+        for (engine::Rigidbody* ball : m_balls)
+            ball->SetVelocity(Vector3(m_direction * 1.5f, 0, 0));
+        Quaternion heading = Quaternion::Euler(0, m_direction * 90.0f, 0);
+        for (engine::CharacterController* walker : m_walkers) {
+            if (m_turning) walker->transform()->SetRotation(heading);
+            walker->Move(Vector3(0.06f * m_direction, 0, 0));
+        }
+        m_harness.Step();
+    }
+
+    bool AllGrounded() const
+    {
+        return std::all_of(m_walkers.begin(), m_walkers.end(),
+                           [](const engine::CharacterController* walker) { return walker->isGrounded(); });
+    }
+
+private:
+    engine::testing::Harness m_harness;
+    std::vector<engine::CharacterController*> m_walkers;
+    std::vector<engine::Rigidbody*> m_balls;
+    float m_direction = 1.0f;
+    bool m_turning;
+};
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Each frame is timed in this thread's CPU time (what other work on a shared machine disturbs least),
+// and the run reports its median frame.
+void BM_ControllerCrowd(benchmark::State& state)
+{
+    ControllerCrowd crowd(static_cast<int>(state.range(0)), state.range(1) != 0);
+    crowd.Frame(); // the first frame sizes the buffers
+    std::vector<double> frameSeconds;
+    frameSeconds.reserve(CROWD_FRAMES);
+    std::uint64_t before = vexbench::AllocationCount();
+    for (auto _ : state) {
+        double start = ThreadCpuSeconds();
+        crowd.Frame();
+        double seconds = ThreadCpuSeconds() - start;
+        state.SetIterationTime(seconds);
+        if (frameSeconds.size() < frameSeconds.capacity()) frameSeconds.push_back(seconds);
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(vexbench::AllocationCount() - before) /
+                                         static_cast<double>(std::max<std::size_t>(1, frameSeconds.size()));
+    std::nth_element(frameSeconds.begin(), frameSeconds.begin() + frameSeconds.size() / 2,
+                     frameSeconds.end());
+    state.counters["median_frame_ms"] =
+        frameSeconds.empty() ? 0.0 : frameSeconds[frameSeconds.size() / 2] * 1e3;
+    if (!crowd.AllGrounded()) state.SkipWithError("a walker left the floor");
+}
+
+// Both sizes alternate, five times each, so that a busy machine weighs on both alike.
+void CrowdSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"walkers", "turning"});
+    for (int turning = 0; turning <= 1; ++turning)
+        for (int i = 0; i < 5; ++i)
+            benchmark->Args({100, turning})->Args({200, turning});
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(CROWD_FRAMES)->UseManualTime();
+}
+BENCHMARK(BM_ControllerCrowd)->Apply(CrowdSizes);
+
+// Prints, for each kind of crowd, the least median frame of each size over its runs and
+// cost(200) / cost(100) between them: on a shared machine other work only ever adds time, so the
+// least is the closest to the code's own cost.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.run_name.function_name != "BM_ControllerCrowd")
+                continue;
+            const std::string& args = run.run_name.args; // "walkers:N/turning:T"
+            std::size_t slash = args.find('/');
+            auto median = run.counters.find("median_frame_ms");
+            if (median == run.counters.end()) continue;
+            m_times[args.substr(slash + 1)][args.substr(0, slash)].push_back(median->second.value);
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (auto& [kind, sizes] : m_times) {
+            const std::vector<double>& small = sizes["walkers:100"];
+            const std::vector<double>& large = sizes["walkers:200"];
+            if (small.empty() || large.empty()) continue;
+            const double least100 = *std::min_element(small.begin(), small.end());
+            const double least200 = *std::min_element(large.begin(), large.end());
+            if (least100 <= 0.0) continue;
+            std::printf(
+                "BM_ControllerCrowd %s: least median frame (CPU): 100 walkers %.3f ms, 200 walkers %.3f ms; "
+                "cost(200) / cost(100) = %.2f (goal <= 2.10)\n",
+                kind.c_str(), least100, least200, least200 / least100);
+        }
+    }
+
+private:
+    std::map<std::string, std::map<std::string, std::vector<double>>> m_times;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,7 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/JsonFieldReader.h"
+#include "engine/content/detail/JsonFieldReader.h"
+#include "engine/content/detail/JsonText.h"
 
 namespace engine {
 
@@ -67,12 +68,8 @@ AudioCatalogue::AudioCatalogue()
 AudioCatalogue AudioCatalogue::FromText(std::string_view text, std::string_view sourceName)
 {
     const std::string source(sourceName);
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
-        throw AudioContentException(source + ": not valid JSON: " + error.what());
-    }
+    const Json root =
+        ParseJsonText<Json>(text, source, {.invalid = "not valid JSON", .raise = RaiseAudioContent});
 
     AudioCatalogue catalogue;
     ObjectReader top(root, source, "");

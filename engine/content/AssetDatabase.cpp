@@ -5,6 +5,8 @@
 
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/content/detail/ContentJson.h"
+#include "engine/content/detail/JsonText.h"
 #include "engine/core/TypeName.h"
 #include "engine/runtime/Runtime.h"
 
@@ -79,19 +81,15 @@ std::filesystem::path AssetDatabase::FullPath(std::string_view path) const
     return m_root / NormalizePath(path);
 }
 
-Json AssetDatabase::ReadJson(std::string_view path) const
+Json ReadContentJson(const AssetDatabase& assets, std::string_view path)
 {
-    std::string normal = NormalizePath(path);
-    std::filesystem::path full = m_root / normal;
+    std::string normal = AssetDatabase::NormalizePath(path);
+    std::filesystem::path full = assets.root() / normal;
     std::ifstream in(full, std::ios::binary);
     if (!in) throw ContentException(normal, "", "missing file (looked for " + full.string() + ")");
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& error) {
-        throw ContentException(normal, "", std::string("invalid JSON: ") + error.what());
-    }
+    return ParseJsonText<Json>(text.str(), normal);
 }
 
 ScriptableAsset* AssetDatabase::Find(std::string_view path) const
@@ -133,13 +131,14 @@ ScriptableAsset* AssetDatabase::LoadAs(std::string_view path, const std::type_in
 
 ScriptableAsset* AssetDatabase::LoadNew(const std::string& path)
 {
-    Json document = ReadJson(path);
+    Json document = ReadContentJson(*this, path);
     std::unique_ptr<ScriptableAsset> made;
     const Json* fields = nullptr;
     if (EndsWith(path, TEMPLATE_SUFFIX)) {
         if (!document.is_object())
             throw ContentException(path, "", "a template is the description of its root object");
-        made = std::make_unique<Template>(std::move(document));
+        made = std::make_unique<Template>(
+            std::make_shared<const JsonDocument>(JsonDocument{std::move(document)}));
     } else if (EndsWith(path, ASSET_SUFFIX)) {
         if (!document.is_object())
             throw ContentException(path, "", "expected {\"type\": ..., \"fields\": {...}}");
@@ -182,7 +181,7 @@ ScriptableAsset* AssetDatabase::LoadNew(const std::string& path)
     return asset;
 }
 
-Json AssetDatabase::ToJson(ScriptableAsset& asset) const
+Json AssetToJson(ScriptableAsset& asset)
 {
     asset.OnBeforeSave();
     std::string type = TypeRegistry::Global().AssetName(typeid(asset));
@@ -201,7 +200,7 @@ std::string AssetDatabase::Save(ScriptableAsset& asset, std::string_view path)
     if (!EndsWith(normal, ASSET_SUFFIX))
         throw ContentException(normal, "", "a settings asset is saved as a *.asset.json file");
     if (asset.assetPath().empty()) asset.SetAssetPath(normal);
-    std::string text = ToJson(asset).dump(2) + "\n";
+    std::string text = AssetToJson(asset).dump(2) + "\n";
     std::filesystem::path full = m_root / normal;
     std::error_code error;
     std::filesystem::create_directories(full.parent_path(), error);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/content/ContentException.h"
-#include "engine/content/JsonArchive.h"
 #include "engine/content/ScriptableAsset.h"
 #include "engine/runtime/Subsystem.h"
 
@@ -54,14 +53,10 @@ public:
     // Writes an asset to a content path (its before-save hook first) and returns the text written.
     // An asset made in code takes the path as its own; the cache does not take it over.
     std::string Save(ScriptableAsset& asset, std::string_view path);
-    // The JSON form of an asset (its before-save hook first), as Save writes it.
-    Json ToJson(ScriptableAsset& asset) const;
     // Drops a cached asset: it is destroyed and references to it become null.
     void Unload(std::string_view path);
     void UnloadAll();
 
-    // A content file parsed as JSON. Throws ContentException for a missing file or invalid JSON.
-    Json ReadJson(std::string_view path) const;
     std::filesystem::path FullPath(std::string_view path) const;
 
     // "a/./b\\c.json" -> "a/b/c.json". Throws ContentException for an empty path, an absolute one or

@@ -4,9 +4,10 @@
 #include <climits>
 
 #include "engine/content/ContentException.h"
-#include "engine/content/HierarchyBuilder.h"
 #include "engine/content/ShaderVariantCollection.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/content/detail/ContentJson.h"
+#include "engine/content/detail/HierarchyBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/runtime/Runtime.h"
@@ -98,14 +99,14 @@ void ContentSystem::ReloadProject()
         m_project = ProjectSettings{};
         return;
     }
-    Json document = m_assets.ReadJson(ProjectSettings::FILE_NAME);
+    Json document = ReadContentJson(m_assets, ProjectSettings::FILE_NAME);
     if (!document.is_object()) throw ContentException(ProjectSettings::FILE_NAME, "", "expected an object");
     ProjectSettings loaded;
     auto navigation = document.find("navigation");
     if (navigation != document.end()) {
         if (!navigation->is_object())
             throw ContentException(ProjectSettings::FILE_NAME, "navigation", "expected an object");
-        loaded.navigation = *navigation;
+        loaded.navigation = std::make_shared<const JsonDocument>(JsonDocument{std::move(*navigation)});
         document.erase("navigation");
     }
     ReadFields(ProjectSettings::FILE_NAME, document, loaded);
@@ -162,7 +163,7 @@ bool ContentSystem::Advance(SceneJob& job)
 {
     switch (job.stage) {
     case SceneJob::Stage::Read: {
-        job.document = m_assets.ReadJson(job.path);
+        job.document = ReadContentJson(m_assets, job.path);
         if (!job.document.is_object())
             throw ContentException(job.path, "", "a scene file is {\"objects\": [...]}");
         for (const auto& [key, value] : job.document.items())

@@ -10,7 +10,6 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/AssetReference.h"
-#include "engine/content/JsonArchive.h"
 #include "engine/content/ProjectSettings.h"
 #include "engine/runtime/Subsystem.h"
 #include "engine/scene/Scene.h"

@@ -1,4 +1,4 @@
-#include "engine/content/HierarchyBuilder.h"
+#include "engine/content/detail/HierarchyBuilder.h"
 
 #include <algorithm>
 #include <span>
@@ -8,6 +8,7 @@
 #include "engine/content/ProjectSettings.h"
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/content/detail/ContentJson.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/World.h"
@@ -60,6 +61,19 @@ constexpr std::string_view INSTANCE_KEYS[] = {"template", "id",     "name",     
 constexpr std::string_view COMPONENT_KEYS[] = {"type", "id", "enabled", "fields"};
 constexpr std::string_view OBJECT_OVERRIDE_KEYS[] = {"target", "name", "tag", "layer", "active", "transform"};
 constexpr std::string_view COMPONENT_OVERRIDE_KEYS[] = {"target", "enabled", "fields"};
+
+// One level deeper while it lives (also when the level fails).
+class DepthScope
+{
+public:
+    explicit DepthScope(int& depth) : m_depth(depth) { ++m_depth; }
+    ~DepthScope() { --m_depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+private:
+    int& m_depth;
+};
 
 } // namespace
 
@@ -215,9 +229,13 @@ void HierarchyBuilder::ApplyObjectKey(const Scope& scope, GameObject& object, co
     } else if (key == "layer") {
         int layer = -1;
         if (value.is_number_integer()) {
+            // Compared as written: a narrowing read would take 4294967296 for layer 0.
+            const bool inRange = value.is_number_unsigned()
+                                     ? value.get<std::uint64_t>() < ProjectSettings::LAYER_COUNT
+                                     : value.get<std::int64_t>() >= 0 &&
+                                           value.get<std::int64_t>() < ProjectSettings::LAYER_COUNT;
+            if (!inRange) Fail(scope, Join(path, key), "a layer is from 0 to 31, not " + value.dump());
             layer = value.get<int>();
-            if (layer < 0 || layer >= ProjectSettings::LAYER_COUNT)
-                Fail(scope, Join(path, key), "a layer is from 0 to 31, not " + value.dump());
         } else if (value.is_string()) {
             const std::string& name = value.get_ref<const std::string&>();
             layer = m_project != nullptr ? m_project->NameToLayer(name) : -1;
@@ -234,6 +252,9 @@ void HierarchyBuilder::ApplyObjectKey(const Scope& scope, GameObject& object, co
 GameObject* HierarchyBuilder::BuildObject(Scope& scope, const Json& description, const std::string& path,
                                           Transform* parent, const std::string& defaultName, bool& active)
 {
+    if (m_depth >= MAX_DEPTH)
+        Fail(scope, path, "objects nested more than " + std::to_string(MAX_DEPTH) + " deep");
+    DepthScope depth(m_depth);
     std::string name = defaultName;
     bool rect = false;
     for (const auto& [key, value] : description.items()) {
@@ -353,7 +374,7 @@ GameObject* HierarchyBuilder::BuildTemplateRoot(const Template& original, Scope*
     m_chain.push_back(&original);
     m_descriptions.push_back(original.sharedDescription());
     inner = &NewScope(original.assetPath().empty() ? original.name() : original.assetPath());
-    GameObject* root = Build(*inner, *m_descriptions.back(), {}, parent, original.name(), active);
+    GameObject* root = Build(*inner, m_descriptions.back()->value, {}, parent, original.name(), active);
     m_chain.pop_back();
     return root;
 }

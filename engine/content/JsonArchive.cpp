@@ -1,4 +1,4 @@
-#include "engine/content/JsonArchive.h"
+#include "engine/content/detail/JsonArchive.h"
 
 #include <charconv>
 #include <cmath>
@@ -215,24 +215,43 @@ void JsonReader::Visit(std::string_view name, bool& value)
     Leave();
 }
 
+std::int64_t JsonReader::Integer(const Json& value, std::int64_t minimum, std::int64_t maximum)
+{
+    long double number = 0;
+    if (value.is_number_unsigned())
+        number = static_cast<long double>(value.get<std::uint64_t>());
+    else if (value.is_number_integer())
+        number = static_cast<long double>(value.get<std::int64_t>());
+    else if (value.is_number_float() && std::floor(value.get<double>()) == value.get<double>())
+        number = value.get<double>();
+    else
+        Fail("expected an integer, found " + KindOf(value));
+    if (number < static_cast<long double>(minimum) || number > static_cast<long double>(maximum))
+        Fail("the value " + value.dump() + " is out of range");
+    return static_cast<std::int64_t>(number);
+}
+
 template <class T> void JsonReader::ReadInteger(std::string_view name, T& value)
 {
     const Json* json = Take(name);
     if (json == nullptr) return;
-    long double number = 0;
-    if (json->is_number_unsigned())
-        number = static_cast<long double>(json->get<std::uint64_t>());
-    else if (json->is_number_integer())
-        number = static_cast<long double>(json->get<std::int64_t>());
-    else if (json->is_number_float() && std::floor(json->get<double>()) == json->get<double>())
-        number = json->get<double>();
-    else
-        Fail("expected an integer, found " + KindOf(*json));
-    if (number < static_cast<long double>(std::numeric_limits<T>::min()) ||
-        number > static_cast<long double>(std::numeric_limits<T>::max()))
-        Fail("the value " + json->dump() + " is out of range");
-    value = static_cast<T>(number);
+    value = static_cast<T>(Integer(*json, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     Leave();
+}
+
+void JsonReader::VisitInteger(std::string_view name, std::int64_t& value, std::int64_t minimum,
+                              std::int64_t maximum)
+{
+    const Json* json = Take(name);
+    if (json == nullptr) return;
+    value = Integer(*json, minimum, maximum);
+    Leave();
+}
+
+void JsonReader::Invalid(std::string_view field, std::string_view problem)
+{
+    throw ContentException(std::string(m_file), field.empty() ? m_path.ToString() : m_path.With(field),
+                           std::string(problem));
 }
 
 void JsonReader::Visit(std::string_view name, std::int32_t& value)
@@ -250,7 +269,12 @@ void JsonReader::Visit(std::string_view name, std::uint32_t& value)
 
 float JsonReader::Number(const Json& value, std::string_view what)
 {
-    if (value.is_number()) return value.get<float>();
+    if (value.is_number()) {
+        // Parsed numbers are finite doubles: one that is infinite as a float does not fit one.
+        const float number = static_cast<float>(value.get<double>());
+        if (std::isinf(number)) Fail("the value " + value.dump() + " is out of range for a float");
+        return number;
+    }
     if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
         if (text == "NaN") return std::numeric_limits<float>::quiet_NaN();
@@ -264,7 +288,9 @@ template <class T> void JsonReader::ReadFloat(std::string_view name, T& value)
 {
     const Json* json = Take(name);
     if (json == nullptr) return;
-    if (json->is_number())
+    if constexpr (std::is_same_v<T, float>)
+        value = Number(*json, "a number");
+    else if (json->is_number())
         value = json->get<T>();
     else
         value = static_cast<T>(Number(*json, "a number"));
@@ -295,8 +321,11 @@ void JsonReader::ReadFloats(const Json& value, float* out, std::size_t count, co
     if (value.is_array()) {
         if (value.size() < required || value.size() > count)
             Fail("expected " + std::string(what) + ", found an array of " + std::to_string(value.size()));
-        for (std::size_t i = 0; i < value.size(); ++i)
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            m_path.PushIndex(i);
             out[i] = Number(value[i], "a number");
+            m_path.Pop();
+        }
         return;
     }
     if (value.is_object()) {
@@ -305,7 +334,9 @@ void JsonReader::ReadFloats(const Json& value, float* out, std::size_t count, co
             while (i < count && key != names[i])
                 ++i;
             if (i == count) Fail("unknown component '" + key + "' in " + std::string(what));
+            m_path.PushKey(names[i]);
             out[i] = Number(element, "a number");
+            m_path.Pop();
         }
         return;
     }
@@ -349,7 +380,9 @@ void JsonReader::Visit(std::string_view name, Quaternion& value)
     if (json->is_object() && json->contains("euler")) {
         if (json->size() != 1) Fail("a rotation in Euler angles has only the key 'euler'");
         float e[3] = {0, 0, 0};
+        m_path.PushKey("euler");
         ReadFloats((*json)["euler"], e, 3, VECTOR_NAMES, 3, "Euler angles [x, y, z] in degrees");
+        m_path.Pop();
         value = Quaternion::Euler(e[0], e[1], e[2]);
     } else {
         float q[4] = {value.x, value.y, value.z, value.w};
@@ -409,6 +442,10 @@ void JsonReader::VisitEnum(std::string_view name, std::int64_t& value, const Enu
         return entry->value;
     };
     if (json->is_number_integer()) {
+        if (json->is_number_unsigned()
+                ? json->get<std::uint64_t>() > static_cast<std::uint64_t>(info.maximum)
+                : json->get<std::int64_t>() < info.minimum || json->get<std::int64_t>() > info.maximum)
+            Fail("the value " + json->dump() + " is out of range for " + EnumTypeName(info));
         value = json->get<std::int64_t>();
     } else if (json->is_string()) {
         std::string_view text = json->get_ref<const std::string&>();

@@ -1,4 +1,4 @@
-#include "engine/content/JsonFieldReader.h"
+#include "engine/content/detail/JsonFieldReader.h"
 
 #include <cmath>
 #include <limits>

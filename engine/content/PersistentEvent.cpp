@@ -1,10 +1,22 @@
 #include "engine/content/PersistentEvent.h"
 
-#include "engine/content/JsonArchive.h"
+#include <cmath>
+#include <limits>
+
+#include "engine/content/detail/JsonArchive.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 
 namespace engine {
+
+std::int64_t detail::IntegerOf(double value)
+{
+    // Converting a float outside the range of the integer type is undefined: clamp first.
+    if (std::isnan(value)) return 0;
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<std::int64_t>(value);
+}
 
 void PersistentCall::VisitFields(FieldVisitor& visitor)
 {
@@ -63,7 +75,7 @@ void PersistentEventBase::InvokePersistent(const MethodArgument& eventArgument) 
         case PersistentListenerMode::Float:
             argument.kind = MethodArgument::Kind::Float;
             argument.floatValue = call.floatArgument;
-            argument.intValue = static_cast<std::int64_t>(call.floatArgument);
+            argument.intValue = detail::IntegerOf(call.floatArgument);
             break;
         case PersistentListenerMode::String:
             argument.kind = MethodArgument::Kind::String;

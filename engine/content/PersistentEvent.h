@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -73,6 +74,10 @@ private:
 };
 
 namespace detail {
+// The int a method taking an int receives for a float argument: truncated towards zero, clamped to the
+// range of int, 0 for NaN.
+std::int64_t IntegerOf(double value);
+
 inline MethodArgument ToMethodArgument()
 {
     return {};
@@ -90,7 +95,10 @@ requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) MethodArgument ToM
 {
     MethodArgument argument;
     argument.kind = std::is_integral_v<T> ? MethodArgument::Kind::Int : MethodArgument::Kind::Float;
-    argument.intValue = static_cast<std::int64_t>(value);
+    if constexpr (std::is_integral_v<T>)
+        argument.intValue = static_cast<std::int64_t>(value);
+    else
+        argument.intValue = IntegerOf(value);
     argument.floatValue = static_cast<double>(value);
     return argument;
 }

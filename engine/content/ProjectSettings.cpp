@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentException.h"
 #include "engine/content/ContentSystem.h"
+#include "engine/content/detail/ContentJson.h"
 
 namespace engine {
 
@@ -149,6 +150,14 @@ void ProjectSettings::VisitFields(FieldVisitor& visitor)
     Field(visitor, "physics", physics);
     Field(visitor, "quality", quality);
     Field(visitor, "scenes", scenes);
+}
+
+void ProjectSettings::VisitNavigation(const std::function<void(FieldVisitor&)>& visit) const
+{
+    static const Json s_none = Json::object();
+    JsonReader reader(FILE_NAME, navigation != nullptr ? navigation->value : s_none, nullptr, "navigation");
+    visit(reader);
+    reader.Finish();
 }
 
 const ProjectSettings& ProjectSettings::Current()

@@ -2,16 +2,19 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/content/JsonArchive.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/math/Vector3.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
+
+struct JsonDocument;
 
 template <> struct EnumNames<ShadowQuality>
 {
@@ -77,9 +80,9 @@ struct ProjectSettings
     PhysicsProjectSettings physics;
     QualityProjectSettings quality;
     std::vector<SceneListEntry> scenes;
-    // The navigation build settings, kept as written: the navigation module reads them with
-    // ReadNavigation into its own record.
-    Json navigation = Json::object();
+    // The navigation build settings, kept as written (null: none given): the navigation module reads
+    // them with ReadNavigation into its own record.
+    std::shared_ptr<const JsonDocument> navigation;
 
     // The layer of a name, or -1.
     int NameToLayer(std::string_view name) const;
@@ -95,8 +98,10 @@ struct ProjectSettings
     // naming project.json for bad values).
     template <class T> void ReadNavigation(T& record) const
     {
-        ReadFields(FILE_NAME, navigation, record, nullptr, "navigation");
+        VisitNavigation([&record](FieldVisitor& visitor) { record.VisitFields(visitor); });
     }
+    // ReadNavigation for any field description: `visit` describes the record's fields to the reader.
+    void VisitNavigation(const std::function<void(FieldVisitor&)>& visit) const;
 
     // Checks what one field cannot: layer numbers, tag and scene names unique, paths given.
     // Throws ContentException naming project.json and the field.

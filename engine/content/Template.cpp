@@ -4,8 +4,10 @@
 
 #include "engine/content/ContentException.h"
 #include "engine/content/ContentSystem.h"
-#include "engine/content/HierarchyBuilder.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/content/detail/ContentJson.h"
+#include "engine/content/detail/HierarchyBuilder.h"
+#include "engine/content/detail/JsonText.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/World.h"
 
@@ -95,6 +97,27 @@ Json WriteObject(const GameObject& object, HierarchyNamer& namer, const TypeRegi
 }
 
 } // namespace
+
+Template::Template() : m_description(std::make_shared<const JsonDocument>(JsonDocument{Json::object()})) {}
+
+Template::Template(std::shared_ptr<const JsonDocument> description)
+{
+    SetDescription(std::move(description));
+}
+
+Template::~Template() = default;
+
+std::shared_ptr<const JsonDocument> Template::ParseDescription(std::string_view text, std::string_view file)
+{
+    return std::make_shared<const JsonDocument>(JsonDocument{ParseJsonText<Json>(text, file)});
+}
+
+void Template::SetDescription(std::shared_ptr<const JsonDocument> description)
+{
+    m_description = description != nullptr
+                        ? std::move(description)
+                        : std::make_shared<const JsonDocument>(JsonDocument{Json::object()});
+}
 
 GameObject* Instantiate(const Template& original, Transform* parent, bool worldPositionStays)
 {

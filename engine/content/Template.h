@@ -1,15 +1,17 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <type_traits>
 
-#include "engine/content/JsonArchive.h"
 #include "engine/content/ScriptableAsset.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+
+struct JsonDocument;
 
 // An object template (`*.template.json`): the description of a hierarchy that copies are built
 // from. The file is the description of its root object:
@@ -26,19 +28,22 @@ namespace engine {
 class Template final : public ScriptableAsset
 {
 public:
-    Template() = default;
-    explicit Template(Json description) { SetDescription(std::move(description)); }
+    // An empty description: a root object with nothing on it.
+    Template();
+    explicit Template(std::shared_ptr<const JsonDocument> description);
+    ~Template() override;
 
-    const Json& description() const { return *m_description; }
-    // Shared with the builds that read it, so that a build outlives a replaced or unloaded template.
-    const std::shared_ptr<const Json>& sharedDescription() const { return m_description; }
-    void SetDescription(Json description)
-    {
-        m_description = std::make_shared<const Json>(std::move(description));
-    }
+    // A description from the JSON text of a template file (for templates built in code, such as
+    // tests'); `file` names it in errors. Throws ContentException for text that is not JSON.
+    static std::shared_ptr<const JsonDocument> ParseDescription(std::string_view text, std::string_view file);
+
+    // The description (opaque here; the engine reads it through engine/content/detail/ContentJson.h),
+    // shared with the builds that read it, so that a build outlives a replaced or unloaded template.
+    const std::shared_ptr<const JsonDocument>& sharedDescription() const { return m_description; }
+    void SetDescription(std::shared_ptr<const JsonDocument> description);
 
 private:
-    std::shared_ptr<const Json> m_description = std::make_shared<const Json>(Json::object());
+    std::shared_ptr<const JsonDocument> m_description;
 };
 
 // Builds a copy of a template in the active scene (or under the parent, in its scene); the copy's
@@ -64,10 +69,5 @@ requires std::is_base_of_v<Component, T> T* Instantiate(const Template& original
 {
     return Instantiate(original, position, rotation, parent)->template GetComponent<T>();
 }
-
-// The template description of a live hierarchy: every object and component gets a file-local id
-// and references inside the hierarchy are written with them. Throws ContentException for a field
-// that refers outside the hierarchy (other than to an asset).
-Json WriteTemplate(const GameObject& root);
 
 } // namespace engine

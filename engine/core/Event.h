@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -21,18 +22,21 @@ struct EventToken
 namespace detail {
 std::uint64_t NextEventToken();
 
+// Room for a member function pointer (two words in the Itanium ABI).
+inline constexpr std::size_t HANDLER_METHOD_BYTES = 16;
+
 // Identity of a handler: object + member function, or a free function, or a token.
 struct HandlerKey
 {
     const void* target = nullptr;
-    std::array<unsigned char, 16> method{};
+    std::array<unsigned char, HANDLER_METHOD_BYTES> method{};
     std::uint64_t token = 0;
     bool operator==(const HandlerKey&) const = default;
 };
 
 template <class M> HandlerKey MakeKey(const void* target, M method)
 {
-    static_assert(sizeof(M) <= 16, "member function pointer too large for a handler key");
+    static_assert(sizeof(M) <= HANDLER_METHOD_BYTES, "member function pointer too large for a handler key");
     HandlerKey key;
     key.target = target;
     std::memcpy(key.method.data(), &method, sizeof(M));

@@ -1,5 +1,7 @@
 #include "engine/core/FieldVisitor.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -9,6 +11,9 @@ struct KeyRecord
     void VisitFields(FieldVisitor& visitor)
     {
         Field(visitor, "time", key.time);
+        // Keys are sorted by time: a time that compares with nothing would leave the curve unordered.
+        if (visitor.IsLoading() && !std::isfinite(key.time))
+            visitor.Invalid("time", "must be a finite number");
         Field(visitor, "value", key.value);
         Field(visitor, "inTangent", key.inTangent);
         Field(visitor, "outTangent", key.outTangent);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,6 +34,9 @@ struct EnumInfo
     std::string_view typeName;
     std::span<const EnumEntry> entries; // empty: stored by number only
     bool flags = false;                 // bit flags: several names joined
+    // The range of the underlying type (as far as 64 signed bits reach): the numbers a field can hold.
+    std::int64_t minimum = std::numeric_limits<std::int64_t>::min();
+    std::int64_t maximum = std::numeric_limits<std::int64_t>::max();
 };
 
 // Specialise for an enumeration to give its names:
@@ -78,6 +82,26 @@ public:
     virtual void VisitEnum(std::string_view name, std::int64_t& value, const EnumInfo& info) = 0;
     virtual void VisitRef(std::string_view name, RefSlot& slot) = 0;
 
+    // An integer field of another width (8 and 16 bits, unsigned 64 bits, the char types), widened to
+    // 64 bits; [minimum, maximum] is the range of its type. A visitor that only moves values between
+    // fields of the same type can leave it to the 64-bit visit (the default).
+    virtual void VisitInteger(std::string_view name, std::int64_t& value, std::int64_t minimum,
+                              std::int64_t maximum)
+    {
+        (void)minimum;
+        (void)maximum;
+        Visit(name, value);
+    }
+    // Loading: what was read for `field` (a field of the record being visited, or a path below it;
+    // empty: the array or record being visited) does not fit the object: more elements than a
+    // fixed-size array holds, a curve key at a time that is no finite number. A content reader throws
+    // its content error; by default the object keeps what fits, as it did before.
+    virtual void Invalid(std::string_view field, std::string_view problem)
+    {
+        (void)field;
+        (void)problem;
+    }
+
     // A nested record. False: the record is absent (loading) and must be skipped, without EndRecord.
     virtual bool BeginRecord(std::string_view name) = 0;
     virtual void EndRecord() = 0;
@@ -92,7 +116,7 @@ template <class T> class TypedRefSlot final : public RefSlot
 {
 public:
     explicit TypedRefSlot(Ref<T>& ref) : m_ref(ref) {}
-    Object* Get() const override { return ToObject(m_ref.get()); }
+    Object* Get() const override { return m_ref.object(); }
     bool Set(Object* object) override
     {
         if (object == nullptr) {
@@ -122,15 +146,30 @@ concept HasEnumNames = requires
     EnumNames<E>::entries;
 };
 
+// The range of an integer type, as far as 64 signed bits reach.
+template <class T> constexpr std::int64_t MinimumOf()
+{
+    return static_cast<std::int64_t>(std::numeric_limits<T>::min());
+}
+template <class T> constexpr std::int64_t MaximumOf()
+{
+    if constexpr (std::numeric_limits<T>::digits > 63)
+        return std::numeric_limits<std::int64_t>::max();
+    else
+        return static_cast<std::int64_t>(std::numeric_limits<T>::max());
+}
+
 template <class E> EnumInfo EnumInfoOf()
 {
+    using Underlying = std::underlying_type_t<E>;
+    EnumInfo info{typeid(E).name(), {}, false};
     if constexpr (HasEnumNames<E>) {
-        bool flags = false;
-        if constexpr (requires { EnumNames<E>::flags; }) flags = EnumNames<E>::flags;
-        return EnumInfo{typeid(E).name(), std::span<const EnumEntry>(EnumNames<E>::entries), flags};
-    } else {
-        return EnumInfo{typeid(E).name(), {}, false};
+        info.entries = std::span<const EnumEntry>(EnumNames<E>::entries);
+        if constexpr (requires { EnumNames<E>::flags; }) info.flags = EnumNames<E>::flags;
     }
+    info.minimum = MinimumOf<Underlying>();
+    info.maximum = MaximumOf<Underlying>();
+    return info;
 }
 } // namespace detail
 
@@ -161,6 +200,9 @@ void Field(FieldVisitor& visitor, std::string_view name, std::array<T, N>& value
 {
     std::optional<std::size_t> count = visitor.BeginArray(name, N);
     if (!count) return;
+    if (*count > N)
+        visitor.Invalid({},
+                        "expected at most " + std::to_string(N) + " values, found " + std::to_string(*count));
     std::vector<T> temporary;
     if (*count != N) {
         // Loading a different length: keep what fits, defaults for the rest.
@@ -199,7 +241,7 @@ template <class T> void Field(FieldVisitor& visitor, std::string_view name, T& v
         visitor.Visit(name, value);
     } else if constexpr (std::is_integral_v<T>) {
         std::int64_t number = static_cast<std::int64_t>(value);
-        visitor.Visit(name, number);
+        visitor.VisitInteger(name, number, detail::MinimumOf<T>(), detail::MaximumOf<T>());
         value = static_cast<T>(number);
     } else if constexpr (detail::HasVisitFields<T>) {
         if (visitor.BeginRecord(name)) {

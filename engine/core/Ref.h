@@ -13,13 +13,14 @@
 namespace engine {
 
 namespace detail {
-template <class T> Object* ToObject(T* pointer)
+// The engine object behind a pointer to an engine class or to an interface one implements.
+template <class T> const Object* ToObject(const T* pointer)
 {
     if (pointer == nullptr) return nullptr;
     if constexpr (std::is_base_of_v<Object, T>)
-        return static_cast<Object*>(const_cast<std::remove_const_t<T>*>(pointer));
+        return static_cast<const Object*>(pointer);
     else
-        return dynamic_cast<Object*>(const_cast<std::remove_const_t<T>*>(pointer));
+        return dynamic_cast<const Object*>(pointer);
 }
 [[noreturn]] void ThrowMissingReference(const std::type_info& type);
 [[noreturn]] void ThrowNotAnObject(const std::type_info& type);
@@ -36,7 +37,7 @@ public:
     Ref(T* pointer) : m_pointer(pointer)
     {
         if (pointer != nullptr) {
-            Object* object = detail::ToObject(pointer);
+            const Object* object = detail::ToObject(pointer);
             if (object == nullptr) detail::ThrowNotAnObject(typeid(T));
             m_life = object->lifeBlock();
         }
@@ -59,6 +60,8 @@ public:
         return *m_pointer;
     }
 
+    // The engine object named, or null when it is gone.
+    Object* object() const { return alive() ? m_life->object : nullptr; }
     // The pointer as stored, even when the object is gone: for identity only.
     T* unsafeGet() const { return m_pointer; }
     const std::shared_ptr<detail::ObjectLife>& lifeBlock() const { return m_life; }
@@ -76,7 +79,14 @@ public:
         return m_life == other.lifeBlock();
     }
     bool operator==(std::nullptr_t) const { return !alive(); }
-    bool operator==(const T* other) const { return *this == Ref(const_cast<T*>(other)); }
+    bool operator==(const T* other) const
+    {
+        const Object* object = detail::ToObject(other);
+        bool a = alive();
+        bool b = object != nullptr && object->IsAlive();
+        if (!a || !b) return a == b;
+        return m_life == object->lifeBlock();
+    }
 
 private:
     T* m_pointer = nullptr;
@@ -92,8 +102,7 @@ template <class U, class T> Ref<U> RefCast(const Ref<T>& ref)
 // The engine-aware null test for plain pointers to engine objects or their interfaces.
 template <class T> bool IsAlive(const T* pointer)
 {
-    if (pointer == nullptr) return false;
-    Object* object = detail::ToObject(pointer);
+    const Object* object = detail::ToObject(pointer);
     return object != nullptr && object->IsAlive();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
+#include <string_view>
 
 namespace engine {
 
@@ -19,8 +20,9 @@ std::string ShortTypeName(const std::type_info& type)
     std::string full = DemangledName(type);
     std::size_t templateStart = full.find('<');
     std::string head = templateStart == std::string::npos ? full : full.substr(0, templateStart);
-    std::size_t lastColon = head.rfind("::");
-    return lastColon == std::string::npos ? head : head.substr(lastColon + 2);
+    constexpr std::string_view SCOPE = "::";
+    std::size_t lastScope = head.rfind(SCOPE);
+    return lastScope == std::string::npos ? head : head.substr(lastScope + SCOPE.size());
 }
 
 } // namespace engine

@@ -6,7 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentException.h"
-#include "engine/content/JsonFieldReader.h"
+#include "engine/content/detail/JsonFieldReader.h"
+#include "engine/content/detail/JsonText.h"
 #include "engine/core/Exceptions.h"
 
 namespace engine {
@@ -112,12 +113,7 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromText(std::string_view te
                                                              std::string_view sourceName)
 {
     const std::string source(sourceName);
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
-        throw ContentException(source, "", std::string("is not valid JSON: ") + error.what());
-    }
+    const Json root = ParseJsonText<Json>(text, source, {.invalid = "is not valid JSON"});
 
     auto asset = std::make_unique<InputActionAsset>(AssetName(sourceName));
     Reader reader(root, source, "");

@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMesh.h"
 
+#include "engine/navigation/NavMeshDetour.h"
 #include "engine/navigation/NavMeshImpl.h"
 
 #include <DetourAlloc.h>
@@ -11,8 +12,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <functional>
 
 namespace engine {
 
@@ -23,6 +24,15 @@ namespace {
 constexpr int REQUESTS_PER_DRAIN = 8;
 
 constexpr float DEG_TO_RAD = 3.14159265358979f / 180.0f;
+
+// Obstacle slots of the tile cache beyond twice MAX_OBSTACLES (every live obstacle plus as many being
+// removed).
+constexpr int SPARE_OBSTACLE_SLOTS = 64;
+// Bits of a 32-bit Detour reference that name the tile and the polygon; the other 10 are its salt.
+constexpr int REFERENCE_INDEX_BITS = 22;
+// The query extents sideways: this many agent radii and cells.
+constexpr float EXTENT_RADII = 2.0f;
+constexpr float EXTENT_CELLS = 2.0f;
 
 // Nearest polygon point by true distance (Detour's own search prefers polygons right under the point),
 // inside the search box: Detour also hands over polygons of a tile the box only touches once clamped.
@@ -77,6 +87,40 @@ private:
     float m_bestSqr;
     dtPolyRef m_ref = 0;
     float m_nearest[3] = {0, 0, 0};
+};
+
+// The triangulation's weld grid: steps per metre. Beyond WELD_MAX_STEPS a float is far coarser than a step,
+// and a coordinate is its own key, placed past every grid key of its sign.
+constexpr float WELD_STEPS_PER_METRE = 1000.0f;
+constexpr float WELD_MAX_STEPS = 1e15f;
+constexpr std::int64_t WELD_FAR_KEYS = std::int64_t{1} << 62;
+
+std::int64_t WeldStep(float coordinate)
+{
+    const float steps = coordinate * WELD_STEPS_PER_METRE;
+    if (std::fabs(steps) < WELD_MAX_STEPS) return std::llround(steps);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &coordinate, sizeof(bits));
+    const std::int64_t key = WELD_FAR_KEYS + static_cast<std::int64_t>(bits & 0x7fffffffu);
+    return coordinate < 0.0f ? -key : key;
+}
+
+struct WeldKey
+{
+    std::int64_t x, y, z;
+    bool operator==(const WeldKey&) const = default;
+};
+
+// Mixed in unsigned arithmetic: any key hashes without overflow.
+struct WeldKeyHash
+{
+    std::size_t operator()(const WeldKey& k) const
+    {
+        const std::uint64_t h = static_cast<std::uint64_t>(k.x) * 73856093u ^
+                                static_cast<std::uint64_t>(k.y) * 19349663u ^
+                                static_cast<std::uint64_t>(k.z) * 83492791u;
+        return static_cast<std::size_t>(h);
+    }
 };
 
 bool IsFinite(const Vector3& v)
@@ -147,15 +191,22 @@ NavMesh::Impl::~Impl()
     dtFreeNavMesh(navMesh);
 }
 
+void NavMesh::Impl::TileGridOf(float& tilesAlongX, float& tilesAlongZ) const
+{
+    const float tileWorld = tileWorldSize();
+    tilesAlongX = std::max(1.0f, std::ceil((boundsMax[0] - boundsMin[0]) / tileWorld));
+    tilesAlongZ = std::max(1.0f, std::ceil((boundsMax[2] - boundsMin[2]) / tileWorld));
+}
+
 void NavMesh::Impl::Init(int layerCount)
 {
     layerCount = std::max(layerCount, 1);
+    if (layerCount > MAX_TILES)
+        throw NavMeshException(
+            fmt::format("navigation mesh: {} tile layers, more than {}", layerCount, MAX_TILES));
     int tileBits = 0;
     while ((1 << tileBits) < layerCount)
         ++tileBits;
-    if (tileBits > 14)
-        throw NavMeshException(
-            fmt::format("navigation mesh: {} tile layers, more than {}", layerCount, 1 << 14));
 
     dtTileCacheParams cacheParams{};
     std::copy(boundsMin.begin(), boundsMin.end(), cacheParams.orig);
@@ -168,8 +219,7 @@ void NavMesh::Impl::Init(int layerCount)
     cacheParams.walkableClimb = settings.stepHeight;
     cacheParams.maxSimplificationError = MAX_SIMPLIFICATION_ERROR;
     cacheParams.maxTiles = 1 << tileBits;
-    // Room for every live obstacle plus as many still being removed.
-    cacheParams.maxObstacles = MAX_OBSTACLES * 2 + 64;
+    cacheParams.maxObstacles = MAX_OBSTACLES * 2 + SPARE_OBSTACLE_SLOTS;
 
     tileCache = dtAllocTileCache();
     if (tileCache == nullptr ||
@@ -178,10 +228,10 @@ void NavMesh::Impl::Init(int layerCount)
 
     dtNavMeshParams meshParams{};
     std::copy(boundsMin.begin(), boundsMin.end(), meshParams.orig);
-    meshParams.tileWidth = static_cast<float>(settings.tileSize) * settings.cellSize;
+    meshParams.tileWidth = tileWorldSize();
     meshParams.tileHeight = meshParams.tileWidth;
     meshParams.maxTiles = 1 << tileBits;
-    meshParams.maxPolys = 1 << (22 - tileBits);
+    meshParams.maxPolys = 1 << (REFERENCE_INDEX_BITS - tileBits);
     navMesh = dtAllocNavMesh();
     if (navMesh == nullptr || dtStatusFailed(navMesh->init(&meshParams)))
         throw NavMeshException("navigation mesh: the Detour mesh could not be set up");
@@ -215,11 +265,12 @@ void NavMesh::Impl::AddLayersAndBuild(std::vector<TileLayer>& layers, const std:
         throw;
     }
     layers.clear();
+    ForgetSurfaceLayers();
 }
 
 Vector3 NavMesh::Impl::extents() const
 {
-    const float side = 2.0f * settings.agentRadius + 2.0f * settings.cellSize;
+    const float side = EXTENT_RADII * settings.agentRadius + EXTENT_CELLS * settings.cellSize;
     return {side, settings.agentHeight, side};
 }
 
@@ -234,7 +285,7 @@ bool NavMesh::Impl::FindNearest(const float* center, const float* halfExtents, f
 {
     ref = 0;
     // Clip the search box to the tile grid: a huge radius then costs no more than the whole mesh.
-    const float tileWorld = static_cast<float>(settings.tileSize) * settings.cellSize;
+    const float tileWorld = tileWorldSize();
     const float gridMin[3] = {boundsMin[0], boundsMin[1] - settings.cellHeight, boundsMin[2]};
     const float gridMax[3] = {boundsMin[0] + tileWorld * static_cast<float>(tilesX),
                               boundsMax[1] + settings.cellHeight,
@@ -267,20 +318,47 @@ bool NavMesh::Impl::MapPoint(const Vector3& point, const dtQueryFilter& filter, 
     return FindNearest(center, half, std::numeric_limits<float>::max(), filter, ref, nearest);
 }
 
+const NavMesh::Impl::SurfaceLayer* NavMesh::Impl::SurfaceLayerOf(dtPolyRef ref) const
+{
+    unsigned int salt = 0;
+    unsigned int tileIndex = 0;
+    unsigned int polyIndex = 0;
+    navMesh->decodePolyId(ref, salt, tileIndex, polyIndex);
+    if (tileIndex >= surfaceLayers.size()) return nullptr;
+    SurfaceLayer& known = surfaceLayers[tileIndex];
+    if (known.header != nullptr && known.salt == salt) return &known;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(navMesh->getTileAndPolyByRef(ref, &tile, &poly))) return nullptr;
+    const dtCompressedTile* layer =
+        tileCache->getTileAt(tile->header->x, tile->header->y, tile->header->layer);
+    if (layer == nullptr || layer->header == nullptr) return nullptr;
+    // The copying compressor leaves the layer's grids as they are: heights first, 0xff where empty.
+    known = {salt, layer->header, layer->compressed};
+    return &known;
+}
+
+void NavMesh::Impl::ForgetSurfaceLayers()
+{
+    surfaceLayers.assign(static_cast<std::size_t>(navMesh->getMaxTiles()), SurfaceLayer{});
+}
+
 Vector3 NavMesh::Impl::OnSurface(dtPolyRef ref, const float* v) const
 {
     Vector3 world = FromDetour(v);
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    if (dtStatusFailed(navMesh->getTileAndPolyByRef(ref, &tile, &poly))) return world;
-    const dtCompressedTile* layer =
-        tileCache->getTileAt(tile->header->x, tile->header->y, tile->header->layer);
-    if (layer == nullptr || layer->header == nullptr) return world;
-    // The copying compressor leaves the layer's grids as they are: heights first, 0xff where empty.
+    const SurfaceLayer* layer = SurfaceLayerOf(ref);
+    if (layer == nullptr) return world;
     const dtTileCacheLayerHeader& header = *layer->header;
-    const unsigned char* heights = layer->compressed;
-    const int cx = static_cast<int>(std::floor((v[0] - header.bmin[0]) / settings.cellSize));
-    const int cz = static_cast<int>(std::floor((v[2] - header.bmin[2]) / settings.cellSize));
+    const unsigned char* heights = layer->heights;
+    const float column = std::floor((v[0] - header.bmin[0]) / settings.cellSize);
+    const float row = std::floor((v[2] - header.bmin[2]) / settings.cellSize);
+    // A point beyond the layer's grid and its neighbour cells keeps the polygon's height (and is not
+    // converted to a cell index it could not hold).
+    if (!(column >= -1.0f && column <= static_cast<float>(header.width)) ||
+        !(row >= -1.0f && row <= static_cast<float>(header.height)))
+        return world;
+    const int cx = static_cast<int>(column);
+    const int cz = static_cast<int>(row);
     // The cell under the point; on the mesh's border that cell may be empty: then the neighbour whose
     // height is nearest the polygon's.
     float best = std::numeric_limits<float>::max();
@@ -391,6 +469,7 @@ bool NavMesh::Impl::SyncObstacles()
         DrainTileCache();
         ++version;
         triangulationValid = false;
+        ForgetSurfaceLayers();
     }
     return changed;
 }
@@ -416,19 +495,19 @@ std::uint32_t NavMesh::version() const
     return m_impl->version;
 }
 
-const dtNavMesh& NavMesh::detourNavMesh() const
+const dtNavMesh& NavMeshDetour::MeshOf(const NavMesh& mesh)
 {
-    return *m_impl->navMesh;
+    return *mesh.m_impl->navMesh;
 }
 
-float NavMesh::detourHeightOffset() const
+float NavMeshDetour::HeightOffsetOf(const NavMesh& mesh)
 {
-    return m_impl->heightOffset;
+    return mesh.m_impl->heightOffset;
 }
 
 bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) const
 {
-    Impl& m = *m_impl;
+    const Impl& m = *m_impl;
     path.m_corners.clear();
     path.m_status = NavMeshPathStatus::PathInvalid;
 
@@ -488,7 +567,7 @@ bool NavMesh::SamplePosition(const Vector3& point, NavMeshHit& hit, float maxDis
 
 bool NavMesh::Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit, int areaMask) const
 {
-    Impl& m = *m_impl;
+    const Impl& m = *m_impl;
     hit = NavMeshHit{};
     dtQueryFilter filter;
     Impl::MakeFilter(areaMask, filter);
@@ -542,22 +621,10 @@ const NavMeshTriangulation& NavMesh::CalculateTriangulation() const
     out.areas.clear();
 
     // Vertices on tile borders repeat in both tiles: weld them on a millimetre grid.
-    struct Key
-    {
-        long long x, y, z;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash
-    {
-        std::size_t operator()(const Key& k) const
-        {
-            return std::hash<long long>()(k.x * 73856093LL ^ k.y * 19349663LL ^ k.z * 83492791LL);
-        }
-    };
-    std::unordered_map<Key, int, KeyHash> welded;
+    std::unordered_map<WeldKey, int, WeldKeyHash> welded;
     auto vertexIndex = [&](const float* v) {
         const Vector3 p = m.FromDetour(v);
-        const Key key{std::llround(p.x * 1000.0f), std::llround(p.y * 1000.0f), std::llround(p.z * 1000.0f)};
+        const WeldKey key{WeldStep(p.x), WeldStep(p.y), WeldStep(p.z)};
         auto [it, inserted] = welded.try_emplace(key, static_cast<int>(out.vertices.size()));
         if (inserted) out.vertices.push_back(p);
         return it->second;

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-class dtNavMesh;
-
 namespace engine {
 
 // A tiled navigation mesh over Recast/Detour. Obstacles carve its tiles; their changes reach the queries
@@ -73,16 +71,12 @@ public:
     // Carves the obstacle changes made since the last update into the mesh. True when the mesh changed.
     bool Update();
 
-    // For tools and benchmarks that compare with Detour itself: the mesh sits `detourHeightOffset()`
-    // above the world surfaces in Detour's space.
-    const dtNavMesh& detourNavMesh() const;
-    float detourHeightOffset() const;
-
     // The Detour side, defined in the module's private NavMeshImpl.h.
     struct Impl;
 
 private:
     friend class NavMeshAgentCore;
+    friend struct NavMeshDetour;
 
     explicit NavMesh(std::unique_ptr<Impl> impl);
 

@@ -25,7 +25,7 @@ void NavMeshAgent::ApplySettings()
     m_core.SetAreaMask(m_areaMask);
 }
 
-void NavMeshAgent::FollowBody() const
+void NavMeshAgent::FollowBody()
 {
     if (!m_core.enabled()) return;
     const Transform* body = transform();
@@ -68,7 +68,7 @@ void NavMeshAgent::OnDeactivate()
     Behaviour::OnDeactivate();
 }
 
-bool NavMeshAgent::isOnNavMesh() const
+bool NavMeshAgent::isOnNavMesh()
 {
     FollowBody();
     return m_core.isOnNavMesh();
@@ -84,7 +84,7 @@ bool NavMeshAgent::Warp(const Vector3& position)
     return m_core.isOnNavMesh();
 }
 
-Vector3 NavMeshAgent::nextPosition() const
+Vector3 NavMeshAgent::nextPosition()
 {
     FollowBody();
     return m_core.nextPosition();
@@ -112,25 +112,25 @@ void NavMeshAgent::ResetPath()
     m_core.ResetPath();
 }
 
-bool NavMeshAgent::hasPath() const
+bool NavMeshAgent::hasPath()
 {
     FollowBody();
     return m_core.hasPath();
 }
 
-bool NavMeshAgent::pathPending() const
+bool NavMeshAgent::pathPending()
 {
     FollowBody();
     return m_core.pathPending();
 }
 
-NavMeshPathStatus NavMeshAgent::pathStatus() const
+NavMeshPathStatus NavMeshAgent::pathStatus()
 {
     FollowBody();
     return m_core.pathStatus();
 }
 
-std::span<const Vector3> NavMeshAgent::corners() const
+std::span<const Vector3> NavMeshAgent::corners()
 {
     FollowBody();
     return m_core.corners();
@@ -146,19 +146,19 @@ void NavMeshAgent::SetIsStopped(bool value)
     m_core.SetIsStopped(value);
 }
 
-Vector3 NavMeshAgent::desiredVelocity() const
+Vector3 NavMeshAgent::desiredVelocity()
 {
     FollowBody();
     return m_core.desiredVelocity();
 }
 
-Vector3 NavMeshAgent::steeringTarget() const
+Vector3 NavMeshAgent::steeringTarget()
 {
     FollowBody();
     return m_core.steeringTarget();
 }
 
-float NavMeshAgent::remainingDistance() const
+float NavMeshAgent::remainingDistance()
 {
     FollowBody();
     return m_core.remainingDistance();

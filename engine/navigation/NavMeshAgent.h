@@ -14,18 +14,19 @@ namespace engine {
 // When a scene's mesh appears or goes, agents that are off a mesh attach again.
 //
 // Paths are computed at once (SetDestination). The body's position is read when the transform moved since
-// the agent last looked, at the start of every frame and by every call below.
+// the agent last looked, at the start of every frame and by every call below that reports the path or the
+// heading: following the body changes the agent, so those calls are not const.
 class NavMeshAgent final : public Behaviour
 {
 public:
     NavMeshAgent();
     ~NavMeshAgent() override;
 
-    bool isOnNavMesh() const;
+    bool isOnNavMesh();
     // Moves the agent (not the body) to `position` on the mesh there; clears the path. False when it is
     // disabled or the point is off every mesh.
     bool Warp(const Vector3& position);
-    Vector3 nextPosition() const;
+    Vector3 nextPosition();
     // Places the agent at `position` (following the mesh surface while attached) until the body moves.
     void SetNextPosition(const Vector3& position);
 
@@ -34,21 +35,21 @@ public:
     Vector3 destination() const;
     void ResetPath();
 
-    bool hasPath() const;
-    bool pathPending() const;
-    NavMeshPathStatus pathStatus() const;
+    bool hasPath();
+    bool pathPending();
+    NavMeshPathStatus pathStatus();
     // The path's corners from the agent's position to the end; empty without a path.
-    std::span<const Vector3> corners() const;
+    std::span<const Vector3> corners();
 
     // Kept for the body's controller; the heading below is reported whatever it says.
     bool isStopped() const;
     void SetIsStopped(bool value);
 
     // Towards the steering target at `speed`; zero without a path or within the stopping distance of the end.
-    Vector3 desiredVelocity() const;
+    Vector3 desiredVelocity();
     // The next corner; the agent's position without a path.
-    Vector3 steeringTarget() const;
-    float remainingDistance() const;
+    Vector3 steeringTarget();
+    float remainingDistance();
 
     float radius() const { return m_radius; }
     void SetRadius(float value);
@@ -71,13 +72,13 @@ private:
     friend class NavigationSystem;
 
     // Hands the body's position to the core when the transform moved since the last look.
-    void FollowBody() const;
+    void FollowBody();
     // Attaches to the mesh under `position` (enabled agents only).
     void Attach(const Vector3& position);
     void ApplySettings();
 
-    mutable NavMeshAgentCore m_core;
-    mutable std::uint32_t m_bodyVersion = 0;
+    NavMeshAgentCore m_core;
+    std::uint32_t m_bodyVersion = 0;
     bool m_registered = false;
 
     float m_radius = 0.5f;

@@ -16,10 +16,28 @@ struct NavMeshAgentCore::State
     static constexpr int MAX_CORRIDOR = 256;
     static constexpr int MAX_CORNERS = 256;
     static constexpr int MAX_VISITED = 16;
+    // Corners whose surface point is kept from one update of the corners to the next.
+    static constexpr int KNOWN_CORNERS = 16;
+    // Closer than this to the next corner, the agent has no heading.
+    static constexpr float MIN_HEADING = 1e-6f;
 
+    // The corners of the path found by the last update: Detour's point and polygon of each, and the surface
+    // point worked out for it. A corner found again keeps its surface point, so that a height is looked up
+    // once per corner rather than once per frame.
+    struct KnownCorners
+    {
+        std::array<float, KNOWN_CORNERS * 3> points{};
+        std::array<dtPolyRef, KNOWN_CORNERS> polys{};
+        std::array<Vector3, KNOWN_CORNERS> surface{};
+        int count = 0;
+    };
+
+    // The mesh is not owned: `meshPointer` is used only while `mesh` has not expired (one thread at a time).
     std::weak_ptr<NavMesh> mesh;
+    NavMesh* meshPointer = nullptr;
     std::uint32_t meshVersion = 0;
     dtPathCorridor corridor;
+    dtQueryFilter filter; // of areaMask
 
     bool enabled = true;
     bool onMesh = false;
@@ -43,14 +61,21 @@ struct NavMeshAgentCore::State
     std::array<unsigned char, MAX_CORNERS> cornerFlags{};
     std::array<dtPolyRef, MAX_CORNERS> cornerPolys{};
     std::array<dtPolyRef, MAX_VISITED> visited{};
+    std::array<KnownCorners, 2> known;
+    int lastKnown = 0; // the entry of `known` the last update filled
 
     State()
     {
         corridor.init(MAX_CORRIDOR);
         corners.reserve(MAX_CORNERS + 1);
+        NavMesh::Impl::MakeFilter(areaMask, filter);
     }
 
-    void Filter(dtQueryFilter& filter) const { NavMesh::Impl::MakeFilter(areaMask, filter); }
+    void SetAreaMask(int mask)
+    {
+        areaMask = mask;
+        NavMesh::Impl::MakeFilter(areaMask, filter);
+    }
 
     void ClearPath()
     {
@@ -58,6 +83,7 @@ struct NavMeshAgentCore::State
         status = NavMeshPathStatus::PathInvalid;
         corners.clear();
         remaining = 0.0f;
+        known[static_cast<std::size_t>(lastKnown)].count = 0;
     }
 
     void Detach()
@@ -67,24 +93,31 @@ struct NavMeshAgentCore::State
         ref = 0;
     }
 
+    void UseMesh(const std::shared_ptr<NavMesh>& navMesh)
+    {
+        mesh = navMesh;
+        meshPointer = navMesh.get();
+    }
+
     // The mesh, once the agent has caught up with its changes: attached again where it stood and its path
     // planned again. Null (and the agent off the mesh) when the mesh is gone.
-    std::shared_ptr<NavMesh> Sync()
+    NavMesh* Sync()
     {
-        std::shared_ptr<NavMesh> current = mesh.lock();
-        if (!current) {
+        if (meshPointer == nullptr || mesh.expired()) {
+            meshPointer = nullptr;
             Detach();
             return nullptr;
         }
-        if (current->version() != meshVersion) {
-            meshVersion = current->version();
+        NavMesh& current = *meshPointer;
+        if (current.version() != meshVersion) {
+            meshVersion = current.version();
             if (onMesh) {
                 const bool replan = hasPath;
-                Attach(*current, position);
-                if (replan && onMesh) Plan(*current, destination);
+                Attach(current, position);
+                if (replan && onMesh) Plan(current, destination);
             }
         }
-        return current;
+        return &current;
     }
 
     void Attach(NavMesh& navMesh, const Vector3& at)
@@ -95,8 +128,6 @@ struct NavMeshAgentCore::State
         ref = 0;
         if (!enabled) return;
         const NavMesh::Impl& m = *navMesh.m_impl;
-        dtQueryFilter filter;
-        Filter(filter);
         float mapped[3];
         if (m.MapPoint(at, filter, ref, mapped)) {
             onMesh = true;
@@ -107,8 +138,6 @@ struct NavMeshAgentCore::State
     bool Plan(NavMesh& navMesh, const Vector3& target)
     {
         NavMesh::Impl& m = *navMesh.m_impl;
-        dtQueryFilter filter;
-        Filter(filter);
         dtPolyRef endRef = 0;
         float endPos[3];
         if (!m.MapPoint(target, filter, endRef, endPos)) return false;
@@ -141,27 +170,51 @@ struct NavMeshAgentCore::State
         corners.clear();
         remaining = 0.0f;
         if (!hasPath) return;
-        NavMesh::Impl& m = *navMesh.m_impl;
-        dtQueryFilter filter;
-        Filter(filter);
+        const NavMesh::Impl& m = *navMesh.m_impl;
         const int count = corridor.findCorners(cornerPoints.data(), cornerFlags.data(), cornerPolys.data(),
                                                MAX_CORNERS, m.query, &filter);
+        const KnownCorners& before = known[static_cast<std::size_t>(lastKnown)];
+        lastKnown = 1 - lastKnown;
+        KnownCorners& now = known[static_cast<std::size_t>(lastKnown)];
+        now.count = 0;
         corners.push_back(position);
+        int next = 0; // corners keep their order along the path: the next one is sought after the last found
         for (int i = 0; i < count; ++i) {
             const std::size_t at = static_cast<std::size_t>(i);
+            const float* point = &cornerPoints[at * 3];
             // The end point's entry names no polygon: it lies on the corridor's last one.
             const dtPolyRef cornerRef = cornerPolys[at] != 0 ? cornerPolys[at] : corridor.getLastPoly();
-            const Vector3 corner = m.OnSurface(cornerRef, &cornerPoints[at * 3]);
+            int found = next;
+            while (found < before.count && !SameCorner(before, found, point, cornerRef))
+                ++found;
+            Vector3 corner;
+            if (found < before.count) {
+                corner = before.surface[static_cast<std::size_t>(found)];
+                next = found + 1;
+            } else {
+                corner = m.OnSurface(cornerRef, point);
+            }
+            if (now.count < KNOWN_CORNERS) {
+                const std::size_t k = static_cast<std::size_t>(now.count++);
+                dtVcopy(&now.points[k * 3], point);
+                now.polys[k] = cornerRef;
+                now.surface[k] = corner;
+            }
             remaining += (corner - corners.back()).magnitude();
             corners.push_back(corner);
         }
     }
 
+    static bool SameCorner(const KnownCorners& set, int index, const float* point, dtPolyRef ref)
+    {
+        const std::size_t at = static_cast<std::size_t>(index);
+        const float* p = &set.points[at * 3];
+        return set.polys[at] == ref && p[0] == point[0] && p[1] == point[1] && p[2] == point[2];
+    }
+
     void Follow(NavMesh& navMesh, const Vector3& target)
     {
         NavMesh::Impl& m = *navMesh.m_impl;
-        dtQueryFilter filter;
-        Filter(filter);
         float goal[3];
         m.ToDetour(target, goal);
         if (hasPath) {
@@ -193,7 +246,7 @@ NavMeshAgentCore& NavMeshAgentCore::operator=(NavMeshAgentCore&&) noexcept = def
 void NavMeshAgentCore::SetNavMesh(const std::shared_ptr<NavMesh>& mesh)
 {
     State& s = *m_state;
-    s.mesh = mesh;
+    s.UseMesh(mesh);
     s.Detach();
     if (mesh) {
         s.meshVersion = mesh->version();
@@ -213,7 +266,7 @@ void NavMeshAgentCore::SetEnabled(bool value)
     s.enabled = value;
     s.Detach();
     if (value)
-        if (std::shared_ptr<NavMesh> mesh = s.Sync()) s.Attach(*mesh, s.position);
+        if (NavMesh* mesh = s.Sync()) s.Attach(*mesh, s.position);
 }
 
 bool NavMeshAgentCore::isOnNavMesh() const
@@ -224,7 +277,7 @@ bool NavMeshAgentCore::isOnNavMesh() const
 bool NavMeshAgentCore::Warp(const Vector3& position)
 {
     State& s = *m_state;
-    std::shared_ptr<NavMesh> mesh = s.Sync();
+    NavMesh* mesh = s.Sync();
     s.Detach();
     s.position = position;
     if (mesh) s.Attach(*mesh, position);
@@ -239,8 +292,8 @@ Vector3 NavMeshAgentCore::nextPosition() const
 void NavMeshAgentCore::SetNextPosition(const Vector3& position)
 {
     State& s = *m_state;
-    std::shared_ptr<NavMesh> mesh = s.Sync();
-    if (!mesh || !s.enabled || !s.onMesh) {
+    NavMesh* mesh = s.Sync();
+    if (mesh == nullptr || !s.enabled || !s.onMesh) {
         s.position = position;
         return;
     }
@@ -250,8 +303,8 @@ void NavMeshAgentCore::SetNextPosition(const Vector3& position)
 bool NavMeshAgentCore::SetDestination(const Vector3& target)
 {
     State& s = *m_state;
-    std::shared_ptr<NavMesh> mesh = s.Sync();
-    if (!mesh || !s.enabled || !s.onMesh) return false;
+    NavMesh* mesh = s.Sync();
+    if (mesh == nullptr || !s.enabled || !s.onMesh) return false;
     return s.Plan(*mesh, target);
 }
 
@@ -273,9 +326,8 @@ bool NavMeshAgentCore::hasPath() const
 bool NavMeshAgentCore::pathPending() const
 {
     const State& s = *m_state;
-    if (!s.hasPath) return false;
-    std::shared_ptr<NavMesh> mesh = s.mesh.lock();
-    return mesh && mesh->version() != s.meshVersion;
+    if (!s.hasPath || s.meshPointer == nullptr || s.mesh.expired()) return false;
+    return s.meshPointer->version() != s.meshVersion;
 }
 
 NavMeshPathStatus NavMeshAgentCore::pathStatus() const
@@ -299,7 +351,7 @@ Vector3 NavMeshAgentCore::desiredVelocity() const
     if (!s.hasPath || s.corners.size() < 2 || s.remaining <= s.stoppingDistance) return {};
     const Vector3 towards = s.corners[1] - s.position;
     const float length = towards.magnitude();
-    if (length < 1e-6f) return {};
+    if (length < State::MIN_HEADING) return {};
     return towards * (s.speed / length);
 }
 
@@ -358,7 +410,7 @@ int NavMeshAgentCore::areaMask() const
 }
 void NavMeshAgentCore::SetAreaMask(int value)
 {
-    m_state->areaMask = value;
+    m_state->SetAreaMask(value);
 }
 
 } // namespace engine

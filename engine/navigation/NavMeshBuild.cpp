@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshBuild.h"
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/math/Mathf.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshImpl.h"
 
@@ -27,19 +28,59 @@ bool IsValidArea(int area)
 }
 
 // Voxel counts of the agent, rounded so that the agent always fits (a small tolerance keeps 0.4 / 0.1 at 4).
-int CeilCells(float value, float cell)
+// They stay floats until the settings are known to be in range, so that no value converts out of range.
+constexpr float CELL_ROUNDING = 1e-4f;
+
+float CeilCells(float value, float cell)
 {
-    return static_cast<int>(std::ceil(value / cell - 1e-4f));
+    return std::ceil(value / cell - CELL_ROUNDING);
 }
-int FloorCells(float value, float cell)
+float FloorCells(float value, float cell)
 {
-    return static_cast<int>(std::floor(value / cell + 1e-4f));
+    return std::floor(value / cell + CELL_ROUNDING);
 }
 
-void RequireSetting(bool ok, const char* field, const std::string& rule, float value)
+// Recast's longest polygon edge, in metres.
+constexpr float MAX_EDGE_LENGTH = 12.0f;
+// Regions smaller than this (in cells) are dropped; regions up to the second are merged into neighbours.
+constexpr int MIN_REGION_CELLS = 8 * 8;
+constexpr int MERGE_REGION_CELLS = 20 * 20;
+// Cells of border Recast builds around a tile beyond the agent's radius.
+constexpr int TILE_BORDER_CELLS = 3;
+
+template <class T> void RequireSetting(bool ok, const char* field, const std::string& rule, T value)
 {
     if (!ok)
         throw NavMeshException(fmt::format("navigation build settings: {} {} (got {})", field, rule, value));
+}
+
+// A voxel size: finite, above 0 and within the range Recast's integer grids can hold.
+void RequireCell(float value, const char* field)
+{
+    using S = NavMeshBuildSettings;
+    RequireSetting(std::isfinite(value), field, "must be a finite number", value);
+    RequireSetting(value > 0.0f, field, "must be above 0", value);
+    RequireSetting(value >= S::MIN_CELL, field, fmt::format("must be at least {}", S::MIN_CELL), value);
+    RequireSetting(value <= S::MAX_CELL, field, fmt::format("must be at most {}", S::MAX_CELL), value);
+}
+
+// Recast turns a marked box into voxel indices before it clamps them to the tile: a huge box would convert
+// out of range. Clipped to a margin of two voxels around the tile (and to the span heights a tile can hold)
+// it marks exactly the same voxels.
+constexpr float MARK_MARGIN_CELLS = 2.0f;
+constexpr float MAX_SPAN_CELLS = 65535.0f;
+
+void ClipMarkedBox(float* bmin, float* bmax, const float* tileMin, const float* tileMax, float cs, float ch)
+{
+    const float lo[3] = {tileMin[0] - MARK_MARGIN_CELLS * cs, tileMin[1] - MARK_MARGIN_CELLS * ch,
+                         tileMin[2] - MARK_MARGIN_CELLS * cs};
+    const float hi[3] = {tileMax[0] + MARK_MARGIN_CELLS * cs,
+                         tileMin[1] + (MAX_SPAN_CELLS + MARK_MARGIN_CELLS) * ch,
+                         tileMax[2] + MARK_MARGIN_CELLS * cs};
+    for (int i = 0; i < 3; ++i) {
+        bmin[i] = std::clamp(bmin[i], lo[i], hi[i]);
+        bmax[i] = std::clamp(bmax[i], lo[i], hi[i]);
+    }
 }
 
 // Recast's build context, keeping the last error it reports.
@@ -142,6 +183,7 @@ struct TileBuilder
             mesh.ToDetour(hi, bmax);
             if (bmin[0] > tileMax[0] || bmax[0] < tileMin[0] || bmin[2] > tileMax[2] || bmax[2] < tileMin[2])
                 continue;
+            ClipMarkedBox(bmin, bmax, tileMin, tileMax, config.cs, config.ch);
             const unsigned char id = box.area == NavMeshArea::NotWalkable
                                          ? static_cast<unsigned char>(RC_NULL_AREA)
                                          : static_cast<unsigned char>(box.area + 1);
@@ -208,18 +250,19 @@ void NavMeshBuildSettings::Validate() const
                    "must be from 0 to below 90 degrees", maxSlope);
     RequireSetting(std::isfinite(stepHeight) && stepHeight >= 0.0f, "stepHeight", "must be 0 or more",
                    stepHeight);
-    RequireSetting(std::isfinite(cellSize) && cellSize > 0.0f, "cellSize", "must be above 0", cellSize);
-    RequireSetting(std::isfinite(cellHeight) && cellHeight > 0.0f, "cellHeight", "must be above 0",
-                   cellHeight);
-    RequireSetting(tileSize >= 16 && tileSize <= 255, "tileSize", "must be from 16 to 255 voxels",
-                   static_cast<float>(tileSize));
-    RequireSetting(CeilCells(agentHeight, cellHeight) >= 3, "agentHeight", "must be at least 3 cell heights",
-                   agentHeight);
-    RequireSetting(CeilCells(agentHeight, cellHeight) <= 255, "agentHeight",
-                   "must be at most 255 cell heights", agentHeight);
-    RequireSetting(FloorCells(stepHeight, cellHeight) <= 255, "stepHeight",
-                   "must be at most 255 cell heights", stepHeight);
-    RequireSetting(CeilCells(agentRadius, cellSize) <= tileSize / 2, "agentRadius",
+    RequireCell(cellSize, "cellSize");
+    RequireCell(cellHeight, "cellHeight");
+    RequireSetting(tileSize >= MIN_TILE_SIZE && tileSize <= MAX_TILE_SIZE, "tileSize",
+                   fmt::format("must be from {} to {} voxels", MIN_TILE_SIZE, MAX_TILE_SIZE), tileSize);
+    // The comparisons are made on the float counts: a count beyond the limits is never converted.
+    const float heightCells = CeilCells(agentHeight, cellHeight);
+    RequireSetting(heightCells >= static_cast<float>(MIN_AGENT_HEIGHT_CELLS), "agentHeight",
+                   fmt::format("must be at least {} cell heights", MIN_AGENT_HEIGHT_CELLS), agentHeight);
+    RequireSetting(heightCells <= static_cast<float>(MAX_HEIGHT_CELLS), "agentHeight",
+                   fmt::format("must be at most {} cell heights", MAX_HEIGHT_CELLS), agentHeight);
+    RequireSetting(FloorCells(stepHeight, cellHeight) <= static_cast<float>(MAX_HEIGHT_CELLS), "stepHeight",
+                   fmt::format("must be at most {} cell heights", MAX_HEIGHT_CELLS), stepHeight);
+    RequireSetting(CeilCells(agentRadius, cellSize) <= static_cast<float>(tileSize / 2), "agentRadius",
                    "must be at most half a tile", agentRadius);
 }
 
@@ -331,15 +374,18 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshBuildSettings& settings, co
     std::copy(bmin, bmin + 3, impl->boundsMin.begin());
     std::copy(bmax, bmax + 3, impl->boundsMax.begin());
 
-    const float tileWorld = static_cast<float>(settings.tileSize) * cs;
-    impl->tilesX = std::max(1, static_cast<int>(std::ceil((bmax[0] - bmin[0]) / tileWorld)));
-    impl->tilesZ = std::max(1, static_cast<int>(std::ceil((bmax[2] - bmin[2]) / tileWorld)));
-    if (static_cast<long long>(impl->tilesX) * impl->tilesZ > (1 << 14))
+    // Counted as floats: a span too wide for the grid is refused before any conversion.
+    float tilesX = 0.0f;
+    float tilesZ = 0.0f;
+    impl->TileGridOf(tilesX, tilesZ);
+    if (!(tilesX * tilesZ <= static_cast<float>(Impl::MAX_TILES)))
         throw NavMeshException(fmt::format("navigation build: the geometry spans {} x {} tiles, more than {} "
                                            "(use larger tiles or cells)",
-                                           impl->tilesX, impl->tilesZ, 1 << 14));
+                                           tilesX, tilesZ, Impl::MAX_TILES));
+    impl->tilesX = static_cast<int>(tilesX);
+    impl->tilesZ = static_cast<int>(tilesZ);
 
-    const float walkableCos = std::cos(settings.maxSlope * 3.14159265358979f / 180.0f);
+    const float walkableCos = std::cos(settings.maxSlope * Mathf::PI / 180.0f);
     const std::size_t triangles = input.indices.size() / 3;
     builder.areaIds.resize(triangles);
     builder.triangleBounds.resize(triangles);
@@ -363,16 +409,17 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshBuildSettings& settings, co
     config.cs = cs;
     config.ch = ch;
     config.walkableSlopeAngle = settings.maxSlope;
-    config.walkableHeight = CeilCells(settings.agentHeight, ch);
-    config.walkableClimb = FloorCells(settings.stepHeight, ch);
-    config.walkableRadius = CeilCells(settings.agentRadius, cs);
-    config.maxEdgeLen = static_cast<int>(12.0f / cs);
+    // Validate() keeps every count below in range.
+    config.walkableHeight = static_cast<int>(CeilCells(settings.agentHeight, ch));
+    config.walkableClimb = static_cast<int>(FloorCells(settings.stepHeight, ch));
+    config.walkableRadius = static_cast<int>(CeilCells(settings.agentRadius, cs));
+    config.maxEdgeLen = static_cast<int>(MAX_EDGE_LENGTH / cs);
     config.maxSimplificationError = Impl::MAX_SIMPLIFICATION_ERROR;
-    config.minRegionArea = 8 * 8;
-    config.mergeRegionArea = 20 * 20;
+    config.minRegionArea = MIN_REGION_CELLS;
+    config.mergeRegionArea = MERGE_REGION_CELLS;
     config.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     config.tileSize = settings.tileSize;
-    config.borderSize = config.walkableRadius + 3;
+    config.borderSize = config.walkableRadius + TILE_BORDER_CELLS;
     config.width = config.tileSize + config.borderSize * 2;
     config.height = config.tileSize + config.borderSize * 2;
 

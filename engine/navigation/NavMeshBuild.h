@@ -11,6 +11,17 @@ class FieldVisitor;
 // How a navigation mesh is built: the agent it is built for and the voxel grid.
 struct NavMeshBuildSettings
 {
+    // Voxel sizes (cellSize, cellHeight), in metres.
+    static constexpr float MIN_CELL = 0.01f;
+    static constexpr float MAX_CELL = 100.0f;
+    // Voxels along a tile's side.
+    static constexpr int MIN_TILE_SIZE = 16;
+    static constexpr int MAX_TILE_SIZE = 255;
+    // The agent in voxels: its height from 3 to 255 cell heights, its step up to 255, its radius up to half
+    // a tile.
+    static constexpr int MIN_AGENT_HEIGHT_CELLS = 3;
+    static constexpr int MAX_HEIGHT_CELLS = 255;
+
     float agentRadius = 0.5f; // walls are kept this far away
     float agentHeight = 2.0f; // headroom needed
     float maxSlope = 45.0f;   // degrees; steeper triangles are not walkable
@@ -20,7 +31,9 @@ struct NavMeshBuildSettings
     int tileSize = 64;        // voxels along a tile's side (obstacles rebuild whole tiles)
 
     void VisitFields(FieldVisitor& visitor);
-    // Throws NavMeshException naming the first field out of range.
+    // Throws NavMeshException naming the first field out of range and its value ("navigation build
+    // settings: cellSize must be at least 0.01 (got 1e-30)"). Every value that passes converts to voxel
+    // counts within the ranges above.
     void Validate() const;
 };
 

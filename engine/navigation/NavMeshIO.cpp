@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -26,6 +27,19 @@ constexpr char MAGIC[8] = {'V', 'X', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr std::uint32_t FORMAT_VERSION = 1;
 constexpr std::size_t CHECKSUM_OFFSET = sizeof(MAGIC) + sizeof(std::uint32_t);
 constexpr std::size_t BODY_OFFSET = CHECKSUM_OFFSET + sizeof(std::uint64_t);
+// A layer: the tile cache's header, then three grids of one byte per voxel (heights, areas, links).
+constexpr std::uint32_t LAYER_HEADER_SIZE = (sizeof(dtTileCacheLayerHeader) + 3u) & ~3u; // 4-byte aligned
+constexpr std::uint32_t LAYER_GRIDS = 3;
+// A voxel's links: the low four bits to its -x, +z, +x and -z neighbours, the high four portals that way.
+constexpr int DIRECTIONS = 4;
+constexpr int DIRECTION_X[DIRECTIONS] = {-1, 0, 1, 0};
+constexpr int DIRECTION_Z[DIRECTIONS] = {0, 1, 0, -1};
+constexpr unsigned NEIGHBOUR_BITS = 0x0fu;
+constexpr unsigned PORTAL_SHIFT = 4;
+constexpr std::uint8_t NO_AREA = 0; // the tile cache's id of a voxel without surface
+// How far a layer's corner may lie from where its tile puts it: in voxels, plus float steps of its size.
+constexpr float CORNER_TOLERANCE_CELLS = 0.5f;
+constexpr float CORNER_TOLERANCE_STEPS = 8.0f;
 
 std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t size)
 {
@@ -85,6 +99,158 @@ private:
     std::span<const std::uint8_t> m_bytes;
     const std::string& m_source;
     std::size_t m_position = 0;
+};
+
+// The bounds finite and ordered, and the tile grid the one that covers them (as a build makes it).
+void CheckGrid(const Reader& reader, const NavMesh::Impl& mesh)
+{
+    static constexpr char AXES[] = "xyz";
+    for (std::size_t i = 0; i < 3; ++i) {
+        const float lo = mesh.boundsMin[i];
+        const float hi = mesh.boundsMax[i];
+        if (!std::isfinite(lo) || !std::isfinite(hi) || lo > hi)
+            reader.Fail(fmt::format("has bad bounds along {} ({} to {})", AXES[i], lo, hi));
+    }
+    float tilesX = 0.0f;
+    float tilesZ = 0.0f;
+    mesh.TileGridOf(tilesX, tilesZ);
+    if (!(tilesX * tilesZ <= static_cast<float>(NavMesh::Impl::MAX_TILES)) ||
+        static_cast<float>(mesh.tilesX) != tilesX || static_cast<float>(mesh.tilesZ) != tilesZ)
+        reader.Fail(fmt::format("has a bad tile grid of {} x {} (its bounds take {} x {} tiles)", mesh.tilesX,
+                                mesh.tilesZ, tilesX, tilesZ));
+}
+
+// The checks one voxel layer passes before the tile cache sees it: Detour trusts every field of a layer
+// (a NaN corner, a neighbour link off the grid) and crashes or corrupts memory on a bad one.
+class LayerCheck
+{
+public:
+    LayerCheck(const Reader& reader, const NavMesh::Impl& mesh, std::uint32_t index)
+        : m_reader(reader), m_mesh(mesh), m_index(index)
+    {
+    }
+
+    void Size(std::uint32_t size) const
+    {
+        if (size < LAYER_HEADER_SIZE) Fail(fmt::format("is {} bytes, too short for its header", size));
+    }
+
+    // The header of a tile of the grid, placed where that tile lies.
+    void Header(const dtTileCacheLayerHeader& header, std::uint32_t size) const
+    {
+        const NavMeshBuildSettings& s = m_mesh.settings;
+        if (header.magic != DT_TILECACHE_MAGIC || header.version != DT_TILECACHE_VERSION)
+            Fail("does not start with a tile layer header");
+        if (header.tx < 0 || header.tx >= m_mesh.tilesX || header.ty < 0 || header.ty >= m_mesh.tilesZ)
+            Fail(fmt::format("names tile ({}, {}) outside the {} x {} grid", header.tx, header.ty,
+                             m_mesh.tilesX, m_mesh.tilesZ));
+        if (header.tlayer < 0 || header.tlayer >= NavMesh::Impl::MAX_LAYERS_PER_TILE)
+            Fail(fmt::format("has layer index {}, not from 0 to {}", header.tlayer,
+                             NavMesh::Impl::MAX_LAYERS_PER_TILE - 1));
+        if (header.width != s.tileSize || header.height != s.tileSize)
+            Fail(fmt::format("is {} x {} voxels, not the tile size {}", header.width, header.height,
+                             s.tileSize));
+        if (header.minx > header.maxx || header.maxx >= header.width || header.miny > header.maxy ||
+            header.maxy >= header.height)
+            Fail(fmt::format("has a bad used area x {} to {}, z {} to {}", header.minx, header.maxx,
+                             header.miny, header.maxy));
+        if (header.hmin > header.hmax)
+            Fail(fmt::format("has heights from {} down to {}", header.hmin, header.hmax));
+        if (size != LAYER_HEADER_SIZE + GridBytes(header))
+            Fail(fmt::format("is {} bytes, {} x {} voxels need {}", size, header.width, header.height,
+                             LAYER_HEADER_SIZE + GridBytes(header)));
+
+        const float tileWorld = m_mesh.tileWorldSize();
+        const float x = m_mesh.boundsMin[0] + static_cast<float>(header.tx) * tileWorld;
+        const float z = m_mesh.boundsMin[2] + static_cast<float>(header.ty) * tileWorld;
+        const float base = m_mesh.boundsMin[1];
+        Corner("bmin[0]", header.bmin[0], x, s.cellSize);
+        Corner("bmin[1]", header.bmin[1], base + static_cast<float>(header.hmin) * s.cellHeight,
+               s.cellHeight);
+        Corner("bmin[2]", header.bmin[2], z, s.cellSize);
+        Corner("bmax[0]", header.bmax[0], x + tileWorld, s.cellSize);
+        Corner("bmax[1]", header.bmax[1], base + static_cast<float>(header.hmax) * s.cellHeight,
+               s.cellHeight);
+        Corner("bmax[2]", header.bmax[2], z + tileWorld, s.cellSize);
+    }
+
+    // One layer per tile and layer index: the tile cache keeps them by that key.
+    void Unique(const dtTileCacheLayerHeader& header, std::vector<bool>& taken) const
+    {
+        const std::size_t key =
+            (static_cast<std::size_t>(header.ty) * static_cast<std::size_t>(m_mesh.tilesX) +
+             static_cast<std::size_t>(header.tx)) *
+                NavMesh::Impl::MAX_LAYERS_PER_TILE +
+            static_cast<std::size_t>(header.tlayer);
+        if (taken[key])
+            Fail(fmt::format("repeats layer {} of tile ({}, {})", header.tlayer, header.tx, header.ty));
+        taken[key] = true;
+    }
+
+    // The grids (heights, areas, neighbour links) as a build makes them: every area one of ours; a voxel
+    // without area links nothing; a voxel links a neighbour of the grid that has an area and links it back,
+    // or marks a portal towards it (a way into another layer or tile), never both. The tile cache walks
+    // the links without looking, and mis-links crash it.
+    void Grids(const dtTileCacheLayerHeader& header, const std::uint8_t* grids) const
+    {
+        const int width = header.width;
+        const int height = header.height;
+        const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        const std::uint8_t* areas = grids + cells;
+        const std::uint8_t* links = grids + 2 * cells;
+        for (int z = 0; z < height; ++z)
+            for (int x = 0; x < width; ++x) {
+                const std::size_t cell = static_cast<std::size_t>(x + z * width);
+                if (areas[cell] > NavMeshArea::MAX_AREAS)
+                    Fail(fmt::format("has area id {} at voxel ({}, {}), above {}", areas[cell], x, z,
+                                     NavMeshArea::MAX_AREAS));
+                if (areas[cell] == NO_AREA) {
+                    if (links[cell] != 0) Fail(fmt::format("links voxel ({}, {}), which has no area", x, z));
+                    continue;
+                }
+                const unsigned neighbours = links[cell] & NEIGHBOUR_BITS;
+                const unsigned portals = links[cell] >> PORTAL_SHIFT;
+                if ((neighbours & portals) != 0)
+                    Fail(fmt::format("both links and opens a portal from voxel ({}, {}) the same way", x, z));
+                for (int dir = 0; dir < DIRECTIONS; ++dir) {
+                    if ((neighbours & (1u << dir)) == 0) continue;
+                    const int nx = x + DIRECTION_X[dir];
+                    const int nz = z + DIRECTION_Z[dir];
+                    if (nx < 0 || nz < 0 || nx >= width || nz >= height)
+                        Fail(fmt::format("links voxel ({}, {}) to a neighbour off its grid", x, z));
+                    const std::size_t other = static_cast<std::size_t>(nx + nz * width);
+                    const unsigned back = 1u << ((dir + DIRECTIONS / 2) % DIRECTIONS);
+                    if (areas[other] == NO_AREA || (links[other] & back) == 0)
+                        Fail(fmt::format("links voxel ({}, {}) to ({}, {}), which does not link it back", x,
+                                         z, nx, nz));
+                }
+            }
+    }
+
+private:
+    static std::uint32_t GridBytes(const dtTileCacheLayerHeader& header)
+    {
+        return static_cast<std::uint32_t>(header.width) * header.height * LAYER_GRIDS;
+    }
+
+    // A corner of the layer's box where its tile puts it: within half a voxel, and a few float steps at
+    // large coordinates.
+    void Corner(const char* field, float value, float expected, float cell) const
+    {
+        const float tolerance =
+            CORNER_TOLERANCE_CELLS * cell + CORNER_TOLERANCE_STEPS * FLT_EPSILON * std::fabs(expected);
+        if (!std::isfinite(value) || !(std::fabs(value - expected) <= tolerance))
+            Fail(fmt::format("has {} at {}, its tile puts it at {}", field, value, expected));
+    }
+
+    [[noreturn]] void Fail(const std::string& what) const
+    {
+        m_reader.Fail(fmt::format("has a bad layer {}: it {}", m_index, what));
+    }
+
+    const Reader& m_reader;
+    const NavMesh::Impl& m_mesh;
+    std::uint32_t m_index;
 };
 
 } // namespace
@@ -154,16 +320,9 @@ std::unique_ptr<NavMesh> NavMesh::FromBytes(std::span<const std::uint8_t> bytes,
         value = reader.Get<float>("bounds");
     for (float& value : impl->boundsMax)
         value = reader.Get<float>("bounds");
-    for (int i = 0; i < 3; ++i)
-        if (!std::isfinite(impl->boundsMin[static_cast<std::size_t>(i)]) ||
-            !std::isfinite(impl->boundsMax[static_cast<std::size_t>(i)]) ||
-            impl->boundsMin[static_cast<std::size_t>(i)] > impl->boundsMax[static_cast<std::size_t>(i)])
-            reader.Fail("has bad bounds");
     impl->tilesX = reader.Get<std::int32_t>("tile grid");
     impl->tilesZ = reader.Get<std::int32_t>("tile grid");
-    if (impl->tilesX < 1 || impl->tilesZ < 1 ||
-        static_cast<long long>(impl->tilesX) * impl->tilesZ > (1 << 14))
-        reader.Fail(fmt::format("has a bad tile grid of {} x {}", impl->tilesX, impl->tilesZ));
+    CheckGrid(reader, *impl);
 
     const auto layerCount = reader.Get<std::uint32_t>("layer count");
     if (static_cast<long long>(layerCount) >
@@ -171,25 +330,21 @@ std::unique_ptr<NavMesh> NavMesh::FromBytes(std::span<const std::uint8_t> bytes,
         reader.Fail(
             fmt::format("claims {} layers for {} x {} tiles", layerCount, impl->tilesX, impl->tilesZ));
 
-    const int headerSize = dtAlign4(sizeof(dtTileCacheLayerHeader));
+    // Every layer is read and checked before the tile cache sees any of them.
     std::vector<Impl::TileLayer> layers;
+    std::vector<bool> taken(static_cast<std::size_t>(impl->tilesX) * static_cast<std::size_t>(impl->tilesZ) *
+                            Impl::MAX_LAYERS_PER_TILE);
     try {
         for (std::uint32_t i = 0; i < layerCount; ++i) {
             const auto size = reader.Get<std::uint32_t>("layer size");
             const std::uint8_t* data = reader.Take(size, "layer data");
+            const LayerCheck check{reader, *impl, i};
+            check.Size(size);
             dtTileCacheLayerHeader header;
-            if (size < static_cast<std::uint32_t>(headerSize))
-                reader.Fail(fmt::format("has a layer {} too short for its header", i));
             std::memcpy(&header, data, sizeof(header));
-            const bool headerOk =
-                header.magic == DT_TILECACHE_MAGIC && header.version == DT_TILECACHE_VERSION &&
-                header.tx >= 0 && header.tx < impl->tilesX && header.ty >= 0 && header.ty < impl->tilesZ &&
-                header.tlayer >= 0 && header.tlayer < Impl::MAX_LAYERS_PER_TILE &&
-                header.width == settings.tileSize && header.height == settings.tileSize &&
-                header.minx <= header.maxx && header.maxx < header.width && header.miny <= header.maxy &&
-                header.maxy < header.height && header.hmin <= header.hmax &&
-                size == static_cast<std::uint32_t>(headerSize + header.width * header.height * 3);
-            if (!headerOk) reader.Fail(fmt::format("has a bad layer {}", i));
+            check.Header(header, size);
+            check.Unique(header, taken);
+            check.Grids(header, data + LAYER_HEADER_SIZE);
             Impl::TileLayer layer;
             layer.size = static_cast<int>(size);
             layer.data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));

@@ -21,6 +21,8 @@ struct NavMesh::Impl
     static constexpr int MAX_PATH_POLYS = 1024;
     static constexpr int MAX_QUERY_NODES = 4096;
     static constexpr int MAX_LAYERS_PER_TILE = 32;
+    // Tiles of the grid, and tile layers of a mesh: Detour's 32-bit references keep 22 bits for both.
+    static constexpr int MAX_TILES = 1 << 14;
     static constexpr float MAX_SIMPLIFICATION_ERROR = 1.3f;
 
     // Tiles are kept uncompressed: the "compressor" copies.
@@ -76,6 +78,16 @@ struct NavMesh::Impl
     int carvingObstacles = 0; // live obstacles with carving on
     std::uint32_t version = 0;
 
+    // The voxel layer under each Detour tile (by tile index), found on first use and forgotten whenever the
+    // mesh changes: rebuilding a tile for an obstacle may put another tile in its slot.
+    struct SurfaceLayer
+    {
+        unsigned int salt = 0;
+        const dtTileCacheLayerHeader* header = nullptr; // null: not looked up yet
+        const unsigned char* heights = nullptr;
+    };
+    mutable std::vector<SurfaceLayer> surfaceLayers;
+
     mutable NavMeshTriangulation triangulation;
     mutable bool triangulationValid = false;
     mutable std::vector<dtPolyRef> pathPolys;
@@ -87,6 +99,11 @@ struct NavMesh::Impl
     ~Impl();
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
+
+    // The tiles that cover the bounds along x and z (at least one each way), given as floats so that a grid
+    // beyond MAX_TILES can be refused before any conversion; `boundsMin` and `boundsMax` must be set.
+    void TileGridOf(float& tilesAlongX, float& tilesAlongZ) const;
+    float tileWorldSize() const { return static_cast<float>(settings.tileSize) * settings.cellSize; }
 
     // Sets up the tile cache, the Detour mesh and the query for `layerCount` layers; `boundsMin`,
     // `boundsMax`, `tilesX` and `tilesZ` must be set. Throws NavMeshException.
@@ -105,6 +122,9 @@ struct NavMesh::Impl
     // FromDetour at the height of the voxel surface under `v` rather than the polygon's: a polygon spans
     // steps and slopes with flat triangles, and the tile cache builds no finer detail.
     Vector3 OnSurface(dtPolyRef ref, const float* v) const;
+    // The voxel layer the polygon was built from, or null for a reference that names no polygon.
+    const SurfaceLayer* SurfaceLayerOf(dtPolyRef ref) const;
+    void ForgetSurfaceLayers();
 
     // Nearest polygon point to `center` (Detour space) within the box of `halfExtents` and, measured as a
     // true distance, within `maxDistance`. The search box is clipped to the mesh bounds.

@@ -26,13 +26,17 @@ namespace {
 
 constexpr int RING_SEGMENTS = 12;
 constexpr int CAP_RINGS = 4; // latitudes per half, pole to equator (the pole ring closes the cap)
+// A capsule shorter than this is a sphere (its axis turns up); an axis steeper than the second takes the
+// world's x axis, not its up axis, to build the rings' plane.
+constexpr float MIN_CAPSULE_AXIS = 1e-6f;
+constexpr float STEEP_AXIS = 0.9f;
 
 // Appends a capsule around the segment p0-p1 (a sphere when they meet) as rings of quads.
 void AddCapsule(NavMeshBuildInput& input, const Vector3& p0, const Vector3& p1, float radius, int area)
 {
     Vector3 axis = p1 - p0;
-    axis = axis.magnitude() > 1e-6f ? axis.normalized() : Vector3::up();
-    const Vector3 helper = std::fabs(axis.y) < 0.9f ? Vector3::up() : Vector3::right();
+    axis = axis.magnitude() > MIN_CAPSULE_AXIS ? axis.normalized() : Vector3::up();
+    const Vector3 helper = std::fabs(axis.y) < STEEP_AXIS ? Vector3::up() : Vector3::right();
     const Vector3 u = Vector3::Cross(axis, helper).normalized();
     const Vector3 v = Vector3::Cross(axis, u);
 

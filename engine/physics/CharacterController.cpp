@@ -41,11 +41,17 @@ constexpr float WALKABLE_MIN_UP = 1e-3f;
 constexpr float SLOPE_SLACK = 1e-4f;
 // Overlaps shallower than this are not pushed out of.
 constexpr float MIN_PENETRATION = 1e-4f;
+// A walker keeps to ground this much further down than its step offset or its slope allows, which
+// covers the distance every sweep stops short of what it hits.
+constexpr float GROUND_PROBE = 10.0f * BACK_OFF;
+// Walking down a slope follows it no steeper than this, whatever the slope limit.
+constexpr float MAX_FOLLOWED_SLOPE = 80.0f;
 
 struct SweepResult
 {
     bool hit = false;
-    float travel = 0.0f;
+    float travel = 0.0f;   // how far the capsule goes: to the contact, less the back-off
+    float distance = 0.0f; // where along the sweep the contact is
     Vector3 point;
     Vector3 normal;
     ColliderRecord* record = nullptr;
@@ -159,17 +165,25 @@ struct Attempt
     bool steepLanding = false; // it came down on a slope it may not stand on
 };
 
+float Radians(float degrees)
+{
+    return degrees * std::numbers::pi_v<float> / 180.0f;
+}
+
 // One call of Move: up (jump and step lift), sideways with sliding, then down (gravity and the step
 // back down), in sweeps of the capsule grown by the skin; every collider met is kept once for the
-// reports.
+// reports. A controller that stood on the ground and walks (sideways, not up) keeps to the ground: the
+// way down goes on to walkable ground as far as it may have dropped away under the walk (a step down
+// of up to the step offset, or the slope limit over the walked length, whichever is more).
 class ControllerMove
 {
 public:
-    ControllerMove(detail::PhysicsWorldImpl& world, ColliderRecord& record, const Vector3& motion)
+    ControllerMove(detail::PhysicsWorldImpl& world, ColliderRecord& record, const Vector3& motion,
+                   bool wasGrounded)
         : m_world(world), m_filter(world.filter()), m_record(record), m_controller(*record.controller),
           m_vertical(motion.y), m_horizontal(motion.x, 0.0f, motion.z),
-          m_slopeCos(std::cos(std::clamp(m_controller.slopeLimit(), 0.0f, 180.0f) *
-                              std::numbers::pi_v<float> / 180.0f))
+          m_slopeCos(std::cos(Radians(std::clamp(m_controller.slopeLimit(), 0.0f, 180.0f)))),
+          m_groundReach(wasGrounded && m_vertical <= 0.0f && sideways() ? GroundReach() : 0.0f)
     {
     }
 
@@ -208,6 +222,14 @@ private:
         return normal.y > WALKABLE_MIN_UP && normal.y >= m_slopeCos - SLOPE_SLACK;
     }
 
+    // How far the ground under a walker may have dropped away over this move.
+    float GroundReach() const
+    {
+        float slope = std::clamp(m_controller.slopeLimit(), 0.0f, MAX_FOLLOWED_SLOPE);
+        float slopeDrop = m_horizontal.magnitude() * std::tan(Radians(slope));
+        return std::max(m_controller.stepOffset(), slopeDrop) + GROUND_PROBE;
+    }
+
     // Rises by the jump and the step lift; answers how much of the rise was the step lift.
     float Lift(Attempt& attempt, float stepUp)
     {
@@ -216,6 +238,7 @@ private:
         if (amount <= 0.0f) return 0.0f;
         SweepResult result = Sweep(attempt.position, Vector3::up() * amount);
         attempt.position += Vector3::up() * result.travel;
+        if (result.hit) Remember(result);
         if (result.hit && rise > 0.0f && result.travel < rise) attempt.flags |= CollisionFlags::Above;
         return std::max(0.0f, result.travel - rise);
     }
@@ -230,6 +253,7 @@ private:
             SweepResult result = Sweep(attempt.position, remaining);
             attempt.position += remaining * (result.travel / length);
             if (!result.hit) return;
+            Remember(result);
             Vector3 left = remaining * (1.0f - result.travel / length);
             if (Walkable(result.normal)) {
                 remaining = left - result.normal * Vector3::Dot(left, result.normal);
@@ -245,16 +269,24 @@ private:
         }
     }
 
-    // Comes down by the fall and by the step lift taken on the way up.
+    // Comes down by the fall and by the step lift taken on the way up; a walker goes on down to
+    // walkable ground within its reach. Ground further down (a ledge), or too steep to stand on past
+    // the move's own way down, leaves it at the end of that way, in the air, and is not met. One sweep
+    // covers both.
     void Drop(Attempt& attempt, float stepLift)
     {
         float amount = std::max(-m_vertical, 0.0f) + stepLift;
-        if (amount <= 0.0f) return;
-        SweepResult result = Sweep(attempt.position, -Vector3::up() * amount);
-        attempt.position -= Vector3::up() * result.travel;
-        if (!result.hit) return;
-        attempt.flags |= CollisionFlags::Below;
-        if (!Walkable(result.normal)) attempt.steepLanding = true;
+        if (amount + m_groundReach <= 0.0f) return;
+        SweepResult result = Sweep(attempt.position, -Vector3::up() * (amount + m_groundReach));
+        bool onTheWay = result.hit && result.distance <= amount;
+        if (onTheWay || (result.hit && Walkable(result.normal))) {
+            Remember(result);
+            attempt.position -= Vector3::up() * result.travel;
+            attempt.flags |= CollisionFlags::Below;
+            if (!Walkable(result.normal)) attempt.steepLanding = true;
+            return;
+        }
+        attempt.position -= Vector3::up() * amount;
     }
 
     SweepResult Sweep(const Vector3& position, const Vector3& delta)
@@ -272,11 +304,11 @@ private:
             return result;
         }
         result.hit = true;
-        result.travel = std::max(0.0f, sweep.m_closestHitFraction * length - BACK_OFF);
+        result.distance = sweep.m_closestHitFraction * length;
+        result.travel = std::max(0.0f, result.distance - BACK_OFF);
         result.point = FromBt(sweep.hitPoint);
         result.normal = FromBt(sweep.hitNormal);
         result.record = sweep.hitRecord;
-        Remember(result);
         return result;
     }
 
@@ -297,20 +329,18 @@ private:
     const float m_vertical;
     const Vector3 m_horizontal;
     const float m_slopeCos;
+    const float m_groundReach; // 0: the move does not keep to the ground
     std::array<PendingHit, MAX_HITS> m_hits;
     int m_hitCount = 0;
 };
 
-// Puts the capsule where the move ended: the transform, its collision object, and the pose the
-// world last saw (the move is no script move to push again).
+// Puts the capsule where the move ended: the transform, then the world catches up with it (the
+// capsule and whatever moved with it below its transform, and nothing else).
 void Place(detail::PhysicsWorldImpl& world, ColliderRecord& record, const Vector3& displacement)
 {
     Transform& transform = *record.transform;
     transform.SetPosition(transform.position() + displacement);
-    record.object->setWorldTransform(detail::ColliderWorldPose(record));
-    world.collisionWorld().updateSingleAabb(record.object.get());
-    world.registry().standalone()[static_cast<std::size_t>(record.syncIndex)].version =
-        transform.changeVersion();
+    world.PrepareMove(record);
 }
 
 // Tells the controller's scripts about each collider met, once each, while the controller and what it
@@ -355,14 +385,14 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
     }
     detail::PhysicsWorldImpl& world = *m_record->world;
     ColliderRecord& record = *m_record;
-    world.PrepareQuery();
+    world.PrepareMove(record);
     if (motion.magnitude() < m_minMoveDistance) {
         m_velocity = Vector3::zero();
         m_collisionFlags = CollisionFlags::None;
         return CollisionFlags::None;
     }
 
-    ControllerMove move(world, record, motion);
+    ControllerMove move(world, record, motion, m_isGrounded);
     const Vector3 start = FromBt(detail::ColliderWorldPose(record).getOrigin());
     Vector3 origin = start;
     move.Recover(origin);

@@ -8,7 +8,10 @@ namespace engine {
 // whatever the object's rotation, around `center` (local); it keeps `skinWidth` away from what it
 // touches. It climbs steps up to `stepOffset` high and walks on slopes up to `slopeLimit` degrees; it
 // never pushes rigidbodies (dynamic bodies do bump into it). Moves shorter than `minMoveDistance` do
-// nothing. During Move, OnControllerHit reaches the scripts of the controller's object once per
+// nothing. A controller that stands on the ground and walks (moves sideways, not up) keeps to it, with
+// no fall in its motion: it follows the ground down steps of up to `stepOffset` and down slopes up to
+// `slopeLimit` and stays grounded; where the ground drops away further (a ledge) it stays at its height
+// and is not grounded. During Move, OnControllerHit reaches the scripts of the controller's object once per
 // collider met; a script may destroy anything then (the controller, what it met): the remaining
 // reports skip what died.
 class CharacterController final : public Collider
@@ -19,6 +22,7 @@ public:
     // Moves by `motion` (world units) and answers where the capsule touched something.
     CollisionFlags Move(const Vector3& motion);
 
+    // Whether the last move ended on something below the capsule (its flags have Below).
     bool isGrounded() const { return m_isGrounded; }
     // The displacement of the last move divided by the frame's delta time.
     const Vector3& velocity() const { return m_velocity; }

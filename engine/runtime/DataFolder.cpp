@@ -14,13 +14,15 @@ namespace engine {
 namespace {
 
 constexpr const char* FOLDER_NAME = "vexmoor";
+// Room for one password-database entry (getpwuid_r).
+constexpr std::size_t PASSWD_BUFFER_SIZE = 16384;
 
 std::filesystem::path HomeFolder()
 {
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
         return home;
     }
-    std::vector<char> buffer(16384);
+    std::vector<char> buffer(PASSWD_BUFFER_SIZE);
     passwd entry{};
     passwd* found = nullptr;
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&

@@ -1,6 +1,7 @@
 #include "engine/runtime/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "engine/core/Exceptions.h"
@@ -13,13 +14,21 @@ namespace engine {
 namespace {
 Runtime* s_current = nullptr;
 
+constexpr std::int64_t TICKS_PER_MICROSECOND = TICKS_PER_SECOND / 1'000'000;
+// Mixed into the clock when no seed is given, so that runs started in the same second differ in more
+// than the low bits.
+constexpr std::uint32_t CLOCK_SEED_MIX = 0x5bd1e995u;
+// Room made up front for work posted to the main thread in one frame.
+constexpr std::size_t MAIN_THREAD_QUEUE_CAPACITY = 64;
+// An accumulator this close below the fixed step still takes the step (float deltas summed in double).
+constexpr double PHYSICS_STEP_TOLERANCE = 1e-9;
 } // namespace
 
 std::int64_t SystemCalendar::UtcNowTicks()
 {
     using namespace std::chrono;
     auto since = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-    return UNIX_EPOCH_TICKS + since * 10;
+    return UNIX_EPOCH_TICKS + since * TICKS_PER_MICROSECOND;
 }
 
 std::int64_t SystemCalendar::NowTicks()
@@ -40,10 +49,10 @@ Runtime::Runtime(RuntimeSettings settings)
     m_debugBuild = m_settings.isDebugBuild;
     SetDataFolder(m_settings.dataFolder.empty() ? DataFolder::Default() : m_settings.dataFolder);
     Random::InitState(m_settings.seed ? *m_settings.seed
-                                      : static_cast<std::uint32_t>(std::time(nullptr) ^ 0x5bd1e995u));
+                                      : static_cast<std::uint32_t>(std::time(nullptr) ^ CLOCK_SEED_MIX));
     m_startReal = m_lastReal = m_startRealtime = m_clock->Now();
-    m_mainThreadQueue.reserve(64);
-    m_mainThreadRunning.reserve(64);
+    m_mainThreadQueue.reserve(MAIN_THREAD_QUEUE_CAPACITY);
+    m_mainThreadRunning.reserve(MAIN_THREAD_QUEUE_CAPACITY);
 }
 
 Runtime::~Runtime()
@@ -172,9 +181,9 @@ void Runtime::RunFrame()
     // 3. Physics steps at the fixed step; none while the time scale is 0.
     if (t.timeScale > 0.0f && t.fixedDeltaTime > 0.0f) {
         t.physicsAccumulator += t.deltaTime;
-        int maxSteps = std::max(1, static_cast<int>(t.maximumDeltaTime / t.fixedDeltaTime + 0.5f));
+        int maxSteps = std::max(1, static_cast<int>(std::lround(t.maximumDeltaTime / t.fixedDeltaTime)));
         int steps = 0;
-        while (t.physicsAccumulator + 1e-9 >= t.fixedDeltaTime && steps < maxSteps) {
+        while (t.physicsAccumulator + PHYSICS_STEP_TOLERANCE >= t.fixedDeltaTime && steps < maxSteps) {
             t.physicsAccumulator -= t.fixedDeltaTime;
             t.fixedTime += t.fixedDeltaTime;
             t.inPhysicsStep = true;

@@ -40,28 +40,27 @@ private:
     int m_priority = 0;
 };
 
-namespace detail {
-bool IsOperationDone(void* operation);
-}
-
-struct AsyncOperationAwaiter
+// Waits until the operation is done (a null operation does not wait). The awaiter does not own the
+// operation: keep it alive (a named std::shared_ptr) while the routine waits.
+class AsyncOperationAwaiter : public ConditionWait
 {
-    AsyncOperation* operation;
-    bool await_ready() const { return operation == nullptr || operation->isDone(); }
-    void await_suspend(Routine::Handle handle)
-    {
-        detail::WaitForCondition(handle, operation, &detail::IsOperationDone);
-    }
-    void await_resume() const noexcept {}
+public:
+    explicit AsyncOperationAwaiter(AsyncOperation* operation) : m_operation(operation) {}
+    bool await_ready() const { return m_operation == nullptr || m_operation->isDone(); }
+    void await_suspend(Routine::Handle handle) { Suspend(handle, m_operation, &IsDone); }
+
+private:
+    static bool IsDone(void* operation) { return static_cast<AsyncOperation*>(operation)->isDone(); }
+    AsyncOperation* m_operation;
 };
 
 inline AsyncOperationAwaiter operator co_await(AsyncOperation& operation)
 {
-    return AsyncOperationAwaiter{&operation};
+    return AsyncOperationAwaiter(&operation);
 }
 inline AsyncOperationAwaiter operator co_await(const std::shared_ptr<AsyncOperation>& operation)
 {
-    return AsyncOperationAwaiter{operation.get()};
+    return AsyncOperationAwaiter(operation.get());
 }
 
 } // namespace engine

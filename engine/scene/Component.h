@@ -6,6 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/ComponentLookup.h"
 
 namespace engine {
 
@@ -17,8 +18,9 @@ struct ComponentType;
 
 // A part of a game object. Lifecycle hooks are virtual; the engine calls them as documented
 // in the frame-loop rules (creation and activation inside the call on an active object, deferred
-// creation on an inactive one, deactivation, destruction at the end of the frame).
-class Component : public Object
+// creation on an inactive one, deactivation, destruction at the end of the frame). Its component
+// look-ups (ComponentLookup) are those of its game object.
+class Component : public Object, public ComponentLookup<Component>
 {
 public:
     Component();
@@ -44,16 +46,6 @@ public:
     // The authored fields (load, save, clone). Derived classes call their base first.
     virtual void VisitFields(FieldVisitor& visitor);
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> void GetComponents(std::vector<T*>& results) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> void GetComponentsInChildren(bool includeInactive, std::vector<T*>& results) const;
-    template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
-    template <class T> void GetComponentsInParent(bool includeInactive, std::vector<T*>& results) const;
-
     // True once OnCreate has run.
     bool isCreated() const { return m_created; }
 
@@ -68,6 +60,9 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    friend class ComponentLookup<Component>;
+
+    const GameObject& lookupOrigin() const { return *m_gameObject; }
 
     GameObject* m_gameObject = nullptr;
     const ComponentType* m_type = nullptr;

@@ -6,10 +6,14 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/TypeName.h"
+#include "engine/scene/detail/ComponentTraits.h"
+
 namespace engine {
 
 class Component;
 class Behaviour;
+struct ComponentType;
 
 // Hooks a component type overrides; the frame loop calls only these.
 enum HookFlags : std::uint32_t
@@ -21,17 +25,20 @@ enum HookFlags : std::uint32_t
     HOOK_ALL = 0xFu,
 };
 
+// The description of class T, made on first use: one object per class for the whole run.
+template <class T> const ComponentType& ComponentTypeOf();
+
+// Sets the script execution order of class T (lower runs first within a phase; default 0). Read
+// when a behaviour is queued for its start hook and when it joins the frame loop.
+template <class T> void SetExecutionOrder(int order);
+
 // Declare in a component class to have these components added before it:
 //   using RequiredComponents = engine::Requires<Rigidbody, Collider>;
 template <class... T> struct Requires
 {
+    // The descriptions of the required classes, in order.
+    static std::vector<const ComponentType*> Types() { return {&ComponentTypeOf<T>()...}; }
 };
-
-struct ComponentType;
-
-namespace detail {
-template <class T> const ComponentType& ComponentTypeOfImpl();
-}
 
 // The engine's description of one component class: how to make one and which hooks it has.
 struct ComponentType
@@ -45,17 +52,49 @@ struct ComponentType
     // True when the component is of this class or derives from it.
     bool (*isInstance)(const Component&) = nullptr;
 
-    // Script execution order of the type (default 0; lower runs first). Settable by the project.
+    // Script execution order of the type (see SetExecutionOrder).
     int executionOrder() const { return m_executionOrder; }
-    void SetExecutionOrder(int order) const { m_executionOrder = order; }
 
 private:
-    mutable int m_executionOrder = 0;
+    template <class T> static ComponentType& Of();
+    template <class T> friend const ComponentType& ComponentTypeOf();
+    template <class T> friend void SetExecutionOrder(int order);
+
+    int m_executionOrder = 0;
 };
 
 template <class T> const ComponentType& ComponentTypeOf()
 {
-    return detail::ComponentTypeOfImpl<std::remove_cv_t<T>>();
+    return ComponentType::Of<std::remove_cv_t<T>>();
+}
+
+template <class T> void SetExecutionOrder(int order)
+{
+    ComponentType::Of<std::remove_cv_t<T>>().m_executionOrder = order;
+}
+
+template <class T> ComponentType& ComponentType::Of()
+{
+    static ComponentType s_type = [] {
+        ComponentType type;
+        type.type = &typeid(T);
+        type.name = ShortTypeName(typeid(T));
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            type.create = []() -> Component* { return new T(); };
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            if (detail::OverridesOnStart<T>()) type.hooks |= HOOK_START;
+            if (detail::OverridesOnFrame<T>()) type.hooks |= HOOK_FRAME;
+            if (detail::OverridesOnLateFrame<T>()) type.hooks |= HOOK_LATE_FRAME;
+            if (detail::OverridesOnPhysicsStep<T>()) type.hooks |= HOOK_PHYSICS_STEP;
+        }
+        if constexpr (requires { T::DISALLOW_MULTIPLE; }) type.disallowMultiple = T::DISALLOW_MULTIPLE;
+        type.required = &detail::RequiredOf<T>::Type::Types;
+        type.isInstance = [](const Component& component) {
+            return dynamic_cast<const T*>(&component) != nullptr;
+        };
+        return type;
+    }();
+    return s_type;
 }
 
 } // namespace engine

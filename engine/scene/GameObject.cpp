@@ -1,13 +1,21 @@
 #include "engine/scene/GameObject.h"
 
-#include "engine/core/TypeName.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
+namespace {
+// Room for the transform and two more components from the start: three pointers take the
+// allocator's smallest block anyway, and most objects then never grow their list.
+constexpr std::size_t INITIAL_COMPONENT_CAPACITY = 3;
+// Layers are bit positions of 32-bit masks.
+constexpr int MAX_LAYER = 31;
+} // namespace
+
 GameObject::GameObject(std::string name, bool rect) : Object(std::move(name))
 {
+    m_components.reserve(INITIAL_COMPONENT_CAPACITY);
     std::unique_ptr<Transform> transform =
         rect ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
     transform->m_gameObject = this;
@@ -38,8 +46,9 @@ GameObject* GameObject::CreateWithRect(std::string name)
 
 void GameObject::SetLayer(int layer)
 {
-    if (layer < 0 || layer > 31)
-        throw ArgumentOutOfRangeException("GameObject layer must be in 0..31, got " + std::to_string(layer));
+    if (layer < 0 || layer > MAX_LAYER)
+        throw ArgumentOutOfRangeException("GameObject layer must be in 0.." + std::to_string(MAX_LAYER) +
+                                          ", got " + std::to_string(layer));
     m_layer = layer;
 }
 
@@ -51,11 +60,6 @@ void GameObject::SetActive(bool active)
 Component* GameObject::AddComponent(const ComponentType& type)
 {
     return World::Current().AddComponent(*this, type);
-}
-
-std::string detail::ShortTypeNameOf(const std::type_info& type)
-{
-    return ShortTypeName(type);
 }
 
 } // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 struct CloneState
 {
-    std::unordered_map<Object*, Object*> map;
+    std::unordered_map<const Object*, Object*> map;
     std::vector<std::pair<const GameObject*, GameObject*>> pairs;
 };
 
@@ -23,7 +23,7 @@ GameObject* CopyStructure(World& world, const GameObject& original, Transform* p
     // The copy stays inactive until the whole hierarchy is built and its fields copied.
     world.SetActive(*copy, false);
     if (parent != nullptr) copy->transform()->SetParent(parent, false);
-    state.map[const_cast<GameObject*>(&original)] = copy;
+    state.map[&original] = copy;
     state.map[original.transform()] = copy->transform();
     state.pairs.emplace_back(&original, copy);
     for (const std::unique_ptr<Component>& component : original.components()) {
@@ -39,6 +39,23 @@ GameObject* CopyStructure(World& world, const GameObject& original, Transform* p
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays,
                                const Vector3* position, const Quaternion* rotation)
+{
+    return CopyHierarchy(original, parent, worldPositionStays, position, rotation, nullptr, nullptr);
+}
+
+Component* World::Instantiate(const Component& original, Transform* parent, bool worldPositionStays,
+                              const Vector3* position, const Quaternion* rotation)
+{
+    if (!Object::IsValid(&original) || original.gameObject() == nullptr)
+        throw ArgumentException("Instantiate: the component to copy is null or destroyed");
+    Component* copy = nullptr;
+    CopyHierarchy(*original.gameObject(), parent, worldPositionStays, position, rotation, &original, &copy);
+    return copy;
+}
+
+GameObject* World::CopyHierarchy(const GameObject& original, Transform* parent, bool worldPositionStays,
+                                 const Vector3* position, const Quaternion* rotation, const Component* wanted,
+                                 Component** wantedCopy)
 {
     if (!Object::IsValid(&original))
         throw ArgumentException("Instantiate: the object to copy is null or destroyed");
@@ -77,8 +94,19 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
     // Own flags of the copies, then activation from the root down.
     for (auto& [source, copy] : state.pairs)
         if (copy != root) copy->m_activeSelf = source->activeSelf();
+    Component* copyOfWanted = nullptr;
+    if (wanted != nullptr) {
+        auto found = state.map.find(wanted);
+        if (found != state.map.end()) copyOfWanted = static_cast<Component*>(found->second);
+    }
+    const std::shared_ptr<detail::ObjectLife> rootLife = root->lifeBlock();
+    const std::shared_ptr<detail::ObjectLife> wantedLife =
+        copyOfWanted != nullptr ? copyOfWanted->lifeBlock() : nullptr;
     SetActive(*root, original.activeSelf());
-    return root;
+    // The copy's hooks may have destroyed it (or the wanted component) at once.
+    if (wantedCopy != nullptr)
+        *wantedCopy = wantedLife != nullptr && wantedLife->object != nullptr ? copyOfWanted : nullptr;
+    return rootLife->object != nullptr ? root : nullptr;
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays)

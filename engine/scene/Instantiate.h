@@ -17,7 +17,7 @@ inline void Destroy(Object* object, float delaySeconds = 0.0f)
 }
 template <class T> void Destroy(const Ref<T>& ref, float delaySeconds = 0.0f)
 {
-    Destroy(detail::ToObject(ref.get()), delaySeconds);
+    Destroy(ref.object(), delaySeconds);
 }
 // Destroys at once, running the hooks inside the call (tests and tools).
 inline void DestroyImmediate(Object* object)
@@ -32,38 +32,29 @@ inline void DontDestroyOnLoad(GameObject* object)
 }
 
 // A deep copy of a live object's hierarchy; references inside the copy point into the copy. The
-// copy's root is named "<name>(Clone)"; creation and activation hooks run inside the call.
+// copy's root is named "<name>(Clone)"; creation and activation hooks run inside the call. Null
+// when those hooks destroyed the copy.
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
                         bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 
-namespace detail {
-template <class T> T* MatchingComponent(const T& original, GameObject& copy)
-{
-    std::vector<T*> originals = original.gameObject()->template GetComponents<T>();
-    std::vector<T*> copies = copy.template GetComponents<T>();
-    for (std::size_t i = 0; i < originals.size() && i < copies.size(); ++i)
-        if (originals[i] == &original) return copies[i];
-    return copy.template GetComponent<T>();
-}
-} // namespace detail
-
-// Copies the object that carries the component and returns the copy's matching component.
+// Copies the object that carries the component and answers the copy of that component (null when
+// the copy's hooks destroyed it).
 template <class T>
 requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Transform* parent = nullptr,
                                                         bool worldPositionStays = false)
 {
-    return detail::MatchingComponent(original,
-                                     *Instantiate(*original.gameObject(), parent, worldPositionStays));
+    return static_cast<T*>(
+        World::Current().Instantiate(static_cast<const Component&>(original), parent, worldPositionStays));
 }
 template <class T>
 requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, const Vector3& position,
                                                         const Quaternion& rotation,
                                                         Transform* parent = nullptr)
 {
-    return detail::MatchingComponent(original,
-                                     *Instantiate(*original.gameObject(), position, rotation, parent));
+    return static_cast<T*>(World::Current().Instantiate(static_cast<const Component&>(original), parent,
+                                                        false, &position, &rotation));
 }
 
 // The first active component of the type among the loaded scenes, or null.

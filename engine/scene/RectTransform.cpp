@@ -36,7 +36,7 @@ Rect RectTransform::rect() const
     return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
 }
 
-void RectTransform::Sync() const
+void RectTransform::Sync()
 {
     const Vector2 local(localPosition().x, localPosition().y);
     const Rect parentRect = ParentRect();
@@ -58,20 +58,52 @@ void RectTransform::Sync() const
     }
 }
 
-void RectTransform::WriteLocalPosition() const
+void RectTransform::SyncSubtree()
+{
+    Sync();
+    for (Transform* child : children())
+        if (auto* childRect = dynamic_cast<RectTransform*>(child)) childRect->SyncSubtree();
+}
+
+void RectTransform::WriteLocalPosition()
 {
     const Vector2 reference = AnchorReference(m_syncParentRect);
     const Vector3 current = localPosition();
     const Vector3 local(reference.x + m_anchoredPosition.x, reference.y + m_anchoredPosition.y, current.z);
     m_writtenLocal = Vector2(local.x, local.y);
-    if (!SameXY(Vector2(current.x, current.y), m_writtenLocal))
-        const_cast<RectTransform*>(this)->SetLocalPosition(local);
+    if (!SameXY(Vector2(current.x, current.y), m_writtenLocal)) SetLocalPosition(local);
+}
+
+Vector2 RectTransform::CurrentAnchoredPosition() const
+{
+    const Vector2 local(localPosition().x, localPosition().y);
+    if (!m_synced || !SameXY(local, m_writtenLocal)) return local - AnchorReference(ParentRect());
+    return m_anchoredPosition;
+}
+
+Vector3 RectTransform::CurrentLocalPosition() const
+{
+    const Vector3 local = localPosition();
+    if (!m_synced || !SameXY(Vector2(local.x, local.y), m_writtenLocal)) return local;
+    const Rect parentRect = ParentRect();
+    if (m_syncParent == parent() && m_syncParentRect == parentRect) return local;
+    const Vector2 reference = AnchorReference(parentRect);
+    return {reference.x + m_anchoredPosition.x, reference.y + m_anchoredPosition.y, local.z};
+}
+
+Matrix4x4 RectTransform::CurrentLocalToWorld(const Transform& transform)
+{
+    // The same products as the transform's own cache, from the caught-up local positions.
+    const auto* rect = dynamic_cast<const RectTransform*>(&transform);
+    const Vector3 local = rect != nullptr ? rect->CurrentLocalPosition() : transform.localPosition();
+    const Matrix4x4 own = Matrix4x4::TRS(local, transform.localRotation(), transform.localScale());
+    if (transform.parent() == nullptr) return own;
+    return CurrentLocalToWorld(*transform.parent()) * own;
 }
 
 Vector2 RectTransform::anchoredPosition() const
 {
-    Sync();
-    return m_anchoredPosition;
+    return CurrentAnchoredPosition();
 }
 
 void RectTransform::SetAnchoredPosition(const Vector2& value)
@@ -186,11 +218,8 @@ void RectTransform::GetLocalCorners(std::array<Vector3, 4>& corners) const
 
 void RectTransform::GetWorldCorners(std::array<Vector3, 4>& corners) const
 {
-    // Bring this rectangle and its parents up to date before reading the matrix.
-    for (const Transform* t = this; t != nullptr; t = t->parent())
-        if (const auto* r = dynamic_cast<const RectTransform*>(t)) r->Sync();
     GetLocalCorners(corners);
-    const Matrix4x4& matrix = localToWorldMatrix();
+    const Matrix4x4 matrix = CurrentLocalToWorld(*this);
     for (Vector3& corner : corners)
         corner = matrix.MultiplyPoint3x4(corner);
 }
@@ -219,6 +248,12 @@ void RectTransform::OnActivate()
 {
     Transform::OnActivate();
     Sync();
+}
+
+void RectTransform::OnParentChanged()
+{
+    Transform::OnParentChanged();
+    SyncSubtree();
 }
 
 void RectTransform::Refresh()

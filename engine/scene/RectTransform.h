@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -30,9 +31,11 @@ public:
 // element is reparented keeping its local pose, the local position follows it. Moving the transform
 // directly (SetPosition, SetLocalPosition, Translate) moves the anchored position with it.
 //
-// The plain transform does not tell its rectangle when it is reparented: the local position catches
-// up at the next read through the rectangle's own API, at activation, and at the UI's passes (input
-// and layout steps of every frame).
+// The local position follows the anchored position when the element is reparented (at once), when
+// the parent's rectangle changes through its own API (at once), and otherwise at activation, at the
+// next change through the rectangle's API and at the UI's passes (input and layout steps of every
+// frame). Reads through the rectangle's API (anchored position, offsets, world corners) always
+// answer as if it had caught up, and change nothing.
 class RectTransform : public Transform
 {
 public:
@@ -86,14 +89,22 @@ public:
 protected:
     // Catches up with a parent set while the object was inactive (a copy made under a parent).
     void OnActivate() override;
+    // Catches up with the new parent, with its rectangle descendants.
+    void OnParentChanged() override;
 
 private:
     // The parent's rectangle, or an empty one when the parent is not a RectTransform (or absent).
     Rect ParentRect() const;
     Vector2 AnchorReference(const Rect& parentRect) const;
     // Reconciles the anchored and the local position (see the class comment).
-    void Sync() const;
-    void WriteLocalPosition() const;
+    void Sync();
+    void SyncSubtree();
+    void WriteLocalPosition();
+    // What Sync would make of the anchored and the local position, and the world matrix built from
+    // the caught-up local positions up the chain; computed without changing anything.
+    Vector2 CurrentAnchoredPosition() const;
+    Vector3 CurrentLocalPosition() const;
+    static Matrix4x4 CurrentLocalToWorld(const Transform& transform);
     // Notifies listeners when the rectangle differs from the one last announced; then the children.
     void AnnounceChanges();
     // After a change of anchors, pivot or size delta.
@@ -103,13 +114,13 @@ private:
     Vector2 m_anchorMax{0.5f, 0.5f};
     Vector2 m_pivot{0.5f, 0.5f};
     Vector2 m_sizeDelta{100.0f, 100.0f};
-    mutable Vector2 m_anchoredPosition;
+    Vector2 m_anchoredPosition;
 
     // What the local position was computed against.
-    mutable bool m_synced = false;
-    mutable const Transform* m_syncParent = nullptr;
-    mutable Rect m_syncParentRect;
-    mutable Vector2 m_writtenLocal;
+    bool m_synced = false;
+    const Transform* m_syncParent = nullptr;
+    Rect m_syncParentRect;
+    Vector2 m_writtenLocal;
 
     bool m_announced = false;
     Rect m_announcedRect;

@@ -70,10 +70,19 @@ void WaitForPhysicsStep::await_suspend(Routine::Handle handle) const
     record.scheduler->Enter(record, WaitKind::PhysicsStep);
 }
 
-void detail::WaitForCondition(Routine::Handle handle, void* condition, bool (*check)(void*))
+void ConditionWait::Suspend(Routine::Handle handle, void* condition, bool (*check)(void*))
 {
+    m_waiting = handle;
     RoutineRecord& record = RecordOf(handle);
     record.scheduler->Enter(record, WaitKind::Condition, 0.0, condition, check);
+}
+
+void ConditionWait::RethrowError() const
+{
+    if (!m_waiting) return;
+    RoutineRecord* record = m_waiting.promise().record;
+    if (record == nullptr || !record->conditionError) return;
+    std::rethrow_exception(std::exchange(record->conditionError, nullptr));
 }
 
 namespace {
@@ -85,17 +94,24 @@ bool CheckWaitObject(void* object)
 
 void WaitObjectAwaiter::await_suspend(Routine::Handle handle)
 {
-    detail::WaitForCondition(handle, object, &CheckWaitObject);
+    Suspend(handle, m_object, &CheckWaitObject);
 }
+
+namespace {
+// Room made up front in the wait lists, so that steady-state frames with this many waiting routines
+// do not allocate (the lists grow beyond it when they must).
+constexpr std::size_t FRAME_WAITS_CAPACITY = 256;
+constexpr std::size_t STEP_WAITS_CAPACITY = 64;
+} // namespace
 
 RoutineScheduler::RoutineScheduler()
 {
-    m_frameWaits.reserve(256);
-    m_frameWaitsNext.reserve(256);
-    m_endOfFrame.reserve(64);
-    m_endOfFrameNext.reserve(64);
-    m_physicsStep.reserve(64);
-    m_physicsStepNext.reserve(64);
+    m_frameWaits.reserve(FRAME_WAITS_CAPACITY);
+    m_frameWaitsNext.reserve(FRAME_WAITS_CAPACITY);
+    m_endOfFrame.reserve(STEP_WAITS_CAPACITY);
+    m_endOfFrameNext.reserve(STEP_WAITS_CAPACITY);
+    m_physicsStep.reserve(STEP_WAITS_CAPACITY);
+    m_physicsStepNext.reserve(STEP_WAITS_CAPACITY);
 }
 
 RoutineScheduler::~RoutineScheduler()
@@ -122,6 +138,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine)
     record.generation = generation;
     record.scheduler = this;
     record.owner = owner;
+    if (owner != nullptr) record.ownerLife = owner->lifeBlock();
     record.inUse = true;
     record.top = routine.Release();
     record.leaf = record.top;
@@ -185,6 +202,8 @@ void RoutineScheduler::Release(RoutineRecord& record)
     record.leaf = {};
     record.wait = WaitKind::None;
     record.owner = nullptr;
+    record.ownerLife.reset();
+    record.conditionError = nullptr;
     --m_active;
     // Destroying the top frame destroys the chain: each awaited child is owned by its parent.
     if (top) {
@@ -192,6 +211,21 @@ void RoutineScheduler::Release(RoutineRecord& record)
         top.destroy();
     }
     m_free.push_back(record.index);
+}
+
+bool RoutineScheduler::CheckCondition(RoutineRecord& record)
+{
+    // Counted as running, so that a stop from inside the check leaves the frame (and the condition
+    // it holds) alone until the check has returned.
+    ++record.running;
+    bool over = true;
+    try {
+        over = record.check(record.condition);
+    } catch (...) {
+        record.conditionError = std::current_exception();
+    }
+    --record.running;
+    return over;
 }
 
 void RoutineScheduler::Resume(RoutineRecord& record)
@@ -244,7 +278,12 @@ void RoutineScheduler::ResumeList(std::vector<WaitEntry>& list, std::vector<Wait
             over = m_frame > record->entryFrame && m_realTime >= record->until;
             break;
         case WaitKind::Condition:
-            over = m_frame > record->entryFrame && record->check(record->condition);
+            over = m_frame > record->entryFrame && CheckCondition(*record);
+            // The check may have stopped its own routine (destroying the owner, say).
+            if (record->stopRequested) {
+                if (record->running == 0) Release(*record);
+                continue;
+            }
             break;
         case WaitKind::EndOfFrame:
         case WaitKind::PhysicsStep:
@@ -286,7 +325,9 @@ void RoutineScheduler::SetClock(std::int64_t frame, double scaledTime, double re
 void RoutineScheduler::ReportException(RoutineRecord* record, std::exception_ptr exception)
 {
     std::string context = "routine";
-    if (record != nullptr && record->owner != nullptr && record->owner->gameObject() != nullptr)
+    bool ownerAlive =
+        record != nullptr && record->ownerLife != nullptr && record->ownerLife->object != nullptr;
+    if (ownerAlive && record->owner->gameObject() != nullptr)
         context = "routine of '" + record->owner->gameObject()->name() + "'";
     try {
         std::rethrow_exception(exception);

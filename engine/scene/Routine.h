@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 namespace engine {
 
 class Behaviour;
@@ -106,6 +108,8 @@ struct RoutineRecord
 {
     RoutineScheduler* scheduler = nullptr;
     Behaviour* owner = nullptr;
+    // The owner's life block: the routine may outlive its owner inside the call that destroys it.
+    std::shared_ptr<detail::ObjectLife> ownerLife;
     Routine::Handle top;
     std::coroutine_handle<> leaf;
     std::uint32_t index = 0;
@@ -119,6 +123,8 @@ struct RoutineRecord
     double until = 0.0;
     void* condition = nullptr;
     bool (*check)(void*) = nullptr; // true when the wait is over
+    // What the condition threw when the scheduler checked it; rethrown inside the routine.
+    std::exception_ptr conditionError;
 };
 
 // Waits. Each is checked on entry where it can be over at once; see the frame-loop rules.
@@ -161,18 +167,30 @@ struct WaitForPhysicsStep
     void await_resume() const noexcept {}
 };
 
-namespace detail {
-void WaitForCondition(Routine::Handle handle, void* condition, bool (*check)(void*));
-}
+// The part every condition wait shares (predicates, wait objects, async operations). The scheduler
+// checks the condition once per frame; when the check throws, the exception is thrown again inside
+// the waiting routine, at its `co_await`: it ends that routine (logged with its object), the routine
+// waiting on it resumes as if it had ended, and the frame goes on.
+class ConditionWait
+{
+public:
+    void await_resume() const { RethrowError(); }
+
+protected:
+    void Suspend(Routine::Handle handle, void* condition, bool (*check)(void*));
+
+private:
+    void RethrowError() const;
+    Routine::Handle m_waiting;
+};
 
 // Waits until the predicate is true. An lvalue predicate is held by reference, an rvalue by value.
-template <class F> class WaitUntil
+template <class F> class WaitUntil : public ConditionWait
 {
 public:
     explicit WaitUntil(F&& predicate) : m_predicate(std::forward<F>(predicate)) {}
     bool await_ready() { return static_cast<bool>(m_predicate()); }
-    void await_suspend(Routine::Handle handle) { detail::WaitForCondition(handle, this, &Check); }
-    void await_resume() const noexcept {}
+    void await_suspend(Routine::Handle handle) { Suspend(handle, this, &Check); }
 
 private:
     static bool Check(void* self) { return static_cast<bool>(static_cast<WaitUntil*>(self)->m_predicate()); }
@@ -181,13 +199,12 @@ private:
 template <class F> WaitUntil(F&&) -> WaitUntil<F>;
 
 // Waits while the predicate is true.
-template <class F> class WaitWhile
+template <class F> class WaitWhile : public ConditionWait
 {
 public:
     explicit WaitWhile(F&& predicate) : m_predicate(std::forward<F>(predicate)) {}
     bool await_ready() { return !static_cast<bool>(m_predicate()); }
-    void await_suspend(Routine::Handle handle) { detail::WaitForCondition(handle, this, &Check); }
-    void await_resume() const noexcept {}
+    void await_suspend(Routine::Handle handle) { Suspend(handle, this, &Check); }
 
 private:
     static bool Check(void* self) { return !static_cast<bool>(static_cast<WaitWhile*>(self)->m_predicate()); }
@@ -203,16 +220,19 @@ public:
     virtual bool KeepWaiting() = 0;
 };
 
-struct WaitObjectAwaiter
+class WaitObjectAwaiter : public ConditionWait
 {
-    WaitObject* object;
-    bool await_ready() { return !object->KeepWaiting(); }
+public:
+    explicit WaitObjectAwaiter(WaitObject& object) : m_object(&object) {}
+    bool await_ready() { return !m_object->KeepWaiting(); }
     void await_suspend(Routine::Handle handle);
-    void await_resume() const noexcept {}
+
+private:
+    WaitObject* m_object;
 };
 inline WaitObjectAwaiter operator co_await(WaitObject& object)
 {
-    return WaitObjectAwaiter{&object};
+    return WaitObjectAwaiter(object);
 }
 
 // Runs routines and their waits. One per world.
@@ -256,6 +276,8 @@ private:
     };
 
     RoutineRecord* Lookup(const WaitEntry& entry);
+    // Runs the condition's check; a throwing check counts as over, its exception kept for the routine.
+    bool CheckCondition(RoutineRecord& record);
     void Resume(RoutineRecord& record);
     void Release(RoutineRecord& record);
     void ResumeList(std::vector<WaitEntry>& list, std::vector<WaitEntry>& next, WaitKind kind);

@@ -146,9 +146,4 @@ Event<Scene, Scene>& SceneManager::activeSceneChanged()
     return World::Current().activeSceneChanged;
 }
 
-bool detail::IsOperationDone(void* operation)
-{
-    return static_cast<AsyncOperation*>(operation)->isDone();
-}
-
 } // namespace engine

@@ -185,12 +185,44 @@ void Transform::LookAt(const Transform& target, const Vector3& worldUp)
     LookAt(target.position(), worldUp);
 }
 
-Transform* Transform::root() const
+namespace {
+// The walks behind the const and non-const forms of root() and Find(): `Self` is Transform or
+// const Transform.
+template <class Self> Self* RootOf(Self* transform)
 {
-    const Transform* t = this;
-    while (t->m_parent != nullptr)
-        t = t->m_parent;
-    return const_cast<Transform*>(t);
+    while (transform->parent() != nullptr)
+        transform = transform->parent();
+    return transform;
+}
+
+template <class Self> Self* FindBelow(Self* current, std::string_view path)
+{
+    while (!path.empty()) {
+        std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        Self* next = nullptr;
+        for (Transform* child : current->children())
+            if (child->gameObject()->name() == part) {
+                next = child;
+                break;
+            }
+        if (next == nullptr) return nullptr;
+        current = next;
+    }
+    return current;
+}
+} // namespace
+
+Transform* Transform::root()
+{
+    return RootOf(this);
+}
+
+const Transform* Transform::root() const
+{
+    return RootOf(this);
 }
 
 Transform* Transform::GetChild(int index) const
@@ -239,24 +271,14 @@ bool Transform::IsChildOf(const Transform* ancestor) const
     return false;
 }
 
-Transform* Transform::Find(std::string_view path) const
+Transform* Transform::Find(std::string_view path)
 {
-    const Transform* current = this;
-    while (!path.empty()) {
-        std::size_t slash = path.find('/');
-        std::string_view part = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        if (part.empty()) continue;
-        const Transform* next = nullptr;
-        for (Transform* child : current->m_children)
-            if (child->gameObject()->name() == part) {
-                next = child;
-                break;
-            }
-        if (next == nullptr) return nullptr;
-        current = next;
-    }
-    return const_cast<Transform*>(current);
+    return FindBelow(this, path);
+}
+
+const Transform* Transform::Find(std::string_view path) const
+{
+    return FindBelow(this, path);
 }
 
 void Transform::AttachChild(Transform* child, int index)
@@ -285,7 +307,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     Vector3 worldPosition = position();
     Quaternion worldRotation = rotation();
     Vector3 worldScale = lossyScale();
+    // Reparenting can run activation or deactivation hooks, which may destroy this object (or the new
+    // parent) at once: look at them again only through their life blocks.
+    const std::shared_ptr<detail::ObjectLife> life = lifeBlock();
+    const std::shared_ptr<detail::ObjectLife> parentLife = parent != nullptr ? parent->lifeBlock() : nullptr;
     World::Current().Reparent(this, parent);
+    if (life->object == nullptr || (parentLife != nullptr && parentLife->object == nullptr)) return;
     if (worldPositionStays) {
         if (parent != nullptr) {
             m_localPosition = parent->InverseTransformPoint(worldPosition);
@@ -301,6 +328,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         }
     }
     MarkDirty();
+    OnParentChanged();
 }
 
 void Transform::DetachChildren()

@@ -69,7 +69,8 @@ public:
     Transform* parent() const { return m_parent; }
     // Reparents. With worldPositionStays the world pose is kept, else the local one.
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    Transform* root() const;
+    Transform* root();
+    const Transform* root() const;
     int childCount() const { return static_cast<int>(m_children.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return m_children; }
@@ -79,7 +80,8 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform* ancestor) const;
     // A direct child by name, or a path of names separated by '/'.
-    Transform* Find(std::string_view path) const;
+    Transform* Find(std::string_view path);
+    const Transform* Find(std::string_view path) const;
     void DetachChildren();
 
     // Set whenever the world pose changes; cleared by whoever watches it.
@@ -91,6 +93,10 @@ public:
     static std::uint64_t globalChangeVersion() { return s_globalVersion; }
 
     void VisitFields(FieldVisitor& visitor) override;
+
+protected:
+    // Called by SetParent once the new parent and the local pose are in place.
+    virtual void OnParentChanged() {}
 
 private:
     friend class World;

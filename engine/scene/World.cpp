@@ -14,9 +14,55 @@ namespace engine {
 namespace {
 World* s_current = nullptr;
 
+// Destruction hooks may make objects while everything is destroyed: passes over the scenes until
+// none is left, at most this many.
+constexpr int MAX_DESTROY_ALL_PASSES = 8;
+
+using Life = std::shared_ptr<detail::ObjectLife>;
+
 bool PhaseBefore(int orderA, std::uint64_t creationA, int orderB, std::uint64_t creationB)
 {
     return orderA != orderB ? orderA < orderB : creationA < creationB;
+}
+
+bool Alive(const Life& life)
+{
+    return life->object != nullptr;
+}
+
+// The life blocks of objects, taken before hooks run that may destroy some of them at once.
+void LivesOf(const std::vector<GameObject*>& objects, std::vector<Life>& lives)
+{
+    lives.clear();
+    lives.reserve(objects.size());
+    for (GameObject* object : objects)
+        lives.push_back(object->lifeBlock());
+}
+
+void ChildLivesOf(const Transform& transform, std::vector<Life>& lives)
+{
+    lives.clear();
+    lives.reserve(transform.children().size());
+    for (Transform* child : transform.children())
+        lives.push_back(child->gameObject()->lifeBlock());
+}
+
+GameObject& ObjectOf(const Life& life)
+{
+    return static_cast<GameObject&>(*life->object);
+}
+
+// Where a walk over an object's components goes on after a hook of `component` (at `index` before
+// the hook) returned: after it when it lives (hooks may have added or removed others), else from
+// the start, since the removal shifted the list (components already done have nothing left to do).
+std::size_t NextIndex(const GameObject& object, const Component& component, std::size_t index, bool alive)
+{
+    if (!alive) return 0;
+    const auto& components = object.components();
+    if (index < components.size() && components[index].get() == &component) return index + 1;
+    auto found = std::find_if(components.begin(), components.end(),
+                              [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+    return static_cast<std::size_t>(found - components.begin()) + 1;
 }
 } // namespace
 
@@ -48,14 +94,39 @@ void World::SetCurrent(World* world)
     s_current = world;
 }
 
-void World::LogHookException(Component& component, const char* hook, const std::exception& error)
+namespace {
+std::string HookContext(const Component* component, const ComponentType* type, const char* hook)
 {
-    std::string context = component.gameObject() != nullptr ? component.gameObject()->Object::name() : "?";
-    context += ".";
-    context += component.componentType().name;
+    // A hook may destroy its object at once and then throw: nothing of it can be read then.
+    std::string context = component == nullptr                 ? std::string("(destroyed)")
+                          : component->gameObject() != nullptr ? component->gameObject()->Object::name()
+                                                               : std::string("?");
+    if (type != nullptr) {
+        context += ".";
+        context += type->name;
+    }
     context += ".";
     context += hook;
-    Debug::LogException(error, context);
+    return context;
+}
+} // namespace
+
+void World::LogHookException(Component& component, const char* hook, const std::exception& error)
+{
+    Debug::LogException(error, HookContext(&component, &component.componentType(), hook));
+}
+
+void World::ReportHookException(const Component* component, const ComponentType* type, const char* hook,
+                                std::exception_ptr error)
+{
+    std::string context = HookContext(component, type, hook);
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        Debug::LogException(exception, context);
+    } catch (...) {
+        Debug::Write(LogType::Exception, context + ": unknown exception");
+    }
 }
 
 // ---- objects ---------------------------------------------------------------------------------
@@ -89,6 +160,7 @@ Component* World::AddComponent(GameObject& object, const ComponentType& type)
             }
     }
     if (type.required != nullptr) {
+        const Life objectLife = object.lifeBlock();
         for (const ComponentType* required : type.required()) {
             bool present = false;
             for (const std::unique_ptr<Component>& existing : object.m_components)
@@ -98,6 +170,8 @@ Component* World::AddComponent(GameObject& object, const ComponentType& type)
                     break;
                 }
             if (!present) AddComponent(object, *required);
+            // The required component's hooks may have destroyed the object.
+            if (!Alive(objectLife)) return nullptr;
         }
     }
     if (*type.type == typeid(RectTransform)) {
@@ -133,67 +207,91 @@ Component* World::AddComponent(GameObject& object, const ComponentType& type)
     object.m_components.push_back(std::move(made));
     if (object.m_activeInHierarchy) {
         component->m_created = true;
-        SafeCall(*component, "OnCreate", [&] { component->OnCreate(); });
-        if (Object::IsValid(component) && object.m_activeInHierarchy) ActivateComponent(*component);
+        // A component that does not survive its hooks is answered as null, like a dead Ref. While
+        // it lives, so does its object.
+        if (!SafeCall(*component, "OnCreate", [&] { component->OnCreate(); })) return nullptr;
+        if (object.m_activeInHierarchy && !ActivateComponent(*component)) return nullptr;
     }
     return component;
 }
 
-void World::ActivateComponent(Component& component)
+bool World::ActivateComponent(Component& component)
 {
-    if (!component.m_enabled || component.m_activated) return;
+    if (!component.m_enabled || component.m_activated) return true;
     component.m_activated = true;
-    SafeCall(component, "OnActivate", [&] { component.OnActivate(); });
+    if (!SafeCall(component, "OnActivate", [&] { component.OnActivate(); })) return false;
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
-        if (Object::IsValid(behaviour) && component.m_activated) QueueStart(*behaviour);
+        if (component.m_activated) QueueStart(*behaviour);
+    return true;
 }
 
-void World::DeactivateComponent(Component& component)
+bool World::DeactivateComponent(Component& component)
 {
-    if (!component.m_activated) return;
+    if (!component.m_activated) return true;
     component.m_activated = false;
-    SafeCall(component, "OnDeactivate", [&] { component.OnDeactivate(); });
+    return SafeCall(component, "OnDeactivate", [&] { component.OnDeactivate(); });
 }
 
-void World::BecameActive(GameObject& object)
+bool World::BecameActive(GameObject& object)
 {
+    const Life objectLife = object.lifeBlock();
     object.m_activeInHierarchy = true;
-    // Hooks may add components or children: walk by index over what exists now.
-    for (std::size_t i = 0; i < object.m_components.size(); ++i) {
-        if (!object.m_activeInHierarchy) return;
+    // Hooks may add, remove or destroy components and children, or the object itself: every step
+    // checks what still lives through the life blocks, never through a pointer a hook may have freed.
+    std::size_t i = 0;
+    while (i < object.m_components.size()) {
+        if (!object.m_activeInHierarchy) return true;
         Component& component = *object.m_components[i];
+        bool alive = true;
         if (!component.m_created) {
             component.m_created = true;
-            SafeCall(component, "OnCreate", [&] { component.OnCreate(); });
+            alive = SafeCall(component, "OnCreate", [&] { component.OnCreate(); });
+            if (!Alive(objectLife)) return false;
         }
-        if (object.m_activeInHierarchy && i < object.m_components.size() &&
-            object.m_components[i].get() == &component)
-            ActivateComponent(component);
+        if (alive && object.m_activeInHierarchy) {
+            alive = ActivateComponent(component);
+            if (!Alive(objectLife)) return false;
+        }
+        i = NextIndex(object, component, i, alive);
     }
-    std::vector<Transform*> children = object.m_transform->m_children;
-    for (Transform* child : children) {
-        if (!object.m_activeInHierarchy) return;
-        GameObject& childObject = *child->gameObject();
-        if (childObject.m_activeSelf && !childObject.m_activeInHierarchy &&
-            child->m_parent == object.m_transform)
-            BecameActive(childObject);
+    std::vector<Life> children;
+    ChildLivesOf(*object.m_transform, children);
+    for (const Life& childLife : children) {
+        if (!object.m_activeInHierarchy) return true;
+        if (!Alive(childLife)) continue;
+        GameObject& child = ObjectOf(childLife);
+        if (child.m_activeSelf && !child.m_activeInHierarchy &&
+            child.m_transform->m_parent == object.m_transform)
+            if (!BecameActive(child) && !Alive(objectLife)) return false;
     }
+    return true;
 }
 
-void World::BecameInactive(GameObject& object)
+bool World::BecameInactive(GameObject& object)
 {
+    const Life objectLife = object.lifeBlock();
     object.m_activeInHierarchy = false;
-    for (std::size_t i = 0; i < object.m_components.size(); ++i) {
+    std::size_t i = 0;
+    while (i < object.m_components.size()) {
         Component& component = *object.m_components[i];
-        DeactivateComponent(component);
-        if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) m_routines.StopAll(behaviour);
+        bool alive = DeactivateComponent(component);
+        if (!Alive(objectLife)) return false;
+        // Activated again inside the hook (reparented under an active parent, say): that activation
+        // has brought every component back, so the rest stay active.
+        if (object.m_activeInHierarchy) return true;
+        if (alive)
+            if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) m_routines.StopAll(behaviour);
+        i = NextIndex(object, component, i, alive);
     }
-    std::vector<Transform*> children = object.m_transform->m_children;
-    for (Transform* child : children) {
-        GameObject& childObject = *child->gameObject();
-        if (childObject.m_activeInHierarchy && child->m_parent == object.m_transform)
-            BecameInactive(childObject);
+    std::vector<Life> children;
+    ChildLivesOf(*object.m_transform, children);
+    for (const Life& childLife : children) {
+        if (!Alive(childLife)) continue;
+        GameObject& child = ObjectOf(childLife);
+        if (child.m_activeInHierarchy && child.m_transform->m_parent == object.m_transform)
+            if (!BecameInactive(child) && !Alive(objectLife)) return false;
     }
+    return true;
 }
 
 bool World::ParentActive(const GameObject& object) const
@@ -256,14 +354,14 @@ void World::QueueStart(Behaviour& behaviour)
 {
     if (behaviour.m_started || behaviour.m_startQueued) return;
     behaviour.m_startQueued = true;
-    m_startQueue.push_back(PhaseEntry{&behaviour, std::shared_ptr<void>(behaviour.lifeBlock()),
+    m_startQueue.push_back(PhaseEntry{&behaviour, behaviour.lifeBlock(),
                                       behaviour.componentType().executionOrder(), behaviour.m_creationIndex});
 }
 
 void World::InsertIntoPhase(std::vector<PhaseEntry>& phase, Behaviour& behaviour)
 {
-    PhaseEntry entry{&behaviour, std::shared_ptr<void>(behaviour.lifeBlock()),
-                     behaviour.componentType().executionOrder(), behaviour.m_creationIndex};
+    PhaseEntry entry{&behaviour, behaviour.lifeBlock(), behaviour.componentType().executionOrder(),
+                     behaviour.m_creationIndex};
     auto at =
         std::upper_bound(phase.begin(), phase.end(), entry, [](const PhaseEntry& a, const PhaseEntry& b) {
             return PhaseBefore(a.order, a.creation, b.order, b.creation);
@@ -280,14 +378,15 @@ void World::RunStartPass()
                              return PhaseBefore(a.order, a.creation, b.order, b.creation);
                          });
         for (PhaseEntry& entry : m_startBatch) {
-            if (static_cast<detail::ObjectLife*>(entry.life.get())->object == nullptr) continue;
+            if (!Alive(entry.life)) continue;
             Behaviour& behaviour = *entry.behaviour;
             behaviour.m_startQueued = false;
             if (behaviour.m_started || !behaviour.isActiveAndEnabled()) continue;
             behaviour.m_started = true;
             std::uint32_t hooks = behaviour.componentType().hooks;
-            if (hooks & HOOK_START) SafeCall(behaviour, "OnStart", [&] { behaviour.OnStart(); });
-            if (!Object::IsValid(&behaviour)) continue;
+            // The start hook may destroy its object, or unload its scene, at once.
+            if (hooks & HOOK_START)
+                if (!SafeCall(behaviour, "OnStart", [&] { behaviour.OnStart(); })) continue;
             if (hooks & HOOK_PHYSICS_STEP) InsertIntoPhase(m_physicsPhase, behaviour);
             if (hooks & HOOK_FRAME) InsertIntoPhase(m_framePhase, behaviour);
             if (hooks & HOOK_LATE_FRAME) InsertIntoPhase(m_latePhase, behaviour);
@@ -299,27 +398,27 @@ void World::RunStartPass()
 void World::RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), const char* name)
 {
     if (m_deadInPhases > 0) {
-        auto dead = [](const PhaseEntry& entry) {
-            return static_cast<detail::ObjectLife*>(entry.life.get())->object == nullptr;
-        };
+        auto dead = [](const PhaseEntry& entry) { return !Alive(entry.life); };
         std::erase_if(m_physicsPhase, dead);
         std::erase_if(m_framePhase, dead);
         std::erase_if(m_latePhase, dead);
         m_deadInPhases = 0;
     }
     // Entries are only inserted by the start pass, so indices stay valid during the walk.
+    // A hook may destroy objects at once (its own, later ones, a whole scene): an entry's life block
+    // outlives its behaviour, so the walk reads liveness there and nothing of a freed behaviour.
     std::size_t count = phase.size();
     for (std::size_t i = 0; i < count && i < phase.size(); ++i) {
-        PhaseEntry& entry = phase[i];
-        if (static_cast<detail::ObjectLife*>(entry.life.get())->object == nullptr) continue;
-        Behaviour& behaviour = *entry.behaviour;
-        if (!behaviour.isActiveAndEnabled()) continue;
+        const detail::ObjectLife* life = phase[i].life.get();
+        if (life->object == nullptr) continue;
+        Behaviour& behaviour = *phase[i].behaviour;
+        if (!behaviour.m_activated) continue;
+        const ComponentType* type = behaviour.m_type;
         try {
             (behaviour.*hook)();
-        } catch (const std::exception& error) {
-            LogHookException(behaviour, name, error);
         } catch (...) {
-            Debug::Write(LogType::Exception, std::string(name) + ": unknown exception");
+            ReportHookException(life->object != nullptr ? &behaviour : nullptr, type, name,
+                                std::current_exception());
         }
     }
 }
@@ -350,8 +449,9 @@ void World::Destroy(Object* object, float delaySeconds)
         return;
     }
     object->SetDestroyPending(true);
+    // Counted from the current frame's time, as routine waits are.
     m_destroyQueue.push_back(
-        PendingDestroy{object, std::shared_ptr<void>(object->lifeBlock()), m_scaledTime + delaySeconds});
+        PendingDestroy{object, object->lifeBlock(), m_routines.scaledTime() + delaySeconds});
 }
 
 void World::DestroyImmediate(Object* object)
@@ -367,7 +467,6 @@ void World::DestroyImmediate(Object* object)
 
 void World::ProcessDestroyQueue(double scaledTime)
 {
-    m_scaledTime = scaledTime;
     bool any = true;
     while (any) {
         any = false;
@@ -381,7 +480,7 @@ void World::ProcessDestroyQueue(double scaledTime)
             }
         }
         for (PendingDestroy& entry : due) {
-            if (static_cast<detail::ObjectLife*>(entry.life.get())->object == nullptr) continue;
+            if (!Alive(entry.life)) continue;
             any = true;
             DestroyImmediate(entry.object);
         }
@@ -397,20 +496,31 @@ void World::CollectSubtree(GameObject& object, std::vector<GameObject*>& out)
 
 void World::DestroyGameObjectNow(GameObject& object)
 {
-    if (object.m_activeInHierarchy) BecameInactive(object);
+    const Life objectLife = object.lifeBlock();
+    // Also when the object is already inactive in the hierarchy: destroyed from inside a deactivation
+    // hook, the rest of its components are still active.
+    if (!BecameInactive(object)) return;
     std::vector<GameObject*> subtree;
     CollectSubtree(object, subtree);
-    for (GameObject* member : subtree) {
-        for (std::size_t i = 0; i < member->m_components.size(); ++i) {
-            Component& component = *member->m_components[i];
+    std::vector<Life> members;
+    LivesOf(subtree, members);
+    for (const Life& memberLife : members) {
+        if (!Alive(memberLife)) continue;
+        GameObject& member = ObjectOf(memberLife);
+        std::size_t i = 0;
+        while (i < member.m_components.size()) {
+            Component& component = *member.m_components[i];
+            bool alive = true;
             if (component.m_created) {
                 component.m_created = false;
-                SafeCall(component, "OnDestroyed", [&] { component.OnDestroyed(); });
+                alive = SafeCall(component, "OnDestroyed", [&] { component.OnDestroyed(); });
+                if (!Alive(objectLife)) return;
+                if (!Alive(memberLife)) break;
             }
+            i = NextIndex(member, component, i, alive);
         }
     }
     // Hooks may have reparented or destroyed members: collect again.
-    if (!object.IsAlive()) return;
     subtree.clear();
     CollectSubtree(object, subtree);
     if (object.m_transform->m_parent != nullptr)
@@ -443,10 +553,11 @@ void World::DestroyComponentNow(Component& component)
         return;
     }
     GameObject& object = *component.m_gameObject;
-    DeactivateComponent(component);
+    // Either hook may destroy the component, or its object, at once.
+    if (!DeactivateComponent(component)) return;
     if (component.m_created) {
         component.m_created = false;
-        SafeCall(component, "OnDestroyed", [&] { component.OnDestroyed(); });
+        if (!SafeCall(component, "OnDestroyed", [&] { component.OnDestroyed(); })) return;
     }
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         m_routines.StopAll(behaviour);
@@ -461,16 +572,17 @@ void World::DestroyComponentNow(Component& component)
 void World::DestroyAll()
 {
     m_routines.StopEverything();
-    for (int guard = 0; guard < 8 && !m_objects.empty(); ++guard) {
+    for (int pass = 0; pass < MAX_DESTROY_ALL_PASSES && !m_objects.empty(); ++pass) {
         std::vector<int> handles;
         for (const SceneData& scene : m_scenes)
             handles.push_back(scene.handle);
+        std::vector<Life> roots;
         for (int handle : handles) {
             SceneData* scene = FindScene(handle);
             if (scene == nullptr) continue;
-            std::vector<GameObject*> roots = scene->roots;
-            for (GameObject* root : roots)
-                if (Object::IsValid(root)) DestroyGameObjectNow(*root);
+            LivesOf(scene->roots, roots);
+            for (const Life& root : roots)
+                if (Alive(root)) DestroyGameObjectNow(ObjectOf(root));
         }
     }
     m_routines.StopEverything();
@@ -480,6 +592,26 @@ void World::DestroyAll()
     m_physicsPhase.clear();
     m_framePhase.clear();
     m_latePhase.clear();
+}
+
+namespace {
+void VisitSubtree(GameObject& object, bool includeInactive, void (*visit)(GameObject&, void*), void* context)
+{
+    if (!includeInactive && !object.activeInHierarchy()) return;
+    visit(object, context);
+    for (Transform* child : object.transform()->children())
+        VisitSubtree(*child->gameObject(), includeInactive, visit, context);
+}
+} // namespace
+
+void World::VisitGameObjects(bool includeInactive, void (*visit)(GameObject& object, void* context),
+                             void* context) const
+{
+    for (const SceneData& scene : m_scenes) {
+        if (!scene.loaded) continue;
+        for (GameObject* root : scene.roots)
+            VisitSubtree(*root, includeInactive, visit, context);
+    }
 }
 
 // ---- scenes ------------------------------------------------------------------------------------
@@ -518,9 +650,10 @@ void World::UnloadScene(Scene scene)
     if (data == nullptr) return;
     // A scene still being loaded (its load failed or was dropped) was never reported as loaded.
     bool wasLoaded = data->loaded;
-    std::vector<GameObject*> roots = data->roots;
-    for (GameObject* root : roots)
-        if (Object::IsValid(root)) DestroyGameObjectNow(*root);
+    std::vector<Life> roots;
+    LivesOf(data->roots, roots);
+    for (const Life& root : roots)
+        if (Alive(root)) DestroyGameObjectNow(ObjectOf(root));
     data = FindScene(scene.handle());
     if (data == nullptr) return;
     data->loaded = false;

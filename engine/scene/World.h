@@ -1,25 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
-
-class Object;
-class GameObject;
-class Component;
-class Behaviour;
-class Transform;
-struct ComponentType;
 
 // Everything that lives in scenes: game objects and their components, the loaded scenes, the
 // lifecycle bookkeeping (creation, activation, start, destruction), the hook lists of the frame
@@ -43,18 +40,41 @@ public:
     void SetActive(GameObject& object, bool active);
     void SetEnabled(Component& component, bool enabled);
     void Reparent(Transform* child, Transform* parent);
+    // Queues the object for the end of the frame in which `delaySeconds` of scaled time, counted from
+    // the current frame's time, have passed.
     void Destroy(Object* object, float delaySeconds = 0.0f);
     void DestroyImmediate(Object* object);
     // Copies a live hierarchy (see engine::Instantiate). With a pose, the copy's root is placed there
     // before its hooks run.
     GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays,
                             const Vector3* position = nullptr, const Quaternion* rotation = nullptr);
+    // The same for the object that carries `original`; answers the copy of `original`. Both answer
+    // null when the copy's hooks destroyed it.
+    Component* Instantiate(const Component& original, Transform* parent, bool worldPositionStays,
+                           const Vector3* position = nullptr, const Quaternion* rotation = nullptr);
     void DontDestroyOnLoad(GameObject* object);
     std::size_t objectCount() const { return m_objects.size(); }
 
-    // Calls a hook of one component, catching and logging what escapes it.
-    template <class F> void SafeCall(Component& component, const char* hook, F&& call);
+    // Calls a hook of one component, catching and logging what escapes it (with the object's name).
+    // Answers whether the component still lives afterwards, read through its life block: a hook may
+    // destroy its component, its object or its scene at once.
+    template <class F> bool SafeCall(Component& component, const char* hook, F&& call)
+    {
+        const std::shared_ptr<detail::ObjectLife> life = component.lifeBlock();
+        const ComponentType* type = &component.componentType();
+        try {
+            call();
+        } catch (...) {
+            ReportHookException(life->object != nullptr ? &component : nullptr, type, hook,
+                                std::current_exception());
+        }
+        return life->object != nullptr;
+    }
     static void LogHookException(Component& component, const char* hook, const std::exception& error);
+    // Logs what escaped a hook of a component of class `type`; `component` is null when the hook
+    // destroyed it (then nothing of it can be read).
+    static void ReportHookException(const Component* component, const ComponentType* type, const char* hook,
+                                    std::exception_ptr error);
 
     // Scenes.
     Scene CreateScene(std::string name, std::string path = {}, int buildIndex = -1);
@@ -91,37 +111,52 @@ public:
     void RunPhysicsStepHooks();
     void RunFrameHooks();
     void RunLateFrameHooks();
+    // Destroys what is due at `scaledTime` (the current frame's time), with its hooks.
     void ProcessDestroyQueue(double scaledTime);
     // Destroys every object, with its hooks (used when the world shuts down).
     void DestroyAll();
 
     RoutineScheduler& routines() { return m_routines; }
 
-    // Visits every live game object of the loaded scenes, depth-first in order.
-    template <class F> void ForEachGameObject(bool includeInactive, F&& visit) const;
+    // Visits every live game object of the loaded scenes, depth-first in order; inactive objects
+    // (with their descendants) are skipped unless `includeInactive`.
+    template <class F> void ForEachGameObject(bool includeInactive, F&& visit) const
+    {
+        auto call = [&visit](GameObject& object) { visit(object); };
+        VisitGameObjects(
+            includeInactive,
+            [](GameObject& object, void* context) { (*static_cast<decltype(call)*>(context))(object); },
+            &call);
+    }
+    void VisitGameObjects(bool includeInactive, void (*visit)(GameObject& object, void* context),
+                          void* context) const;
 
 private:
     struct PhaseEntry
     {
         Behaviour* behaviour;
-        std::shared_ptr<void> life;
+        std::shared_ptr<detail::ObjectLife> life;
         int order;
         std::uint64_t creation;
     };
     struct PendingDestroy
     {
         Object* object;
-        std::shared_ptr<void> life;
+        std::shared_ptr<detail::ObjectLife> life;
         double due;
     };
 
-    void BecameActive(GameObject& object);
-    void BecameInactive(GameObject& object);
-    void ActivateComponent(Component& component);
-    void DeactivateComponent(Component& component);
+    // Each answers whether its object (or component) still lives after the hooks it ran.
+    bool BecameActive(GameObject& object);
+    bool BecameInactive(GameObject& object);
+    bool ActivateComponent(Component& component);
+    bool DeactivateComponent(Component& component);
     void QueueStart(Behaviour& behaviour);
     void InsertIntoPhase(std::vector<PhaseEntry>& phase, Behaviour& behaviour);
     void RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), const char* name);
+    GameObject* CopyHierarchy(const GameObject& original, Transform* parent, bool worldPositionStays,
+                              const Vector3* position, const Quaternion* rotation, const Component* wanted,
+                              Component** wantedCopy);
     void DestroyGameObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
@@ -143,47 +178,8 @@ private:
     std::vector<PhaseEntry> m_physicsPhase, m_framePhase, m_latePhase;
     std::size_t m_deadInPhases = 0;
     std::vector<PendingDestroy> m_destroyQueue;
-    double m_scaledTime = 0.0;
 
     RoutineScheduler m_routines;
 };
-
-} // namespace engine
-
-#include "engine/core/Log.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
-
-namespace engine {
-
-template <class F> void World::SafeCall(Component& component, const char* hook, F&& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        LogHookException(component, hook, error);
-    } catch (...) {
-        Debug::Write(LogType::Exception, std::string(hook) + ": unknown exception");
-    }
-}
-
-namespace detail {
-template <class F> void VisitSubtree(GameObject& object, bool includeInactive, F& visit)
-{
-    if (!includeInactive && !object.activeInHierarchy()) return;
-    visit(object);
-    for (Transform* child : object.transform()->children())
-        VisitSubtree(*child->gameObject(), includeInactive, visit);
-}
-} // namespace detail
-
-template <class F> void World::ForEachGameObject(bool includeInactive, F&& visit) const
-{
-    for (const SceneData& scene : m_scenes) {
-        if (!scene.loaded) continue;
-        for (GameObject* root : scene.roots)
-            detail::VisitSubtree(*root, includeInactive, visit);
-    }
-}
 
 } // namespace engine

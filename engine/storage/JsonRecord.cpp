@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentException.h"
-#include "engine/content/JsonArchive.h"
+#include "engine/content/detail/JsonArchive.h"
 
 namespace engine {
 

@@ -6,6 +6,9 @@
 namespace engine::testing {
 
 namespace {
+// The manual calendar's start: 2023-11-14 22:13:20 UTC.
+constexpr std::int64_t CALENDAR_START_UNIX_SECONDS = 1'700'000'000;
+
 std::filesystem::path MakeDataFolder()
 {
     static std::atomic<int> s_counter{0};
@@ -35,7 +38,8 @@ Harness::Harness(Options options) : m_options(options), m_dataFolder(MakeDataFol
     auto clock = std::make_unique<ManualClock>();
     m_clock = clock.get();
     m_runtime->SetClock(std::move(clock));
-    auto calendar = std::make_unique<ManualCalendar>(UNIX_EPOCH_TICKS + 1'700'000'000LL * TICKS_PER_SECOND);
+    auto calendar =
+        std::make_unique<ManualCalendar>(UNIX_EPOCH_TICKS + CALENDAR_START_UNIX_SECONDS * TICKS_PER_SECOND);
     m_calendar = calendar.get();
     m_runtime->SetCalendar(std::move(calendar));
 }

@@ -93,7 +93,7 @@ engine::Vector3 NavigationController::NextCorner() const
 
 engine::Quaternion NavigationController::Heading() const
 {
-    const engine::NavMeshAgent& agent = *m_agent;
+    engine::NavMeshAgent& agent = *m_agent;
     if (agent.hasPath() && !agent.pathPending()) {
         const engine::Vector3 desired = agent.desiredVelocity().normalized();
         const engine::Vector3 horizontal(desired.x, 0.0f, desired.z);
@@ -104,7 +104,7 @@ engine::Quaternion NavigationController::Heading() const
 
 bool NavigationController::HasArrived() const
 {
-    const engine::NavMeshAgent& agent = *m_agent;
+    engine::NavMeshAgent& agent = *m_agent;
     if (!agent.hasPath() || agent.pathStatus() == engine::NavMeshPathStatus::PathInvalid) return false;
     const float stop = m_stopDistance;
     return (m_transform->position() - agent.destination()).sqrMagnitude() < stop * stop;

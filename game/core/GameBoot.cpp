@@ -18,8 +18,10 @@
 #include "game/data/DataTypes.h"
 #include "game/enemies/EnemyTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/weapons/WeaponsTypes.h"
+#include "game/world/WorldTypes.h"
 
 namespace Vexmoor {
 
@@ -40,6 +42,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry)
     RegisterAITypes(registry);
     RegisterEnemyTypes(registry);
     RegisterLevelTypes(registry);
+    RegisterPlayerTypes(registry);
+    RegisterWorldTypes(registry);
 }
 
 void BootGame(engine::Runtime& runtime)

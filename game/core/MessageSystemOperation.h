@@ -20,9 +20,26 @@ class MessageSystemOperation
 {
 public:
     // Delivers the oldest message to every endpoint of its type; dropped when the type has none.
-    // An endpoint whose object has been destroyed is skipped and leaves the set.
+    // An endpoint whose object has been destroyed is skipped and leaves the set. (MessageListener<T>
+    // is complete wherever the pump instantiates this.)
     template <class T>
-    static void ProcessMessage(std::deque<Message<T>>& messages, ListenerTable<T>& listeners);
+    static void ProcessMessage(std::deque<Message<T>>& messages, ListenerTable<T>& listeners)
+    {
+        if (messages.empty()) return;
+        Message<T> message = std::move(messages.front());
+        messages.pop_front();
+        auto found = listeners.find(message.type);
+        if (found == listeners.end()) return;
+        ListenerSet<T>& set = found->second;
+        for (auto it = set.begin(); it != set.end();) {
+            if (MessageListener<T>* listener = it->get()) {
+                listener->ProcessMessage(message.type, message.data.get());
+                ++it;
+            } else {
+                it = set.erase(it);
+            }
+        }
+    }
 
     // Applies pending registrations (Add) or removals (Remove) in list order, then empties the list.
     template <class T>
@@ -50,30 +67,5 @@ public:
 
     template <class T> static ListenerSet<T> CreateListenerCollection() { return ListenerSet<T>(); }
 };
-
-} // namespace Vexmoor::MessageSystem
-
-#include "game/core/MessageListener.h"
-
-namespace Vexmoor::MessageSystem {
-
-template <class T>
-void MessageSystemOperation::ProcessMessage(std::deque<Message<T>>& messages, ListenerTable<T>& listeners)
-{
-    if (messages.empty()) return;
-    Message<T> message = std::move(messages.front());
-    messages.pop_front();
-    auto found = listeners.find(message.type);
-    if (found == listeners.end()) return;
-    ListenerSet<T>& set = found->second;
-    for (auto it = set.begin(); it != set.end();) {
-        if (MessageListener<T>* listener = it->get()) {
-            listener->ProcessMessage(message.type, message.data.get());
-            ++it;
-        } else {
-            it = set.erase(it);
-        }
-    }
-}
 
 } // namespace Vexmoor::MessageSystem

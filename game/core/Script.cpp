@@ -4,8 +4,22 @@
 
 namespace Vexmoor {
 
+namespace {
+// What a device must offer for the full detail settings.
+constexpr int MIN_SHADER_LEVEL = 40;
+constexpr int MIN_PROCESSOR_FREQUENCY_MHZ = 1400;
+constexpr int MIN_SYSTEM_MEMORY_MB = 1024;
+constexpr int MIN_GRAPHICS_MEMORY_MB = 512;
+} // namespace
+
 Script::Script() = default;
 Script::~Script() = default;
+
+engine::Component& Script::component() const
+{
+    // The view reaches the live component the way a Ref does: through its life block.
+    return static_cast<engine::Component&>(*lifeBlock()->object);
+}
 
 bool Script::Equals(const engine::Ref<IScript>& other) const
 {
@@ -30,11 +44,11 @@ bool Script::IsLowerHardwareDevice()
 {
     // Each test, in order, stops the probe at the first one a weak device fails.
     if (!engine::SystemInfo::supportsInstancing()) return true;
-    if (engine::SystemInfo::graphicsShaderLevel() < 40) return true;
-    if (engine::SystemInfo::processorFrequency() < 1400) return true;
+    if (engine::SystemInfo::graphicsShaderLevel() < MIN_SHADER_LEVEL) return true;
+    if (engine::SystemInfo::processorFrequency() < MIN_PROCESSOR_FREQUENCY_MHZ) return true;
     if (!engine::SystemInfo::multiThreadedRendering()) return true;
-    if (engine::SystemInfo::systemMemorySize() < 1024) return true;
-    return engine::SystemInfo::graphicsMemorySize() < 512;
+    if (engine::SystemInfo::systemMemorySize() < MIN_SYSTEM_MEMORY_MB) return true;
+    return engine::SystemInfo::graphicsMemorySize() < MIN_GRAPHICS_MEMORY_MB;
 }
 
 void Script::ApplicationQuit()

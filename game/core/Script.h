@@ -32,7 +32,7 @@ public:
     bool CompareTag(std::string_view tag) const override { return engine::Component::CompareTag(tag); }
     std::int32_t GetInstanceID() const override { return engine::Object::GetInstanceID(); }
     bool Equals(const engine::Ref<IScript>& other) const override;
-    engine::Component& component() const override { return const_cast<Script&>(*this); }
+    engine::Component& component() const override;
 
     // Engine-aware equality of two views: both null or destroyed are equal, exactly one is not,
     // otherwise equal instance ids.
@@ -47,37 +47,14 @@ public:
     // Asks the engine to quit the application.
     static void ApplicationQuit();
 
-    // Typed look-ups, forwarding to the engine's with the same arguments.
-    template <class T> T* GetComponent() const { return engine::Component::GetComponent<T>(); }
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
-    {
-        return engine::Component::GetComponentInChildren<T>(includeInactive);
-    }
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
-    {
-        return engine::Component::GetComponentsInChildren<T>(includeInactive);
-    }
-    template <class T> void GetComponentsInChildren(bool includeInactive, std::vector<T*>& results) const
-    {
-        engine::Component::GetComponentsInChildren<T>(includeInactive, results);
-    }
-    template <class T> void GetComponentsInChildren(std::vector<T*>& results) const
-    {
-        engine::Component::GetComponentsInChildren<T>(false, results);
-    }
-    template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const
-    {
-        return engine::Component::GetComponentsInParent<T>(includeInactive);
-    }
-    template <class T> void GetComponentsInParent(bool includeInactive, std::vector<T*>& results) const
-    {
-        engine::Component::GetComponentsInParent<T>(includeInactive, results);
-    }
-    template <class T> void GetComponents(std::vector<T*>& results) const
-    {
-        engine::Component::GetComponents<T>(results);
-    }
-    template <class T> std::vector<T*> GetComponents() const { return engine::Component::GetComponents<T>(); }
+    // The typed look-ups are the engine's (engine::ComponentLookup), which also answer the `IScript`
+    // view's; these declarations pick them over the view's forwarding ones.
+    using engine::Component::GetComponent;
+    using engine::Component::GetComponentInChildren;
+    using engine::Component::GetComponentInParent;
+    using engine::Component::GetComponents;
+    using engine::Component::GetComponentsInChildren;
+    using engine::Component::GetComponentsInParent;
 
 protected:
     Script();

@@ -9,6 +9,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Routine.h"
 #include "game/core/Singleton.h"
+#include "game/core/TimerKeeper.h"
 #include "game/weapons/AttachmentId.h"
 #include "game/weapons/WeaponType.h"
 
@@ -29,12 +30,14 @@ namespace Vexmoor {
 class LevelSettings;
 class SceneSettings;
 
-// The player controller. Only what the enemy code and the level flow call is declared here: the live
-// instance and its transform, the HUD of the running level, health and shield, the input channels,
-// the level's usable weapons and the held weapon, the game start of each level scene and the level
-// script's player operations. The bodies are neutral (no input is gated, no weapon is held, health
-// and shield stay 0, the game start only places the player); the controller itself comes with the
-// player. Main thread only.
+// The player controller. Only what the enemy code, the weapons and the level flow call is declared
+// here: the live instance and its transform, the unlimited-ammunition test, the crosshair's recoil
+// level, the weapon change of an empty gun, the return to the previous weapon and the scope-mask reset,
+// the HUD of the running level, health and shield, the input channels, the level's usable weapons and
+// the held weapon, the game start of each level scene and the level script's player operations. The
+// bodies are neutral (no input is gated, no weapon is held, so there is nothing to change, health and
+// shield stay 0, the game start only places the player); the controller itself comes with the player.
+// Main thread only.
 class PlayerHandler : public Singleton<PlayerHandler>
 {
 public:
@@ -75,9 +78,23 @@ public:
     }
     // The held weapon, or null.
     virtual IScript* CurrentWeapon() const { return nullptr; }
+    // True when the running level (GameManager's current level) has unlimitedAmmo set or the level
+    // director has called SetUnlimitedAmmo(true).
+    virtual bool IsUnlimitedAmmo() const;
     // The player's own unlimited-ammunition flag (the level's flag is separate).
     void SetUnlimitedAmmo(bool unlimited) { m_isUnlimitedAmmo = unlimited; }
     bool IsUnlimitedAmmoByPlayer() const { return m_isUnlimitedAmmo; }
+
+    // Sets the crosshair's recoil level to the value clamped to 0..1 and lets it drain (the guns call it
+    // after each shot's recoil).
+    virtual void SetCrosshairNormalizedTime(float value);
+    // Changes to the next usable weapon, with the swap sound when asked (a gun pressed empty).
+    virtual void ChangeWeapon(bool enableSwapSound);
+    // Switches back to the weapon held before the current one; nothing when there is none.
+    virtual void RestorePrevWeapon();
+    // Shows the held weapon's weapon camera again and hides the HUD's scope mask; nothing without a
+    // held weapon.
+    virtual void DisableScopeMask();
     // Enables or disables the held weapon's camera and remembers the state.
     virtual void SetWeaponCameraEanble(bool /*status*/) {}
     // Black-lists each attachment on the weapon it belongs to.
@@ -95,11 +112,13 @@ public:
     virtual void SetArrowTarget(engine::Transform* /*target*/) {}
 
 protected:
+    void OnCreate() override;
     void SetHud(UI::Hud::HudMenu* hud);
 
 private:
     engine::Ref<UI::Hud::HudMenu> m_hud;
     bool m_isUnlimitedAmmo = false;
+    TimerKeeper m_crosshairTimer;
 };
 
 } // namespace Vexmoor

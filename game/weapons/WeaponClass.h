@@ -16,6 +16,14 @@ enum class WeaponClass : std::int32_t
     Explosive = 4,
 };
 
+// The store's class filter: None passes every weapon; any other filter passes the classes that share a
+// bit with it.
+constexpr bool PassesClassFilter(WeaponClass filter, WeaponClass weaponClass)
+{
+    return filter == WeaponClass::None ||
+           (static_cast<std::int32_t>(filter) & static_cast<std::int32_t>(weaponClass)) != 0;
+}
+
 } // namespace Vexmoor::Weapons
 
 template <> struct engine::EnumNames<Vexmoor::Weapons::WeaponClass>

@@ -1,13 +1,82 @@
 #include "game/weapons/WeaponsTypes.h"
 
+#include "engine/animation/StateMachineBehaviour.h"
 #include "engine/content/TypeRegistry.h"
+#include "game/weapons/Beretta.h"
+#include "game/weapons/BulletShellParticle.h"
+#include "game/weapons/BulletShotParticle.h"
+#include "game/weapons/Shotgun.h"
+#include "game/weapons/WeaponPendingShotController.h"
 #include "game/weapons/WeaponSettings.h"
+#include "game/weapons/animations/BerettaAnimator.h"
+#include "game/weapons/animations/DoubleBerettaAnimator.h"
+#include "game/weapons/animations/FixSoundWeaponEvent.h"
+#include "game/weapons/animations/ShotgunAnimator.h"
+#include "game/weapons/animations/StateAutoGunShoot.h"
+#include "game/weapons/animations/StateReloadLoopLimitedTimes.h"
+#include "game/weapons/animations/StateWeaponBack.h"
 
 namespace Vexmoor::Weapons {
+
+namespace {
+
+void RegisterRelayEvents(engine::TypeRegistry& registry)
+{
+    using Animations::FixSoundWeaponEvent;
+    registry.RegisterMethod<FixSoundWeaponEvent, engine::Object>("PlayWeaponSound",
+                                                                 &FixSoundWeaponEvent::PlayWeaponSound);
+    registry.RegisterMethod<FixSoundWeaponEvent, engine::Object>("PlayWeaponInstance",
+                                                                 &FixSoundWeaponEvent::PlayWeaponInstance);
+    registry.RegisterMethod<FixSoundWeaponEvent>("StopWeaponInstance",
+                                                 &FixSoundWeaponEvent::StopWeaponInstance);
+    registry.RegisterMethod<FixSoundWeaponEvent>("PlayShotSound", &FixSoundWeaponEvent::PlayShotSound);
+    registry.RegisterMethod<FixSoundWeaponEvent>("ThrowShell", &FixSoundWeaponEvent::ThrowShell);
+    registry.RegisterMethod<FixSoundWeaponEvent>("OnMeleeWeaponHit", &FixSoundWeaponEvent::OnMeleeWeaponHit);
+    registry.RegisterMethod<FixSoundWeaponEvent>("RealReloadMagazine",
+                                                 &FixSoundWeaponEvent::RealReloadMagazine);
+    registry.RegisterMethod<FixSoundWeaponEvent>("ScopeIn", &FixSoundWeaponEvent::ScopeIn);
+    registry.RegisterMethod<FixSoundWeaponEvent>("ScopeOut", &FixSoundWeaponEvent::ScopeOut);
+    registry.RegisterMethod<FixSoundWeaponEvent>("ShooCompleted", &FixSoundWeaponEvent::ShooCompleted);
+    registry.RegisterMethod<FixSoundWeaponEvent>("RealGrenadeReload",
+                                                 &FixSoundWeaponEvent::RealGrenadeReload);
+    registry.RegisterMethod<FixSoundWeaponEvent>("ShotgunEnabledShoot",
+                                                 &FixSoundWeaponEvent::ShotgunEnabledShoot);
+    registry.RegisterMethod<FixSoundWeaponEvent>("ThrowGrenade", &FixSoundWeaponEvent::ThrowGrenade);
+    registry.RegisterMethod<FixSoundWeaponEvent>("ThrowKnife", &FixSoundWeaponEvent::ThrowKnife);
+    registry.RegisterMethod<FixSoundWeaponEvent>("SetReadyToThrow", &FixSoundWeaponEvent::SetReadyToThrow);
+    registry.RegisterMethod<FixSoundWeaponEvent>("SetReadyToDetonate",
+                                                 &FixSoundWeaponEvent::SetReadyToDetonate);
+    registry.RegisterMethod<FixSoundWeaponEvent>("ExecuteRealThrow", &FixSoundWeaponEvent::ExecuteRealThrow);
+    registry.RegisterMethod<FixSoundWeaponEvent>("ReloadBomb", &FixSoundWeaponEvent::ReloadBomb);
+    registry.RegisterMethod<FixSoundWeaponEvent>("Detonate", &FixSoundWeaponEvent::Detonate);
+    registry.RegisterMethod<FixSoundWeaponEvent>("RocketEnable", &FixSoundWeaponEvent::RocketEnable);
+    registry.RegisterMethod<FixSoundWeaponEvent>("CheckRocketLauncherAmmo",
+                                                 &FixSoundWeaponEvent::CheckRocketLauncherAmmo);
+    registry.RegisterMethod<FixSoundWeaponEvent>("RecallArrow", &FixSoundWeaponEvent::RecallArrow);
+    registry.RegisterMethod<FixSoundWeaponEvent>("RealThrowArrow", &FixSoundWeaponEvent::RealThrowArrow);
+    registry.RegisterMethod<FixSoundWeaponEvent>("OnAssembleTurret", &FixSoundWeaponEvent::OnAssembleTurret);
+}
+
+} // namespace
 
 void RegisterWeaponsTypes(engine::TypeRegistry& registry)
 {
     registry.RegisterAsset<WeaponSettings>("WeaponSettings");
+    registry.RegisterComponent<Beretta>("Beretta");
+    registry.RegisterComponent<Shotgun>("Shotgun");
+    registry.RegisterComponent<BulletShotParticle>("BulletShotParticle");
+    registry.RegisterComponent<BulletShellParticle>("BulletShellParticle");
+    registry.RegisterComponent<WeaponPendingShotController>("WeaponPendingShotController");
+    registry.RegisterComponent<Animations::BerettaAnimator>("BerettaAnimator");
+    registry.RegisterComponent<Animations::DoubleBerettaAnimator>("DoubleBerettaAnimator");
+    registry.RegisterComponent<Animations::ShotgunAnimator>("ShotgunAnimator");
+    registry.RegisterComponent<Animations::FixSoundWeaponEvent>("FixSoundWeaponEvent");
+    RegisterRelayEvents(registry);
+
+    engine::StateMachineBehaviourRegistry& behaviours = engine::StateMachineBehaviourRegistry::Global();
+    behaviours.Register<Animations::StateAutoGunShoot>("StateAutoGunShoot");
+    behaviours.Register<Animations::StateReloadLoopLimitedTimes>("StateReloadLoopLimitedTimes");
+    behaviours.Register<Animations::StateWeaponBack>("StateWeaponBack");
 }
 
 } // namespace Vexmoor::Weapons

@@ -128,6 +128,7 @@ BodyRegistry::~BodyRegistry()
     }
     m_colliders.clear();
     m_bodies.clear();
+    m_owners.clear();
 }
 
 // ---- colliders ---------------------------------------------------------------------------------
@@ -149,6 +150,7 @@ void BodyRegistry::AddCollider(Collider& collider, PhysicsWorldImpl& owner)
     BodyRecord* body = record->controller != nullptr ? nullptr : FindBody(*record->transform);
     ColliderRecord& added = *record;
     m_colliders.push_back(std::move(record));
+    m_owners.emplace(added.transform, &added);
     Attach(added, body, true);
 }
 
@@ -156,6 +158,7 @@ void BodyRegistry::RemoveCollider(ColliderRecord& record)
 {
     Detach(record, true);
     if (IsAlive(record.collider)) record.collider->m_record = nullptr;
+    ForgetOwner(*record.transform, record);
     std::erase_if(m_colliders, [&](const std::unique_ptr<ColliderRecord>& r) { return r.get() == &record; });
 }
 
@@ -297,6 +300,7 @@ void BodyRegistry::AddBody(Rigidbody& rigidbody, PhysicsWorldImpl& owner)
     BodyRecord& added = *record;
     rigidbody.m_record = record.get();
     m_bodies.push_back(std::move(record));
+    m_owners.emplace(added.transform, &added);
 
     // Colliders below that now belong to this body leave their former owner.
     rigidbody.gameObject()->GetComponentsInChildren<Collider>(false, m_attachScratch);
@@ -328,7 +332,19 @@ void BodyRegistry::RemoveBody(BodyRecord& record)
         Detach(*member, false);
         Attach(*member, FindBody(*member->transform), true);
     }
+    ForgetOwner(*record.transform, record);
     std::erase_if(m_bodies, [&](const std::unique_ptr<BodyRecord>& b) { return b.get() == &record; });
+}
+
+void BodyRegistry::ForgetOwner(const Transform& transform, const PhysicsOwner& owner)
+{
+    auto [first, last] = m_owners.equal_range(&transform);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == &owner) {
+            m_owners.erase(it);
+            return;
+        }
+    }
 }
 
 void BodyRegistry::AddBodyToWorld(BodyRecord& record)

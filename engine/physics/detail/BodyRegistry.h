@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/detail/PhysicsRecords.h"
@@ -41,6 +43,10 @@ public:
         ColliderRecord* record;
     };
 
+    // The records of the colliders and bodies on one transform (the key).
+    using OwnersByTransform = std::unordered_multimap<const Transform*, PhysicsOwner*>;
+    using OwnerRange = std::pair<OwnersByTransform::const_iterator, OwnersByTransform::const_iterator>;
+
     BodyRegistry(btDiscreteDynamicsWorld& world, JointRegistry& joints);
     ~BodyRegistry();
     BodyRegistry(const BodyRegistry&) = delete;
@@ -76,6 +82,8 @@ public:
     std::span<const std::unique_ptr<ColliderRecord>> colliders() const { return m_colliders; }
     std::span<const std::unique_ptr<BodyRecord>> bodies() const { return m_bodies; }
     std::span<SyncSlot> standalone() { return m_standalone; }
+    // The collider and body records whose component is on `transform`'s object.
+    OwnerRange OwnersOn(const Transform& transform) const { return m_owners.equal_range(&transform); }
 
 private:
     BodyRecord* FindBody(Transform& transform) const;
@@ -90,12 +98,14 @@ private:
     void RemoveBodyFromWorld(BodyRecord& record);
     void ComputeCenterOfMass(BodyRecord& record);
     void BuildCompound(BodyRecord& record);
+    void ForgetOwner(const Transform& transform, const PhysicsOwner& owner);
 
     btDiscreteDynamicsWorld& m_world;
     JointRegistry& m_joints;
     std::vector<std::unique_ptr<ColliderRecord>> m_colliders;
     std::vector<std::unique_ptr<BodyRecord>> m_bodies;
     std::vector<SyncSlot> m_standalone;
+    OwnersByTransform m_owners;
     std::vector<ColliderRecord*> m_entering; // standalone objects not in the broadphase yet
     btVector3 m_gravity = btVector3(0.0f, -9.81f, 0.0f);
     float m_stepLength = 0.0f; // 0: no step yet

@@ -196,6 +196,13 @@ WorldQueries& PhysicsWorldImpl::PrepareQuery()
     return m_queries;
 }
 
+WorldQueries& PhysicsWorldImpl::PrepareMove(const ColliderRecord& controller)
+{
+    CompleteBatch();
+    m_sync.PushMovedTransforms(controller);
+    return m_queries;
+}
+
 void PhysicsWorldImpl::CompleteBatch()
 {
     if (!m_batchPending) return;

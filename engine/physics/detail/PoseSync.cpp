@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/detail/BodyRegistry.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -13,6 +12,7 @@ namespace engine::detail {
 namespace {
 
 constexpr std::size_t RESERVED_MOVING = 64;
+constexpr std::size_t RESERVED_SUBTREE = 64;
 
 int DepthOf(const Transform* transform)
 {
@@ -22,36 +22,98 @@ int DepthOf(const Transform* transform)
     return depth;
 }
 
-// When transforms count every pose change in one process-wide number, a query can skip the scan
-// while nothing has moved since the last one.
-template <class T> bool ReadTransformEpoch(std::uint64_t& epoch)
-{
-    if constexpr (requires { T::globalChangeVersion(); }) {
-        epoch = static_cast<std::uint64_t>(T::globalChangeVersion());
-        return true;
-    } else {
-        return false;
-    }
-}
-
 } // namespace
 
 PoseSync::PoseSync(btDiscreteDynamicsWorld& world, BodyRegistry& registry)
     : m_world(world), m_registry(registry)
 {
     m_moving.reserve(RESERVED_MOVING);
+    m_walk.reserve(RESERVED_SUBTREE);
+    m_subtreeColliders.reserve(RESERVED_SUBTREE);
+    m_subtreeBodies.reserve(RESERVED_SUBTREE);
 }
 
 void PoseSync::PushMovedTransforms()
 {
     m_registry.InsertEntering();
-    std::uint64_t epoch = 0;
-    bool epochKnown = ReadTransformEpoch<Transform>(epoch);
-    if (epochKnown && m_epochValid && epoch == m_syncedEpoch) return;
+    std::uint64_t epoch = Transform::globalChangeVersion();
+    if (m_epochValid && epoch == m_syncedEpoch) return;
+    ScanAll();
+}
+
+void PoseSync::PushMovedTransforms(const ColliderRecord& mover)
+{
+    m_registry.InsertEntering();
+    std::uint64_t epoch = Transform::globalChangeVersion();
+    if (m_epochValid && epoch == m_syncedEpoch) return;
+    if (m_epochValid && OnlySubtreeMoved(mover, epoch - m_syncedEpoch)) {
+        PushSubtree();
+        m_syncedEpoch = epoch;
+        return;
+    }
+    ScanAll();
+}
+
+void PoseSync::ScanAll()
+{
     PushBodies();
     PushStandalone();
-    m_epochValid = epochKnown;
-    m_syncedEpoch = epoch;
+    m_epochValid = true;
+    m_syncedEpoch = Transform::globalChangeVersion();
+}
+
+// `changes` pose changes happened since the last sync. When the mover changed d times (its version
+// against the one last pushed) and its subtree has n transforms, they account for at least d + (n - 1)
+// of them: each change of the mover reached every descendant it had then, and a transform that joined
+// the subtree later changed as it was parented. So when d is 1 and changes is n, or n is 1 and changes
+// is d, the subtree accounts for every change, and nothing outside it moved.
+bool PoseSync::OnlySubtreeMoved(const ColliderRecord& mover, std::uint64_t changes)
+{
+    const BodyRegistry::SyncSlot& slot = m_registry.standalone()[static_cast<std::size_t>(mover.syncIndex)];
+    std::uint64_t moverChanges = static_cast<std::uint32_t>(mover.transform->changeVersion() - slot.version);
+    if (moverChanges == 0) return false;
+    if (moverChanges > 1 && changes != moverChanges) return false;
+    // The subtree must have `changes` transforms (d is 1) or be the mover alone: the walk stops past that.
+    std::uint64_t limit = moverChanges == 1 ? changes : 1;
+
+    m_subtreeColliders.clear();
+    m_subtreeBodies.clear();
+    m_walk.clear();
+    m_walk.push_back(mover.transform);
+    std::uint64_t count = 0;
+    while (!m_walk.empty()) {
+        const Transform* transform = m_walk.back();
+        m_walk.pop_back();
+        if (++count > limit) return false;
+        auto [first, last] = m_registry.OwnersOn(*transform);
+        for (auto it = first; it != last; ++it) {
+            PhysicsOwner* owner = it->second;
+            if (owner->kind == OwnerKind::Collider)
+                m_subtreeColliders.push_back(static_cast<ColliderRecord*>(owner));
+            else
+                m_subtreeBodies.push_back(static_cast<BodyRecord*>(owner));
+        }
+        for (const Transform* child : transform->children())
+            m_walk.push_back(child);
+    }
+    return count == limit;
+}
+
+void PoseSync::PushSubtree()
+{
+    for (BodyRecord* body : m_subtreeBodies) {
+        PushBodyPose(*body);
+        PushChildren(*body);
+    }
+    for (ColliderRecord* record : m_subtreeColliders) {
+        if (record->syncIndex >= 0) {
+            PushSlot(m_registry.standalone()[static_cast<std::size_t>(record->syncIndex)]);
+        } else if (record->body != nullptr) {
+            // A solid collider of a body above the subtree: the body's compound holds it.
+            PushBodyPose(*record->body);
+            PushChildren(*record->body);
+        }
+    }
 }
 
 void PoseSync::PrepareStep()
@@ -121,20 +183,22 @@ void PoseSync::PushChildren(BodyRecord& record)
 
 void PoseSync::PushStandalone()
 {
-    for (BodyRegistry::SyncSlot& slot : m_registry.standalone()) {
-        std::uint32_t version = slot.transform->changeVersion();
-        if (version == slot.version) continue;
-        slot.version = version;
-        ColliderRecord& record = *slot.record;
-        if (!SameScale(record.transform->lossyScale(), record.scale))
-            m_registry.RebuildStandaloneShape(record);
-        btCollisionObject& object = *record.object;
-        btTransform pose = ColliderWorldPose(record);
-        object.setWorldTransform(pose);
-        if (record.body == nullptr && record.controller == nullptr)
-            object.setInterpolationWorldTransform(pose);
-        m_world.updateSingleAabb(&object);
-    }
+    for (BodyRegistry::SyncSlot& slot : m_registry.standalone())
+        PushSlot(slot);
+}
+
+void PoseSync::PushSlot(BodyRegistry::SyncSlot& slot)
+{
+    std::uint32_t version = slot.transform->changeVersion();
+    if (version == slot.version) return;
+    slot.version = version;
+    ColliderRecord& record = *slot.record;
+    if (!SameScale(record.transform->lossyScale(), record.scale)) m_registry.RebuildStandaloneShape(record);
+    btCollisionObject& object = *record.object;
+    btTransform pose = ColliderWorldPose(record);
+    object.setWorldTransform(pose);
+    if (record.body == nullptr && record.controller == nullptr) object.setInterpolationWorldTransform(pose);
+    m_world.updateSingleAabb(&object);
 }
 
 void PoseSync::RefilterChangedLayers()

@@ -77,6 +77,8 @@ struct ContentErrorCase
 
 const ContentErrorCase CONTENT_ERRORS[] = {
     {"BrokenJson", R"({"events": [)", "not valid JSON"},
+    {"NumberTooLargeForADouble", R"({"events": [{"path": "event:/A", "length": 1e999}]})",
+     "not valid JSON: line 1, column 44: the number 1e999 is too large"},
     {"RootNotObject", R"([1, 2])", "catalogue: must be an object"},
     {"UnknownTopField", R"({"event": []})", "event: is not a field of the catalogue"},
     {"EventsNotArray", R"({"events": {}})", "events: must be an array"},

@@ -1,5 +1,7 @@
 #include "ContentTestSupport.h"
 
+#include "engine/content/detail/JsonArchive.h"
+
 using contenttest::ContentTest;
 using contenttest::OtherSettings;
 using contenttest::TestSettings;

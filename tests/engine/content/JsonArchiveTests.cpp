@@ -1,8 +1,9 @@
 #include "ContentTestSupport.h"
 
 #include <cmath>
+#include <limits>
 
-#include "engine/content/JsonArchive.h"
+#include "engine/content/detail/JsonArchive.h"
 
 using contenttest::AllKinds;
 using contenttest::ContentTest;
@@ -155,6 +156,92 @@ TEST_F(JsonArchive, BadFieldsAreContentErrorsNamingFileAndFieldPath)
         EXPECT_EQ(ErrorOf([&] { engine::ReadFields("test.json", Json::parse(test.record), kinds); }),
                   test.message);
     }
+}
+
+// Every numeric path of the reader: a number its field cannot hold is an error, not a wrapped,
+// infinite or dropped value.
+const BadField OUT_OF_RANGE[] = {
+    {R"({"int8": 128})", "test.json: int8: the value 128 is out of range"},
+    {R"({"int8": -129})", "test.json: int8: the value -129 is out of range"},
+    {R"({"uint8": 300})", "test.json: uint8: the value 300 is out of range"},
+    {R"({"uint8": -1})", "test.json: uint8: the value -1 is out of range"},
+    {R"({"int16": -70000})", "test.json: int16: the value -70000 is out of range"},
+    {R"({"uint16": 65536.0})", "test.json: uint16: the value 65536.0 is out of range"},
+    {R"({"uint64": -1})", "test.json: uint64: the value -1 is out of range"},
+    {R"({"uint64": 9223372036854775808})",
+     "test.json: uint64: the value 9223372036854775808 is out of range"},
+    {R"({"bytes": [1, 128]})", "test.json: bytes[1]: the value 128 is out of range"},
+    {R"({"grade": 256})", "test.json: grade: the value 256 is out of range for Grade"},
+    {R"({"grade": -1})", "test.json: grade: the value -1 is out of range for Grade"},
+    {R"({"sides": 40000})", "test.json: sides: the value 40000 is out of range for Sides"},
+    {R"({"mood": 4294967296})", "test.json: mood: the value 4294967296 is out of range for Mood"},
+    {R"({"mood": 18446744073709551615})",
+     "test.json: mood: the value 18446744073709551615 is out of range for Mood"},
+    {R"({"ratio": 1e300})", "test.json: ratio: the value 1e+300 is out of range for a float"},
+    {R"({"ratio": -3.5e38})", "test.json: ratio: the value -3.5e+38 is out of range for a float"},
+    {R"({"position": [0, 1e39, 0]})", "test.json: position[1]: the value 1e+39 is out of range for a float"},
+    {R"({"position": {"z": -1e300}})",
+     "test.json: position.z: the value -1e+300 is out of range for a float"},
+    {R"({"rotation": [0, 0, 0, 1e39]})",
+     "test.json: rotation[3]: the value 1e+39 is out of range for a float"},
+    {R"({"rotation": {"euler": [0, 1e39, 0]}})",
+     "test.json: rotation.euler[1]: the value 1e+39 is out of range for a float"},
+    {R"({"tint": [1, 1, 1e39]})", "test.json: tint[2]: the value 1e+39 is out of range for a float"},
+    {R"({"tint": {"a": 1e39}})", "test.json: tint.a: the value 1e+39 is out of range for a float"},
+    {R"({"area": {"width": 1e39}})", "test.json: area.width: the value 1e+39 is out of range for a float"},
+    {R"({"triple": [1, 2, 3, 4, 5]})", "test.json: triple: expected at most 3 values, found 5"},
+    {R"({"curve": {"keys": [{"time": 0}, {"time": "NaN", "value": 1}]}})",
+     "test.json: curve.keys[1].time: must be a finite number"},
+    {R"({"curve": {"keys": [{"time": "-Infinity"}]}})",
+     "test.json: curve.keys[0].time: must be a finite number"},
+    {R"({"curve": {"keys": [{"time": 0, "value": 1e39}]}})",
+     "test.json: curve.keys[0].value: the value 1e+39 is out of range for a float"},
+    {R"({"curve": {"postWrapMode": 4294967296}})",
+     "test.json: curve.postWrapMode: the value 4294967296 is out of range for WrapMode"},
+    {R"({"onRatio": {"listeners": [{"floatArgument": 1e39}]}})",
+     "test.json: onRatio.listeners[0].floatArgument: the value 1e+39 is out of range for a float"},
+};
+
+TEST_F(JsonArchive, NumbersOutOfTheRangeOfTheirFieldAreContentErrors)
+{
+    for (const BadField& test : OUT_OF_RANGE) {
+        SCOPED_TRACE(test.record);
+        auto* numbers = engine::GameObject::Create("numbers")->AddComponent<contenttest::Numbers>();
+        EXPECT_EQ(ErrorOf([&] { engine::ReadFields("test.json", Json::parse(test.record), *numbers); }),
+                  test.message);
+    }
+}
+
+TEST_F(JsonArchive, NumbersAtTheEndsOfTheirRangeAreRead)
+{
+    auto* numbers = engine::GameObject::Create("numbers")->AddComponent<contenttest::Numbers>();
+    engine::ReadFields("test.json", Json::parse(R"({
+        "int8": -128, "uint8": 255, "int16": -32768, "uint16": 65535, "uint64": 9223372036854775807,
+        "bytes": [127, -128], "grade": 255, "sides": -32768, "mood": -2147483648,
+        "ratio": 3.4028235e38, "position": [-3.4028235e38, 1e-50, 0], "triple": [7],
+        "curve": {"keys": [{"time": 0, "value": 1, "outTangent": "Infinity"}]}})"),
+                       *numbers);
+    EXPECT_EQ(numbers->int8, -128);
+    EXPECT_EQ(numbers->uint8, 255);
+    EXPECT_EQ(numbers->int16, -32768);
+    EXPECT_EQ(numbers->uint16, 65535);
+    EXPECT_EQ(numbers->uint64, 9223372036854775807u);
+    EXPECT_EQ(numbers->bytes, (std::vector<std::int8_t>{127, -128}));
+    EXPECT_EQ(static_cast<int>(numbers->grade), 255);
+    EXPECT_EQ(static_cast<int>(numbers->sides), -32768);
+    EXPECT_EQ(static_cast<int>(numbers->mood), -2147483647 - 1);
+    EXPECT_EQ(numbers->ratio, std::numeric_limits<float>::max())
+        << "the largest float, as the writer writes it";
+    EXPECT_EQ(numbers->position.x, -std::numeric_limits<float>::max());
+    EXPECT_EQ(numbers->position.y, 0.0f) << "below the smallest float is zero, not an error";
+    EXPECT_EQ(numbers->triple, (std::array<int, 3>{7, 0, 0})) << "a shorter array keeps the defaults";
+    EXPECT_TRUE(std::isinf(numbers->curve[0].outTangent)) << "an infinite tangent is a step";
+
+    Json written = engine::WriteFields(*numbers);
+    EXPECT_EQ(written["ratio"].dump(), "3.4028235e+38");
+    auto* again = engine::GameObject::Create("again")->AddComponent<contenttest::Numbers>();
+    engine::ReadFields("test.json", written, *again);
+    EXPECT_EQ(again->ratio, numbers->ratio);
 }
 
 TEST_F(JsonArchive, WritingAReferenceOutsideTheFileIsAnError)

@@ -88,6 +88,23 @@ TEST_F(PersistentEvents, ACopyOfTheObjectCallsIntoTheCopy)
     EXPECT_EQ(door->value, 0);
 }
 
+TEST_F(PersistentEvents, AFloatReachesAMethodTakingAnIntTruncatedAndClampedToItsRange)
+{
+    Write("templates/floats.template.json", R"({
+        "components": [{"type": "Numbers", "fields": {"onRatio": {"listeners": [
+            {"target": {"ref": 2}, "method": "Add"},
+            {"target": {"ref": 2}, "method": "Add", "mode": "Float", "floatArgument": 1e30},
+            {"target": {"ref": 2}, "method": "Add", "mode": "Float", "floatArgument": "NaN"},
+            {"target": {"ref": 2}, "method": "Add", "mode": "Float", "floatArgument": -2.75}]}}}],
+        "children": [{"name": "Counter", "components": [{"type": "Probe", "id": 2}]}]
+    })");
+    GameObject* copy = engine::Instantiate(*assets().Load<Template>("templates/floats.template.json"));
+    Calls().Clear();
+    copy->GetComponent<contenttest::Numbers>()->onRatio.Invoke(-1e30f);
+    EXPECT_EQ(Calls().Joined(),
+              "Counter.Add(-2147483648) Counter.Add(2147483647) Counter.Add(0) Counter.Add(-2)");
+}
+
 TEST_F(PersistentEvents, AListenerWhoseTargetLacksTheMethodIsAContentError)
 {
     struct Case

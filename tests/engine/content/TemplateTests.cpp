@@ -1,5 +1,6 @@
 #include "ContentTestSupport.h"
 
+#include "engine/content/detail/ContentJson.h"
 #include "engine/scene/Instantiate.h"
 
 using contenttest::Aim;

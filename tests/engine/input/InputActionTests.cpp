@@ -280,6 +280,18 @@ TEST(InputActionAssetErrors, NameTheFileAndTheField)
                  ContentException);
 }
 
+TEST(InputActionAssetErrors, ANumberTooLargeForADoubleIsAContentError)
+{
+    try {
+        InputActionAsset::FromText("{\"maps\": [],\n \"version\": 1e999}", "bad.inputactions.json");
+        ADD_FAILURE() << "no error";
+    } catch (const ContentException& error) {
+        EXPECT_STREQ(
+            error.what(),
+            "bad.inputactions.json: is not valid JSON: line 2, column 13: the number 1e999 is too large");
+    }
+}
+
 TEST_F(InputActionTest, AButtonStartsAndPerformsOnPressAndCancelsOnRelease)
 {
     Record(*fire, log);

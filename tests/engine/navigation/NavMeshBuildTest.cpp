@@ -167,6 +167,80 @@ TEST(NavMeshBuild, BadSettingsAndInputAreRefusedByName)
     EXPECT_EQ(input.indices.size(), 6u);
 }
 
+TEST(NavMeshBuild, SettingsThatWouldConvertOutOfRangeAreRefusedByNameAndValue)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(NavMeshBuildSettings&)> spoil;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tiny cells", [](auto& s) { s.cellSize = 1e-30f; }, "cellSize must be at least 0.01 (got 1e-30)"},
+        {"huge cells", [](auto& s) { s.cellSize = 1e30f; }, "cellSize must be at most 100 (got 1e+30)"},
+        {"infinite cells", [](auto& s) { s.cellHeight = INFINITY; },
+         "cellHeight must be a finite number (got inf)"},
+        {"tall agent", [](auto& s) { s.agentHeight = 1e30f; },
+         "agentHeight must be at most 255 cell heights (got 1e+30)"},
+        {"high step", [](auto& s) { s.stepHeight = 3e38f; }, "stepHeight must be at most 255 cell heights"},
+        {"wide agent", [](auto& s) { s.agentRadius = 1e30f; }, "agentRadius must be at most half a tile"},
+        {"huge tiles", [](auto& s) { s.tileSize = 2147483647; },
+         "tileSize must be from 16 to 255 voxels (got 2147483647)"},
+    };
+    NavMeshBuildInput input;
+    AddFloor(input, {0, 0, 0}, 10.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshBuildSettings settings = TestSettings();
+        c.spoil(settings);
+        EXPECT_CONTAINS(MessageOf([&] { NavMesh::Build(settings, input); }),
+                        std::string("navigation build settings: ") + c.message);
+    }
+    // The limits themselves build.
+    NavMeshBuildSettings fine = TestSettings();
+    fine.cellSize = NavMeshBuildSettings::MIN_CELL * 10.0f;
+    fine.cellHeight = NavMeshBuildSettings::MIN_CELL;
+    fine.agentHeight = 2.55f;
+    fine.agentRadius = 0.5f;
+    fine.tileSize = NavMeshBuildSettings::MAX_TILE_SIZE;
+    NavMeshBuildInput small;
+    AddFloor(small, {0, 0, 0}, 3.0f);
+    EXPECT_TRUE(Sample(*Build(small, fine), {0, 0, 0}, 0.2f, ALL));
+}
+
+TEST(NavMeshBuild, GeometryFarAndWideIsRefusedOrBuiltWithoutOverflow)
+{
+    // Finite vertices whose span is beyond a float: refused, never counted as one tile.
+    NavMeshBuildInput endless;
+    const Vector3 vertices[3] = {{-3e38f, 0, 0}, {3e38f, 0, 0}, {0, 0, 10}};
+    const int indices[3] = {0, 2, 1};
+    endless.AddTriangles(vertices, indices, NavMeshArea::Walkable);
+    EXPECT_CONTAINS(MessageOf([&] { Build(endless); }), "the geometry spans inf x 2 tiles, more than 16384");
+
+    // 200,000 km out, with voxels coarse enough for floats there: the triangulation welds its tile borders
+    // on a grid whose keys no longer fit the old arithmetic.
+    NavMeshBuildSettings coarse;
+    coarse.cellSize = 20.0f;
+    coarse.cellHeight = 0.1f;
+    coarse.tileSize = 16;
+    NavMeshBuildInput far;
+    AddFloor(far, {2e8f, 0, 0}, 2000.0f);
+    auto mesh = Build(far, coarse);
+    const engine::NavMeshTriangulation& triangles = mesh->CalculateTriangulation();
+    ASSERT_FALSE(triangles.indices.empty());
+    EXPECT_LT(triangles.vertices.size(), triangles.indices.size());
+    EXPECT_TRUE(Sample(*mesh, {2e8f, 0, 0}, 30.0f, ALL));
+
+    // A marked box far larger than the mesh marks all of it; one far away marks none of it.
+    NavMeshBuildInput marked;
+    AddFloor(marked, {0, 0, 0}, 10.0f);
+    marked.MarkBox({0, 0, 0}, {1e30f, 1e30f, 1e30f}, 3);
+    marked.MarkBox({1e30f, 0, 0}, {1, 1, 1}, NavMeshArea::NotWalkable);
+    NavMeshHit hit;
+    ASSERT_TRUE(Sample(*Build(marked), {0, 0, 0}, 0.2f, ALL, &hit));
+    EXPECT_EQ(hit.mask, NavMeshArea::Mask(3));
+}
+
 TEST(NavMeshBuild, EmptyGeometryGivesAnEmptyMesh)
 {
     auto mesh = Build(NavMeshBuildInput{});

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/content/ContentSystem.h"
 #include "engine/content/TypeRegistry.h"
@@ -21,6 +23,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/testing/Harness.h"
 
+#include "NavBakedFile.h"
 #include "NavTestScenes.h"
 
 namespace {
@@ -194,6 +197,57 @@ TEST_F(NavigationScenes, ABakedFileBesideTheSceneIsUsedAndABrokenOneFallsBackToB
     SceneManager::LoadScene("Yard");
     EXPECT_TRUE(ErrorLogged("Yard.navmesh"));
     EXPECT_FALSE(Straight(PathOf({-6, 0, 0}, {6, 0, 0})));
+}
+
+TEST_F(NavigationScenes, BuildSettingsOutOfRangeAreReportedByNameAndTheDefaultsUsed)
+{
+    struct Case
+    {
+        const char* navigation;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("cellSize": 1e-30, "cellHeight": 0.1)", "cellSize must be at least 0.01 (got 1e-30)"},
+        {R"("agentHeight": 1e30, "cellHeight": 0.1)",
+         "agentHeight must be at most 255 cell heights (got 1e+30)"},
+        {R"("cellHeight": 1e30, "cellSize": 0.25)", "cellHeight must be at most 100 (got 1e+30)"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.navigation);
+        Write("project.json", std::string(R"({"layers": ["DEFAULT"],
+            "scenes": [{"name": "Yard", "path": "scenes/Yard.scene.json"}],
+            "navigation": {)") + test.navigation +
+                                  "}}");
+        h.runtime().Get<ContentSystem>().ReloadProject();
+        SceneManager::LoadScene("Yard");
+        EXPECT_TRUE(
+            ErrorLogged(std::string("project.json: navigation: navigation build settings: ") + test.message));
+        const NavMeshPath path = PathOf({-6, 0, 0}, {6, 0, 0});
+        EXPECT_EQ(path.status(), NavMeshPathStatus::PathComplete);
+        EXPECT_TRUE(ClearsBlock(path));
+    }
+}
+
+TEST_F(NavigationScenes, ACraftedBakedFileIsRefusedByNameAndTheMeshBuiltFromTheScene)
+{
+    // A floor without the block, baked, then given a NaN corner behind a good checksum.
+    NavMeshBuildInput floorOnly;
+    navtest::AddFloor(floorOnly, {0, 0, 0}, 20.0f);
+    navtest::BakedFile file(NavMesh::Build(navtest::TestSettings(), floorOnly)->ToBytes());
+    auto header = file.Header(0);
+    header.bmin[1] = std::numeric_limits<float>::quiet_NaN();
+    file.SetHeader(0, header);
+    const std::vector<std::uint8_t> bytes = file.Sealed();
+    std::ofstream(m_root / "scenes/Yard.navmesh", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    SceneManager::LoadScene("Yard");
+    EXPECT_TRUE(ErrorLogged("Yard.navmesh: navigation data has a bad layer 0: it has bmin[1] at nan"));
+    const NavMeshPath path = PathOf({-6, 0, 0}, {6, 0, 0});
+    EXPECT_EQ(path.status(), NavMeshPathStatus::PathComplete);
+    EXPECT_TRUE(ClearsBlock(path)) << "built from the scene, block and all";
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMeshQuery::SamplePosition({3, 0, 3}, hit, 1.0f, NavMeshArea::AllAreas));
 }
 
 TEST_F(NavigationScenes, AnObstacleCarvesItsScenesMeshWhileEnabledAndFollowsItsTransform)

@@ -113,6 +113,75 @@ TEST_F(ControllerTest, StepsUpToTheStepOffsetOnly)
     }
 }
 
+// Purely horizontal walking, as a character whose motor adds no fall while it stands: it keeps to the
+// ground over flat floors, slopes under the limit and steps under the step offset, up and down, and
+// leaves it only where the ground drops by more than that (a ledge).
+TEST_F(ControllerTest, StaysGroundedWhileWalkingOnTheGroundOnly)
+{
+    enum class Ground
+    {
+        Kept,   // grounded after every move
+        Leaves, // grounded on the way to the edge, then in the air
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> build;
+        Vector3 start; // dropped from here onto the ground before walking
+        float dx;      // per move, along x
+        int moves;
+        Ground ground;
+        std::function<float(float x)> endY; // the capsule centre's height where the walk ends
+        float tolerance;
+    };
+    const float angle = 35.0f * std::numbers::pi_v<float> / 180.0f;
+    // Standing on the slope, the bottom sphere (radius and skin) touches it further from its centre.
+    auto onSlope = [angle](float x) {
+        return std::tan(angle) * (x - 2.0f) + (0.5f + 0.08f) / std::cos(angle) + 0.5f;
+    };
+    auto level = [](float height) { return [height](float) { return STAND_Y + height; }; };
+    const Case cases[] = {
+        {"flat floor", [] {}, Vector3(0, STAND_Y + 0.05f, 0), 0.1f, 30, Ground::Kept, level(0), 0.01f},
+        {"up a 35 degree slope", [] { Ramp(35.0f); }, Vector3(0, STAND_Y + 0.05f, 0), 0.1f, 50, Ground::Kept,
+         onSlope, 0.02f},
+        {"down a 35 degree slope", [] { Ramp(35.0f); }, Vector3(7, STAND_Y + 5 * std::tan(angle) + 0.5f, 0),
+         -0.1f, 70, Ground::Kept, level(0), 0.01f},
+        {"up a 0.25 step", [] { Box("Step", Vector3(7, 0.125f, 0), Vector3(10, 0.25f, 10)); },
+         Vector3(0, STAND_Y + 0.05f, 0), 0.1f, 40, Ground::Kept, level(0.25f), 0.01f},
+        {"down a 0.25 step", [] { Box("Step", Vector3(-3, 0.125f, 0), Vector3(10, 0.25f, 10)); },
+         Vector3(0, STAND_Y + 0.3f, 0), 0.1f, 40, Ground::Kept, level(0), 0.01f},
+        // Over the edge the capsule's rounded bottom follows the corner while it is walkable, no further.
+        {"off a 2 m ledge", [] { Box("Ledge", Vector3(-3, 1.0f, 0), Vector3(10, 2.0f, 10)); },
+         Vector3(0, STAND_Y + 2.05f, 0), 0.1f, 40, Ground::Leaves, level(2.0f), 0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.build();
+        player->transform()->SetPosition(c.start);
+        player->Move(Vector3(0, -1.0f, 0));
+        ASSERT_TRUE(player->isGrounded());
+        int firstInTheAir = -1; // the first move that ended off the ground
+        int groundedInTheAir = 0;
+        for (int i = 0; i < c.moves; ++i) {
+            CollisionFlags flags = player->Move(Vector3(c.dx, 0, 0));
+            harness.Step();
+            EXPECT_EQ(HasFlag(flags, CollisionFlags::Below), player->isGrounded());
+            if (!player->isGrounded() && firstInTheAir < 0) firstInTheAir = i;
+            if (player->isGrounded() && firstInTheAir >= 0) ++groundedInTheAir;
+        }
+        if (c.ground == Ground::Kept) {
+            EXPECT_EQ(firstInTheAir, -1);
+        } else {
+            EXPECT_GT(firstInTheAir, 0);
+            EXPECT_EQ(groundedInTheAir, 0);
+        }
+        EXPECT_NEAR(position().x, c.start.x + c.dx * static_cast<float>(c.moves), 0.3f);
+        EXPECT_NEAR(position().y, c.endY(position().x), c.tolerance);
+        for (BoxCollider* box : FindObjectsOfType<BoxCollider>())
+            if (box != floor) DestroyImmediate(box->gameObject());
+    }
+}
+
 TEST_F(ControllerTest, StopsAtAWallAndSlidesAlongIt)
 {
     Box("Wall", Vector3(3, 1, 0), Vector3(1, 2, 20));
@@ -221,6 +290,93 @@ TEST_F(ControllerTest, HeadHitsTheCeilingAndTinyMovesDoNothing)
     EXPECT_EQ(position(), before);
     EXPECT_EQ(harness.log().messages(LogType::Warning),
               (std::vector<std::string>{"CharacterController.Move called on inactive controller 'Player'"}));
+}
+
+// What a move or a script changes is seen by the very next query or move, whatever else moved with it.
+TEST_F(ControllerTest, SeesWhatScriptsMovedJustBeforeItsMove)
+{
+    struct Case
+    {
+        const char* name;
+        bool turnFirst; // a script turns the walker before the wall moves
+    };
+    const Case cases[] = {{"wall moved", false}, {"walker turned, then the wall moved", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCollider* wall = Box("Wall", Vector3(10, 1, 0), Vector3(1, 2, 20));
+        player->transform()->SetPositionAndRotation(Vector3(0, STAND_Y, 0), Quaternion::identity());
+        Walk(2);
+        if (c.turnFirst) player->transform()->SetRotation(Quaternion::Euler(0, 30, 0));
+        wall->transform()->SetPosition(Vector3(2.2f, 1, 0));
+        CollisionFlags flags = player->Move(Vector3(1.0f, -0.2f, 0));
+        EXPECT_TRUE(HasFlag(flags, CollisionFlags::Sides));
+        EXPECT_NEAR(position().x, 2.2f - 0.5f - 0.5f - 0.08f, 0.01f);
+        DestroyImmediate(wall->gameObject());
+    }
+}
+
+TEST_F(ControllerTest, AWalkerSeesAnotherWhereItsMoveLeftIt)
+{
+    auto* other = Make("Other", Vector3(3, STAND_Y, 3))->AddComponent<CharacterController>();
+    other->Move(Vector3(0, -0.1f, 0));
+    other->Move(Vector3(0, -0.1f, -3.0f)); // into the player's way along x
+    ASSERT_NEAR(other->transform()->position().z, 0.0f, 0.01f);
+    player->Move(Vector3(4.0f, -0.2f, 0));
+    EXPECT_NEAR(position().x, 3.0f - 0.5f - (0.5f + 0.08f), 0.01f); // its capsule, and ours with the skin
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(3, 5, 0), Vector3::down(), hit));
+    EXPECT_EQ(hit.collider, other);
+}
+
+// Colliders below the walker's transform move with it (and turn with it), and the next query finds them
+// there: a plain collider, a kinematic body, and a collider of a body above the walker.
+TEST_F(ControllerTest, WhatMovesWithTheWalkerIsFoundWhereItWent)
+{
+    enum class Carried
+    {
+        Collider,
+        KinematicBody,
+        ColliderOfABodyAbove,
+    };
+    struct Case
+    {
+        const char* name;
+        Carried carried;
+    };
+    const Case cases[] = {{"a plain collider", Carried::Collider},
+                          {"a kinematic body", Carried::KinematicBody},
+                          {"a collider of a body above the walker", Carried::ColliderOfABodyAbove}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* walker = Make("Walker", Vector3(0, STAND_Y + 0.05f, -5));
+        GameObject* platform = nullptr;
+        if (c.carried == Carried::ColliderOfABodyAbove) {
+            platform = Make("Platform", Vector3(0, 0, -5));
+            platform->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            walker->transform()->SetParent(platform->transform());
+        }
+        auto* controller = walker->AddComponent<CharacterController>();
+        // Carried in front of the walker (local +z), above its head.
+        GameObject* box = Make("Carried", Vector3(0, STAND_Y + 2.0f, -3.5f));
+        box->transform()->SetParent(walker->transform());
+        auto* carried = box->AddComponent<BoxCollider>();
+        carried->SetSize(Vector3(0.4f, 0.4f, 0.4f));
+        if (c.carried == Carried::KinematicBody) box->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        ASSERT_EQ(carried->attachedRigidbody() != nullptr, c.carried != Carried::Collider);
+        controller->Move(Vector3(0, -0.1f, 0));
+
+        RaycastHit hit;
+        controller->Move(Vector3(1.0f, -0.1f, 0));
+        ASSERT_TRUE(Physics::Raycast(Vector3(1, 10, -3.5f), Vector3::down(), hit));
+        EXPECT_EQ(hit.collider, carried);
+
+        walker->transform()->SetRotation(Quaternion::Euler(0, 90, 0)); // the carried box goes to local +x
+        controller->Move(Vector3(1.0f, -0.1f, 0));
+        EXPECT_FALSE(Physics::Raycast(Vector3(2, 10, -3.5f), Vector3::down(), hit, 7.0f));
+        ASSERT_TRUE(Physics::Raycast(Vector3(3.5f, 10, -5), Vector3::down(), hit));
+        EXPECT_EQ(hit.collider, carried);
+        DestroyImmediate(platform != nullptr ? platform : walker);
+    }
 }
 
 TEST_F(ControllerTest, DynamicBodiesLandOnTheController)

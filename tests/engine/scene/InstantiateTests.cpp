@@ -120,4 +120,26 @@ TEST(Instantiate, ActiveTemplateCopyRunsHooksInsideTheCall)
     EXPECT_EQ(Calls().Count("t(Clone).Start"), 1u);
 }
 
+// Destroys every copy, at once, from its creation hook.
+class CopyDestroyer : public engine::Behaviour
+{
+public:
+    void OnCreate() override
+    {
+        if (gameObject()->name().ends_with("(Clone)")) engine::DestroyImmediate(gameObject());
+    }
+};
+
+TEST(Instantiate, ACopyThatDestroysItselfInItsHooksIsAnsweredAsNull)
+{
+    engine::testing::Harness h;
+    engine::GameObject* original = engine::GameObject::Create("t");
+    auto* component = original->AddComponent<CopyDestroyer>();
+    EXPECT_EQ(engine::Instantiate(*original), nullptr);
+    EXPECT_EQ(engine::Instantiate(*component), nullptr);
+    h.Step();
+    EXPECT_TRUE(engine::Object::IsValid(original));
+    EXPECT_EQ(h.world().objectCount(), 1u);
+}
+
 } // namespace

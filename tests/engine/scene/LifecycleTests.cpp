@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Recorder.h"
 #include "engine/core/LogCapture.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
 
@@ -126,7 +129,7 @@ TEST_F(Lifecycle, DisabledComponentsGetNoFrameHooks)
 
 TEST_F(Lifecycle, ExecutionOrderThenCreationOrder)
 {
-    engine::ComponentTypeOf<scenetest::Early>().SetExecutionOrder(-100);
+    engine::SetExecutionOrder<scenetest::Early>(-100);
     engine::GameObject* a = engine::GameObject::Create("a");
     engine::GameObject* b = engine::GameObject::Create("b");
     engine::GameObject* c = engine::GameObject::Create("c");
@@ -135,7 +138,7 @@ TEST_F(Lifecycle, ExecutionOrderThenCreationOrder)
     c->AddComponent<scenetest::Early>();
     Calls().Clear();
     h.Step();
-    engine::ComponentTypeOf<scenetest::Early>().SetExecutionOrder(0);
+    engine::SetExecutionOrder<scenetest::Early>(0);
     EXPECT_EQ(Calls().Joined(),
               "c.Start a.Start b.Start c.Physics a.Physics b.Physics c.Frame a.Frame b.Frame "
               "c.Late a.Late b.Late");
@@ -198,6 +201,36 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame)
               "v.Deactivate child.Deactivate v.Destroyed child.Destroyed");
     EXPECT_FALSE(childRef);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 1);
+}
+
+TEST(LifecycleTiming, ADelayedDestroyCountsFromTheCurrentTimeAsRoutineWaitsDo)
+{
+    engine::testing::Harness h(engine::testing::Harness::Options{.frameDelta = 0.25f});
+    struct DelayedKiller : engine::Behaviour
+    {
+        engine::Ref<engine::GameObject> victim;
+        std::int64_t waitedUntil = -1;
+        engine::Routine Wait()
+        {
+            co_await engine::WaitForSeconds(0.5f);
+            waitedUntil = engine::Time::frameCount();
+        }
+        void OnFrame() override
+        {
+            if (engine::Time::frameCount() != 1) return;
+            engine::Destroy(victim, 0.5f);
+            StartRoutine(Wait());
+        }
+    };
+    engine::GameObject* victim = engine::GameObject::Create("victim");
+    auto* killer = engine::GameObject::Create("killer")->AddComponent<DelayedKiller>();
+    killer->victim = victim;
+    engine::Ref<engine::GameObject> victimRef = victim;
+    h.Steps(2);
+    EXPECT_TRUE(victimRef) << "at 0.5 s, a quarter second after the call";
+    h.Step();
+    EXPECT_FALSE(victimRef) << "at the end of the frame at 0.75 s";
+    EXPECT_EQ(killer->waitedUntil, 3) << "the routine's wait from the same frame ends in the same one";
 }
 
 TEST_F(Lifecycle, DestroyedNeverActiveComponentGetsNoHooks)
@@ -320,6 +353,294 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDeactivates)
     child->transform()->SetParent(parent->transform());
     EXPECT_EQ(Calls().Joined(), "c.Deactivate");
     EXPECT_FALSE(child->activeInHierarchy());
+}
+
+// What a Destroyer does from the hook it is told: destroys, at once, its object, itself or its
+// object's scene, then throws when asked.
+struct DestroyPlan
+{
+    enum class Target
+    {
+        Object,
+        Component,
+        Scene,
+    };
+    std::string hook;
+    Target target = Target::Object;
+    bool throwAfter = false;
+};
+
+// Components made while it is set take it (so that hooks run inside AddComponent see a plan).
+DestroyPlan& NextPlan()
+{
+    static DestroyPlan s_plan;
+    return s_plan;
+}
+
+class Destroyer : public Recorder
+{
+public:
+    Destroyer() : m_plan(NextPlan()) {}
+
+    void OnCreate() override
+    {
+        Run("Create", [this] { Recorder::OnCreate(); });
+    }
+    void OnActivate() override
+    {
+        Run("Activate", [this] { Recorder::OnActivate(); });
+    }
+    void OnStart() override
+    {
+        Run("Start", [this] { Recorder::OnStart(); });
+    }
+    void OnFrame() override
+    {
+        Run("Frame", [this] { Recorder::OnFrame(); });
+    }
+    void OnLateFrame() override
+    {
+        Run("Late", [this] { Recorder::OnLateFrame(); });
+    }
+    void OnPhysicsStep() override
+    {
+        Run("Physics", [this] { Recorder::OnPhysicsStep(); });
+    }
+    void OnDeactivate() override
+    {
+        Run("Deactivate", [this] { Recorder::OnDeactivate(); });
+    }
+    void OnDestroyed() override
+    {
+        Run("Destroyed", [this] { Recorder::OnDestroyed(); });
+    }
+
+private:
+    template <class F> void Run(const char* hook, F record)
+    {
+        record();
+        if (m_plan.hook != hook) return;
+        // Nothing of this object may be read once it is destroyed: copy what is needed first.
+        const DestroyPlan plan = m_plan;
+        m_plan.hook.clear();
+        switch (plan.target) {
+        case DestroyPlan::Target::Object:
+            engine::DestroyImmediate(gameObject());
+            break;
+        case DestroyPlan::Target::Component:
+            engine::DestroyImmediate(this);
+            break;
+        case DestroyPlan::Target::Scene:
+            engine::SceneManager::UnloadScene(gameObject()->scene());
+            break;
+        }
+        if (plan.throwAfter) throw std::runtime_error("after destroying");
+    }
+
+    DestroyPlan m_plan;
+};
+
+// How the hook is reached.
+enum class Trigger
+{
+    AddToActiveObject,     // "a" is active with r; the destroyer is added
+    ActivateObject,        // "a" is inactive with d then r; it is activated
+    FirstFrame,            // "a" is active with d then r; a frame runs
+    DeactivateObject,      // as FirstFrame after one frame; "a" is deactivated
+    DisableComponent,      // as FirstFrame after one frame; d is disabled
+    DestroyAtFrameEnd,     // as FirstFrame after one frame; "a" is destroyed at the end of the next frame
+    ReparentUnderInactive, // as FirstFrame after one frame; "a" is put under an inactive parent
+};
+
+struct HookDestroyCase
+{
+    const char* name;
+    DestroyPlan plan;
+    Trigger trigger;
+    const char* expected; // the hooks of "a" from the trigger on
+};
+
+void PrintTo(const HookDestroyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HookDestroys : public ::testing::TestWithParam<HookDestroyCase>
+{
+protected:
+    void SetUp() override { Calls().Clear(); }
+    void TearDown() override { NextPlan() = DestroyPlan{}; }
+    engine::testing::Harness h;
+};
+
+TEST_P(HookDestroys, TheWorldReadsNothingFreedAndGoesOn)
+{
+    const HookDestroyCase& c = GetParam();
+    engine::Scene level = engine::SceneManager::CreateScene("Level");
+    engine::GameObject* a = engine::GameObject::Create("a", level);
+    auto* bystander = engine::GameObject::Create("bystander")->AddComponent<scenetest::Ticker>();
+    engine::Ref<engine::GameObject> objectRef = a;
+    engine::Component* added = nullptr;
+
+    if (c.trigger == Trigger::AddToActiveObject) {
+        a->AddComponent<Recorder>()->label = "r";
+        Calls().Clear();
+        NextPlan() = c.plan;
+        added = a->AddComponent<Destroyer>();
+    } else {
+        if (c.trigger == Trigger::ActivateObject) a->SetActive(false);
+        NextPlan() = c.plan;
+        auto* destroyer = a->AddComponent<Destroyer>();
+        destroyer->label = "d";
+        NextPlan() = DestroyPlan{};
+        a->AddComponent<Recorder>()->label = "r";
+        if (c.trigger != Trigger::ActivateObject && c.trigger != Trigger::FirstFrame) h.Step();
+        Calls().Clear();
+        switch (c.trigger) {
+        case Trigger::ActivateObject:
+            a->SetActive(true);
+            break;
+        case Trigger::DeactivateObject:
+            a->SetActive(false);
+            break;
+        case Trigger::DisableComponent:
+            destroyer->SetEnabled(false);
+            break;
+        case Trigger::DestroyAtFrameEnd:
+            engine::Destroy(a);
+            break;
+        case Trigger::ReparentUnderInactive: {
+            engine::GameObject* hidden = engine::GameObject::Create("hidden");
+            hidden->SetActive(false);
+            a->transform()->SetParent(hidden->transform());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    const int framesBefore = bystander->frames;
+    h.Steps(2);
+
+    EXPECT_EQ(Calls().Joined(), c.expected);
+    EXPECT_EQ(bystander->frames, framesBefore + 2) << "the frames went on";
+    if (c.plan.target == DestroyPlan::Target::Component) {
+        EXPECT_TRUE(objectRef);
+    } else {
+        EXPECT_FALSE(objectRef);
+        EXPECT_EQ(added, nullptr)
+            << "AddComponent answers null for a component that did not survive its hooks";
+    }
+    auto exceptions = h.log().messages(engine::LogType::Exception);
+    ASSERT_EQ(exceptions.size(), c.plan.throwAfter ? 1u : 0u);
+    if (c.plan.throwAfter) {
+        EXPECT_NE(exceptions[0].find("after destroying"), std::string::npos) << exceptions[0];
+        EXPECT_NE(exceptions[0].find("Destroyer.On"), std::string::npos) << exceptions[0];
+    }
+}
+
+using Target = DestroyPlan::Target;
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, HookDestroys,
+    ::testing::Values(
+        HookDestroyCase{"CreateOnAdd",
+                        {"Create", Target::Object},
+                        Trigger::AddToActiveObject,
+                        "a.Create r.Deactivate r.Destroyed a.Destroyed"},
+        HookDestroyCase{"ActivateOnAdd",
+                        {"Activate", Target::Object},
+                        Trigger::AddToActiveObject,
+                        "a.Create a.Activate r.Deactivate a.Deactivate r.Destroyed a.Destroyed"},
+        HookDestroyCase{"CreateOnActivation",
+                        {"Create", Target::Object},
+                        Trigger::ActivateObject,
+                        "d.Create d.Destroyed"},
+        HookDestroyCase{"ActivateOnActivation",
+                        {"Activate", Target::Object, true},
+                        Trigger::ActivateObject,
+                        "d.Create d.Activate d.Deactivate d.Destroyed"},
+        HookDestroyCase{"CreateDestroysItsComponent",
+                        {"Create", Target::Component},
+                        Trigger::ActivateObject,
+                        "d.Create d.Destroyed r.Create r.Activate r.Start r.Physics r.Frame r.Late r.Physics "
+                        "r.Frame r.Late"},
+        HookDestroyCase{"DeactivateOnDeactivation",
+                        {"Deactivate", Target::Object},
+                        Trigger::DeactivateObject,
+                        "d.Deactivate r.Deactivate d.Destroyed r.Destroyed"},
+        HookDestroyCase{"DeactivateOnDisable",
+                        {"Deactivate", Target::Object},
+                        Trigger::DisableComponent,
+                        "d.Deactivate r.Deactivate d.Destroyed r.Destroyed"},
+        HookDestroyCase{"DeactivateOnReparenting",
+                        {"Deactivate", Target::Object},
+                        Trigger::ReparentUnderInactive,
+                        "d.Deactivate r.Deactivate d.Destroyed r.Destroyed"},
+        HookDestroyCase{
+            "DeactivateWhileDestroyed",
+            {"Deactivate", Target::Object},
+            Trigger::DestroyAtFrameEnd,
+            "d.Physics r.Physics d.Frame r.Frame d.Late r.Late d.Deactivate r.Deactivate d.Destroyed "
+            "r.Destroyed"},
+        HookDestroyCase{
+            "DestroyedWhileDestroyed",
+            {"Destroyed", Target::Object},
+            Trigger::DestroyAtFrameEnd,
+            "d.Physics r.Physics d.Frame r.Frame d.Late r.Late d.Deactivate r.Deactivate d.Destroyed "
+            "r.Destroyed"},
+        HookDestroyCase{"Start",
+                        {"Start", Target::Object},
+                        Trigger::FirstFrame,
+                        "d.Start d.Deactivate r.Deactivate d.Destroyed r.Destroyed"},
+        HookDestroyCase{"StartUnloadsItsScene",
+                        {"Start", Target::Scene, true},
+                        Trigger::FirstFrame,
+                        "d.Start d.Deactivate r.Deactivate d.Destroyed r.Destroyed"},
+        HookDestroyCase{"PhysicsUnloadsItsScene",
+                        {"Physics", Target::Scene, true},
+                        Trigger::FirstFrame,
+                        "d.Start r.Start d.Physics d.Deactivate r.Deactivate d.Destroyed r.Destroyed"},
+        HookDestroyCase{"Frame",
+                        {"Frame", Target::Object, true},
+                        Trigger::FirstFrame,
+                        "d.Start r.Start d.Physics r.Physics d.Frame d.Deactivate r.Deactivate d.Destroyed "
+                        "r.Destroyed"},
+        HookDestroyCase{
+            "LateUnloadsItsScene",
+            {"Late", Target::Scene},
+            Trigger::FirstFrame,
+            "d.Start r.Start d.Physics r.Physics d.Frame r.Frame d.Late d.Deactivate r.Deactivate "
+            "d.Destroyed r.Destroyed"}),
+    [](const ::testing::TestParamInfo<HookDestroyCase>& info) { return info.param.name; });
+
+TEST_F(Lifecycle, ADeactivationHookThatReparentsUnderAnActiveParentLeavesTheObjectActive)
+{
+    struct Mover : Recorder
+    {
+        engine::Transform* to = nullptr;
+        void OnDeactivate() override
+        {
+            Recorder::OnDeactivate();
+            if (to != nullptr) transform()->SetParent(std::exchange(to, nullptr));
+        }
+    };
+    engine::GameObject* parent = engine::GameObject::Create("p");
+    engine::GameObject* safe = engine::GameObject::Create("safe");
+    engine::GameObject* child = engine::GameObject::Create("c");
+    child->transform()->SetParent(parent->transform());
+    auto* mover = child->AddComponent<Mover>();
+    mover->label = "mover";
+    mover->to = safe->transform();
+    child->AddComponent<Recorder>()->label = "other";
+    h.Step();
+    Calls().Clear();
+
+    parent->SetActive(false);
+    EXPECT_EQ(Calls().Joined(), "mover.Deactivate mover.Activate");
+    EXPECT_TRUE(child->activeInHierarchy());
+    Calls().Clear();
+    h.Step();
+    EXPECT_EQ(Calls().Joined(), "mover.Physics other.Physics mover.Frame other.Frame mover.Late other.Late");
 }
 
 TEST_F(Lifecycle, RunOnceHookComesAfterCreationAndBeforeStart)

@@ -260,6 +260,140 @@ TEST_F(Routines, WaitObjectsAndOperations)
     EXPECT_EQ(waiter->doneAt, 4) << "already over: no wait";
 }
 
+// A wait whose check throws once `target` is gone, the way a predicate dereferencing a dead Ref does.
+struct ThrowingWait
+{
+    const char* kind;
+    Routine (*make)(Host& host, engine::Ref<engine::GameObject> target);
+};
+
+class DeadTargetCounter : public engine::WaitObject
+{
+public:
+    explicit DeadTargetCounter(engine::Ref<engine::GameObject> target) : m_target(std::move(target)) {}
+    bool KeepWaiting() override { return m_target->activeSelf(); }
+
+private:
+    engine::Ref<engine::GameObject> m_target;
+};
+
+Routine UntilDead(Host&, engine::Ref<engine::GameObject> target)
+{
+    auto predicate = [target] { return !target->activeSelf(); };
+    co_await engine::WaitUntil(predicate);
+    Calls().Add("resumed");
+}
+Routine WhileDead(Host&, engine::Ref<engine::GameObject> target)
+{
+    auto predicate = [target] { return target->activeSelf(); };
+    co_await engine::WaitWhile(predicate);
+    Calls().Add("resumed");
+}
+Routine ObjectDead(Host&, engine::Ref<engine::GameObject> target)
+{
+    DeadTargetCounter wait(std::move(target));
+    co_await wait;
+    Calls().Add("resumed");
+}
+Routine ChildWaitsParentGoesOn(Host& host, engine::Ref<engine::GameObject> target)
+{
+    co_await UntilDead(host, std::move(target));
+    Calls().Add("parent@" + std::to_string(engine::Time::frameCount()));
+}
+
+class ThrowingWaits : public ::testing::TestWithParam<ThrowingWait>
+{
+};
+
+TEST_P(ThrowingWaits, EndOnlyTheirRoutineAndTheFrameGoesOn)
+{
+    engine::testing::Harness h;
+    Calls().Clear();
+    auto* host = engine::GameObject::Create("host")->AddComponent<Host>();
+    host->gameObject()->AddComponent<LateRecorder>();
+    engine::GameObject* target = engine::GameObject::Create("target");
+    host->StartRoutine(GetParam().make(*host, target));
+    auto* behind = engine::GameObject::Create("behind")->AddComponent<Host>();
+    behind->StartRoutine(behind->WaitFrames(3));
+    h.Step();
+    Calls().Clear();
+
+    engine::DestroyImmediate(target);
+    EXPECT_NO_THROW(h.Steps(3));
+    EXPECT_EQ(behind->step, 3) << "the routine queued behind resumed every frame";
+    EXPECT_EQ(Calls().Count("late"), 3u) << "the frame's later steps ran";
+    EXPECT_EQ(Calls().Count("resumed"), 0u);
+    auto exceptions = h.log().messages(engine::LogType::Exception);
+    ASSERT_EQ(exceptions.size(), 1u) << "logged once: the routine ended";
+    EXPECT_NE(exceptions[0].find("host"), std::string::npos) << exceptions[0];
+    EXPECT_NE(exceptions[0].find("MissingReferenceException"), std::string::npos) << exceptions[0];
+    EXPECT_EQ(h.world().routines().activeCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routines, ThrowingWaits,
+                         ::testing::Values(ThrowingWait{"WaitUntil", &UntilDead},
+                                           ThrowingWait{"WaitWhile", &WhileDead},
+                                           ThrowingWait{"WaitObject", &ObjectDead}),
+                         [](const ::testing::TestParamInfo<ThrowingWait>& info) { return info.param.kind; });
+
+TEST_F(Routines, AThrowingWaitInAChildReleasesTheParentInTheSameFrame)
+{
+    engine::GameObject* target = engine::GameObject::Create("target");
+    host->StartRoutine(ChildWaitsParentGoesOn(*host, target));
+    h.Step();
+    engine::DestroyImmediate(target);
+    h.Step();
+    EXPECT_EQ(Calls().Joined(), "parent@2");
+    EXPECT_EQ(h.log().Count(engine::LogType::Exception), 1u);
+}
+
+TEST_F(Routines, AConditionMayDestroyItsOwnerAtOnce)
+{
+    struct SelfDestroying : engine::Behaviour
+    {
+        Routine Run()
+        {
+            int checks = 0;
+            // The entry check passes; the scheduler's check destroys the owner, then reads the
+            // routine's own state.
+            auto predicate = [this, &checks] {
+                if (++checks > 1) engine::DestroyImmediate(gameObject());
+                return checks > 2;
+            };
+            co_await engine::WaitUntil(predicate);
+            Calls().Add("resumed");
+        }
+    };
+    auto* owner = engine::GameObject::Create("owner")->AddComponent<SelfDestroying>();
+    engine::Ref<SelfDestroying> ref = owner;
+    owner->StartRoutine(owner->Run());
+    h.Step();
+    h.Step();
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(Calls().entries().empty());
+    EXPECT_EQ(h.world().routines().activeCount(), 0u);
+}
+
+TEST_F(Routines, ARoutineThatDestroysItsOwnerAndThrowsIsLoggedWithoutItsObject)
+{
+    struct SelfDestroying : engine::Behaviour
+    {
+        Routine Run()
+        {
+            co_await engine::NextFrame();
+            engine::DestroyImmediate(gameObject());
+            throw std::runtime_error("after destroying");
+        }
+    };
+    auto* owner = engine::GameObject::Create("owner")->AddComponent<SelfDestroying>();
+    owner->StartRoutine(owner->Run());
+    h.Step();
+    auto exceptions = h.log().messages(engine::LogType::Exception);
+    ASSERT_EQ(exceptions.size(), 1u);
+    EXPECT_NE(exceptions[0].find("after destroying"), std::string::npos) << exceptions[0];
+    EXPECT_EQ(h.world().routines().activeCount(), 0u);
+}
+
 TEST_F(Routines, DestroyingTheOwnerStopsItsRoutines)
 {
     host->StartRoutine(host->WaitFrames(10));

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/testing/Harness.h"
 
 namespace {
@@ -87,6 +88,26 @@ TEST(Transform, ChangeVersionGrowsForDescendants)
     parent->SetPosition({1, 2, 3});
     EXPECT_GT(child->changeVersion(), before);
     EXPECT_TRUE(child->hasChanged());
+}
+
+TEST(RectTransform, ReparentingCatchesTheLocalPositionUpAtOnceAndReadsChangeNothing)
+{
+    engine::testing::Harness h;
+    auto* parent = static_cast<engine::RectTransform*>(engine::GameObject::CreateWithRect("p")->transform());
+    parent->SetSizeDelta({400, 300});
+    auto* child = static_cast<engine::RectTransform*>(engine::GameObject::CreateWithRect("c")->transform());
+    child->SetAnchorMin({0, 0});
+    child->SetAnchorMax({0, 0});
+    child->SetAnchoredPosition({10, 20});
+
+    child->SetParent(parent, false);
+    ExpectNear(child->localPosition(), {-190, -130, 0}); // the parent's lower-left corner, plus (10, 20)
+    const std::uint32_t version = child->changeVersion();
+    EXPECT_EQ(child->anchoredPosition(), engine::Vector2(10, 20));
+    std::array<Vector3, 4> corners;
+    child->GetWorldCorners(corners);
+    ExpectNear(corners[0], {-240, -180, 0});
+    EXPECT_EQ(child->changeVersion(), version) << "reading the rectangle moves nothing";
 }
 
 } // namespace

@@ -224,7 +224,8 @@ TEST(JsonRecordTest, EnumerationsWithNamesAreWrittenAsNumbersAndReadOnlyAsOneOfT
     const BadDocument cases[] = {
         {R"({"enabled": [1, 5]})", "JSON field 'enabled[1]': 5 is not a value of Prop"},
         {R"({"selected": 0})", "JSON field 'selected': 0 is not a value of Prop"},
-        {R"({"selected": 4294967298})", "JSON field 'selected': 4294967298 is not a value of Prop"},
+        {R"({"selected": 4294967298})",
+         "JSON field 'selected': the value 4294967298 is out of range for Prop"},
         {R"({"selected": "Bazooka"})", "JSON field 'selected': unknown value 'Bazooka' for Prop"},
     };
     for (const BadDocument& c : cases) {

@@ -202,18 +202,19 @@ inline void RegisterTestTypes()
 // The description of a test character: a character controller (radius 0.4, height 2, centre (0, 1, 0)),
 // its motor, the navigation, the avoidance element, an animator with the sample walker's controller and
 // the character, in the order the engine should create them.
-inline engine::Json CharacterDescription(const std::string& name = "Walker",
-                                         const char* navigation = "NavigationController")
+inline std::shared_ptr<const engine::JsonDocument>
+CharacterDescription(const std::string& name = "Walker", const char* navigation = "NavigationController")
 {
-    return engine::Json::parse(R"({"name": ")" + name + R"(", "layer": "ENEMY", "components": [
+    return engine::Template::ParseDescription(R"({"name": ")" + name + R"(", "layer": "ENEMY", "components": [
         {"type": "CharacterController", "fields": {"center": [0, 1, 0], "radius": 0.4, "height": 2,
                                                    "stepOffset": 0.25, "slopeLimit": 35, "minMoveDistance": 0}},
         {"type": "EngineCharacterController"},
         {"type": ")" + navigation +
-                               R"("},
+                                                  R"("},
         {"type": "GameCharacterAvoidanceController"},
         {"type": "Animator", "fields": {"controller": "animators/SampleWalker.asset.json"}},
-        {"type": "TestCharacter"}]})");
+        {"type": "TestCharacter"}]})",
+                                              "test character");
 }
 
 // A test of the AI code: a fresh runtime on the content pack, the game's types, the status at Play,

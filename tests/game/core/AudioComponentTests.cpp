@@ -3,7 +3,7 @@
 #include <string>
 
 #include "AudioTestSupport.h"
-#include "engine/content/JsonArchive.h"
+#include "engine/content/detail/JsonArchive.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"

@@ -10,6 +10,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentException.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/content/detail/ContentJson.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
@@ -151,7 +152,7 @@ TEST_F(LocalisationTest, SaveThenLoadKeepsEveryPairInOrder)
     key.SetText(SystemLanguage::English, "Continue");
     key.SetName("Continue");
 
-    engine::Json saved = engine::AssetDatabase::Current().ToJson(key);
+    engine::Json saved = engine::AssetToJson(key);
     EXPECT_EQ(saved["type"], "LanguageKey");
     EXPECT_EQ(saved["fields"]["m_keys"], engine::Json::parse(R"(["German", "English", "Russian"])"));
     EXPECT_EQ(saved["fields"]["m_values"], engine::Json::parse(R"(["Weiter", "Continue", "Далее"])"));
@@ -165,7 +166,7 @@ TEST_F(LocalisationTest, SaveThenLoadKeepsEveryPairInOrder)
     EXPECT_EQ(loaded.texts().size(), 3u);
     // A save of an emptied key leaves no stale lists behind.
     LanguageKey empty;
-    engine::Json none = engine::AssetDatabase::Current().ToJson(empty);
+    engine::Json none = engine::AssetToJson(empty);
     EXPECT_TRUE(none["fields"]["m_keys"].empty());
 }
 

@@ -469,14 +469,18 @@ TEST_F(LevelStepTest, ATalkSavesTheInputWaitsForItsEndAndRestoresTimeScaleOne)
 
 // ---- the boss -----------------------------------------------------------------------------------
 
+// The room with a placed boss: the test character as a named object, switched off until its step.
 std::string BossRoom()
 {
-    engine::Json room = engine::Json::parse(LevelTest::ROOM);
-    engine::Json boss = aitest::CharacterDescription("Boss");
-    boss["components"].back()["type"] = "TestBoss";
-    boss["active"] = false;
-    room["children"].push_back(boss);
-    return room.dump();
+    return R"({"name": "Room Objects", "children": [
+        {"name": "Player Start", "transform": {"localPosition": [0, 0, -10]}, "components": [{"type": "PlayerSpawnPoint"}]},
+        {"name": "Spawn A", "transform": {"localPosition": [5, 0, 10]}, "components": [{"type": "SpawnPoint"}]},
+        {"name": "Boss", "layer": "ENEMY", "active": false, "components": [
+            {"type": "CharacterController", "fields": {"center": [0, 1, 0], "radius": 0.4, "height": 2}},
+            {"type": "EngineCharacterController"}, {"type": "NavigationController"},
+            {"type": "GameCharacterAvoidanceController"},
+            {"type": "Animator", "fields": {"controller": "animators/SampleWalker.asset.json"}},
+            {"type": "TestBoss"}]}]})";
 }
 
 TEST_F(LevelStepTest, ABossIsPreloadedSpawnedFromItsPlaceAndWaitedForUntilDead)

@@ -492,7 +492,8 @@ public:
             Vexmoor::LevelSettingScene entry;
             entry.sceneSettings = m_scenes.back().get();
             if (!description.empty()) {
-                m_templates.push_back(std::make_unique<engine::Template>(engine::Json::parse(description)));
+                m_templates.push_back(std::make_unique<engine::Template>(
+                    engine::Template::ParseDescription(description, "test template")));
                 m_templates.back()->SetName("Test Room Objects " + std::to_string(m_templates.size()));
                 entry.templateObject = m_templates.back().get();
             }

@@ -51,7 +51,8 @@ public:
 
     engine::GameObject* Spawn(const std::string& description)
     {
-        m_templates.push_back(std::make_unique<engine::Template>(engine::Json::parse(description)));
+        m_templates.push_back(std::make_unique<engine::Template>(
+            engine::Template::ParseDescription(description, "test template")));
         return engine::Instantiate(*m_templates.back());
     }
     FakeEnemy& Enemy(std::int32_t spawnPoint = -1)

@@ -24,7 +24,8 @@ public:
     // A copy of a template described inline, created and active.
     engine::GameObject* Spawn(const std::string& description)
     {
-        m_templates.push_back(std::make_unique<engine::Template>(engine::Json::parse(description)));
+        m_templates.push_back(std::make_unique<engine::Template>(
+            engine::Template::ParseDescription(description, "test template")));
         return engine::Instantiate(*m_templates.back());
     }
     // A collider on an object of that tag.

@@ -1,5 +1,8 @@
 #pragma once
 
+// Engine-internal: the reader of the catalogue formats (the input action map, the audio catalogue).
+// Only the engine's .cpp files and tests include it.
+
 #include <cstddef>
 #include <initializer_list>
 #include <string>

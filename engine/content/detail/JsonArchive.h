@@ -1,5 +1,8 @@
 #pragma once
 
+// Engine-internal: content JSON and the field reader and writer over it. Only the engine's .cpp files
+// and tests include it (the storage module's records reuse the reader).
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,8 +72,10 @@ private:
 };
 
 // Reads one record of a content file into an object through its field description. Missing fields
-// keep the object's values; a key that no field claims, a value of the wrong kind, an unknown enum
-// name or a reference that names nothing is a ContentException naming the file and the field path.
+// keep the object's values; a key that no field claims, a value of the wrong kind, a number out of
+// the range of its field (an integer wider than the field's type or an enumeration's underlying type,
+// a number too large for a float, more elements than a fixed-size array holds), an unknown enum name
+// or a reference that names nothing is a ContentException naming the file and the field path.
 // In tolerant mode (for saved records, which outlive the code that wrote them) keys that no field
 // claims are skipped and a null value counts as a missing key; everything else is checked as above.
 class JsonReader final : public FieldVisitor
@@ -111,6 +116,10 @@ public:
     void Visit(std::string_view name, Rect& value) override;
     void VisitEnum(std::string_view name, std::int64_t& value, const EnumInfo& info) override;
     void VisitRef(std::string_view name, RefSlot& slot) override;
+    void VisitInteger(std::string_view name, std::int64_t& value, std::int64_t minimum,
+                      std::int64_t maximum) override;
+    // Throws the ContentException at `field` below the current path.
+    void Invalid(std::string_view field, std::string_view problem) override;
     bool BeginRecord(std::string_view name) override;
     void EndRecord() override;
     std::optional<std::size_t> BeginArray(std::string_view name, std::size_t size) override;
@@ -131,6 +140,7 @@ private:
     void Leave() { m_path.Pop(); }
     void CheckRecordComplete(const Frame& frame);
     template <class T> void ReadInteger(std::string_view name, T& value);
+    std::int64_t Integer(const Json& value, std::int64_t minimum, std::int64_t maximum);
     template <class T> void ReadFloat(std::string_view name, T& value);
     float Number(const Json& value, std::string_view what);
     void ReadFloats(const Json& value, float* out, std::size_t count, const char* const* names,

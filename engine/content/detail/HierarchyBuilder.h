@@ -1,5 +1,8 @@
 #pragma once
 
+// Engine-internal: the builder behind scene loads and template instantiation (ContentSystem,
+// Instantiate). Only the engine's .cpp files and tests include it.
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,9 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/content/JsonArchive.h"
+#include "engine/content/detail/JsonArchive.h"
 
 namespace engine {
+
+struct JsonDocument;
 
 class AssetDatabase;
 class Component;
@@ -31,9 +36,18 @@ struct ProjectSettings;
 // A template instance instead: {"template": path, "id", "name", "active", "tag", "layer",
 // "transform", "overrides": [{"target": id in the template, "fields"/"enabled" (components) or
 // "name"/"active"/"tag"/"layer"/"transform" (objects)}]}.
+//
+// A build nests at most MAX_DEPTH objects deep, counting the objects of template instances (a
+// template's root is one level with the instance it is built for); a deeper description is a
+// ContentException naming the file and the object's path.
 class HierarchyBuilder
 {
 public:
+    // The deepest object hierarchy one build makes. Authored hierarchies (skeletons, UI) stay well
+    // below it; the limit keeps a broken or hostile file from exhausting the stack of the builder and
+    // of the hierarchy walks after it.
+    static constexpr int MAX_DEPTH = 128;
+
     // Objects go to the scene of `sceneHandle`; the project (may be null) checks tags and names layers.
     HierarchyBuilder(World& world, AssetDatabase& assets, const ProjectSettings* project, int sceneHandle);
     ~HierarchyBuilder();
@@ -109,8 +123,10 @@ private:
     std::vector<GameObject*> m_roots;
     std::vector<bool> m_rootActive;
     std::vector<const Template*> m_chain; // templates being built, outermost first (cycle check)
-    std::vector<std::shared_ptr<const Json>> m_descriptions; // the template descriptions pending fields read
+    std::vector<std::shared_ptr<const JsonDocument>>
+        m_descriptions; // template descriptions pending fields read
     std::size_t m_objectCount = 0;
+    int m_depth = 0;           // objects being built, outermost to innermost
     bool m_nextIsRoot = false; // the next object made is a root of the build
     bool m_committed = false;
 };

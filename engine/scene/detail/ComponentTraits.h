@@ -1,0 +1,65 @@
+#pragma once
+
+// Compile-time facts about component classes, read by ComponentTypeOf<T>(). Implementation
+// machinery: include engine/scene/ComponentType.h instead.
+
+#include <type_traits>
+
+namespace engine {
+class Behaviour;
+template <class... T> struct Requires;
+} // namespace engine
+
+namespace engine::detail {
+
+// Whether a behaviour class T overrides one of Behaviour's frame-loop hooks. A hook that cannot be
+// named from here (a non-public override) counts as overridden.
+template <class Hook> constexpr bool IsOverride()
+{
+    return !std::is_same_v<Hook, void (Behaviour::*)()>;
+}
+template <class T> constexpr bool OverridesOnStart()
+{
+    if constexpr (requires { &T::OnStart; })
+        return IsOverride<decltype(&T::OnStart)>();
+    else
+        return true;
+}
+template <class T> constexpr bool OverridesOnFrame()
+{
+    if constexpr (requires { &T::OnFrame; })
+        return IsOverride<decltype(&T::OnFrame)>();
+    else
+        return true;
+}
+template <class T> constexpr bool OverridesOnLateFrame()
+{
+    if constexpr (requires { &T::OnLateFrame; })
+        return IsOverride<decltype(&T::OnLateFrame)>();
+    else
+        return true;
+}
+template <class T> constexpr bool OverridesOnPhysicsStep()
+{
+    if constexpr (requires { &T::OnPhysicsStep; })
+        return IsOverride<decltype(&T::OnPhysicsStep)>();
+    else
+        return true;
+}
+
+// The components T requires (its `RequiredComponents`), as a Requires<...> list.
+template <class T> struct RequiredOf
+{
+    using Type = Requires<>;
+};
+template <class T>
+requires requires
+{
+    typename T::RequiredComponents;
+}
+struct RequiredOf<T>
+{
+    using Type = typename T::RequiredComponents;
+};
+
+} // namespace engine::detail

@@ -1,0 +1,104 @@
+#include "game/weapons/SemiAutoGunRelodable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "game/weapons/WeaponSettings.h"
+#include "game/weapons/animations/SemiAutoGunAnimator.h"
+
+namespace Vexmoor::Weapons {
+
+int SemiAutoGunRelodable::DefaultMagazineCapacity() const
+{
+    return weaponSettings ? static_cast<int>(std::trunc(weaponSettings->gunSettings.defaultMagazineCapacity))
+                          : 0;
+}
+
+int SemiAutoGunRelodable::MagazineCapacity()
+{
+    if (!m_magazineCapacity) m_magazineCapacity = DefaultMagazineCapacity();
+    return *m_magazineCapacity;
+}
+
+void SemiAutoGunRelodable::RealReloadMagazine()
+{
+    LoadBulletsInMagazine();
+    OnReloadMagazine();
+}
+
+void SemiAutoGunRelodable::Reload()
+{
+    ReloadMagazine();
+}
+
+void SemiAutoGunRelodable::SetMagazine(float bullets)
+{
+    m_magazineBullets = std::clamp(static_cast<int>(std::trunc(bullets)), 0, std::max(MagazineCapacity(), 0));
+}
+
+void SemiAutoGunRelodable::InitLoadBulletsInMagazine()
+{
+    const int capacity = MagazineCapacity();
+    if (IsUnlimitedAmmo()) {
+        m_magazineBullets = capacity;
+    } else {
+        const int saved = BulletsCount();
+        const int need = std::abs(capacity - m_magazineBullets);
+        m_magazineBullets = capacity < saved ? m_magazineBullets + need : saved;
+    }
+    m_isReload = false;
+}
+
+void SemiAutoGunRelodable::LoadBulletsInMagazine()
+{
+    InitLoadBulletsInMagazine();
+}
+
+void SemiAutoGunRelodable::ReloadMagazine()
+{
+    if (m_isReload) return;
+    const int available = IsUnlimitedAmmo() ? UNLIMITED_AVAILABLE : BulletsCount();
+    if (available - m_magazineBullets <= 0) return;
+    if (m_magazineCapacity && m_magazineBullets == *m_magazineCapacity) return;
+    m_isReload = true;
+    OnReload();
+    if (auto* animator = dynamic_cast<Animations::SemiAutoGunRelodableAnimator*>(AnimatorController()))
+        animator->Reload();
+}
+
+void SemiAutoGunRelodable::Rise()
+{
+    SemiAutoGun::Rise();
+    m_isReload = false;
+    if (m_magazineBullets == 0 && (BulletsCount() > 0 || IsUnlimitedAmmo())) ReloadMagazine();
+}
+
+engine::Routine SemiAutoGunRelodable::ResetWeapon(SceneSettings* scene)
+{
+    co_await SemiAutoGun::ResetWeapon(scene);
+    InitLoadBulletsInMagazine();
+}
+
+bool SemiAutoGunRelodable::IsShotEnabled() const
+{
+    return SemiAutoGun::IsShotEnabled() && !m_isReload;
+}
+
+bool SemiAutoGunRelodable::IsPendingShotEnabled() const
+{
+    return SemiAutoGun::IsPendingShotEnabled() && !m_isReload;
+}
+
+void SemiAutoGunRelodable::LastBulletFired()
+{
+    ReloadMagazine();
+}
+
+void SemiAutoGunRelodable::BulletDiscount()
+{
+    SemiAutoGun::BulletDiscount();
+    --m_magazineBullets;
+}
+
+} // namespace Vexmoor::Weapons

@@ -1,0 +1,111 @@
+#include "game/weapons/WeaponFactory.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "game/core/LayersAndTags.h"
+#include "game/player/CameraController.h"
+#include "game/weapons/Beretta.h"
+#include "game/weapons/Shotgun.h"
+#include "game/weapons/animations/BerettaAnimator.h"
+#include "game/weapons/animations/DoubleBerettaAnimator.h"
+#include "game/weapons/animations/ShotgunAnimator.h"
+
+namespace Vexmoor::Weapons {
+
+namespace {
+
+constexpr std::size_t TABLE_CAPACITY = 24;
+
+template <class T> const engine::ComponentType* TypeOf()
+{
+    return &engine::ComponentTypeOf<T>();
+}
+
+} // namespace
+
+const WeaponFactory::ClassTable& WeaponFactory::WEAPON_TYPES()
+{
+    static const ClassTable table = [] {
+        ClassTable made;
+        made.reserve(TABLE_CAPACITY);
+        made.emplace(WeaponType::Beretta, TypeOf<Beretta>());
+        made.emplace(WeaponType::Shotgun, TypeOf<Shotgun>());
+        return made;
+    }();
+    return table;
+}
+
+const WeaponFactory::ClassTable& WeaponFactory::WEAPON_ANIMATORS()
+{
+    static const ClassTable table = [] {
+        ClassTable made;
+        made.reserve(TABLE_CAPACITY);
+        made.emplace(WeaponType::Beretta, TypeOf<Animations::BerettaAnimator>());
+        made.emplace(WeaponType::Shotgun, TypeOf<Animations::ShotgunAnimator>());
+        return made;
+    }();
+    return table;
+}
+
+const std::vector<WeaponType>& WeaponFactory::DOUBLE_WEAPON_TYPES()
+{
+    static const std::vector<WeaponType> types = {WeaponType::Beretta, WeaponType::DesertEagle,
+                                                  WeaponType::Magnum357, WeaponType::Uzi};
+    return types;
+}
+
+const WeaponFactory::ClassTable& WeaponFactory::DOUBLE_WEAPON_ANIMATORS()
+{
+    static const ClassTable table = [] {
+        ClassTable made;
+        made.emplace(WeaponType::Beretta, TypeOf<Animations::DoubleBerettaAnimator>());
+        return made;
+    }();
+    return table;
+}
+
+bool WeaponFactory::IsDoubleWeaponType(WeaponType type)
+{
+    const std::vector<WeaponType>& types = DOUBLE_WEAPON_TYPES();
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+const engine::ComponentType* WeaponFactory::Find(const ClassTable& table, WeaponType type)
+{
+    auto found = table.find(type);
+    return found != table.end() ? found->second : nullptr;
+}
+
+CameraController* WeaponFactory::AddCameracontroller(engine::GameObject& model)
+{
+    auto* controller = model.AddComponent<CameraController>();
+    for (engine::Camera* camera : model.GetComponentsInChildren<engine::Camera>(true)) {
+        const std::string& name = camera->gameObject()->name();
+        if (Utility::StringContain(name, "scene")) controller->SetSceneCamera(camera);
+        if (Utility::StringContain(name, "weapon")) controller->SetWeaponCamera(camera);
+    }
+    return controller;
+}
+
+void WeaponFactory::SetMainMaterials(engine::GameObject& model, engine::Material* handMaterial,
+                                     engine::Material* gunMaterial)
+{
+    for (engine::Renderer* renderer : model.GetComponentsInChildren<engine::Renderer>(true)) {
+        engine::GameObject* object = renderer->gameObject();
+        object->SetLayer(LayersAndTags::Layers::WEAPON);
+        if (Utility::StringContain(object->name(), "arms")) renderer->SetSharedMaterial(handMaterial);
+        if (Utility::StringContain(object->name(), "weapon")) renderer->SetSharedMaterial(gunMaterial);
+    }
+}
+
+void WeaponFactory::SetDisableShadow(engine::GameObject& weapon)
+{
+    for (engine::Renderer* renderer : weapon.GetComponentsInChildren<engine::Renderer>(true)) {
+        renderer->SetReceiveShadows(false);
+        renderer->SetShadowCastingMode(engine::ShadowCastingMode::Off);
+    }
+}
+
+} // namespace Vexmoor::Weapons

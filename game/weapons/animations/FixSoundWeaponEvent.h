@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "game/core/Script.h"
+
+namespace engine {
+class Object;
+}
+
+namespace Vexmoor::Weapons {
+class Weapon;
+}
+
+namespace Vexmoor::Weapons::Animations {
+
+// The animation-event relay on a weapon model: the authored clips call these methods by name, and each
+// forwards to the weapon above the model (found once, at creation) when that weapon is of the kind the
+// event is for, and does nothing otherwise. "Exactly" a kind means that class and no subclass.
+//
+// The weapon kinds of the melee weapons, the throwables and the C4, the rocket launchers, the bow, the
+// turret, the rifles, the Uzi, the revolver and the sniper rifle are not built in this tree: no weapon
+// can be of those kinds, so their events (OnMeleeWeaponHit, ScopeIn, ScopeOut, ShooCompleted,
+// RealGrenadeReload, ThrowGrenade, ThrowKnife, the C4 events, RocketEnable, CheckRocketLauncherAmmo,
+// RecallArrow, RealThrowArrow, OnAssembleTurret) do nothing, as for any weapon of another kind.
+class FixSoundWeaponEvent : public Script
+{
+public:
+    // Any weapon: its PlayWeaponSound / PlayWeaponInstance with the clip asset.
+    void PlayWeaponSound(engine::Object* audioObject);
+    void PlayWeaponInstance(engine::Object* audioObject);
+    // Stops the audio facade's weapon instance directly.
+    void StopWeaponInstance();
+    // A semi-automatic gun (or derived): its single-shot sound.
+    void PlayShotSound();
+    // Any shell thrower: one shell.
+    void ThrowShell();
+    // A melee weapon (or derived), and exactly the Ak47: the melee hit.
+    void OnMeleeWeaponHit();
+    // Any reloadable weapon: the refill.
+    void RealReloadMagazine();
+    // Exactly the M4, then exactly the Magnum357, then exactly the AWM.
+    void ScopeIn();
+    void ScopeOut();
+    // Exactly the AWM.
+    void ShooCompleted();
+    // Exactly the M4.
+    void RealGrenadeReload();
+    // Exactly the pump shotgun: the fire-rate gate forced open.
+    void ShotgunEnabledShoot();
+    // Exactly the hand grenade (not the practice grenade) / exactly the knife: the throw.
+    void ThrowGrenade();
+    void ThrowKnife();
+    // Exactly the C4.
+    void SetReadyToThrow();
+    void SetReadyToDetonate();
+    void ExecuteRealThrow();
+    void ReloadBomb();
+    void Detonate();
+    // A rocket launcher (or derived).
+    void RocketEnable();
+    void CheckRocketLauncherAmmo();
+    // Exactly the bow.
+    void RecallArrow();
+    void RealThrowArrow();
+    // Exactly the turret.
+    void OnAssembleTurret();
+
+    Weapon* ParentWeapon() const;
+
+protected:
+    void OnCreate() override;
+
+private:
+    engine::Ref<engine::Component> m_parentWeapon;
+};
+
+} // namespace Vexmoor::Weapons::Animations

@@ -1,0 +1,128 @@
+#include "game/world/ParticleManager.h"
+
+#include <string>
+
+#include "engine/content/Template.h"
+#include "engine/core/Exceptions.h"
+#include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Scene.h"
+#include "game/world/ParticleSettings.h"
+
+namespace Vexmoor {
+
+void ParticleManager::Load(ParticleSettings* settings)
+{
+    ParticleManager* manager = Instance();
+    if (manager == nullptr || settings == nullptr) return;
+    const std::int32_t key = settings->GetInstanceID();
+    if (manager->m_cache.contains(key)) return;
+    if (manager->m_cache.empty()) manager->m_cache.reserve(START_MEMORY_SIZE);
+    manager->m_cache.emplace(key, Entry());
+    manager->StartRoutine(manager->LoadRoutine(engine::Ref<ParticleSettings>(settings)));
+}
+
+engine::ParticleSystem* ParticleManager::Spawn(ParticleSettings* settings, const engine::Vector3& position,
+                                               const engine::Quaternion& rotation)
+{
+    if (settings == nullptr) throw engine::NullReferenceException("ParticleSettings");
+    ParticleManager* manager = Instance();
+    if (manager == nullptr) return nullptr;
+    return manager->Play(*settings, position, rotation);
+}
+
+bool ParticleManager::IsLoaded(const ParticleSettings& settings) const
+{
+    auto found = m_cache.find(settings.GetInstanceID());
+    return found != m_cache.end() && found->second.loaded;
+}
+
+engine::Routine ParticleManager::LoadRoutine(engine::Ref<ParticleSettings> settings)
+{
+    const std::int32_t key = settings->GetInstanceID();
+    co_await engine::NextFrame();
+    std::vector<Variant> variants;
+    variants.reserve(settings ? settings->particleSystem.size() : 0);
+    const std::size_t count = settings ? settings->particleSystem.size() : 0;
+    for (std::size_t i = 0; i < count && settings; ++i) {
+        Variant& variant = variants.emplace_back();
+        variant.prefab = settings->particleSystem[i];
+        const int copies = settings->instanceCount > 0 ? settings->instanceCount : 0;
+        variant.copies.reserve(static_cast<std::size_t>(copies));
+        for (int n = 0; n < copies; ++n)
+            MakeCopy(variant);
+        co_await engine::NextFrame();
+    }
+    auto found = m_cache.find(key);
+    if (found == m_cache.end()) co_return;
+    found->second.variants = std::move(variants);
+    found->second.loaded = true;
+}
+
+engine::ParticleSystem* ParticleManager::MakeCopy(Variant& variant)
+{
+    if (!variant.prefab) return nullptr;
+    engine::GameObject* copy = engine::Instantiate(*variant.prefab);
+    engine::SceneManager::MoveGameObjectToScene(copy, gameObject()->scene());
+    copy->SetActive(false);
+    engine::ParticleSystem* system = copy->GetComponentInChildren<engine::ParticleSystem>(true);
+    if (system == nullptr)
+        throw engine::InvalidOperationException("Particle: " + variant.prefab->name() +
+                                                " has no particle system.");
+    variant.copies.emplace_back(system);
+    return system;
+}
+
+engine::ParticleSystem* ParticleManager::Play(ParticleSettings& settings, const engine::Vector3& position,
+                                              const engine::Quaternion& rotation)
+{
+    auto found = m_cache.find(settings.GetInstanceID());
+    if (found == m_cache.end())
+        throw engine::InvalidOperationException("Particle: " + settings.name() + " is not loading.");
+    if (!found->second.loaded)
+        throw engine::InvalidOperationException("Particle: " + settings.name() + " Pool is null.");
+    std::vector<Variant>& variants = found->second.variants;
+    if (variants.empty()) return nullptr;
+    Variant& variant =
+        variants[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(variants.size())))];
+    engine::ParticleSystem* system = nullptr;
+    for (const engine::Ref<engine::ParticleSystem>& copy : variant.copies)
+        if (copy && !copy->gameObject()->activeSelf()) {
+            system = copy.get();
+            break;
+        }
+    if (system == nullptr) system = MakeCopy(variant);
+    if (system == nullptr) return nullptr;
+    engine::Transform* placed = system->gameObject()->transform()->root();
+    placed->SetLocalScale(engine::Vector3::one());
+    placed->SetPositionAndRotation(position, rotation);
+    placed->gameObject()->SetActive(true);
+    system->Play();
+    if (m_actives.capacity() == 0) m_actives.reserve(START_MEMORY_SIZE);
+    m_actives.emplace_back(system);
+    return system;
+}
+
+void ParticleManager::OnFrame()
+{
+    for (std::size_t i = m_actives.size(); i-- > 0;) {
+        engine::ParticleSystem* system = m_actives[i].get();
+        if (system != nullptr && system->IsAlive()) continue;
+        if (system != nullptr) system->gameObject()->transform()->root()->gameObject()->SetActive(false);
+        m_actives.erase(m_actives.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void ParticleManager::OnDestroyed()
+{
+    m_actives.clear();
+    for (auto& [key, entry] : m_cache)
+        for (Variant& variant : entry.variants)
+            for (const engine::Ref<engine::ParticleSystem>& copy : variant.copies)
+                if (copy) engine::Destroy(copy->gameObject()->transform()->root()->gameObject());
+    m_cache.clear();
+    Singleton<ParticleManager>::OnDestroyed();
+}
+
+} // namespace Vexmoor

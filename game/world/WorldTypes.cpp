@@ -1,0 +1,15 @@
+#include "game/world/WorldTypes.h"
+
+#include "engine/content/TypeRegistry.h"
+#include "game/world/ParticleManager.h"
+#include "game/world/ParticleSettings.h"
+
+namespace Vexmoor {
+
+void RegisterWorldTypes(engine::TypeRegistry& registry)
+{
+    registry.RegisterAsset<ParticleSettings>("ParticleSettings");
+    registry.RegisterComponent<ParticleManager>("ParticleManager");
+}
+
+} // namespace Vexmoor
