@@ -6,6 +6,8 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelAction.h"
 #include "game/player/PlayerHandler.h"
+#include "game/world/ParticleManager.h"
+#include "game/world/ParticleSettings.h"
 
 namespace Vexmoor {
 
@@ -16,6 +18,12 @@ void DestructibleDoor::OnCreate()
     m_health = m_maxHealth;
 }
 
+void DestructibleDoor::OnStart()
+{
+    BaseActionTrigger::OnStart();
+    if (ParticleSettings* particle = m_damageParticle.get()) ParticleManager::Load(particle);
+}
+
 void DestructibleDoor::ReceiveAction(const LevelAction& action)
 {
     BaseActionTrigger::ReceiveAction(action);
@@ -24,6 +32,9 @@ void DestructibleDoor::ReceiveAction(const LevelAction& action)
 
 void DestructibleDoor::ApplyDamage(const IDamage& damage)
 {
+    if (ParticleSettings* particle = m_damageParticle.get())
+        ParticleManager::Spawn(particle, damage.GetPositon(),
+                               engine::Quaternion::LookRotation(damage.GetDirection()));
     if (!m_isActive || m_broken) return;
     if (dynamic_cast<const PlayerHandler*>(damage.GetAggressor()) != nullptr && !m_isAttackbleByPlayer)
         return;
@@ -50,6 +61,7 @@ void DestructibleDoor::VisitFields(engine::FieldVisitor& visitor)
     engine::Field(visitor, "m_renderer", m_renderer);
     engine::Field(visitor, "m_maxHealth", m_maxHealth);
     engine::Field(visitor, "m_isAttackbleByPlayer", m_isAttackbleByPlayer);
+    engine::Field(visitor, "m_damageParticle", m_damageParticle);
     engine::Field(visitor, "m_onDead", m_onDead);
 }
 

@@ -14,9 +14,12 @@ class NavMeshObstacle;
 
 namespace Vexmoor {
 
-// A door the player must break (step DestroyDoor). Before its step it takes no damage; after it, the
-// damage of enemies (and of the player when m_isAttackbleByPlayer) wears it down, and at 0 it switches
-// off its renderer, its solid box and its navigation obstacle, raises m_onDead and OnDead and sends
+class ParticleSettings;
+
+// A door the player must break (step DestroyDoor). Every hit shows its damage particle (loaded at its
+// start) at the damage's position, along the damage's direction. Before its step it takes no damage; after
+// it, the damage of enemies (and of the player when m_isAttackbleByPlayer) wears it down, and at 0 it
+// switches off its renderer, its solid box and its navigation obstacle, raises m_onDead and OnDead and sends
 // the completion signal of its step. It breaks once.
 class DestructibleDoor final : public BaseActionTrigger,
                                public virtual IAttackable,
@@ -45,11 +48,13 @@ public:
 protected:
     bool ExpectsTrigger() const override { return false; }
     void OnCreate() override;
+    void OnStart() override;
 
 private:
     engine::Ref<engine::MeshRenderer> m_renderer;
     float m_maxHealth = 100.0f;
     bool m_isAttackbleByPlayer = false;
+    engine::Ref<ParticleSettings> m_damageParticle;
     engine::PersistentEvent<> m_onDead;
     float m_health = 0.0f;
     engine::Ref<engine::NavMeshObstacle> m_obstacle;

@@ -106,15 +106,6 @@ void GameManager::OnCreate()
     m_counter.OnChange.Add(this, &GameManager::OnCounterChanged);
 }
 
-void GameManager::OnStart()
-{
-    Singleton<GameManager>::OnStart();
-    // At its start, not its creation: the boot empties the global event table after the first scene's
-    // objects are created and before their start hooks.
-    Hermes::AddListener(HermesEvent::KillEnemy, this, &GameManager::OnKillEnemyBroadcast);
-    m_listensToKills = true;
-}
-
 void GameManager::OnDestroyed()
 {
     KillGameManager();
@@ -144,6 +135,12 @@ void GameManager::StartLevel()
 void GameManager::StartLevel(LevelSettings* settings)
 {
     if (settings == nullptr) return;
+    // From the first level on, not from the director's creation: the boot empties the global event
+    // table after the first scene's objects are created.
+    if (!m_listensToKills) {
+        Hermes::AddListener(HermesEvent::KillEnemy, this, &GameManager::OnKillEnemyBroadcast);
+        m_listensToKills = true;
+    }
     if (m_levelRoutine) StopRoutine(m_levelRoutine);
     m_levelRoutine = {};
     settings->StartLevel();

@@ -145,7 +145,7 @@ public:
     // The reason the running level failed on a content error, or empty.
     const std::string& LevelError() const { return m_levelError; }
 
-    // Raised at each broadcast of the global event KillEnemy (heard from the manager's start on).
+    // Raised at each broadcast of the global event KillEnemy (heard from the first StartLevel on).
     engine::Event<> OnKillEnemy;
 
     // Economy values of remote configuration (ServicesManager's typed values; without services each
@@ -175,7 +175,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnStart() override;
     void OnDestroyed() override;
 
 private:

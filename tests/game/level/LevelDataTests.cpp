@@ -157,13 +157,13 @@ TEST_F(LevelDataTest, ANewGameGetsTheStartGrantAndLaterStartsOnlyTheLevels)
 {
     auto& assets = engine::AssetDatabase::Current();
     auto* start = assets.Load<Vexmoor::StartGameSettings>("settings/levels/Start Game Settings.asset.json");
-    auto* m4 = assets.Load<Vexmoor::Weapons::WeaponSettings>("settings/weapons/7-M4.asset.json");
+    auto* pistol = assets.Load<Vexmoor::Weapons::WeaponSettings>("settings/weapons/1-Beretta.asset.json");
     const int coins = data->Player().Money();
     start->Initialize();
     EXPECT_EQ(data->Player().Money(), coins + 500);
-    EXPECT_TRUE(m4->IsUnlock());
+    EXPECT_TRUE(pistol->IsUnlock());
     // The purchase amount of the unlock, then the grant's own row.
-    EXPECT_EQ(m4->GetBullets(Vexmoor::Weapons::BulletType::Default), 60 + 60);
+    EXPECT_EQ(pistol->GetBullets(Vexmoor::Weapons::BulletType::Default), 45 + 60);
     for (const char* id : {"story-01", "survival-01"})
         for (GameDifficulty difficulty :
              {GameDifficulty::Normal, GameDifficulty::Hard, GameDifficulty::Extreme})
@@ -171,7 +171,7 @@ TEST_F(LevelDataTest, ANewGameGetsTheStartGrantAndLaterStartsOnlyTheLevels)
 
     start->Check();
     EXPECT_EQ(data->Player().Money(), coins + 500);
-    EXPECT_EQ(m4->GetBullets(Vexmoor::Weapons::BulletType::Default), 120);
+    EXPECT_EQ(pistol->GetBullets(Vexmoor::Weapons::BulletType::Default), 105);
 }
 
 TEST_F(LevelDataTest, SceneSettingsLoadTheirSceneMakeItActiveAndMoveObjectsIntoItOnceLoaded)

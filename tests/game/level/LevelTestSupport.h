@@ -425,6 +425,8 @@ public:
         controller->SetCenter({0, 1, 0});
         player = body->AddComponent<FakePlayer>();
         player->hud = hud;
+        // The boot's first frame (which empties the global event table) is over before a level starts.
+        h.Step();
     }
 
     void TearDown() override

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/ai/ActionTarget.h"
 #include "game/ai/TargetManager.h"
@@ -15,6 +16,8 @@
 #include "game/level/DestructibleDoor.h"
 #include "game/level/PlayerDoor.h"
 #include "game/level/ZombieDoor.h"
+#include "game/world/ParticleManager.h"
+#include "game/world/ParticleSettings.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace {
@@ -185,6 +188,26 @@ TEST_F(ObjectiveObjectTest, ADoorTakesNoDamageBeforeItsStepAndBreaksOnceAfterIt)
     door->Kill();
     EXPECT_EQ(deaths, 1);
     EXPECT_FALSE(GameManager::HasCompletedAction(ActionType::DestroyDoor));
+}
+
+TEST_F(ObjectiveObjectTest, ADoorShowsItsDamageParticleAtEveryHitEvenBeforeItsStep)
+{
+    auto* particles = managers->AddComponent<Vexmoor::ParticleManager>();
+    auto* door = Spawn(R"({"name": "Gate", "components": [{"type": "BoxCollider"},
+        {"type": "DestructibleDoor", "fields": {"m_damageParticle": "settings/particles/Bullet Impact.asset.json"}}]})")
+                     ->GetComponent<Vexmoor::DestructibleDoor>();
+    const auto playing = [] {
+        int count = 0;
+        for (engine::ParticleSystem* system : engine::FindObjectsOfType<engine::ParticleSystem>())
+            if (system->gameObject()->name() == "Bullet Impact(Clone)" && system->isPlaying()) ++count;
+        return count;
+    };
+    auto* impact = engine::AssetDatabase::Current().Load<Vexmoor::ParticleSettings>(
+        "settings/particles/Bullet Impact.asset.json");
+    ASSERT_TRUE(StepUntil([&] { return particles->IsLoaded(*impact); }, 10));
+    door->ApplyDamage(Vexmoor::HitDamage(50, 0, &ColliderOf(*door), nullptr, false));
+    EXPECT_EQ(playing(), 1);
+    EXPECT_FLOAT_EQ(door->Health(), 100.0f);
 }
 
 TEST_F(ObjectiveObjectTest, ADoorMadeToBeBrokenByThePlayerTakesItsBlows)

@@ -120,7 +120,7 @@ TEST_F(SampleLevelTest, TheSurvivalLevelsWavesRunToCompletion)
     // Two default waves of four and six kills.
     EXPECT_EQ(Kills(survival), 10);
     EXPECT_TRUE(Completed("survive"));
-    EXPECT_EQ(player->enabledWeapons, (std::vector<std::string>{"7-M4"}));
+    EXPECT_EQ(player->enabledWeapons, (std::vector<std::string>{"1-Beretta", "5-Shotgun"}));
 }
 
 } // namespace
