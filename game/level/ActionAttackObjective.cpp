@@ -12,21 +12,9 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelAction.h"
 #include "game/player/PlayerHandler.h"
+#include "game/weapons/Weapon.h"
 
 namespace Vexmoor {
-
-namespace {
-// A weapon of the player: a script carried by the player's object or its children, other than the
-// player itself.
-bool IsPlayerWeapon(const Script* aggressor)
-{
-    const PlayerHandler* player = PlayerHandler::Instance();
-    if (aggressor == nullptr || player == nullptr || aggressor == player) return false;
-    for (const engine::Transform* at = aggressor->transform(); at != nullptr; at = at->parent())
-        if (at == player->transform()) return true;
-    return false;
-}
-} // namespace
 
 void ActionAttackObjective::OnCreate()
 {
@@ -88,7 +76,7 @@ void ActionAttackObjective::OnTargetDisabled(ActionTarget& target)
 
 void ActionAttackObjective::ApplyDamage(const IDamage& damage)
 {
-    if (IsDead() || IsPlayerWeapon(damage.GetAggressor())) return;
+    if (IsDead() || dynamic_cast<const Weapons::Weapon*>(damage.GetAggressor()) != nullptr) return;
     m_health -= damage.GetDamage(*this);
     if (m_health < DEAD_HEALTH) Kill();
 }

@@ -24,8 +24,8 @@ class ActionTarget;
 // An objective that enemies attack and the player must defend; the level fails when it is
 // destroyed. Its AttackObjective step takes the player out of the attack-target registry and registers
 // the objective instead, or its ActionTarget children (each then registering itself while enabled).
-// Its health is full again at each activation. Damage dealt by the player's weapons (scripts carried
-// by the player's object or its children) never hurts it; once destroyed it takes no more damage.
+// Its health is full again at each activation. Damage dealt by the player's weapons (a Weapon as the
+// aggressor) never hurts it; once destroyed it takes no more damage.
 class ActionAttackObjective : public Actor,
                               public virtual IAttackable,
                               public virtual ITarget,

@@ -12,10 +12,10 @@
 #include "game/level/ActionAttackObjective.h"
 #include "game/level/ActionCharacterTrigger.h"
 #include "game/level/ActionEnemyTrigger.h"
-#include "game/level/ActionObject.h"
 #include "game/level/DestructibleDoor.h"
 #include "game/level/PlayerDoor.h"
 #include "game/level/ZombieDoor.h"
+#include "game/weapons/Weapon.h"
 #include "game/world/ParticleManager.h"
 #include "game/world/ParticleSettings.h"
 #include "tests/game/level/LevelTestSupport.h"
@@ -38,6 +38,14 @@ public:
     engine::Sprite* GetRadarIcon() const override { return nullptr; }
     std::int32_t GetSpawnPointID() const override { return spawnPointID; }
     void MoveToScene(engine::Scene) override {}
+};
+
+// One of the player's weapons, as the aggressor of its shots.
+class TestGun final : public Vexmoor::Weapons::Weapon
+{
+public:
+    void Shoot() override {}
+    void ReleaseShoot() override {}
 };
 
 class ObjectiveObjectTest : public LevelTest
@@ -132,9 +140,7 @@ TEST_F(ObjectiveObjectTest, ThePlayersWeaponsNeverHurtTheObjectiveAndAFatalHitFa
     auto* renderer = objective->GetComponent<engine::MeshRenderer>();
     int deaths = 0;
     objective->OnDead.Add([&](Vexmoor::IMortal&) { ++deaths; });
-    engine::GameObject* gun = engine::GameObject::Create("Gun");
-    gun->transform()->SetParent(player->transform());
-    auto* weapon = gun->AddComponent<Vexmoor::ActionObject>();
+    auto* weapon = engine::GameObject::Create("Gun")->AddComponent<TestGun>();
     objective->ApplyDamage(Vexmoor::HitDamage(500, 0, &ColliderOf(*objective), weapon, false));
     EXPECT_FLOAT_EQ(objective->Health(), 100.0f);
 
