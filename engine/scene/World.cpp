@@ -494,8 +494,28 @@ void World::CollectSubtree(GameObject& object, std::vector<GameObject*>& out)
         CollectSubtree(*child->gameObject(), out);
 }
 
+bool World::InsideDestruction(const GameObject& object) const
+{
+    if (m_destroying.empty()) return false;
+    for (const Transform* t = object.m_transform; t != nullptr; t = t->m_parent) {
+        if (std::find(m_destroying.begin(), m_destroying.end(), t->gameObject()) != m_destroying.end())
+            return true;
+    }
+    return false;
+}
+
 void World::DestroyGameObjectNow(GameObject& object)
 {
+    // A destruction asked for from the hooks of one under way (an exit the physics world pays a zone for
+    // a collider on its way out, say) is already being carried out: finishing it here would take the
+    // object from the receivers still owed their callbacks.
+    if (InsideDestruction(object)) return;
+    m_destroying.push_back(&object);
+    struct Done
+    {
+        std::vector<const GameObject*>& stack;
+        ~Done() { stack.pop_back(); }
+    } done{m_destroying};
     const Life objectLife = object.lifeBlock();
     // Also when the object is already inactive in the hierarchy: destroyed from inside a deactivation
     // hook, the rest of its components are still active.
@@ -553,6 +573,8 @@ void World::DestroyComponentNow(Component& component)
         return;
     }
     GameObject& object = *component.m_gameObject;
+    // Its object's destruction under way takes the component with it.
+    if (InsideDestruction(object)) return;
     // Either hook may destroy the component, or its object, at once.
     if (!DeactivateComponent(component)) return;
     if (component.m_created) {

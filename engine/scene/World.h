@@ -159,6 +159,9 @@ private:
                               Component** wantedCopy);
     void DestroyGameObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
+    // Whether the object or one of its parents is being destroyed at this moment (inside the hooks of
+    // an immediate destruction).
+    bool InsideDestruction(const GameObject& object) const;
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
     void RemoveRoot(GameObject* object);
     void AddRoot(GameObject* object, int sceneHandle, int index = -1);
@@ -178,6 +181,8 @@ private:
     std::vector<PhaseEntry> m_physicsPhase, m_framePhase, m_latePhase;
     std::size_t m_deadInPhases = 0;
     std::vector<PendingDestroy> m_destroyQueue;
+    // The roots of the immediate destructions under way, innermost last.
+    std::vector<const GameObject*> m_destroying;
 
     RoutineScheduler m_routines;
 };

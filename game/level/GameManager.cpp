@@ -23,7 +23,6 @@
 #include "game/enemies/IEnemy.h"
 #include "game/enemies/SpawnPoint.h"
 #include "game/enemies/SpawnPointManager.h"
-#include "game/level/EconomyKeys.h"
 #include "game/level/Game.h"
 #include "game/level/IActionListener.h"
 #include "game/level/IActionObject.h"
@@ -35,7 +34,7 @@
 #include "game/level/SceneSettings.h"
 #include "game/player/PlayerControls.h"
 #include "game/player/PlayerHandler.h"
-#include "game/services/ServicesManager.h"
+#include "game/services/RemoteEconomy.h"
 #include "game/ui/HudMenu.h"
 #include "game/ui/MenuManager.h"
 #include "game/weapons/WeaponSettings.h"
@@ -51,8 +50,6 @@ using Weapons::WeaponType;
 
 // Room of the list of a scene's action objects while it loads.
 constexpr std::size_t ACTION_OBJECTS_CAPACITY = 256;
-// A skin's price, without a remote value.
-constexpr int SKIN_PRICE = 1000;
 
 // The default weapon list of a level without one, with the check-unlock flag of each.
 struct DefaultWeapon
@@ -76,11 +73,6 @@ HudMenu* PlayerHud()
 {
     PlayerHandler* player = PlayerHandler::Instance();
     return player != nullptr ? player->Hud() : nullptr;
-}
-
-const ServicesManager* Services()
-{
-    return ServicesManager::Instance();
 }
 
 std::string SceneLoadError(const LevelSettings& level, int scene, std::string_view field,
@@ -563,69 +555,44 @@ SceneSettings* GameManager::GetCurrentScene() const
 
 // ---- economy ------------------------------------------------------------------------------------
 
-namespace {
-int RemoteInt(const char* key, int fallback)
-{
-    const ServicesManager* services = Services();
-    if (key == nullptr || services == nullptr) return fallback;
-    return services->GetRemoteInt(key);
-}
-
-float RemoteFloat(const char* key, float fallback)
-{
-    const ServicesManager* services = Services();
-    if (key == nullptr || services == nullptr) return fallback;
-    return services->GetRemoteFloat(key);
-}
-} // namespace
-
 int GameManager::GetWeaponPrice(WeaponType weapon) const
 {
-    return RemoteInt(EconomyKeys::WeaponPrice(weapon), -1);
+    return RemoteEconomy::GetWeaponPrice(weapon);
 }
 
 int GameManager::GetAttachmentPrice(Weapons::AttachmentId attachment) const
 {
-    return RemoteInt(EconomyKeys::AttachmentPrice(attachment), -1);
+    return RemoteEconomy::GetAttachmentPrice(attachment);
 }
 
-int GameManager::GetSkinPrice(Data::SkinID /*skin*/) const
+int GameManager::GetSkinPrice(Data::SkinID skin) const
 {
-    return SKIN_PRICE;
+    return RemoteEconomy::GetSkinPrice(skin);
 }
 
 int GameManager::GetPropPrice(Data::PropType prop) const
 {
-    return RemoteInt(EconomyKeys::PropPrice(prop), -1);
+    return RemoteEconomy::GetPropPrice(prop);
 }
 
 int GameManager::GetBulletPrice(WeaponType weapon, Weapons::BulletType bullet) const
 {
-    return RemoteInt(EconomyKeys::BulletPrice(weapon, bullet), 0);
+    return RemoteEconomy::GetBulletPrice(weapon, bullet);
 }
 
 float GameManager::GetWeaponRentalTime(WeaponType weapon) const
 {
-    return RemoteFloat(EconomyKeys::WeaponRentalTime(weapon), 0.0f);
+    return RemoteEconomy::GetWeaponRentalTime(weapon);
 }
 
 int GameManager::GetWeaponRentalAmmo(WeaponType weapon) const
 {
-    return RemoteInt(EconomyKeys::WeaponRentalAmmo(weapon), 0);
+    return RemoteEconomy::GetWeaponRentalAmmo(weapon);
 }
 
 Data::GameDifficultyStats GameManager::GetDifficultyStats() const
 {
-    const Data::GameDifficulty difficulty = Data::GameData::Difficulty();
-    EconomyKeys::DifficultyKeys keys{};
-    if (!EconomyKeys::Difficulty(difficulty, keys)) return {};
-    // The normal multipliers are whole numbers in the configuration.
-    if (difficulty == Data::GameDifficulty::Normal)
-        return {static_cast<float>(RemoteInt(keys.health, 0)),
-                static_cast<float>(RemoteInt(keys.experience, 0)),
-                static_cast<float>(RemoteInt(keys.damage, 0)), static_cast<float>(RemoteInt(keys.money, 0))};
-    return {RemoteFloat(keys.health, 0.0f), RemoteFloat(keys.experience, 0.0f),
-            RemoteFloat(keys.damage, 0.0f), RemoteFloat(keys.money, 0.0f)};
+    return RemoteEconomy::GetDifficultyStats();
 }
 
 void GameManager::SetPlayerSettings(Data::PlayerSettings* settings)

@@ -55,8 +55,8 @@ class SpawnPoint;
 // the step or scene and the field, and ends the level failed with that text as the reason; no further
 // step runs and nothing waits for ever.
 //
-// Also the reader of the economy values of remote configuration (through ServicesManager). Lives on
-// the persistent manager object; one per game. Main thread only.
+// Also the reader of the economy values of remote configuration (through RemoteEconomy). Lives on the
+// persistent manager object; one per game. Main thread only.
 class GameManager : public Singleton<GameManager>
 {
 public:
@@ -148,8 +148,7 @@ public:
     // Raised at each broadcast of the global event KillEnemy (heard from the first StartLevel on).
     engine::Event<> OnKillEnemy;
 
-    // Economy values of remote configuration (ServicesManager's typed values; without services each
-    // answers its no-key value). All are pure reads.
+    // Economy values of remote configuration (RemoteEconomy's). All are pure reads.
     // The weapon's price; -1 for a weapon without a key.
     virtual int GetWeaponPrice(Weapons::WeaponType weapon) const;
     // The attachment's price; -1 for an id without a key.

@@ -23,7 +23,7 @@ void WaitForLoadingScene::Push()
     data.loadScene = m_scene;
     data.isActive = m_activate;
     data.comic = m_comic;
-    std::shared_ptr<bool> loaded = m_loaded;
+    std::shared_ptr<bool> loaded = CompletionFlag();
     data.completed = [loaded]() { *loaded = true; };
     m_pushed = MenuManager::Push<LoadingMenu, LoadingMenuData>(std::move(data),
                                                                engine::LoadSceneMode::Single) != nullptr;
@@ -31,7 +31,6 @@ void WaitForLoadingScene::Push()
 
 bool WaitForLoadingScene::KeepWaiting()
 {
-    if (*m_loaded) Completed();
     if (IsCompleted()) return false;
     if (!m_pushed) Push();
     return true;

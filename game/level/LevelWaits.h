@@ -9,7 +9,7 @@
 #include "engine/scene/Routine.h"
 #include "game/level/ActionType.h"
 #include "game/level/TutorialAction.h"
-#include "game/services/BaseWaitFor.h"
+#include "game/services/gamesservice/BaseWaitFor.h"
 
 // The wait objects of the level routine. Each is polled once per frame by the routine scheduler (and
 // once when it is entered); the routine resumes in the first poll that answers "done". A wait that
@@ -39,7 +39,6 @@ private:
     engine::Ref<SceneSettings> m_scene;
     bool m_activate = false;
     engine::Ref<engine::Template> m_comic;
-    std::shared_ptr<bool> m_loaded = std::make_shared<bool>(false);
     bool m_pushed = false;
 };
 

@@ -43,10 +43,10 @@ public:
 
     // A new game: the coins (through the player settings), the start grant of every weapon, the
     // start levels.
-    void Initialize();
+    virtual void Initialize();
     // Every start after a load: the start grant of every start weapon not owned, the start levels;
     // no coins again.
-    void Check();
+    virtual void Check();
     // The start grant of one entry: the weapon unlocked, then each bullet row unlocked and added.
     static void UnlockWeapon(const Weapon& entry);
     // Unlocks every start level at Normal, Hard and Extreme.

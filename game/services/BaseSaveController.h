@@ -13,10 +13,15 @@
 namespace Vexmoor::Services {
 
 // A save back end (file, preference or cloud). The pipeline runs its three routines and waits for each
-// to end; a back end reports and logs its own failures and never lets one end the pipeline.
+// to end, at most `callTimeout()` seconds of real time (then the routine is stopped and the pipeline goes
+// on with the next back end); a back end reports and logs its own failures and never lets one end the
+// pipeline. A routine stopped that way must leave nothing behind that a late answer could touch.
 class BaseSaveController : public Script
 {
 public:
+    // The time-out of one call of the pipeline (authored as "m_callTimeout"; 0 or less: none).
+    static constexpr float DEFAULT_CALL_TIMEOUT = 20.0f;
+
     // Stores one snapshot under the slot name (description and played time are metadata for the cloud).
     virtual engine::Routine Save(std::string fileName, std::string description, std::string data,
                                  TimeSpan playTime) = 0;
@@ -34,6 +39,17 @@ public:
     // another name that nothing overwrites, and logs it with the reason. The default holds nothing to
     // move.
     virtual void KeepAside(const std::string& fileName);
+    // Removes what this back end holds under the slot (progress is being deleted). The default holds
+    // nothing to remove. Failures are logged.
+    virtual void DeleteSlot(const std::string& fileName);
+
+    float callTimeout() const { return m_callTimeout; }
+    void SetCallTimeout(float seconds) { m_callTimeout = seconds; }
+
+    void VisitFields(engine::FieldVisitor& visitor) override;
+
+private:
+    float m_callTimeout = DEFAULT_CALL_TIMEOUT;
 };
 
 } // namespace Vexmoor::Services

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/Routine.h"
 #include "game/core/Script.h"
 #include "game/services/BaseSaveController.h"
 
@@ -22,6 +23,12 @@ public:
     void VisitFields(engine::FieldVisitor& visitor) override;
 
 protected:
+    // Runs `call` as a routine of this component and waits until it ends or `timeoutSeconds` of real
+    // time have passed, whichever comes first; a call still running then is stopped and `timedOut` is
+    // set. A time-out of 0 or less (or not a number) waits for the end however long it takes. Stopping
+    // the waiting routine stops the call too. `timedOut` must outlive the routine.
+    engine::Routine RunTimed(engine::Routine call, float timeoutSeconds, bool& timedOut);
+
     std::vector<engine::Ref<BaseSaveController>> m_controllers;
 };
 

@@ -3,6 +3,9 @@
 #include <exception>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "engine/core/TypeName.h"
 #include "game/core/Log.h"
 #include "game/core/StringUtility.h"
 
@@ -107,8 +110,16 @@ engine::Routine SaveService::WritePass(Queued snapshot)
         engine::Routine write =
             controller->Save(instance.fileName, instance.description, instance.buffer, instance.playedTime);
         m_inFlight = id;
-        co_await write;
+        bool timedOut = false;
+        engine::Routine timed = RunTimed(std::move(write), controller->callTimeout(), timedOut);
+        co_await timed;
         m_inFlight = 0;
+        if (timedOut) {
+            Log::Warning(fmt::format("Save {} to {} timed out after {:g} s; going on with the next back end",
+                                     instance.fileName, engine::ShortTypeName(typeid(*controller)),
+                                     controller->callTimeout()));
+            continue;
+        }
         std::uint64_t& written = m_written[id];
         if (written < snapshot.sequence) written = snapshot.sequence;
     }

@@ -16,8 +16,9 @@ namespace Vexmoor::Services {
 
 // The save queue. `Save` takes a snapshot of the saved game at once and queues it; a routine started at
 // OnStart writes the snapshots one at a time, in the order taken, each to every back end in list order
-// (waiting for each back end before the next), with a frame between snapshots. A failure of one back
-// end is its own business: the pass goes on with the next back end and the next snapshots.
+// (waiting for each back end before the next, at most its call time-out), with a frame between
+// snapshots. A failure of one back end is its own business: the pass goes on with the next back end and
+// the next snapshots; a back end that timed out does not count as holding the snapshot.
 //
 // Before the process can end (the application quits, pauses or loses focus, or this object goes), the
 // newest snapshot not yet written is written at once to every back end that can write at once (the

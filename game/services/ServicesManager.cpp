@@ -1,45 +1,552 @@
 #include "game/services/ServicesManager.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <unordered_set>
 
-#include "engine/runtime/Runtime.h"
+#include <fmt/format.h>
+
+#include "engine/audio/AudioRuntime.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/Time.h"
+#include "engine/services/GamesService.h"
 #include "engine/services/RemoteConfigService.h"
-#include "engine/services/ServicesSystem.h"
+#include "engine/storage/JsonRecord.h"
+#include "engine/storage/PreferencesSystem.h"
+#include "game/core/AudioManager.h"
+#include "game/core/CrashReporting.h"
 #include "game/core/Log.h"
+#include "game/core/MusicManager.h"
+#include "game/core/Script.h"
+#include "game/core/StringUtility.h"
+#include "game/data/InternalGameData.h"
+#include "game/level/StartGameSettings.h"
+#include "game/services/ReadSaveService.h"
+#include "game/services/RemoteConfig.h"
+#include "game/services/RemoteConfigInitializer.h"
+#include "game/services/SaveService.h"
+#include "game/services/ads/AdsController.h"
+#include "game/services/detail/Platform.h"
+#include "game/services/gamesservice/GamesServiceInitializer.h"
+#include "game/ui/ProgressBar.h"
 
 namespace Vexmoor {
 
 namespace {
-engine::RemoteConfigService* RemoteConfig()
+
+using Services::GamesService::GamesServiceInitializer;
+
+constexpr const char* SAVE_DESCRIPTION = "Save Game";
+// The slots the start-up tries, in order.
+constexpr std::array<const char*, 2> START_UP_SLOTS = {ServicesManager::CURRENT_SAVE_FILE,
+                                                       ServicesManager::NEW_FILE_SAVE_GAME};
+constexpr char PENDING_SEPARATOR = '\n';
+
+bool IsLimited(float seconds)
 {
-    engine::Runtime* runtime = engine::Runtime::TryCurrent();
-    return runtime != nullptr ? &runtime->Get<engine::ServicesSystem>().remoteConfig() : nullptr;
+    return std::isfinite(seconds) && seconds > 0.0f;
 }
+
+double Now()
+{
+    return engine::Time::realtimeSinceStartupAsDouble();
+}
+
+void Advance(const engine::Ref<ProgressBar>& bar)
+{
+    if (ProgressBar* progress = bar.get())
+        progress->SetProgress(static_cast<float>(progress->CurrentStep() + 1));
+}
+
+// The played time of a saved-game text, read as the game data reads it; throws when it is not one.
+TimeSpan PlayedTimeOfDocument(std::string_view text)
+{
+    const Data::InternalGameData data = engine::JsonRecord::Parse<Data::InternalGameData>(text);
+    const double seconds = std::isfinite(data.playedTime) && data.playedTime > 0.0 ? data.playedTime : 0.0;
+    return std::chrono::duration_cast<TimeSpan>(std::chrono::duration<double>(seconds));
+}
+
+// Where the remote getters read: the service once it holds the defaults, the defaults asset otherwise.
+struct RemoteSource
+{
+    RemoteConfigInitializer* initializer = nullptr;
+    const RemoteConfig* defaults = nullptr;
+    bool serviceReady = false;
+};
+
+RemoteSource CurrentRemoteSource()
+{
+    RemoteSource source;
+    if (const ServicesManager* services = ServicesManager::Instance())
+        source.initializer = services->remoteConfigInitializer();
+    if (source.initializer != nullptr) {
+        source.defaults = source.initializer->remoteConfig();
+        source.serviceReady = source.initializer->IsReady();
+    } else {
+        // Nothing to fall back on: the service's answer as it is.
+        source.serviceReady = true;
+    }
+    return source;
+}
+
+// read(key) answers the service's value (throws engine::RemoteConfigError when it does not read);
+// fromDefault reads the defaults asset's entry; check names what is wrong with a value ("" when fine).
+template <class T, class Read, class FromDefault, class Check>
+T ReadRemote(std::string_view key, Read read, FromDefault fromDefault, Check check)
+{
+    RemoteSource source = CurrentRemoteSource();
+    std::string problem;
+    if (source.serviceReady) {
+        try {
+            const engine::RemoteValue<T> answer = read(key);
+            if (answer.source == engine::ValueSource::Static && source.initializer == nullptr)
+                return answer.value;
+            if (answer.source == engine::ValueSource::Static)
+                problem = "has no value";
+            else
+                problem = check(answer.value);
+            if (problem.empty()) return answer.value;
+        } catch (const engine::RemoteConfigError& error) {
+            problem = error.what();
+        }
+    }
+    std::optional<T> fallback;
+    if (source.defaults != nullptr)
+        if (const RemoteValue* entry = source.defaults->Find(key))
+            if (std::optional<T> value = fromDefault(*entry); value && check(*value).empty())
+                fallback = value;
+    if (!fallback && problem.empty()) problem = "has no usable default";
+    if (!problem.empty() && (source.initializer == nullptr || source.initializer->FirstWarning(key)))
+        Log::Warning(fmt::format("Remote value '{}' {}; {} is used", key, problem,
+                                 fallback ? "the default of the remote-configuration asset" : "0"));
+    return fallback.value_or(T{});
+}
+
+std::int64_t ReadWhole(std::string_view key, std::int64_t low, std::int64_t high)
+{
+    return ReadRemote<std::int64_t>(
+        key, [](std::string_view k) { return Services::detail::RemoteConfiguration().GetInt64(k); },
+        [](const RemoteValue& entry) { return entry.AsInt64(); },
+        [low, high](std::int64_t value) {
+            return value >= low && value <= high
+                       ? std::string()
+                       : fmt::format("holds {}, outside the range {} to {}", value, low, high);
+        });
+}
+
+// The text a debug build writes with the key: the service's once it holds the defaults, else the
+// asset's.
+std::string RemoteText(std::string_view key)
+{
+    const RemoteSource source = CurrentRemoteSource();
+    if (source.serviceReady) return Services::detail::RemoteConfiguration().GetString(key).value;
+    if (source.defaults != nullptr)
+        if (const RemoteValue* entry = source.defaults->Find(key)) return entry->AsText();
+    return {};
+}
+
+void DebugLine(std::string_view getter, std::string_view key, bool withValue)
+{
+    if (!Script::IsDebugBuild()) return;
+    if (withValue)
+        engine::Debug::Log(fmt::format("{}{} -> {}", getter, key, RemoteText(key)));
+    else
+        engine::Debug::Log(fmt::format("{}{}", getter, key));
+}
+
 } // namespace
 
-int ServicesManager::GetRemoteInt(std::string_view key) const
+void ServicesManager::SetStartSettings(StartGameSettings* settings)
 {
-    engine::RemoteConfigService* service = RemoteConfig();
-    if (service == nullptr) return 0;
+    m_startSettings = settings;
+}
+
+RemoteConfigInitializer* ServicesManager::remoteConfigInitializer() const
+{
+    return m_remoteConfigInitializer.get();
+}
+
+void ServicesManager::OnCreate()
+{
+    Singleton<ServicesManager>::OnCreate();
+    m_gameData = GetComponent<Data::GameData>();
+}
+
+engine::Routine ServicesManager::Initialize(ProgressBar* progressBar)
+{
+    const engine::Ref<ProgressBar> bar(progressBar);
+    m_startUpDone = false;
+
+    // 1. Sound banks.
+    LoadBanks();
+    co_await engine::NextFrame();
+
+    // 2. Ads may load from now on.
+    if (AdsController* ads = m_adsController.get())
+        ads->Initialized();
+    else
+        Log::Error("ServicesManager: no ads controller is set; no ad will load");
+    Advance(bar);
+    Log::Info("WAIT AUTHENTICATE");
+
+    // 3. The sign-in attempt.
+    engine::Routine signIn = WaitForSignIn();
+    co_await signIn;
+    co_await engine::NextFrame();
+    if (IsAuthenticated() && !PendingCloudDeletes().empty()) {
+        engine::Routine deletes = CarryOutPendingCloudDeletes();
+        co_await deletes;
+    }
+
+    // 4. The slots every back end holds.
+    Log::Info("START FETCH");
+    std::unordered_set<std::string> files;
+    Services::ReadSaveService* reader = m_readService.get();
+    if (reader != nullptr) {
+        engine::Routine fetch = reader->Fetch(files);
+        co_await fetch;
+    } else {
+        Log::Error("ServicesManager: no save reader is set; the game starts new");
+    }
+    Log::Info("END FETCH");
+    Advance(bar);
+
+    // 5. The current slot, else the previous one, else a new game.
+    bool loaded = false;
+    for (const char* slot : START_UP_SLOTS) {
+        reader = m_readService.get();
+        if (loaded || reader == nullptr || !files.contains(slot) || !m_gameData) continue;
+        engine::Routine load = reader->LoadLongestPlayed(
+            slot, engine::Ref<Services::ISaveData>(m_gameData.get()), &PlayedTimeOfDocument, loaded);
+        co_await load;
+    }
+    if (!loaded) NewGame();
+    co_await engine::NextFrame();
+
+    // 6. The master volume.
+    if (AudioManager* audio = m_audioManager.get())
+        audio->Initialize();
+    else
+        Log::Error("ServicesManager: no audio manager is set; the master volume stays as it is");
+    co_await engine::NextFrame();
+    Advance(bar);
+    m_startUpDone = true;
+}
+
+void ServicesManager::LoadBanks()
+{
+    engine::AudioSystem& audio = engine::Audio::system();
+    const engine::Ref<MusicManager> music = m_musicManager;
+    for (const std::string& bank : m_banks) {
+        try {
+            audio.LoadBank(bank, [music] {
+                if (MusicManager* manager = music.get()) manager->Initialize();
+            });
+        } catch (const std::exception& error) {
+            Log::Exception(error);
+        }
+    }
     try {
-        return static_cast<int>(static_cast<std::uint32_t>(service->GetInt64(key).value));
-    } catch (const engine::RemoteConfigError& error) {
-        // A value that is no whole number is a configuration error; it must not stop the game.
+        audio.WaitForAllLoads();
+    } catch (const std::exception& error) {
         Log::Exception(error);
-        return 0;
     }
 }
 
-float ServicesManager::GetRemoteFloat(std::string_view key) const
+engine::Routine ServicesManager::WaitForSignIn()
 {
-    engine::RemoteConfigService* service = RemoteConfig();
-    if (service == nullptr) return 0.0f;
-    try {
-        return static_cast<float>(service->GetDouble(key).value);
-    } catch (const engine::RemoteConfigError& error) {
-        Log::Exception(error);
-        return 0.0f;
+    const engine::Ref<GamesServiceInitializer> initializer = m_gamesServiceInitializer;
+    if (!initializer) {
+        Log::Error("ServicesManager: no games-service start-up is set; start-up goes on signed out");
+        co_return;
     }
+    const bool limited = IsLimited(m_signInTimeout);
+    const double deadline = Now() + (limited ? m_signInTimeout : 0.0f);
+    bool timedOut = false;
+    auto over = [&] {
+        if (!initializer || initializer->IsCompleteLogin()) return true;
+        timedOut = limited && Now() >= deadline;
+        return timedOut;
+    };
+    co_await engine::WaitUntil(over);
+    if (timedOut)
+        Log::Warning(
+            fmt::format("The games-service sign-in did not end within {:g} s; start-up goes on signed out",
+                        m_signInTimeout));
+    else
+        Log::Info("END AUTHENTICATE");
+}
+
+void ServicesManager::NewGame()
+{
+    if (Data::GameData* game = m_gameData.get()) game->Delete();
+    StartGameSettings* settings = m_startSettings.get();
+    if (settings == nullptr) {
+        Log::Error("ServicesManager: no start settings are set; the new game starts without its start grant");
+        return;
+    }
+    try {
+        settings->Initialize();
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
+}
+
+void ServicesManager::PostInitialize()
+{
+    StartGameSettings* settings = m_startSettings.get();
+    if (settings == nullptr) return;
+    try {
+        settings->Check();
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
+}
+
+void ServicesManager::Save()
+{
+    CrashReporting::Log(SAVE_DESCRIPTION);
+    Services::SaveService* saver = m_saveService.get();
+    Data::GameData* game = m_gameData.get();
+    if (saver == nullptr || game == nullptr) {
+        Log::Error("ServicesManager: no save queue or game data is set; nothing is saved");
+        return;
+    }
+    saver->Save(CURRENT_SAVE_FILE, SAVE_DESCRIPTION, *game);
+}
+
+void ServicesManager::DeleteSave()
+{
+    // The cloud's copies of both slots go at once when signed in, else at the next sign-in: the save
+    // below replaces the local copies, and the cloud's must not come back as the longer game.
+    AddPendingCloudDeletes({NEW_FILE_SAVE_GAME, CURRENT_SAVE_FILE});
+    if (IsAuthenticated()) RequestPendingCloudDeletes();
+    engine::Preferences::DeleteKey(OLD_FILE_SAVE_NAME);
+    engine::Preferences::DeleteKey(NEW_FILE_SAVE_GAME);
+    engine::Preferences::Save();
+    // The previous slot goes from every back end: it is read when the current one cannot be.
+    if (const Services::SaveService* saver = m_saveService.get())
+        for (const engine::Ref<Services::BaseSaveController>& entry : saver->controllers())
+            if (Services::BaseSaveController* controller = entry.get())
+                controller->DeleteSlot(NEW_FILE_SAVE_GAME);
+    if (Data::GameData* game = m_gameData.get()) game->Delete();
+    if (StartGameSettings* settings = m_startSettings.get()) {
+        try {
+            settings->Initialize();
+        } catch (const std::exception& error) {
+            Log::Exception(error);
+        }
+    }
+    Save();
+}
+
+void ServicesManager::RequestPendingCloudDeletes()
+{
+    for (const std::string& name : PendingCloudDeletes())
+        RequestCloudDelete(name, [name](bool deleted) {
+            if (deleted) RemovePendingCloudDelete(name);
+        });
+}
+
+void ServicesManager::DeleteCloudFile(const std::string& fileName)
+{
+    RequestCloudDelete(fileName, {});
+}
+
+void ServicesManager::RequestCloudDelete(const std::string& fileName, std::function<void(bool deleted)> done)
+{
+    if (!IsAuthenticated()) {
+        if (done) done(false);
+        return;
+    }
+    Services::detail::Games().OpenSavedGame(fileName, [fileName,
+                                                       done](engine::SavedGameRequestStatus status,
+                                                             const engine::SavedGameMetadata& metadata) {
+        if (status != engine::SavedGameRequestStatus::Success) {
+            Log::Warning("Delete Games Service --> ", fileName, " failed: ", engine::ToString(status));
+            if (done) done(false);
+            return;
+        }
+        Services::detail::Games().DeleteSavedGame(metadata, [fileName,
+                                                             done](engine::SavedGameRequestStatus deleted) {
+            const bool success = deleted == engine::SavedGameRequestStatus::Success;
+            if (success)
+                Log::Info("Delete Games Service --> ", fileName);
+            else
+                Log::Warning("Delete Games Service --> ", fileName, " failed: ", engine::ToString(deleted));
+            if (done) done(success);
+        });
+    });
+}
+
+engine::Routine ServicesManager::CarryOutPendingCloudDeletes()
+{
+    const std::vector<std::string> names = PendingCloudDeletes();
+    for (const std::string& name : names) {
+        if (!IsAuthenticated()) co_return;
+        auto answer = std::make_shared<std::optional<bool>>();
+        RequestCloudDelete(name, [answer](bool deleted) { *answer = deleted; });
+        const bool limited = IsLimited(m_cloudTimeout);
+        const double deadline = Now() + (limited ? m_cloudTimeout : 0.0f);
+        auto over = [&] { return answer->has_value() || (limited && Now() >= deadline); };
+        co_await engine::WaitUntil(over);
+        if (!answer->has_value())
+            Log::Warning(
+                fmt::format("Delete Games Service --> {} timed out after {:g} s; it is tried again at the "
+                            "next sign-in",
+                            name, m_cloudTimeout));
+        else if (**answer)
+            RemovePendingCloudDelete(name);
+    }
+}
+
+std::vector<std::string> ServicesManager::PendingCloudDeletes()
+{
+    std::vector<std::string> names;
+    const std::string stored = engine::Preferences::GetString(PENDING_CLOUD_DELETES_KEY);
+    std::size_t start = 0;
+    while (start < stored.size()) {
+        std::size_t end = stored.find(PENDING_SEPARATOR, start);
+        if (end == std::string::npos) end = stored.size();
+        if (end > start) names.push_back(stored.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+void ServicesManager::SetPendingCloudDeletes(const std::vector<std::string>& names)
+{
+    if (names.empty()) {
+        engine::Preferences::DeleteKey(PENDING_CLOUD_DELETES_KEY);
+    } else {
+        std::string stored;
+        for (const std::string& name : names) {
+            if (!stored.empty()) stored += PENDING_SEPARATOR;
+            stored += name;
+        }
+        engine::Preferences::SetString(PENDING_CLOUD_DELETES_KEY, stored);
+    }
+    engine::Preferences::Save();
+}
+
+void ServicesManager::AddPendingCloudDeletes(std::initializer_list<const char*> names)
+{
+    std::vector<std::string> pending = PendingCloudDeletes();
+    for (const char* name : names)
+        if (std::find(pending.begin(), pending.end(), name) == pending.end()) pending.emplace_back(name);
+    SetPendingCloudDeletes(pending);
+}
+
+void ServicesManager::RemovePendingCloudDelete(const std::string& name)
+{
+    std::vector<std::string> pending = PendingCloudDeletes();
+    std::erase(pending, name);
+    SetPendingCloudDeletes(pending);
+}
+
+void ServicesManager::Authenticate()
+{
+    const engine::Ref<ServicesManager> self(this);
+    Services::detail::Games().Authenticate(
+        engine::SignInInteractivity::CanPromptAlways, [self](engine::SignInStatus status) {
+            ServicesManager* services = self.get();
+            // Before the start-up is done, the start-up carries them out.
+            if (status == engine::SignInStatus::Success && services != nullptr && services->m_startUpDone)
+                services->RequestPendingCloudDeletes();
+        });
+}
+
+void ServicesManager::SignOut()
+{
+    Services::detail::Games().SignOut();
+}
+
+bool ServicesManager::IsAuthenticated() const
+{
+    return Services::detail::Games().IsAuthenticated();
+}
+
+void ServicesManager::UnlockAchievement(std::string_view id)
+{
+    if (!IsAuthenticated()) return;
+    Services::detail::Games().UnlockAchievement(std::string(id), [achievement = std::string(id)](bool done) {
+        if (!done) Log::Warning("UnlockAchievement ", achievement, " was not reported");
+    });
+}
+
+void ServicesManager::IncrementAchievement(std::string_view id, int count)
+{
+    if (!IsAuthenticated()) return;
+    Services::detail::Games().IncrementAchievement(
+        std::string(id), count, [achievement = std::string(id)](bool done) {
+            if (!done) Log::Warning("IncrementAchievement ", achievement, " was not reported");
+        });
+}
+
+void ServicesManager::PostScore(std::string_view id, std::int64_t score)
+{
+    if (id.empty()) return;
+    Services::detail::Games().ReportScore(std::string(id), score, [leaderboard = std::string(id)](bool done) {
+        if (!done) Log::Warning("PostScore ", leaderboard, " was not reported");
+    });
+}
+
+int ServicesManager::GetRemoteInt(std::string_view key)
+{
+    DebugLine("GetRemoteInt:", key, true);
+    return static_cast<int>(
+        ReadWhole(key, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int64_t ServicesManager::GetRemoteLong(std::string_view key)
+{
+    DebugLine("GetRemoteLong:", key, false);
+    return ReadWhole(key, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+}
+
+bool ServicesManager::GetRemoteBool(std::string_view key)
+{
+    DebugLine("GetRemoteBool:", key, false);
+    return ReadRemote<bool>(
+        key, [](std::string_view k) { return Services::detail::RemoteConfiguration().GetBool(k); },
+        [](const RemoteValue& entry) { return entry.AsBool(); }, [](bool) { return std::string(); });
+}
+
+float ServicesManager::GetRemoteFloat(std::string_view key)
+{
+    DebugLine("GetRemoteFloat:", key, false);
+    const double value = ReadRemote<double>(
+        key, [](std::string_view k) { return Services::detail::RemoteConfiguration().GetDouble(k); },
+        [](const RemoteValue& entry) { return entry.AsDouble(); },
+        [](double number) {
+            return std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max()
+                       ? std::string()
+                       : fmt::format("holds {}, too large for a float", number);
+        });
+    return static_cast<float>(value);
+}
+
+void ServicesManager::VisitFields(engine::FieldVisitor& visitor)
+{
+    Singleton<ServicesManager>::VisitFields(visitor);
+    engine::Field(visitor, "m_startSettings", m_startSettings);
+    engine::Field(visitor, "m_adsController", m_adsController);
+    engine::Field(visitor, "m_musicManager", m_musicManager);
+    engine::Field(visitor, "m_audioManager", m_audioManager);
+    engine::Field(visitor, "m_banks", m_banks);
+    engine::Field(visitor, "m_gamesServiceInitializer", m_gamesServiceInitializer);
+    engine::Field(visitor, "m_remoteConfigInitializer", m_remoteConfigInitializer);
+    engine::Field(visitor, "m_saveService", m_saveService);
+    engine::Field(visitor, "m_readService", m_readService);
+    engine::Field(visitor, "m_signInTimeout", m_signInTimeout);
+    engine::Field(visitor, "m_cloudTimeout", m_cloudTimeout);
 }
 
 } // namespace Vexmoor

@@ -6,7 +6,7 @@ class TypeRegistry;
 
 namespace Vexmoor::Services {
 
-// Registers the save pipeline's components and settings assets under their class names (idempotent).
+// Registers the platform services' components and settings assets under their class names (idempotent).
 void RegisterServicesTypes(engine::TypeRegistry& registry);
 
 } // namespace Vexmoor::Services

@@ -1,5 +1,7 @@
 #include "game/services/legacy/LevelIDUtility.h"
 
+#include "game/services/GamesServiceIds.h"
+
 namespace Vexmoor::Data::Legacy {
 
 namespace {
@@ -22,6 +24,11 @@ bool LevelIDUtility::IsSurvival(LevelID id)
 bool LevelIDUtility::IsPractice(LevelID id)
 {
     return static_cast<std::int32_t>(id) >= FIRST_PRACTICE;
+}
+
+std::string_view LevelIDUtility::GetLeaderboard(LevelID id)
+{
+    return id == LevelID::SurvivalCemetery ? GamesServiceIds::leaderboard_cemetery : std::string_view();
 }
 
 } // namespace Vexmoor::Data::Legacy

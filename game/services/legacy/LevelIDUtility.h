@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "game/services/legacy/LevelID.h"
 
 namespace Vexmoor::Data::Legacy {
@@ -16,6 +18,9 @@ public:
     static bool IsSurvival(LevelID id);
     // Above 131071.
     static bool IsPractice(LevelID id);
+    // The games-service leaderboard of an old level: the cemetery's for SurvivalCemetery, empty for any
+    // other level.
+    static std::string_view GetLeaderboard(LevelID id);
 };
 
 } // namespace Vexmoor::Data::Legacy

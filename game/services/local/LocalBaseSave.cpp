@@ -67,6 +67,18 @@ void LocalBaseSave::KeepAside(const std::string& fileName)
     }
 }
 
+void LocalBaseSave::DeleteSlot(const std::string& fileName)
+{
+    if (!StringUtility::IsValid(fileName) || !Accepts(fileName)) return;
+    try {
+        Log::Info("Delete Local -> ", fileName);
+        RemoveSave(fileName);
+        std::erase_if(m_loadFailures, [&](const auto& entry) { return entry.first == fileName; });
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
+}
+
 std::optional<std::string> LocalBaseSave::GetBackupSave(const std::string&)
 {
     return std::nullopt;

@@ -32,6 +32,8 @@ public:
     bool SaveNow(const std::string& fileName, const std::string& description, const std::string& data,
                  TimeSpan playTime) override;
     void KeepAside(const std::string& fileName) override;
+    // Removes an accepted slot (and its backup) with RemoveSave; logged ("Delete Local -> " and the slot).
+    void DeleteSlot(const std::string& fileName) override;
 
     // The stored text of the slot. Throws when nothing readable is stored.
     virtual std::string GetSave(const std::string& fileName) = 0;
@@ -47,6 +49,9 @@ public:
     // Moves what is stored under the slot (and its backup) to a new name that nothing overwrites and
     // answers that name; empty when nothing was stored.
     virtual std::string MoveAside(const std::string& fileName) = 0;
+    // Removes what is stored under the slot (and its backup); nothing stored is no error. Throws on
+    // failure.
+    virtual void RemoveSave(const std::string& fileName) = 0;
 
     void SetSecurity(SecurityController* security) { m_security = security; }
     void SetSaveFiles(std::vector<std::string> files) { m_saveFiles = std::move(files); }

@@ -87,4 +87,11 @@ std::string LocalSaveGames::MoveAside(const std::string& fileName)
     throw engine::IOError("no free name to keep the unreadable save slot " + fileName + " aside", main);
 }
 
+void LocalSaveGames::RemoveSave(const std::string& fileName)
+{
+    engine::Files::Delete(GetFilePath(fileName));
+    engine::Files::Delete(GetBackupPath(fileName));
+    m_goodCopies.erase(fileName);
+}
+
 } // namespace Vexmoor::Services::Local

@@ -33,6 +33,7 @@ public:
     void SaveLoaded(const std::string& fileName, const std::string& stored) override;
     // "<slot>-unreadable-<n>.qsave" (and ".qsave.bak"), with the first n that names no file yet.
     std::string MoveAside(const std::string& fileName) override;
+    void RemoveSave(const std::string& fileName) override;
 
 private:
     // Per slot: the text its main file holds, when it is known to be good.

@@ -41,4 +41,11 @@ std::string PlayerPrefSaveGames::MoveAside(const std::string& fileName)
                           {});
 }
 
+void PlayerPrefSaveGames::RemoveSave(const std::string& fileName)
+{
+    if (!engine::Preferences::HasKey(fileName)) return;
+    engine::Preferences::DeleteKey(fileName);
+    engine::Preferences::Save();
+}
+
 } // namespace Vexmoor::Services::Local

@@ -17,6 +17,7 @@ public:
     bool CanReadSave(const std::string& fileName) override;
     // "<slot>-unreadable-<n>", with the first n that names no key yet.
     std::string MoveAside(const std::string& fileName) override;
+    void RemoveSave(const std::string& fileName) override;
 };
 
 } // namespace Vexmoor::Services::Local

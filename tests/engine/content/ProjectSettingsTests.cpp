@@ -68,14 +68,14 @@ TEST_F(ShippedProject, HasTheLayersAndTagsTheGameNames)
     EXPECT_EQ(project.tags, tags);
 }
 
-TEST_F(ShippedProject, BootsTheBootScene)
+// The boot scene itself holds the game's persistent services, so the game's tests load it
+// (tests/game/services); here only what the engine reads of the project.
+TEST_F(ShippedProject, ListsTheBootSceneFirstAndAppliesItsSettings)
 {
     const ProjectSettings& project = ProjectSettings::Current();
     ASSERT_FALSE(project.scenes.empty());
     EXPECT_EQ(project.scenes[0].name, "Boot");
-    engine::SceneManager::LoadScene("Boot");
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Boot");
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), 0);
+    EXPECT_EQ(project.scenes[0].path, "scenes/Boot.scene.json");
     EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), project.time.fixedTimestep);
     EXPECT_EQ(h.runtime().quality().targetFrameRate, project.quality.targetFrameRate);
 }

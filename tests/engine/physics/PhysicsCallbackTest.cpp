@@ -196,6 +196,39 @@ TEST_F(CallbackSafety, TriggerReceiversMayDestroyAnythingAndZonesStayBalanced)
             }
 }
 
+// The exit a destroyed collider owes the zone is paid while it is being destroyed: the zone's receiver
+// may then destroy anything, the object on its way out included.
+TEST_F(CallbackSafety, ExitsPaidByADestructionMayDestroyAnything)
+{
+    for (bool immediate : {true, false})
+        for (const Sabotage& sabotage : SABOTAGES) {
+            SCOPED_TRACE(std::string(immediate ? "DestroyImmediate, " : "Destroy, ") + sabotage.name);
+            OpenArena();
+            BoxCollider* zone = Box("Zone", Vector3(0, 0, 0), Vector3(2, 2, 2));
+            zone->SetIsTrigger(true);
+            Saboteur* zoneSaboteur = Receivers(zone->gameObject(), "Zone");
+            Rigidbody* mover = Ball("Mover", Vector3(0, 0, 0), 0.25f);
+            mover->SetIsKinematic(true);
+            Receivers(mover->gameObject(), "Mover");
+            Ref<Collider> zoneRef(zone);
+            zoneSaboteur->hook = "ZoneExit";
+            zoneSaboteur->action = sabotage.act;
+
+            harness.Steps(2);
+            if (immediate) {
+                DestroyImmediate(mover->gameObject());
+            } else {
+                Destroy(mover->gameObject());
+            }
+            harness.Steps(2);
+
+            std::vector<std::string> survivors;
+            if (zoneRef) survivors.push_back("Zone");
+            ExpectBalancedZones(survivors);
+            CloseArena();
+        }
+}
+
 TEST_F(CallbackSafety, ContactReceiversMayDestroyAnything)
 {
     const char* hooks[] = {"ContactEnter", "ContactStay", "ContactExit"};

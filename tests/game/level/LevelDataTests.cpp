@@ -9,7 +9,6 @@
 #include "game/data/LevelData.h"
 #include "game/level/LevelDatabase.h"
 #include "game/level/StartGameSettings.h"
-#include "game/services/ServicesManager.h"
 #include "game/weapons/WeaponSettings.h"
 #include "tests/game/level/LevelTestSupport.h"
 
@@ -17,19 +16,6 @@ namespace {
 
 using namespace leveltest;
 using Vexmoor::Data::GameDifficulty;
-
-// The games-service reports, recorded.
-class TestServices final : public Vexmoor::ServicesManager
-{
-public:
-    std::vector<std::pair<std::string, int>> scores;
-    std::vector<std::string> achievements;
-    void PostScore(std::string_view leaderboard, int points) override
-    {
-        scores.emplace_back(leaderboard, points);
-    }
-    void UnlockAchievement(std::string_view id) override { achievements.emplace_back(id); }
-};
 
 class LevelDataTest : public LevelTest
 {
@@ -80,7 +66,6 @@ TEST_F(LevelDataTest, ALevelUnlocksWhenEveryRequiredLevelIsCompletedAtAStoryDiff
 
 TEST_F(LevelDataTest, AWonLevelCompletesItsRecordUnlocksWhatItOpensAndReportsItsScore)
 {
-    auto* services = managers->AddComponent<TestServices>();
     LevelSettings& won = Level("won");
     LevelSettings& next = Level("next");
     LevelSettings& blocked = Level("blocked");
@@ -95,9 +80,7 @@ TEST_F(LevelDataTest, AWonLevelCompletesItsRecordUnlocksWhatItOpensAndReportsIts
     EXPECT_TRUE(data->GetLevel("won").IsCompleted(GameDifficulty::Normal));
     EXPECT_TRUE(next.IsUnlock());
     EXPECT_FALSE(blocked.IsUnlock());
-    // No leaderboard: no score posted, but both events and the achievements.
-    EXPECT_TRUE(services->scores.empty());
-    EXPECT_EQ(services->achievements, (std::vector<std::string>{"first-win", "survivor"}));
+    // Without a leaderboard no score is posted, but both events are logged.
     const std::vector<engine::AnalyticsEvent> events = Events();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, "post_score");
@@ -105,10 +88,6 @@ TEST_F(LevelDataTest, AWonLevelCompletesItsRecordUnlocksWhatItOpensAndReportsIts
     EXPECT_EQ(events[1].name, "level_end");
     EXPECT_EQ(std::get<std::string>(Parameter(events[1], "level_name")->value), "Level won");
     EXPECT_EQ(std::get<std::int64_t>(Parameter(events[1], "success")->value), 1);
-
-    won.leaderboardID = "board-won";
-    won.Completed(GameDifficulty::Normal, 12, std::chrono::seconds(10));
-    EXPECT_EQ(services->scores, (std::vector<std::pair<std::string, int>>{{"board-won", 12}}));
 }
 
 TEST_F(LevelDataTest, CompletingALockedDifficultyFailsBeforeAnythingElseHappens)

@@ -269,14 +269,14 @@ TEST_F(LocalBackEnds, TheSampleServicesObjectSavesAndLoadsThroughItsBackEnds)
     Vexmoor::RegisterGameTypes(engine::TypeRegistry::Global());
     services->SetActive(false);
     const auto* description =
-        engine::AssetDatabase::Current().Load<engine::Template>("templates/SaveServices.template.json");
+        engine::AssetDatabase::Current().Load<engine::Template>("templates/Services.template.json");
     engine::GameObject* copy = engine::Instantiate(*description);
     auto* bootGame = copy->GetComponent<Vexmoor::Data::GameData>();
     auto* bootSaver = copy->GetComponent<Vexmoor::Services::SaveService>();
     auto* bootReader = copy->GetComponent<Vexmoor::Services::ReadSaveService>();
     ASSERT_TRUE(bootGame && bootSaver && bootReader);
     EXPECT_EQ(copy->scene().handle(), h.world().dontDestroyOnLoadScene().handle());
-    EXPECT_EQ(bootSaver->controllers().size(), 2u);
+    EXPECT_EQ(bootSaver->controllers().size(), 3u) << "the file, the preferences and the cloud";
     h.Step();
 
     bootGame->Player().EarnCoins(20000000, bootGame->MaxMoney());

@@ -6,6 +6,7 @@
 #include "engine/storage/JsonRecord.h"
 #include "engine/storage/PreferencesSystem.h"
 #include "game/data/InvalidMaxBulletsException.h"
+#include "game/services/GamesServiceIds.h"
 #include "game/services/SaveFileConverter.h"
 #include "game/services/legacy/LevelIDUtility.h"
 #include "game/weapons/WeaponSettings.h"
@@ -120,6 +121,9 @@ TEST(LevelIDUtility, TheOldLevelNumbersFallIntoTheirKinds)
     EXPECT_FALSE(LevelIDUtility::IsSurvival(LevelID::PracticeFlyZombie));
     EXPECT_TRUE(LevelIDUtility::IsPractice(LevelID::PracticeTactical));
     EXPECT_FALSE(LevelIDUtility::IsPractice(LevelID::SurvivalCemetery));
+    EXPECT_EQ(LevelIDUtility::GetLeaderboard(LevelID::SurvivalCemetery),
+              Vexmoor::GamesServiceIds::leaderboard_cemetery);
+    EXPECT_EQ(LevelIDUtility::GetLeaderboard(LevelID::SurvivalCity), "");
 }
 
 } // namespace
