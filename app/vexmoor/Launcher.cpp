@@ -3,13 +3,18 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 #include "engine/content/ContentException.h"
 #include "engine/content/ContentSystem.h"
 #include "engine/content/ProjectSettings.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameBoot.h"
@@ -27,6 +32,33 @@ std::string Absolute(const fs::path& path)
     return (error ? path : full.lexically_normal()).string();
 }
 
+constexpr std::array<std::pair<std::string_view, AppEvent::Kind>, 5> APP_EVENT_NAMES = {{
+    {"pause", AppEvent::Kind::Pause},
+    {"resume", AppEvent::Kind::Resume},
+    {"lose-focus", AppEvent::Kind::LoseFocus},
+    {"regain-focus", AppEvent::Kind::RegainFocus},
+    {"quit", AppEvent::Kind::Quit},
+}};
+
+// "FRAME:EVENT"; nothing when the text is not one.
+std::optional<AppEvent> ParseAppEvent(std::string_view text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+    AppEvent event;
+    const char* first = text.data();
+    const char* last = text.data() + colon;
+    const auto [end, error] = std::from_chars(first, last, event.frame);
+    if (error != std::errc() || end != last || event.frame < 0) return std::nullopt;
+    const std::string_view name = text.substr(colon + 1);
+    for (const auto& [known, kind] : APP_EVENT_NAMES)
+        if (name == known) {
+            event.kind = kind;
+            return event;
+        }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::variant<LaunchOptions, Launcher::Stop> Launcher::ParseArguments(int argc, const char* const* argv)
@@ -42,6 +74,10 @@ std::variant<LaunchOptions, Launcher::Stop> Launcher::ParseArguments(int argc, c
     app.add_option("--fps", options.frameRate, "simulated frames per second");
     app.add_option("--scene", options.firstScene, "the first scene, by its name in the project's scene list");
     app.add_option("--level", options.level, "the level to play, by its content path");
+    std::vector<std::string> appEvents;
+    app.add_option("--app-event", appEvents,
+                   "FRAME:EVENT, repeatable: after frame FRAME (0: before the first) the platform reports "
+                   "EVENT (pause, resume, lose-focus, regain-focus, quit)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -57,6 +93,16 @@ std::variant<LaunchOptions, Launcher::Stop> Launcher::ParseArguments(int argc, c
         return Stop{EXIT_USAGE, fmt::format("--fps {}: the frame rate is a positive finite number of frames "
                                             "per second",
                                             options.frameRate)};
+    for (const std::string& text : appEvents) {
+        std::optional<AppEvent> event = ParseAppEvent(text);
+        if (!event)
+            return Stop{EXIT_USAGE,
+                        fmt::format("--app-event {}: an application event is FRAME:EVENT, FRAME 0 or "
+                                    "more and EVENT one of pause, resume, lose-focus, "
+                                    "regain-focus, quit",
+                                    text)};
+        options.appEvents.push_back(*event);
+    }
     options.dataFolder = dataFolder;
     options.contentFolder = contentFolder;
     return options;
@@ -97,6 +143,45 @@ void Launcher::Boot(engine::Runtime& runtime, const LaunchOptions& options)
     runtime.Get<engine::ContentSystem>();
     BootGame(runtime);
     engine::SceneManager::LoadScene(options.firstScene);
+}
+
+int Launcher::RunFrames(engine::Runtime& runtime, engine::ManualClock& clock, const LaunchOptions& options,
+                        const std::function<bool()>& finished)
+{
+    RaiseAppEvents(options, 0);
+    int counted = 0;
+    while ((options.frames == 0 || counted < options.frames) && !runtime.quitRequested()) {
+        clock.Advance(1.0 / options.frameRate);
+        if (!runtime.paused()) runtime.RunFrame();
+        ++counted;
+        RaiseAppEvents(options, counted);
+        if (finished && finished()) break;
+    }
+    return counted;
+}
+
+void Launcher::RaiseAppEvents(const LaunchOptions& options, int frame)
+{
+    for (const AppEvent& event : options.appEvents) {
+        if (event.frame != frame) continue;
+        switch (event.kind) {
+        case AppEvent::Kind::Pause:
+            engine::Application::SimulatePause(true);
+            break;
+        case AppEvent::Kind::Resume:
+            engine::Application::SimulatePause(false);
+            break;
+        case AppEvent::Kind::LoseFocus:
+            engine::Application::SimulateFocus(false);
+            break;
+        case AppEvent::Kind::RegainFocus:
+            engine::Application::SimulateFocus(true);
+            break;
+        case AppEvent::Kind::Quit:
+            engine::Application::Quit();
+            break;
+        }
+    }
 }
 
 std::string Launcher::Describe(const engine::ContentException& error, const fs::path& contentFolder)

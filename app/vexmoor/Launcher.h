@@ -2,16 +2,36 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 class ContentException;
+class ManualClock;
 class Runtime;
 } // namespace engine
 
 namespace Vexmoor {
+
+// What the platform reports to the game during a run, scripted on the command line: after frame
+// `frame` (0: before the first), the application goes to the background or comes back, loses or
+// regains the focus, or is asked to quit.
+struct AppEvent
+{
+    enum class Kind
+    {
+        Pause,
+        Resume,
+        LoseFocus,
+        RegainFocus,
+        Quit,
+    };
+    int frame = 0;
+    Kind kind = Kind::Pause;
+};
 
 // The options of a run of the game, as the command line sets them.
 struct LaunchOptions
@@ -24,6 +44,7 @@ struct LaunchOptions
     std::string firstScene = "Boot";
     // The level played, by its content path.
     std::string level = "settings/levels/Survival.asset.json";
+    std::vector<AppEvent> appEvents; // in the order given
 };
 
 // The start of the app, step by step: the command line, the folders it names, then the content.
@@ -45,8 +66,9 @@ public:
     };
 
     // Reads the command line. --help stops with status 0 and the help text; an unknown option, a
-    // value that is not a number, a frame count below 0 or a frame rate that is not a positive finite
-    // number stop with EXIT_USAGE.
+    // value that is not a number, a frame count below 0, a frame rate that is not a positive finite
+    // number or an --app-event that is not FRAME:EVENT (see AppEvent; EVENT one of pause, resume,
+    // lose-focus, regain-focus, quit) stop with EXIT_USAGE.
     static std::variant<LaunchOptions, Stop> ParseArguments(int argc, const char* const* argv);
 
     // Checks the folders before the engine starts: the content folder exists, is a folder and holds
@@ -57,6 +79,16 @@ public:
     // Registers the game's types, reads the project (the runtime's content folder), boots the game
     // and loads the first scene. Throws the ContentException of broken content.
     static void Boot(engine::Runtime& runtime, const LaunchOptions& options);
+
+    // Runs the frames of the run: each advances the clock by one frame of the frame rate and runs it,
+    // except while the application is in the background, where the clock goes on but no frame runs (as
+    // on a phone); the events of each frame are raised after it. Stops after `options.frames` frames
+    // (0: none is the limit), once the quit was asked for, or after the frame whose events are over when
+    // `finished` (when given) answers true. Answers the frames counted, run or not.
+    static int RunFrames(engine::Runtime& runtime, engine::ManualClock& clock, const LaunchOptions& options,
+                         const std::function<bool()>& finished = {});
+    // Raises the scripted events of `frame`, in the order given.
+    static void RaiseAppEvents(const LaunchOptions& options, int frame);
 
     // The message of a content error with the file it names given as its full path inside the
     // content folder.

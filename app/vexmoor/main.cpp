@@ -203,23 +203,25 @@ int main(int argc, char** argv)
     fmt::print("vexmoor: level {} ({}), {} steps, played by the scripted driver\n", level->name(), level->id,
                level->actions.size());
     session.manager->StartLevel(level);
-    const int limit = options.frames > 0 ? options.frames : MAX_FRAMES;
-    int ran = 0;
-    while (ran < limit && !runtime.quitRequested() && !(options.frames == 0 && session.hud->Ended())) {
-        manual->Advance(1.0 / options.frameRate);
-        runtime.RunFrame();
-        ++ran;
-    }
+    // Without a frame count the run lasts until the level has ended, at most MAX_FRAMES frames.
+    Vexmoor::LaunchOptions run = options;
+    if (run.frames == 0) run.frames = MAX_FRAMES;
+    const bool untilEnd = options.frames == 0;
+    const auto framesBefore = runtime.time().frameCount;
+    const int counted =
+        Launcher::RunFrames(runtime, *manual, run, [&] { return untilEnd && session.hud->Ended(); });
     if (!session.hud->Ended()) {
         session.manager->KillGameManager();
-        fmt::print("vexmoor: stopped after {} frames, before the level ended\n", ran);
+        fmt::print("vexmoor: stopped after {} frames, before the level ended\n", counted);
     }
     if (!session.manager->LevelError().empty())
         fmt::print("vexmoor: content error: {}\n", session.manager->LevelError());
     PrintScore(*level);
 
     const engine::TimeState& time = runtime.time();
-    fmt::print("vexmoor: {} frames, {:.2f} s of game time, {} objects, seed {}, data {}\n", ran, time.time,
-               runtime.world().objectCount(), options.seed, runtime.dataFolder().string());
+    fmt::print(
+        "vexmoor: {} frames ({} in the background), {:.2f} s of game time, {} objects, seed {}, data {}\n",
+        time.frameCount, counted - static_cast<int>(time.frameCount - framesBefore), time.time,
+        runtime.world().objectCount(), options.seed, runtime.dataFolder().string());
     return 0;
 }

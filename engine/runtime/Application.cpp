@@ -17,6 +17,22 @@ bool Application::quitRequested()
 {
     return R().quitRequested();
 }
+bool Application::isPaused()
+{
+    return R().paused();
+}
+bool Application::isFocused()
+{
+    return R().focused();
+}
+void Application::SimulatePause(bool paused)
+{
+    R().SetPaused(paused);
+}
+void Application::SimulateFocus(bool focused)
+{
+    R().SetFocused(focused);
+}
 void Application::OpenURL(std::string_view url)
 {
     R().openedUrls().emplace_back(url);
@@ -115,6 +131,22 @@ void QualitySettings::SetMasterTextureLimit(int limit)
 {
     R().quality().masterTextureLimit = limit;
 }
+bool QualitySettings::softVegetation()
+{
+    return R().quality().softVegetation;
+}
+void QualitySettings::SetSoftVegetation(bool soft)
+{
+    R().quality().softVegetation = soft;
+}
+SkinWeights QualitySettings::skinWeights()
+{
+    return R().quality().skinWeights;
+}
+void QualitySettings::SetSkinWeights(SkinWeights weights)
+{
+    R().quality().skinWeights = weights;
+}
 
 int Screen::width()
 {
@@ -132,6 +164,14 @@ void Screen::SetResolution(int width, int height)
 {
     R().quality().screenWidth = width;
     R().quality().screenHeight = height;
+}
+int Screen::sleepTimeout()
+{
+    return R().quality().sleepTimeout;
+}
+void Screen::SetSleepTimeout(int timeout)
+{
+    R().quality().sleepTimeout = timeout;
 }
 
 std::int64_t Calendar::NowTicks()

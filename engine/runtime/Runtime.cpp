@@ -57,6 +57,8 @@ Runtime::Runtime(RuntimeSettings settings)
 
 Runtime::~Runtime()
 {
+    // The quit hooks come before anything goes, so that scripts can still write through the subsystems.
+    RaiseQuit();
     for (Subsystem* subsystem : m_ordered)
         subsystem->OnShutdown();
     m_world.DestroyAll();
@@ -155,7 +157,50 @@ void Runtime::DrainMainThread()
     m_mainThreadRunning.clear();
 }
 
+void Runtime::RequestQuit()
+{
+    m_quitRequested = true;
+    if (!m_inFrame) RaiseQuit();
+}
+
+void Runtime::RaiseQuit()
+{
+    if (m_quitRaised) return;
+    m_quitRaised = true;
+    m_world.RaiseApplicationQuit();
+}
+
+void Runtime::SetPaused(bool paused)
+{
+    if (m_paused == paused || m_quitRaised) return;
+    m_paused = paused;
+    m_world.RaiseApplicationPause(paused);
+}
+
+void Runtime::SetFocused(bool focused)
+{
+    if (m_focused == focused || m_quitRaised) return;
+    m_focused = focused;
+    m_world.RaiseApplicationFocus(focused);
+}
+
 void Runtime::RunFrame()
+{
+    if (m_quitRaised) return;
+    m_inFrame = true;
+    // A quit asked for during the frame is raised at its end; the flag also drops when a subsystem's
+    // error leaves the frame early.
+    struct FrameScope
+    {
+        Runtime& runtime;
+        ~FrameScope() { runtime.m_inFrame = false; }
+    } scope{*this};
+    RunFrameSteps();
+    m_inFrame = false;
+    if (m_quitRequested) RaiseQuit();
+}
+
+void Runtime::RunFrameSteps()
 {
     // 1. Clocks.
     double now = m_clock->Now();

@@ -56,6 +56,22 @@ enum class ShadowQuality
     All,
 };
 
+// How many bones may move one vertex of a skinned mesh.
+enum class SkinWeights
+{
+    OneBone = 1,
+    TwoBones = 2,
+    FourBones = 4,
+    Unlimited = 255,
+};
+
+// Seconds without input before the screen dims and sleeps, or one of these.
+struct SleepTimeout
+{
+    static constexpr int NEVER_SLEEP = -1;
+    static constexpr int SYSTEM_SETTING = -2;
+};
+
 // Quality and display settings, as settable values.
 struct QualityState
 {
@@ -63,6 +79,9 @@ struct QualityState
     int vSyncCount = 0;
     ShadowQuality shadows = ShadowQuality::All;
     int masterTextureLimit = 0; // 0 full resolution, 1 half, ...
+    bool softVegetation = true;
+    SkinWeights skinWeights = SkinWeights::FourBones;
+    int sleepTimeout = SleepTimeout::SYSTEM_SETTING;
     int screenWidth = 1920;
     int screenHeight = 1080;
     float dpi = 326.0f;
@@ -114,7 +133,8 @@ public:
     template <class T> T* TryGet();
     template <class T> T& Add(std::unique_ptr<T> subsystem);
 
-    // Runs one frame, in the order of the frame-loop rules.
+    // Runs one frame, in the order of the frame-loop rules. Once the quit hooks have been raised the run
+    // has ended, and this does nothing.
     void RunFrame();
 
     // Thread-safe: work for the main thread, run at the input step of the next frame.
@@ -123,9 +143,25 @@ public:
     // Raised once, at the first frame, after the first scene's creation hooks and before its start hooks.
     Event<> OnBeforeFirstStart;
 
-    // Application state.
+    // Application state, as the platform reports it (the app and the tests script it).
+    //
+    // Quit: RequestQuit marks the quit at once (quitRequested) and raises the quit hooks once, at the
+    // end of the frame under way (after its pending destruction), or inside the call when no frame
+    // runs; after them the run has ended: RunFrame does nothing and the app's loop stops. An orderly
+    // shutdown (the destructor) raises the quit hooks first when nothing had raised them.
+    //
+    // Pause and focus: the application goes to the background (paused) or comes back, loses or
+    // regains the focus. A change raises its hooks inside the call, wherever it comes from; setting the
+    // current value, or any value once the quit hooks have been raised, does nothing. The two are
+    // independent (a platform that pauses on losing the focus reports both). The Runtime still runs
+    // the frames it is asked to run while paused; the app runs none.
     bool quitRequested() const { return m_quitRequested; }
-    void RequestQuit() { m_quitRequested = true; }
+    void RequestQuit();
+    bool quitRaised() const { return m_quitRaised; }
+    bool paused() const { return m_paused; }
+    void SetPaused(bool paused);
+    bool focused() const { return m_focused; }
+    void SetFocused(bool focused);
     std::vector<std::string>& openedUrls() { return m_openedUrls; }
     bool& isDebugBuild() { return m_debugBuild; }
 
@@ -134,6 +170,8 @@ private:
     void SortSubsystems();
     template <class F> void ForEachSubsystem(F&& call);
     void DrainMainThread();
+    void RunFrameSteps();
+    void RaiseQuit();
 
     RuntimeSettings m_settings;
     std::filesystem::path m_dataFolder;
@@ -149,6 +187,10 @@ private:
     double m_lastReal = 0.0;
     bool m_firstFrameDone = false;
     bool m_quitRequested = false;
+    bool m_quitRaised = false;
+    bool m_paused = false;
+    bool m_focused = true;
+    bool m_inFrame = false;
     bool m_debugBuild = false;
     std::vector<std::string> m_openedUrls;
 

@@ -49,6 +49,10 @@ public:
     virtual void OnParticleCollision(GameObject& /*other*/) {}
     virtual void OnParticleSystemStopped() {}
     virtual void OnJointBreak(float /*breakForce*/) {}
+    // The application events (World::RaiseApplicationPause and its siblings, raised by the Runtime
+    // when the platform reports them): the application went to the background (true) or came back
+    // (false); it lost (false) or regained (true) the focus; it is about to quit. They reach every
+    // behaviour that is active and enabled at that moment and overrides them.
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}

@@ -15,14 +15,17 @@ class Component;
 class Behaviour;
 struct ComponentType;
 
-// Hooks a component type overrides; the frame loop calls only these.
+// Hooks a component type overrides; the frame loop and the application events call only these.
 enum HookFlags : std::uint32_t
 {
     HOOK_START = 1u << 0,
     HOOK_FRAME = 1u << 1,
     HOOK_LATE_FRAME = 1u << 2,
     HOOK_PHYSICS_STEP = 1u << 3,
-    HOOK_ALL = 0xFu,
+    HOOK_APPLICATION_PAUSE = 1u << 4,
+    HOOK_APPLICATION_FOCUS = 1u << 5,
+    HOOK_APPLICATION_QUIT = 1u << 6,
+    HOOK_ALL = 0x7Fu,
 };
 
 // The description of class T, made on first use: one object per class for the whole run.
@@ -86,6 +89,9 @@ template <class T> ComponentType& ComponentType::Of()
             if (detail::OverridesOnFrame<T>()) type.hooks |= HOOK_FRAME;
             if (detail::OverridesOnLateFrame<T>()) type.hooks |= HOOK_LATE_FRAME;
             if (detail::OverridesOnPhysicsStep<T>()) type.hooks |= HOOK_PHYSICS_STEP;
+            if (detail::OverridesOnApplicationPause<T>()) type.hooks |= HOOK_APPLICATION_PAUSE;
+            if (detail::OverridesOnApplicationFocus<T>()) type.hooks |= HOOK_APPLICATION_FOCUS;
+            if (detail::OverridesOnApplicationQuit<T>()) type.hooks |= HOOK_APPLICATION_QUIT;
         }
         if constexpr (requires { T::DISALLOW_MULTIPLE; }) type.disallowMultiple = T::DISALLOW_MULTIPLE;
         type.required = &detail::RequiredOf<T>::Type::Types;

@@ -438,6 +438,80 @@ void World::RunLateFrameHooks()
     RunPhase(m_latePhase, &Behaviour::OnLateFrame, "OnLateFrame");
 }
 
+// ---- application events ------------------------------------------------------------------------
+
+namespace {
+void CollectSubtreeReceivers(const GameObject& object, std::uint32_t hookFlag,
+                             std::vector<Behaviour*>& receivers)
+{
+    if (!object.activeInHierarchy()) return;
+    for (const std::unique_ptr<Component>& component : object.components()) {
+        if ((component->componentType().hooks & hookFlag) == 0) continue;
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) receivers.push_back(behaviour);
+    }
+    for (const Transform* child : object.transform()->children())
+        CollectSubtreeReceivers(*child->gameObject(), hookFlag, receivers);
+}
+} // namespace
+
+void World::CollectReceivers(std::uint32_t hookFlag, std::vector<PhaseEntry>& receivers) const
+{
+    // Application events are rare: a walk over the scenes costs the frame loop nothing, where a list
+    // kept up to date would cost every activation.
+    std::vector<Behaviour*> found;
+    for (const SceneData& scene : m_scenes)
+        for (const GameObject* root : scene.roots)
+            CollectSubtreeReceivers(*root, hookFlag, found);
+    receivers.clear();
+    receivers.reserve(found.size());
+    for (Behaviour* behaviour : found)
+        if (behaviour->m_activated)
+            receivers.push_back(PhaseEntry{behaviour, behaviour->lifeBlock(),
+                                           behaviour->componentType().executionOrder(),
+                                           behaviour->m_creationIndex});
+    std::stable_sort(receivers.begin(), receivers.end(), [](const PhaseEntry& a, const PhaseEntry& b) {
+        return PhaseBefore(a.order, a.creation, b.order, b.creation);
+    });
+}
+
+template <class F> void World::RaiseApplicationEvent(std::uint32_t hookFlag, const char* name, F&& call)
+{
+    // A list of its own: a hook may raise another event (quit from a focus hook, say).
+    std::vector<PhaseEntry> receivers;
+    CollectReceivers(hookFlag, receivers);
+    for (const PhaseEntry& entry : receivers) {
+        const detail::ObjectLife* life = entry.life.get();
+        if (life->object == nullptr) continue;
+        Behaviour& behaviour = *entry.behaviour;
+        if (!behaviour.m_activated) continue;
+        const ComponentType* type = behaviour.m_type;
+        try {
+            call(behaviour);
+        } catch (...) {
+            ReportHookException(life->object != nullptr ? &behaviour : nullptr, type, name,
+                                std::current_exception());
+        }
+    }
+}
+
+void World::RaiseApplicationPause(bool paused)
+{
+    RaiseApplicationEvent(HOOK_APPLICATION_PAUSE, "OnApplicationPause",
+                          [paused](Behaviour& behaviour) { behaviour.OnApplicationPause(paused); });
+}
+
+void World::RaiseApplicationFocus(bool focused)
+{
+    RaiseApplicationEvent(HOOK_APPLICATION_FOCUS, "OnApplicationFocus",
+                          [focused](Behaviour& behaviour) { behaviour.OnApplicationFocus(focused); });
+}
+
+void World::RaiseApplicationQuit()
+{
+    RaiseApplicationEvent(HOOK_APPLICATION_QUIT, "OnApplicationQuit",
+                          [](Behaviour& behaviour) { behaviour.OnApplicationQuit(); });
+}
+
 // ---- destruction -------------------------------------------------------------------------------
 
 void World::Destroy(Object* object, float delaySeconds)

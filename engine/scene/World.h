@@ -111,6 +111,13 @@ public:
     void RunPhysicsStepHooks();
     void RunFrameHooks();
     void RunLateFrameHooks();
+    // The application events: each calls its hook on every behaviour that is active and enabled now
+    // and overrides it, in script execution order, then creation order, across every loaded scene.
+    // The receivers are taken first: one made during the walk is not called by it, and one that a hook
+    // destroyed, deactivated or disabled is skipped. What a hook throws is logged as any hook's.
+    void RaiseApplicationPause(bool paused);
+    void RaiseApplicationFocus(bool focused);
+    void RaiseApplicationQuit();
     // Destroys what is due at `scaledTime` (the current frame's time), with its hooks.
     void ProcessDestroyQueue(double scaledTime);
     // Destroys every object, with its hooks (used when the world shuts down).
@@ -154,6 +161,10 @@ private:
     void QueueStart(Behaviour& behaviour);
     void InsertIntoPhase(std::vector<PhaseEntry>& phase, Behaviour& behaviour);
     void RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), const char* name);
+    // The behaviours of the loaded scenes that are active and enabled and whose type has `hookFlag`,
+    // in phase order.
+    void CollectReceivers(std::uint32_t hookFlag, std::vector<PhaseEntry>& receivers) const;
+    template <class F> void RaiseApplicationEvent(std::uint32_t hookFlag, const char* name, F&& call);
     GameObject* CopyHierarchy(const GameObject& original, Transform* parent, bool worldPositionStays,
                               const Vector3* position, const Quaternion* rotation, const Component* wanted,
                               Component** wantedCopy);

@@ -99,6 +99,10 @@ void GameData::OnCreate()
     Singleton<GameData>::OnCreate();
     RestartPlayedTime();
     if (Script::IsReleaseBuild()) {
+        engine::Screen::SetSleepTimeout(engine::SleepTimeout::NEVER_SLEEP);
+        engine::QualitySettings::SetSoftVegetation(false);
+        engine::QualitySettings::SetSkinWeights(
+            Script::IsLowerHardwareDevice() ? engine::SkinWeights::TwoBones : engine::SkinWeights::FourBones);
         engine::QualitySettings::SetVSyncCount(1);
         engine::QualitySettings::SetMasterTextureLimit(TextureQuality());
     }

@@ -112,8 +112,9 @@ public:
     void VisitFields(engine::FieldVisitor& visitor) override;
 
 protected:
-    // Registers the singleton; in release builds also applies the display settings (vertical sync
-    // every refresh, the texture reduction of TextureQuality).
+    // Registers the singleton; in release builds also applies the display settings: the screen never
+    // sleeps, no soft vegetation, 2 bone weights per vertex on a low-end device (4 otherwise), vertical
+    // sync every refresh, the texture reduction of TextureQuality.
     void OnCreate() override;
 
 private:

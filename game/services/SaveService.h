@@ -20,9 +20,11 @@ namespace Vexmoor::Services {
 // snapshots. A failure of one back end is its own business: the pass goes on with the next back end and
 // the next snapshots; a back end that timed out does not count as holding the snapshot.
 //
-// Before the process can end (the application quits, pauses or loses focus, or this object goes), the
-// newest snapshot not yet written is written at once to every back end that can write at once (the
-// local ones); a back end that already holds a newer snapshot is not given an older one afterwards.
+// Before the process can end (the engine's application events: the application quits, goes to the
+// background or loses the focus), the newest snapshot not yet written is written at once to every back
+// end that can write at once (the local ones); a back end that already holds a newer snapshot is not
+// given an older one afterwards. The same happens when this object deactivates (an inactive component
+// hears no application event and its queue stops) and when it goes (its queue goes with it).
 class SaveService final : public BaseSaveServices
 {
 public:

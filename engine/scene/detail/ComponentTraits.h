@@ -12,11 +12,12 @@ template <class... T> struct Requires;
 
 namespace engine::detail {
 
-// Whether a behaviour class T overrides one of Behaviour's frame-loop hooks. A hook that cannot be
-// named from here (a non-public override) counts as overridden.
-template <class Hook> constexpr bool IsOverride()
+// Whether a behaviour class T overrides one of Behaviour's hooks (the frame-loop hooks and the
+// application events). A hook that cannot be named from here (a non-public override) counts as
+// overridden.
+template <class Hook, class BehaviourHook = void (Behaviour::*)()> constexpr bool IsOverride()
 {
-    return !std::is_same_v<Hook, void (Behaviour::*)()>;
+    return !std::is_same_v<Hook, BehaviourHook>;
 }
 template <class T> constexpr bool OverridesOnStart()
 {
@@ -43,6 +44,28 @@ template <class T> constexpr bool OverridesOnPhysicsStep()
 {
     if constexpr (requires { &T::OnPhysicsStep; })
         return IsOverride<decltype(&T::OnPhysicsStep)>();
+    else
+        return true;
+}
+
+template <class T> constexpr bool OverridesOnApplicationPause()
+{
+    if constexpr (requires { &T::OnApplicationPause; })
+        return IsOverride<decltype(&T::OnApplicationPause), void (Behaviour::*)(bool)>();
+    else
+        return true;
+}
+template <class T> constexpr bool OverridesOnApplicationFocus()
+{
+    if constexpr (requires { &T::OnApplicationFocus; })
+        return IsOverride<decltype(&T::OnApplicationFocus), void (Behaviour::*)(bool)>();
+    else
+        return true;
+}
+template <class T> constexpr bool OverridesOnApplicationQuit()
+{
+    if constexpr (requires { &T::OnApplicationQuit; })
+        return IsOverride<decltype(&T::OnApplicationQuit)>();
     else
         return true;
 }

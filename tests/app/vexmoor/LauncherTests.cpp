@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -11,7 +12,10 @@
 #include "engine/content/ContentException.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
 
 using Vexmoor::Launcher;
 using Vexmoor::LaunchOptions;
@@ -205,6 +209,65 @@ TEST_F(LauncherBoot, TheSampleContentBootsItsFirstScene)
     m_options.contentFolder = fs::path(source) / "content";
     EXPECT_EQ(Launcher::PrepareFolders(m_options), std::nullopt);
     EXPECT_EQ(BootError(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(LauncherArguments, AppEventsAreReadInTheOrderGivenAndABadOneStopsTheRun)
+{
+    auto parsed = Parse({"--app-event", "0:lose-focus", "--app-event", "120:pause", "--app-event",
+                         "180:resume", "--app-event", "180:regain-focus", "--app-event", "240:quit"});
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
+    using Kind = Vexmoor::AppEvent::Kind;
+    std::vector<std::pair<int, Kind>> events;
+    for (const Vexmoor::AppEvent& event : std::get<LaunchOptions>(parsed).appEvents)
+        events.emplace_back(event.frame, event.kind);
+    EXPECT_EQ(events, (std::vector<std::pair<int, Kind>>{{0, Kind::LoseFocus},
+                                                         {120, Kind::Pause},
+                                                         {180, Kind::Resume},
+                                                         {180, Kind::RegainFocus},
+                                                         {240, Kind::Quit}}));
+
+    for (const char* bad : {"pause", "10", "x:pause", "-1:pause", "2.5:pause", "10:sleep", "10:", ":quit"}) {
+        SCOPED_TRACE(bad);
+        auto stopped = Parse({"--app-event", bad});
+        ASSERT_TRUE(std::holds_alternative<Launcher::Stop>(stopped));
+        const Launcher::Stop& stop = std::get<Launcher::Stop>(stopped);
+        EXPECT_EQ(stop.status, Launcher::EXIT_USAGE);
+        EXPECT_EQ(stop.message, std::string("--app-event ") + bad +
+                                    ": an application event is FRAME:EVENT, FRAME 0 or more and EVENT one of "
+                                    "pause, resume, lose-focus, regain-focus, quit");
+    }
+}
+
+// Records what the game hears of the platform, and its frames.
+class PlatformWatcher final : public engine::Behaviour
+{
+public:
+    std::vector<std::string> heard;
+    void OnFrame() override { heard.push_back("frame"); }
+    void OnApplicationPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationFocus(bool focused) override { heard.push_back(focused ? "focus" : "focus lost"); }
+    void OnApplicationQuit() override { heard.push_back("quit"); }
+};
+
+TEST(LauncherRun, TheScriptedEventsReachTheGameAndNoFrameRunsInTheBackground)
+{
+    engine::testing::Harness h;
+    auto* watcher = engine::GameObject::Create("Watcher")->AddComponent<PlatformWatcher>();
+    auto parsed =
+        Parse({"--frames", "20", "--fps", "50", "--app-event", "2:lose-focus", "--app-event", "2:pause",
+               "--app-event", "5:resume", "--app-event", "5:regain-focus", "--app-event", "7:quit"});
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
+    EXPECT_EQ(Launcher::RunFrames(h.runtime(), h.clock(), std::get<LaunchOptions>(parsed)), 7)
+        << "the quit ends the run";
+    EXPECT_EQ(watcher->heard, (std::vector<std::string>{"frame", "frame", "focus lost", "pause", "resume",
+                                                        "focus", "frame", "frame", "quit"}));
+    EXPECT_EQ(h.runtime().time().frameCount, 4);
+    EXPECT_NEAR(h.runtime().time().realtimeSinceStartup, 7 * 0.02, 1e-9)
+        << "the clock went on in the background";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/JsonRecord.h"
 #include "engine/storage/PreferencesSystem.h"
@@ -292,6 +293,37 @@ TEST_F(GameDataSettings, ReleaseBuildsApplyTheDisplaySettingsAtCreation)
     EXPECT_EQ(h.runtime().quality().vSyncCount, 1);
     EXPECT_EQ(h.runtime().quality().masterTextureLimit, 1);
     EXPECT_NE(GameData::Instance(), game) << "the last one made is the instance";
+}
+
+TEST_F(GameDataSettings, ReleaseBuildsKeepTheScreenAwakeAndSkinForTheDevice)
+{
+    struct Case
+    {
+        const char* what;
+        bool release;
+        int processorFrequency; // MHz: below 1400 is a low-end device
+        engine::SkinWeights skinWeights;
+        int sleepTimeout;
+        bool softVegetation;
+    };
+    const Case cases[] = {
+        {"release, low-end device", true, 1200, engine::SkinWeights::TwoBones,
+         engine::SleepTimeout::NEVER_SLEEP, false},
+        {"release", true, 2400, engine::SkinWeights::FourBones, engine::SleepTimeout::NEVER_SLEEP, false},
+        {"debug: the device's own settings", false, 1200, engine::SkinWeights::FourBones,
+         engine::SleepTimeout::SYSTEM_SETTING, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::QualityState& quality = h.runtime().quality();
+        quality = engine::QualityState{};
+        h.runtime().isDebugBuild() = !c.release;
+        h.runtime().device().processorFrequency = c.processorFrequency;
+        engine::GameObject::Create("Other")->AddComponent<GameData>();
+        EXPECT_EQ(engine::QualitySettings::skinWeights(), c.skinWeights);
+        EXPECT_EQ(engine::Screen::sleepTimeout(), c.sleepTimeout);
+        EXPECT_EQ(engine::QualitySettings::softVegetation(), c.softVegetation);
+    }
 }
 
 } // namespace

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/render/Camera.h"
+#include "engine/services/GamesService.h"
 #include "engine/services/ServicesSystem.h"
 #include "game/data/CompleteLevelException.h"
 #include "game/data/LevelData.h"
 #include "game/level/LevelDatabase.h"
 #include "game/level/StartGameSettings.h"
+#include "game/services/ServicesManager.h"
 #include "game/weapons/WeaponSettings.h"
 #include "tests/game/level/LevelTestSupport.h"
 
@@ -88,6 +93,37 @@ TEST_F(LevelDataTest, AWonLevelCompletesItsRecordUnlocksWhatItOpensAndReportsIts
     EXPECT_EQ(events[1].name, "level_end");
     EXPECT_EQ(std::get<std::string>(Parameter(events[1], "level_name")->value), "Level won");
     EXPECT_EQ(std::get<std::int64_t>(Parameter(events[1], "success")->value), 1);
+}
+
+TEST_F(LevelDataTest, AWonLevelUnlocksItsAchievementsAndPostsItsScoreToItsLeaderboard)
+{
+    engine::GamesService& games = h.runtime().Get<engine::ServicesSystem>().games();
+    games.SetCatalog({{{"first-win"}, {"survivor"}, {"untouched"}}, {{"board-won"}}});
+    games.SetSignedIn(true);
+    managers->AddComponent<Vexmoor::ServicesManager>();
+    LevelSettings& won = Level("won");
+    won.unlockAchievements = {"first-win", "survivor"};
+    won.leaderboardID = "board-won";
+    won.Unlock();
+
+    won.Completed(GameDifficulty::Normal, 12, std::chrono::seconds(10));
+    h.Steps(3);
+    std::vector<engine::Achievement> achievements;
+    games.LoadAchievements([&](engine::ResponseStatus, std::vector<engine::Achievement> loaded) {
+        achievements = std::move(loaded);
+    });
+    std::optional<std::int64_t> posted;
+    games.LoadScores("board-won", engine::LeaderboardStart::PlayerCentered, 10,
+                     [&](const engine::LeaderboardScoreData& data) {
+                         if (data.playerScore) posted = data.playerScore->value;
+                     });
+    h.Steps(3);
+    std::vector<std::string> unlocked;
+    for (const engine::Achievement& achievement : achievements)
+        if (achievement.state == engine::AchievementState::Unlocked) unlocked.push_back(achievement.id);
+    std::sort(unlocked.begin(), unlocked.end());
+    EXPECT_EQ(unlocked, (std::vector<std::string>{"first-win", "survivor"}));
+    EXPECT_EQ(posted, std::optional<std::int64_t>(12));
 }
 
 TEST_F(LevelDataTest, CompletingALockedDifficultyFailsBeforeAnythingElseHappens)

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Application.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/testing/Harness.h"
 #include "game/core/Script.h"
 #include "tests/game/services/SaveTestSupport.h"
 
@@ -211,6 +215,116 @@ TEST_F(SavePipeline, TheQueueIsWrittenBeforeTheServicesObjectGoes)
     journal.clear();
     engine::DestroyImmediate(services);
     EXPECT_EQ(journal, std::vector<std::string>{"local now vx-auto-save-slot-01 $10"});
+}
+
+// Ends the run from its frame hook when told, as the settings screen does when the privacy acceptance
+// is revoked.
+class Quitter final : public Vexmoor::Script
+{
+public:
+    bool quit = false;
+    void OnFrame() override
+    {
+        if (quit) ApplicationQuit();
+    }
+};
+
+TEST_F(SavePipeline, GoingToTheBackgroundOrLosingTheFocusWritesTheNewestSnapshotAtOnce)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> leave;
+        std::function<void()> comeBack;
+    };
+    const Case cases[] = {
+        {"to the background", [] { engine::Application::SimulatePause(true); },
+         [] { engine::Application::SimulatePause(false); }},
+        {"focus lost", [] { engine::Application::SimulateFocus(false); },
+         [] { engine::Application::SimulateFocus(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        journal.clear();
+        RecordingBackEnd* local = AddRecording("local", 4);
+        RecordingBackEnd* cloud = AddRecording("cloud", 4);
+        local->writesAtOnce = true;
+        h.Step();
+        SaveWithMoney(1);
+        SaveWithMoney(2);
+        h.Step(); // the first pass has begun
+        c.leave();
+        EXPECT_EQ(RecordingBackEnd::Tag(local->stored.at(SLOT)), "$2");
+        EXPECT_EQ(cloud->stored.count(SLOT), 0u);
+        const std::size_t noted = journal.size();
+        c.comeBack();
+        EXPECT_EQ(journal.size(), noted) << "coming back writes nothing";
+
+        WriteAll();
+        EXPECT_EQ(RecordingBackEnd::Tag(cloud->stored.at(SLOT)), "$2") << "the queue goes on";
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "local save vx-auto-save-slot-01 $2"), 0);
+        for (RecordingBackEnd* backEnd : {local, cloud}) {
+            saver->RemoveController(backEnd);
+            reader->RemoveController(backEnd);
+        }
+    }
+}
+
+TEST_F(SavePipeline, AQuitWritesTheNewestSnapshotAtTheEndOfItsFrameAndNothingRunsAfterIt)
+{
+    RecordingBackEnd* local = AddRecording("local", 4);
+    RecordingBackEnd* cloud = AddRecording("cloud", 4);
+    local->writesAtOnce = true;
+    auto* quitter = services->AddComponent<Quitter>();
+    h.Step();
+    SaveWithMoney(5);
+    h.Step();
+    quitter->quit = true;
+    h.Step();
+    EXPECT_TRUE(engine::Application::quitRequested());
+    EXPECT_EQ(RecordingBackEnd::Tag(local->stored.at(SLOT)), "$5");
+    h.Steps(10);
+    EXPECT_EQ(cloud->stored.count(SLOT), 0u) << "the run has ended: the queue does not go on";
+}
+
+} // namespace
+
+namespace {
+
+// Notes its own destruction in a journal.
+class DestructionNote final : public Vexmoor::Script
+{
+public:
+    std::vector<std::string>* journal = nullptr;
+    void OnDestroyed() override { journal->push_back(gameObject()->name() + " destroyed"); }
+};
+
+TEST(SaveShutdown, AnOrderlyShutdownWritesTheNewestSnapshotBeforeAnythingGoes)
+{
+    std::vector<std::string> journal;
+    {
+        engine::testing::Harness h;
+        engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+        Vexmoor::RegisterCoreTypes(registry);
+        Vexmoor::Weapons::RegisterWeaponsTypes(registry);
+        Vexmoor::Data::RegisterDataTypes(registry);
+        engine::GameObject::Create("First")->AddComponent<DestructionNote>()->journal = &journal;
+        engine::GameObject* services = engine::GameObject::Create("Services");
+        auto* game = services->AddComponent<Vexmoor::Data::GameData>();
+        auto* saver = services->AddComponent<Vexmoor::Services::SaveService>();
+        auto* local = services->AddComponent<RecordingBackEnd>();
+        local->journal = &journal;
+        local->label = "local";
+        local->frames = 5;
+        local->writesAtOnce = true;
+        saver->AddController(local);
+        h.Step();
+        game->Player().money.Set(7);
+        saver->Save(SLOT, "Save Game", *game);
+        h.Step();
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"local save vx-auto-save-slot-01 $7",
+                                                 "local now vx-auto-save-slot-01 $7", "First destroyed"}));
 }
 
 } // namespace
