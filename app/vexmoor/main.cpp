@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -216,6 +217,7 @@ int main(int argc, char** argv)
     }
     if (!session.manager->LevelError().empty())
         fmt::print("vexmoor: content error: {}\n", session.manager->LevelError());
+    fmt::print("vexmoor: the player ends with health {:.0f}\n", std::max(session.player->Health(), 0.0f));
     PrintScore(*level);
 
     const engine::TimeState& time = runtime.time();
