@@ -141,6 +141,8 @@ engine::Routine StandInPlayer::GameStart(int health, int shield, bool isChangeSc
                                          Vexmoor::SceneSettings* scene)
 {
     transform()->SetPositionAndRotation(position, rotation);
+    // The player's creation switched its body's controller off until its game start.
+    if (auto* controller = GetComponent<engine::CharacterController>()) controller->SetEnabled(true);
     m_health = static_cast<float>(health);
     m_shield = static_cast<float>(shield);
     SetHud(hud);

@@ -59,9 +59,7 @@ private:
 // A first-person player driven by the engine's input: W, A, S, D move, the mouse's horizontal motion
 // turns, the left button fires the held weapon, 1 and 2 hold the pistol and the shotgun. Shots are
 // rays from the eyes that hand their damage to what they hit and count in the level's scoreboard.
-class StandInPlayer final : public Vexmoor::PlayerHandler,
-                            public virtual Vexmoor::ITarget,
-                            public virtual Vexmoor::IAttackable
+class StandInPlayer final : public Vexmoor::Player::PlayerHandler
 {
 public:
     enum class Gun

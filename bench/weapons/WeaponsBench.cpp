@@ -196,7 +196,7 @@ void BM_PistolRealShots(benchmark::State& state)
     engine::Audio::system().LoadCatalogue(engine::AudioCatalogue::FromFile(
         std::filesystem::path(VEX_SOURCE_ROOT) / "content/audio/events.catalogue.json"));
     managers->AddComponent<Vexmoor::AudioManager>();
-    auto* player = engine::GameObject::Create("Player")->AddComponent<Vexmoor::PlayerHandler>();
+    auto* player = engine::GameObject::Create("Player")->AddComponent<Vexmoor::Player::PlayerHandler>();
     player->SetUnlimitedAmmo(true);
     engine::AssetDatabase::Current().SetRoot(std::filesystem::path(VEX_SOURCE_ROOT) / "content");
     auto* definition = engine::AssetDatabase::Current().Load<Vexmoor::Weapons::WeaponSettings>(

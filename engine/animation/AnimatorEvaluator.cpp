@@ -461,13 +461,7 @@ void AnimatorEvaluator::EnterState(int layerIndex, bool next)
     slot.fresh = true;
     Slot entered = slot;
     const AnimatorGraph::State& s = m_graph->states[static_cast<std::size_t>(entered.state)];
-    for (int b = s.firstBehaviour; b < s.firstBehaviour + s.behaviourCount; ++b) {
-        StateMachineBehaviour* behaviour = m_behaviours[static_cast<std::size_t>(b)].get();
-        if (behaviour == nullptr) continue;
-        AnimatorStateInfo info = InfoOf(entered);
-        Guarded(m_animator, "OnStateEnter", [&] { behaviour->OnStateEnter(m_animator, info, layerIndex); });
-        if (Interrupted()) return;
-    }
+    if (!CallBehaviours(layerIndex, entered, &StateMachineBehaviour::OnStateEnter, "OnStateEnter")) return;
     // Events at the very start of the state.
     bool eventsOn = layerIndex == 0 || LayerAt(layerIndex).weight > 0.0f;
     for (int e = s.firstEvent; eventsOn && e < s.firstEvent + s.eventCount; ++e) {
@@ -485,14 +479,7 @@ void AnimatorEvaluator::ExitState(int layerIndex, bool next)
     const LayerState& layer = LayerAt(layerIndex);
     Slot slot = next ? layer.next : layer.current;
     if (slot.state < 0) return;
-    const AnimatorGraph::State& s = m_graph->states[static_cast<std::size_t>(slot.state)];
-    for (int b = s.firstBehaviour; b < s.firstBehaviour + s.behaviourCount; ++b) {
-        StateMachineBehaviour* behaviour = m_behaviours[static_cast<std::size_t>(b)].get();
-        if (behaviour == nullptr) continue;
-        AnimatorStateInfo info = InfoOf(slot);
-        Guarded(m_animator, "OnStateExit", [&] { behaviour->OnStateExit(m_animator, info, layerIndex); });
-        if (Interrupted()) return;
-    }
+    CallBehaviours(layerIndex, slot, &StateMachineBehaviour::OnStateExit, "OnStateExit");
 }
 
 void AnimatorEvaluator::UpdateState(int layerIndex, bool next)
@@ -500,14 +487,20 @@ void AnimatorEvaluator::UpdateState(int layerIndex, bool next)
     const LayerState& layer = LayerAt(layerIndex);
     Slot slot = next ? layer.next : layer.current;
     if (slot.state < 0) return;
+    CallBehaviours(layerIndex, slot, &StateMachineBehaviour::OnStateUpdate, "OnStateUpdate");
+}
+
+bool AnimatorEvaluator::CallBehaviours(int layerIndex, Slot slot, BehaviourHook hook, const char* name)
+{
     const AnimatorGraph::State& s = m_graph->states[static_cast<std::size_t>(slot.state)];
     for (int b = s.firstBehaviour; b < s.firstBehaviour + s.behaviourCount; ++b) {
         StateMachineBehaviour* behaviour = m_behaviours[static_cast<std::size_t>(b)].get();
         if (behaviour == nullptr) continue;
         AnimatorStateInfo info = InfoOf(slot);
-        Guarded(m_animator, "OnStateUpdate", [&] { behaviour->OnStateUpdate(m_animator, info, layerIndex); });
-        if (Interrupted()) return;
+        Guarded(m_animator, name, [&] { (behaviour->*hook)(m_animator, info, layerIndex); });
+        if (Interrupted()) return false;
     }
+    return true;
 }
 
 bool AnimatorEvaluator::ConditionsHold(int firstCondition, int count) const

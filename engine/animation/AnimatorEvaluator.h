@@ -197,6 +197,10 @@ private:
     void EnterState(int layerIndex, bool next);
     void ExitState(int layerIndex, bool next);
     void UpdateState(int layerIndex, bool next);
+    // Calls one hook of the state's behaviours in order; false when the animator was interrupted
+    // (destroyed, disabled or rebound) by one of them, and the walk stopped there.
+    using BehaviourHook = void (StateMachineBehaviour::*)(Animator&, const AnimatorStateInfo&, int);
+    bool CallBehaviours(int layerIndex, Slot slot, BehaviourHook hook, const char* name);
     bool CheckTransitions(int layerIndex);
     bool TryTransitions(int layerIndex, int first, int count, bool anyState);
     bool ConditionsHold(int firstCondition, int count) const;

@@ -39,7 +39,9 @@ std::string Lower(std::string_view text)
     return lower;
 }
 
-std::optional<std::int64_t> AsInt64(const RemoteConfigValue& value)
+} // namespace
+
+std::optional<std::int64_t> RemoteConfigAsInt64(const RemoteConfigValue& value)
 {
     if (const auto* integer = std::get_if<std::int64_t>(&value)) return *integer;
     if (const auto* number = std::get_if<double>(&value)) {
@@ -53,7 +55,7 @@ std::optional<std::int64_t> AsInt64(const RemoteConfigValue& value)
     return std::nullopt;
 }
 
-std::optional<double> AsDouble(const RemoteConfigValue& value)
+std::optional<double> RemoteConfigAsDouble(const RemoteConfigValue& value)
 {
     if (const auto* integer = std::get_if<std::int64_t>(&value)) return static_cast<double>(*integer);
     if (const auto* number = std::get_if<double>(&value)) return *number;
@@ -64,7 +66,7 @@ std::optional<double> AsDouble(const RemoteConfigValue& value)
     return std::nullopt;
 }
 
-std::optional<bool> AsBool(const RemoteConfigValue& value)
+std::optional<bool> RemoteConfigAsBool(const RemoteConfigValue& value)
 {
     if (const auto* flag = std::get_if<bool>(&value)) return *flag;
     if (const auto* integer = std::get_if<std::int64_t>(&value)) {
@@ -84,6 +86,8 @@ std::optional<bool> AsBool(const RemoteConfigValue& value)
         if (lower == text) return false;
     return std::nullopt;
 }
+
+namespace {
 
 std::string AsString(const RemoteConfigValue& value)
 {
@@ -297,7 +301,7 @@ RemoteValue<std::int64_t> RemoteConfigService::GetInt64(std::string_view key) co
     std::lock_guard lock(m_mutex);
     RemoteValue<std::int64_t> result;
     if (const RemoteConfigValue* value = Find(key, result.source)) {
-        std::optional<std::int64_t> number = AsInt64(*value);
+        std::optional<std::int64_t> number = RemoteConfigAsInt64(*value);
         if (!number) ThrowUnreadable(key, result.source, *value, "a 64-bit integer");
         result.value = *number;
     }
@@ -309,7 +313,7 @@ RemoteValue<double> RemoteConfigService::GetDouble(std::string_view key) const
     std::lock_guard lock(m_mutex);
     RemoteValue<double> result;
     if (const RemoteConfigValue* value = Find(key, result.source)) {
-        std::optional<double> number = AsDouble(*value);
+        std::optional<double> number = RemoteConfigAsDouble(*value);
         if (!number) ThrowUnreadable(key, result.source, *value, "a number");
         result.value = *number;
     }
@@ -321,7 +325,7 @@ RemoteValue<bool> RemoteConfigService::GetBool(std::string_view key) const
     std::lock_guard lock(m_mutex);
     RemoteValue<bool> result;
     if (const RemoteConfigValue* value = Find(key, result.source)) {
-        std::optional<bool> flag = AsBool(*value);
+        std::optional<bool> flag = RemoteConfigAsBool(*value);
         if (!flag) ThrowUnreadable(key, result.source, *value, "a boolean");
         result.value = *flag;
     }

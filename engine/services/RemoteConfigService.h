@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -46,6 +47,15 @@ enum class RemoteConfigOperation
 
 using RemoteConfigValue = std::variant<std::int64_t, double, bool, std::string>;
 using RemoteConfigValues = std::map<std::string, RemoteConfigValue, std::less<>>;
+
+// The readings of a value as each typed getter makes them; nullopt where the value does not serve:
+// an integer from an integer, a double with no fraction below 2^63 in size, or a text of an integer
+// and nothing else; a double from any number or the text of a finite one; a flag from a flag, the
+// numbers 0 and 1, or (ignoring ASCII case) "true", "t", "yes", "y", "on", "1" and "false", "f", "no",
+// "n", "off", "0", "".
+std::optional<std::int64_t> RemoteConfigAsInt64(const RemoteConfigValue& value);
+std::optional<double> RemoteConfigAsDouble(const RemoteConfigValue& value);
+std::optional<bool> RemoteConfigAsBool(const RemoteConfigValue& value);
 
 template <class T> struct RemoteValue
 {

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/content/ContentException.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/EnumText.h"
 #include "game/data/GameData.h"
@@ -247,10 +249,50 @@ void PlayerSettings::WeaponAmmo::VisitFields(engine::FieldVisitor& visitor)
     engine::Field(visitor, "count", count);
 }
 
+float PlayerSettings::AnimationData::Evaluate(float t)
+{
+    if (enabled) m_time += engine::Time::deltaTime() * speed * t;
+    return curve.Evaluate(m_time) * amplitude;
+}
+
+void PlayerSettings::AnimationData::VisitFields(engine::FieldVisitor& visitor)
+{
+    engine::Field(visitor, "enabled", enabled);
+    engine::Field(visitor, "curve", curve);
+    engine::Field(visitor, "amplitude", amplitude);
+    engine::Field(visitor, "speed", speed);
+}
+
+void PlayerSettings::WeaponCameraAnimation::VisitFields(engine::FieldVisitor& visitor)
+{
+    engine::Field(visitor, "stickMaxAngle", stickMaxAngle);
+    engine::Field(visitor, "offsetAngle", offsetAngle);
+    engine::Field(visitor, "offsetDamp", offsetDamp);
+    engine::Field(visitor, "offsetReturnDamp", offsetReturnDamp);
+}
+
 void PlayerSettings::VisitFields(engine::FieldVisitor& visitor)
 {
     engine::ScriptableAsset::VisitFields(visitor);
+    engine::Field(visitor, "height", height);
     engine::Field(visitor, "health", health);
+    engine::Field(visitor, "maxShield", maxShield);
+    engine::Field(visitor, "maxHitsBySecond", maxHitsBySecond);
+    engine::Field(visitor, "speed", speed);
+    engine::Field(visitor, "rotationFlipSpeed", rotationFlipSpeed);
+    engine::Field(visitor, "automaticRotationHeadSpeed", automaticRotationHeadSpeed);
+    engine::Field(visitor, "explosionDamageRatio", explosionDamageRatio);
+    engine::Field(visitor, "physicImpulseInDead", physicImpulseInDead);
+    engine::Field(visitor, "pushPropsForce", pushPropsForce);
+    engine::Field(visitor, "lookSpeed", lookSpeed);
+    engine::Field(visitor, "oscillationPositionX", oscillationPositionX);
+    engine::Field(visitor, "oscillationPositionY", oscillationPositionY);
+    engine::Field(visitor, "oscillationRotationX", oscillationRotationX);
+    engine::Field(visitor, "oscillationRotationY", oscillationRotationY);
+    engine::Field(visitor, "weaponCameraAnimation", weaponCameraAnimation);
+    engine::Field(visitor, "deadAudio", deadAudio);
+    engine::Field(visitor, "stepsAudios", stepsAudios);
+    engine::Field(visitor, "stepsTime", stepsTime);
     engine::Field(visitor, "maxMoney", maxMoney);
     engine::Field(visitor, "experienceTable", experienceTable);
     engine::Field(visitor, "rankIcons", rankIcons);
@@ -259,6 +301,36 @@ void PlayerSettings::VisitFields(engine::FieldVisitor& visitor)
     engine::Field(visitor, "weaponAmmoStartLevel", weaponAmmoStartLevel);
     engine::Field(visitor, "hudMessageDuration", hudMessageDuration);
     engine::Field(visitor, "hudMessageSpeed", hudMessageSpeed);
+    engine::Field(visitor, "autoShotRaycastRadius", autoShotRaycastRadius);
+    engine::Field(visitor, "autoShotRaycastDistance", autoShotRaycastDistance);
+    engine::Field(visitor, "autoShotRaycastDistanceMelee", autoShotRaycastDistanceMelee);
+    engine::Field(visitor, "hudRadarRadius", hudRadarRadius);
+    engine::Field(visitor, "hudRadarRefresh", hudRadarRefresh);
+    engine::Field(visitor, "pushPeopleForece", pushPeopleForece);
+    engine::Field(visitor, "pushZombieForce", pushZombieForce);
+    engine::Field(visitor, "hudLaserSprite", hudLaserSprite);
+    engine::Field(visitor, "hudLaserSize", hudLaserSize);
+    engine::Field(visitor, "jumpSpeed", jumpSpeed);
+}
+
+void PlayerSettings::OnAfterLoad()
+{
+    for (std::size_t i = 0; i < weapons.size(); ++i) {
+        const WeaponSettings* weapon = weapons[i].get();
+        if (weapon == nullptr) continue;
+        for (std::size_t k = 0; k < i; ++k)
+            if (weapons[k].get() != nullptr && weapons[k]->type == weapon->type)
+                throw engine::ContentException(assetPath(), "fields.weapons[" + std::to_string(i) + "]",
+                                               "the weapon type " + EnumText(weapon->type) +
+                                                   " is listed twice (also at weapons[" + std::to_string(k) +
+                                                   "])");
+    }
+    if (!(rotationFlipSpeed > 0.0f))
+        throw engine::ContentException(assetPath(), "fields.rotationFlipSpeed",
+                                       "must be above 0, or a half turn never ends");
+    if (!(automaticRotationHeadSpeed > 0.0f))
+        throw engine::ContentException(assetPath(), "fields.automaticRotationHeadSpeed",
+                                       "must be above 0, or the head levelling never ends");
 }
 
 } // namespace Vexmoor::Data

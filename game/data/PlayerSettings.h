@@ -5,6 +5,10 @@
 #include "engine/content/ScriptableAsset.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Vector2.h"
+#include "game/core/FAudioClip.h"
+#include "game/core/MinMax.h"
 #include "game/data/PropType.h"
 #include "game/data/PurhcaseResult.h"
 #include "game/data/SkinID.h"
@@ -25,9 +29,13 @@ namespace Vexmoor::Data {
 class GameData;
 class PropSettings;
 
-// The player's settings asset, as far as the coin economy uses it: the wallet's ceiling, the rank table
-// and badges, the game's weapon and gadget definitions, and the store's purchase operations. The
-// player controller's tuning fields come with the player.
+// The player's settings asset: the player controller's tuning (health, shield, movement, view, head bob
+// and sway, sounds, auto-shot, radar, the laser crosshair, the jump), the wallet's ceiling, the rank
+// table and badges, the game's weapon and gadget definitions, and the store's purchase operations.
+//
+// Loading refuses, naming the asset and the field, a weapon type listed twice in `weapons` (the player
+// files one weapon object per type) and a half-turn or head-levelling rate that is not positive (the
+// turn would never end and would keep the view from the player).
 //
 // Every operation works on the current game (GameData) and its player record, and reads prices from
 // the level director (GameManager); without either it throws engine::InvalidOperationException.
@@ -57,11 +65,82 @@ public:
         void VisitFields(engine::FieldVisitor& visitor);
     };
 
+    // One curve of the head bob: `Evaluate(t)` advances the curve's time by the frame time x `speed` x t
+    // (only while `enabled`) and answers the curve at that time x `amplitude`.
+    struct AnimationData
+    {
+        bool enabled = true;
+        engine::AnimationCurve curve;
+        float amplitude = 1.0f;
+        float speed = 1.0f;
+
+        float Evaluate(float t);
+        // Back to the start of the curve.
+        void Reset() { m_time = 0.0f; }
+        float time() const { return m_time; }
+        void VisitFields(engine::FieldVisitor& visitor);
+
+    private:
+        float m_time = 0.0f;
+    };
+
+    // The weapon camera's sideways sway while walking (degrees, and the rates towards the target).
+    struct WeaponCameraAnimation
+    {
+        float stickMaxAngle = 0.0f;
+        float offsetAngle = 0.0f;
+        float offsetDamp = 0.0f;
+        float offsetReturnDamp = 0.0f;
+        void VisitFields(engine::FieldVisitor& visitor);
+    };
+
     static constexpr int DEFAULT_MAX_MONEY = 9999999;
     static constexpr int DEFAULT_HEALTH = 100;
 
-    // The player's health at the start of a level.
+    // Head height above the body's origin.
+    float height = 1.2f;
+    // The maximum health; the level director starts each level with it.
     int health = DEFAULT_HEALTH;
+    int maxShield = 100;
+    // The hit window: with n, n - 1 hits per window pass.
+    float maxHitsBySecond = 3.0f;
+    // Metres per second at full stick, before the weapon's multiplier and the speed factor.
+    float speed = 4.5f;
+    // Half-turn progress per second.
+    float rotationFlipSpeed = 2.5f;
+    // Head levelling rate.
+    float automaticRotationHeadSpeed = 8.0f;
+    // Share of explosion damage taken.
+    float explosionDamageRatio = 0.5f;
+    // Push given to the falling head at death.
+    float physicImpulseInDead = 150.0f;
+    // Pushes given to what the player walks into.
+    float pushPropsForce = 200.0f;
+    float pushPeopleForece = 200.0f;
+    float pushZombieForce = 200.0f;
+    // Look rates for yaw (x) and pitch (y).
+    engine::Vector2 lookSpeed{10.0f, 5.0f};
+    AnimationData oscillationPositionX;
+    AnimationData oscillationPositionY;
+    AnimationData oscillationRotationX;
+    AnimationData oscillationRotationY;
+    WeaponCameraAnimation weaponCameraAnimation;
+    engine::Ref<FAudioClip> deadAudio;
+    engine::Ref<FAudioClip> stepsAudios;
+    // Seconds between footsteps at full stick with a weapon multiplier of 1.
+    float stepsTime = 0.0f;
+    // The auto-shot's probe: radius and lengths (melee weapons use the short one).
+    float autoShotRaycastRadius = 0.1f;
+    float autoShotRaycastDistance = 100.0f;
+    float autoShotRaycastDistanceMelee = 3.0f;
+    // The radar's range (metres) and refresh period (real seconds).
+    float hudRadarRadius = 7.0f;
+    float hudRadarRefresh = 0.2f;
+    // The crosshair while the laser sight is on, and its scale range.
+    engine::Ref<engine::Sprite> hudLaserSprite;
+    MinMax hudLaserSize;
+    // Take-off speed of a jump.
+    float jumpSpeed = 100.0f;
 
     int maxMoney = DEFAULT_MAX_MONEY;
     // Rank thresholds; by default 100 entries, entry k the whole part of 500 x 1.09^k, entry 88 982883.
@@ -121,6 +200,7 @@ public:
     void Initialize();
 
     void VisitFields(engine::FieldVisitor& visitor) override;
+    void OnAfterLoad() override;
 
 private:
     void RelayMoney(int money);

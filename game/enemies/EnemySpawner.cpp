@@ -182,7 +182,7 @@ engine::Routine EnemySpawner::Initialize(LevelSettings* levelSettings, SceneSett
     for (TravelPoint* point : engine::FindObjectsOfType<TravelPoint>())
         travelPoints.emplace_back(point);
     const GameManager* director = GameManager::Instance();
-    m_spawnInfo = SpawnInfo(this, PlayerHandler::Instance(), levelSettings, std::move(travelPoints),
+    m_spawnInfo = SpawnInfo(this, Player::PlayerHandler::Instance(), levelSettings, std::move(travelPoints),
                             GetComponent<TargetManager>(),
                             director != nullptr ? director->GetDifficultyStats() : NEUTRAL_DIFFICULTY);
 

@@ -16,7 +16,7 @@ SpawnInfo::~SpawnInfo() = default;
 SpawnInfo::SpawnInfo(const SpawnInfo&) = default;
 SpawnInfo& SpawnInfo::operator=(const SpawnInfo&) = default;
 
-SpawnInfo::SpawnInfo(EnemySpawner* spawnerValue, PlayerHandler* playerValue, LevelSettings* level,
+SpawnInfo::SpawnInfo(EnemySpawner* spawnerValue, Player::PlayerHandler* playerValue, LevelSettings* level,
                      std::vector<engine::Ref<TravelPoint>> travel, TargetManager* targets,
                      const Data::GameDifficultyStats& difficultyValue)
     : spawner(spawnerValue), levelSettings(level), travelPoints(std::move(travel)), targetManager(targets),

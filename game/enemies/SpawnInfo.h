@@ -9,6 +9,10 @@
 #include "game/data/GameDifficultyStats.h"
 #include "game/enemies/Wave.h"
 
+namespace Vexmoor::Player {
+class PlayerHandler;
+}
+
 namespace Vexmoor {
 
 class EnemySettings;
@@ -16,7 +20,6 @@ class EnemySpawner;
 class ITarget;
 class LevelSettings;
 class Parachute;
-class PlayerHandler;
 class Script;
 class TargetManager;
 class TravelPoint;
@@ -44,7 +47,7 @@ struct SpawnInfo
     engine::Ref<TargetManager> targetManager;
     Data::GameDifficultyStats difficulty;
     engine::Ref<EnemySettings> enemySettings;
-    engine::Ref<PlayerHandler> player;
+    engine::Ref<Player::PlayerHandler> player;
     float scale = 1.0f;
     float health = 1.0f;
     float speed = 1.0f;
@@ -65,7 +68,7 @@ struct SpawnInfo
     engine::Ref<ITarget> forceTarget;
 
     SpawnInfo();
-    SpawnInfo(EnemySpawner* spawnerValue, PlayerHandler* playerValue, LevelSettings* level,
+    SpawnInfo(EnemySpawner* spawnerValue, Player::PlayerHandler* playerValue, LevelSettings* level,
               std::vector<engine::Ref<TravelPoint>> travel, TargetManager* targets,
               const Data::GameDifficultyStats& difficultyValue);
     ~SpawnInfo();

@@ -103,7 +103,7 @@ ISpawnPoint* SpawnPointManager::Get()
         return GetDefault();
     case ModeType::InnerCircle: {
         m_buffer.clear();
-        if (const PlayerHandler* player = PlayerHandler::Instance())
+        if (const Player::PlayerHandler* player = Player::PlayerHandler::Instance())
             FillInnerCircle(player->transform()->position(), m_minRadius, m_maxRadius);
         if (!m_buffer.empty()) return Random(m_buffer);
         // No point around the player: spawn as in the default mode rather than not at all.

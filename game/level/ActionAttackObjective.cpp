@@ -16,6 +16,8 @@
 
 namespace Vexmoor {
 
+using Player::PlayerHandler;
+
 void ActionAttackObjective::OnCreate()
 {
     Actor::OnCreate();

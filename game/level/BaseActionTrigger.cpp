@@ -5,6 +5,8 @@
 
 namespace Vexmoor {
 
+using Player::PlayerHandler;
+
 namespace {
 bool ArmsTrigger(ActionType type)
 {

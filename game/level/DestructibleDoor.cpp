@@ -11,6 +11,8 @@
 
 namespace Vexmoor {
 
+using Player::PlayerHandler;
+
 void DestructibleDoor::OnCreate()
 {
     BaseActionTrigger::OnCreate();

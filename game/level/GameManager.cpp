@@ -43,6 +43,8 @@
 
 namespace Vexmoor {
 
+using Player::PlayerHandler;
+
 namespace {
 using UI::Hud::GameScoreResult;
 using UI::Hud::HudMenu;

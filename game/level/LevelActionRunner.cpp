@@ -30,10 +30,13 @@
 #include "game/ui/HudMenu.h"
 #include "game/ui/Talk.h"
 #include "game/weapons/IRelodableWeapon.h"
+#include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponSettings.h"
 #include "game/world/ParachuteSpawner.h"
 
 namespace Vexmoor {
+
+using Player::PlayerHandler;
 
 namespace {
 using UI::Hud::HudMenu;
@@ -69,7 +72,7 @@ void Require(bool condition, const char* field, const std::string& problem)
     if (!condition) throw StepFieldError(field, problem);
 }
 
-PlayerHandler& Player()
+PlayerHandler& LivePlayer()
 {
     PlayerHandler* player = PlayerHandler::Instance();
     if (player == nullptr) throw StepFieldError("type", "no player");
@@ -161,7 +164,7 @@ engine::Routine LevelActionRunner::Execute(LevelSettings* level, int index)
         }
         case ActionType::Talk:
             Require(static_cast<bool>(action.talk), "talk", "the step has no talk");
-            Player();
+            LivePlayer();
             co_await PlayTalk(action);
             break;
         case ActionType::WaitKillBoss:
@@ -190,8 +193,8 @@ engine::Routine LevelActionRunner::Execute(LevelSettings* level, int index)
         case ActionType::CameraLookAt: {
             engine::Transform* target = TransformOf(action);
             WaitForAction wait;
-            Player().LookAt(target, action.cameraLookAt.isAnimated, action.cameraLookAt.speed,
-                            wait.Completer());
+            LivePlayer().LookAt(target, action.cameraLookAt.isAnimated, action.cameraLookAt.speed,
+                                wait.Completer());
             co_await wait;
             break;
         }
@@ -242,7 +245,7 @@ bool LevelActionRunner::ExecuteInstant(const LevelSettings& level, const LevelAc
         ChangeWeapon(action);
         return true;
     case ActionType::BlockWeaponShot:
-        Player().DisableInput(SHOT_CONTROLS, false);
+        LivePlayer().DisableInput(SHOT_CONTROLS, false);
         return true;
     case ActionType::SpawnBoss:
         SpawnBoss(action);
@@ -259,22 +262,22 @@ bool LevelActionRunner::ExecuteInstant(const LevelSettings& level, const LevelAc
         ReportTutorial(EVENT_TUTORIAL_COMPLETE);
         return true;
     case ActionType::SetControls:
-        Player().EnableInput(static_cast<std::int32_t>(action.controls), true);
+        LivePlayer().EnableInput(static_cast<std::int32_t>(action.controls), true);
         return true;
     case ActionType::SetTimeScale:
         engine::Time::SetTimeScale(action.timeScale);
         return true;
     case ActionType::DisableWeapons:
         for (const engine::Ref<Weapons::WeaponSettings>& weapon : action.weapons)
-            if (Weapons::WeaponSettings* live = weapon.get()) Player().RemoveEnableWeapon(live);
+            if (Weapons::WeaponSettings* live = weapon.get()) LivePlayer().RemoveEnableWeapon(live);
         return true;
     case ActionType::EnableWeapons:
         for (const engine::Ref<Weapons::WeaponSettings>& weapon : action.weapons)
             if (Weapons::WeaponSettings* live = weapon.get())
-                Player().AddEnableWeapon(live, action.checkWeaponsIsUnlock);
+                LivePlayer().AddEnableWeapon(live, action.checkWeaponsIsUnlock);
         return true;
     case ActionType::SetUnlimitedAmmo:
-        Player().SetUnlimitedAmmo(action.unlimitedAmmo);
+        LivePlayer().SetUnlimitedAmmo(action.unlimitedAmmo);
         return true;
     case ActionType::SetHUDRenderer:
         if (HudMenu* hud = Hud())
@@ -282,13 +285,13 @@ bool LevelActionRunner::ExecuteInstant(const LevelSettings& level, const LevelAc
                 hud->ForceRenderOption(entry.option, entry.status);
         return true;
     case ActionType::SetWeaponCamera:
-        Player().SetWeaponCameraEanble(action.isWeaponCameraEnable);
+        LivePlayer().SetWeaponCameraEanble(action.isWeaponCameraEnable);
         return true;
     case ActionType::SetWeaponBullets:
         SetWeaponBullets(action);
         return true;
     case ActionType::SetAttachmentBlackList:
-        Player().SetAttachmentBlackList(action.attachments);
+        LivePlayer().SetAttachmentBlackList(action.attachments);
         return true;
     case ActionType::SetCounter:
         m_manager.SetCounter(action.counterValue);
@@ -362,7 +365,7 @@ void LevelActionRunner::ChangeWeapon(const LevelAction& action)
 {
     const Weapons::WeaponSettings* weapon = action.weapon.get();
     Require(weapon != nullptr, "weapon", "the step has no weapon");
-    PlayerHandler& player = Player();
+    PlayerHandler& player = LivePlayer();
     player.ChangeWeapon(weapon->type, true, false);
     player.DisableInput(WEAPON_CHANGE_CONTROLS, false);
     if (HudMenu* hud = Hud()) hud->ForceRenderOption(HUDRenderElement::ChangeWeaponButtons, false);
@@ -370,7 +373,7 @@ void LevelActionRunner::ChangeWeapon(const LevelAction& action)
 
 void LevelActionRunner::SetWeaponBullets(const LevelAction& action)
 {
-    PlayerHandler& player = Player();
+    PlayerHandler& player = LivePlayer();
     if (auto* magazine = dynamic_cast<Weapons::IRelodableWeapon*>(player.CurrentWeapon()))
         magazine->SetMagazine(action.magazine);
     player.SetUnlimitedAmmo(action.unlimitedAmmo);
@@ -379,7 +382,7 @@ void LevelActionRunner::SetWeaponBullets(const LevelAction& action)
 void LevelActionRunner::RespawnPlayer(const LevelAction& action)
 {
     if (IActionObject* object = m_manager.FindActionObject(action.objectName))
-        Player().Teleport(object->transform());
+        LivePlayer().Teleport(object->transform());
 }
 
 void LevelActionRunner::FloatinDialogueStart(const LevelAction& action)
@@ -402,7 +405,7 @@ engine::Routine LevelActionRunner::PlayTalk(const LevelAction& action)
 {
     Talk* talk = action.talk.get();
     if (talk == nullptr || (talk->type != TalkType::Hud && talk->type != TalkType::Full)) co_return;
-    PlayerHandler& player = Player();
+    PlayerHandler& player = LivePlayer();
     player.PushControlls();
     if (action.talkPauseGamePlay || talk->type == TalkType::Full) {
         engine::Time::SetTimeScale(0.0f);

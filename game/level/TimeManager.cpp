@@ -8,6 +8,8 @@
 
 namespace Vexmoor {
 
+using Player::PlayerHandler;
+
 void TimeManager::OnFrame()
 {
     if (!m_timer) {

@@ -10,7 +10,9 @@
 namespace Vexmoor {
 
 class IEnemy;
+namespace Player {
 class PlayerHandler;
+}
 
 // Base of every zone component of a level: the object's own collider of kind T (box or sphere),
 // taken at creation, and the tag tests of what enters it. A zone that expects a trigger collider (or
@@ -30,7 +32,7 @@ public:
     static bool IsSoldier(const engine::Collider& collider) { return collider.CompareTag(SOLDIER_TAG); }
     // The same tests, also giving the component behind the tag (null when its object has none; the
     // answer is true even then).
-    static bool IsPlayer(const engine::Collider& collider, PlayerHandler*& player)
+    static bool IsPlayer(const engine::Collider& collider, Player::PlayerHandler*& player)
     {
         return IsType(collider, PLAYER_TAG, player);
     }

@@ -11,6 +11,8 @@
 
 namespace Vexmoor {
 
+using Player::PlayerHandler;
+
 void ZombieDoor::ReceiveAction(const LevelAction& action)
 {
     BaseActionTrigger::ReceiveAction(action);

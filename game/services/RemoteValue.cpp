@@ -1,7 +1,5 @@
 #include "game/services/RemoteValue.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -10,27 +8,6 @@
 #include "engine/core/FieldVisitor.h"
 
 namespace Vexmoor {
-
-namespace {
-
-template <class T> std::optional<T> ParseNumber(std::string_view text)
-{
-    T number{};
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (error != std::errc() || stop != end) return std::nullopt;
-    return number;
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-} // namespace
 
 RemoteValue::RemoteValue(std::string valueKey, float value)
     : key(std::move(valueKey)), type(RemoteType::Float), floatValue(value),
@@ -70,64 +47,22 @@ std::optional<engine::RemoteConfigValue> RemoteValue::Value() const
 
 std::optional<std::int64_t> RemoteValue::AsInt64() const
 {
-    switch (type) {
-    case RemoteType::Int:
-        return intValue;
-    case RemoteType::Float:
-        // Every float with no fraction below 2^63 fits.
-        if (std::isfinite(floatValue) && std::trunc(floatValue) == floatValue &&
-            std::fabs(floatValue) < 0x1p63f)
-            return static_cast<std::int64_t>(floatValue);
-        return std::nullopt;
-    case RemoteType::String:
-        return ParseNumber<std::int64_t>(stringValue);
-    case RemoteType::Boolean:
-        break;
-    }
-    return std::nullopt;
+    const std::optional<engine::RemoteConfigValue> value = Value();
+    return value ? engine::RemoteConfigAsInt64(*value) : std::nullopt;
 }
 
 std::optional<double> RemoteValue::AsDouble() const
 {
-    switch (type) {
-    case RemoteType::Int:
-        return intValue;
-    case RemoteType::Float:
-        if (std::isfinite(floatValue)) return floatValue;
-        return std::nullopt;
-    case RemoteType::String:
-        if (std::optional<double> number = ParseNumber<double>(stringValue); number && std::isfinite(*number))
-            return number;
-        return std::nullopt;
-    case RemoteType::Boolean:
-        break;
-    }
+    const std::optional<engine::RemoteConfigValue> value = Value();
+    const std::optional<double> number = value ? engine::RemoteConfigAsDouble(*value) : std::nullopt;
+    if (number && std::isfinite(*number)) return number;
     return std::nullopt;
 }
 
 std::optional<bool> RemoteValue::AsBool() const
 {
-    switch (type) {
-    case RemoteType::Boolean:
-        return boolValue;
-    case RemoteType::Int:
-        if (intValue == 0 || intValue == 1) return intValue == 1;
-        return std::nullopt;
-    case RemoteType::Float:
-        if (floatValue == 0.0f || floatValue == 1.0f) return floatValue == 1.0f;
-        return std::nullopt;
-    case RemoteType::String: {
-        static constexpr std::array<std::string_view, 6> TRUE_TEXTS{"true", "t", "yes", "y", "on", "1"};
-        static constexpr std::array<std::string_view, 7> FALSE_TEXTS{"false", "f", "no", "n", "off", "0", ""};
-        const std::string lower = Lower(stringValue);
-        for (std::string_view text : TRUE_TEXTS)
-            if (lower == text) return true;
-        for (std::string_view text : FALSE_TEXTS)
-            if (lower == text) return false;
-        return std::nullopt;
-    }
-    }
-    return std::nullopt;
+    const std::optional<engine::RemoteConfigValue> value = Value();
+    return value ? engine::RemoteConfigAsBool(*value) : std::nullopt;
 }
 
 std::string RemoteValue::AsText() const

@@ -3,15 +3,22 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/math/Color.h"
+#include "game/core/Pool.h"
 #include "game/core/Script.h"
+#include "game/ui/ChangeWeaponDirection.h"
 #include "game/ui/GameScoreResult.h"
 #include "game/ui/HUDRenderElement.h"
 #include "game/ui/HudMenuData.h"
+#include "game/ui/RadarIcon.h"
+#include "game/weapons/WeaponType.h"
 
 namespace engine {
 class Sprite;
-}
+class Transform;
+} // namespace engine
 
 namespace Vexmoor {
 class LanguageKey;
@@ -20,11 +27,14 @@ class Talk;
 
 namespace Vexmoor::UI::Hud {
 
-// The in-game HUD, as the level flow reaches it: the level end, the objective list, the level clock,
-// the scene fades, talks, the helper line and the forced element states. Only these members are
-// declared here, with neutral bodies (nothing shown, fades of no length); the HUD itself (its scene,
-// widgets, clock and the level end with its rewards) comes with the menus and HUD. The player holds
-// the HUD of the running level (PlayerHandler::Hud). Main thread only.
+// The in-game HUD, as the player and the level flow reach it: the health, ammunition, throwable and
+// crosshair displays, the pick-up messages, the scope mask, the damage, buff and death feedback, the
+// guide arrow, the move stick, the weapon wheel, the radar's icons, the pause menu and the reset of a
+// level or scene; the level end, the objective list, the level clock, the scene fades, talks, the helper
+// line and the forced element states. Only these members are declared here, with neutral bodies
+// (nothing shown, no radar icons, a radar of width 0, fades of no length); the HUD itself (its scene,
+// widgets, clock and the level end with its rewards) comes with the menus and HUD. The player holds the
+// HUD of the running level (PlayerHandler::Hud). Main thread only.
 class HudMenu : public Script
 {
 public:
@@ -66,6 +76,83 @@ public:
         if (onComplete) onComplete();
     }
     virtual void HideHelperDialogue() {}
+
+    // Resets the HUD for a level or a new scene of it, starts the level clock, sets the game status to
+    // Play and the time scale to 1 and pops the loading menu.
+    virtual void ClearHud(bool /*isChangeScene*/) {}
+
+    // The health and shield bars; the low-health animation runs below 30 % of the maximum.
+    virtual void SetPlayerHealth(int /*health*/, int /*shield*/, int /*maxHealh*/, int /*maxShield*/) {}
+    // Floating pick-up messages: "+{count}" or a text beside the health, shield or coin sprite.
+    virtual void AddMessageHealth(int /*count*/) {}
+    virtual void AddMessageHealth(std::string_view /*text*/) {}
+    virtual void AddMessageShield(int /*count*/) {}
+    virtual void AddMessageShield(std::string_view /*text*/) {}
+    virtual void AddMessageMoney(int /*count*/) {}
+    // An ammunition message beside the weapon's sprite: the text, or "+ {count}".
+    virtual void AddMessageBullet(Weapons::WeaponType /*weapon*/, std::string_view /*message*/) {}
+    virtual void AddMessageBullet(Weapons::WeaponType /*weapon*/, int /*count*/) {}
+
+    // The ammunition display: magazine and reserve; the reserve only (no magazine); no ammunition (all
+    // hidden without an icon).
+    virtual void SetBulletCount(engine::Sprite* /*icon*/, int /*magazine*/, int /*bullets*/,
+                                int /*maxBullets*/)
+    {
+    }
+    virtual void SetBulletCount(engine::Sprite* /*icon*/, int /*bullets*/, int /*maxBullets*/) {}
+    virtual void SetBulletCount(engine::Sprite* /*icon*/) {}
+    // The grenade and C4 counters ("x{count}", the button shown only for a non-zero count).
+    virtual void SetGrenades(int /*count*/) {}
+    virtual void SetC4(int /*count*/) {}
+
+    // The crosshair's scale, sprites and rotation, and colour.
+    virtual void SetCrosshairScale(float /*scale*/) {}
+    virtual void SetCrosshair(engine::Sprite* /*crosshair*/, engine::Sprite* /*staticCrosshair*/,
+                              float /*rotation*/)
+    {
+    }
+    virtual void SetCrosshairColor(const engine::Color& /*color*/) {}
+    // The secondary and tertiary fire icons (hidden for null) and the secondary count ("x{count}").
+    virtual void SetSecondaryShotIcon(engine::Sprite* /*icon*/) {}
+    virtual void SetTertiaryShotIcon(engine::Sprite* /*icon*/) {}
+    virtual void SetSecondaryBulletCount(int /*count*/) {}
+    // The throw power bar's fill, 0..1.
+    virtual void SetPowerBarAmmount(float /*amount*/) {}
+
+    // The guide arrow: shown or hidden, and its target seen from the head of the player.
+    virtual void ActiveArrow(bool /*active*/) {}
+    virtual void SetArrowTarget(engine::Transform* /*target*/, engine::Transform* /*head*/,
+                                engine::Transform* /*player*/)
+    {
+    }
+    // The move stick and its icon.
+    virtual void StickHide() {}
+    virtual void StickShow() {}
+    // Pushes the pause menu.
+    virtual void OpenPause() {}
+
+    // With a scope sprite, the scope mask with these sprites and radius; without one, DisableScopeMask.
+    virtual void EnableScopeMask(engine::Sprite* /*scope*/, engine::Sprite* /*background*/, float /*radius*/)
+    {
+    }
+    virtual void DisableScopeMask() {}
+
+    // The damage overlay, the buff overlay, the death sequence (which offers the revival or ends the
+    // level failed) and its reset.
+    virtual void ApplyDamageFeedback() {}
+    virtual void ClearDamageFeedback() {}
+    virtual void ApplyBuffEffect() {}
+    virtual void RemoveBuffEffect() {}
+    virtual void OnPlayerDied() {}
+    virtual void ResetDeadFeedback() {}
+
+    // The weapon wheel's list and its turn to the chosen weapon.
+    virtual void SetEnableWeapons(const std::vector<Weapons::WeaponType>& /*weapons*/) {}
+    virtual void ChangeWeapon(Weapons::WeaponType /*weaponType*/, ChangeWeaponDirection /*direction*/) {}
+
+    // The width of the radar rectangle, and the pool of radar icons (null: no radar icons).
+    virtual float GetRadarSize() const { return 0.0f; }
+    virtual Pool<RadarIcon>* GetRadarPool() { return nullptr; }
 
 private:
     HudMenuData m_data;

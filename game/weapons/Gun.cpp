@@ -189,7 +189,8 @@ void Gun::BulletFired()
 
 bool Gun::IsUnlimitedAmmo() const
 {
-    if (const PlayerHandler* player = PlayerHandler::Instance()) return player->IsUnlimitedAmmo();
+    if (const Player::PlayerHandler* player = Player::PlayerHandler::Instance())
+        return player->IsUnlimitedAmmo();
     const GameManager* director = GameManager::Instance();
     const LevelSettings* level = director != nullptr ? director->CurrentLevel() : nullptr;
     return level != nullptr && level->unlimitedAmmo;
@@ -205,7 +206,8 @@ void Gun::RecoilAction()
 {
     if (weaponSettings) m_recoilTimer.AddNormalizedTime(weaponSettings->gunSettings.shotRecoil);
     m_recoilTimer.UnPause();
-    if (PlayerHandler* player = PlayerHandler::Instance()) player->SetCrosshairNormalizedTime(RecoilValue());
+    if (Player::PlayerHandler* player = Player::PlayerHandler::Instance())
+        player->SetCrosshairNormalizedTime(RecoilValue());
 }
 
 // ---- The shared steps of a shot -----------------------------------------------------------------
@@ -217,7 +219,7 @@ void Gun::ResolveShot(float spread)
         const Vexmoor::CameraController* cameras = CameraController();
         raycaster->Raycast(spread, cameras != nullptr ? cameras->SceneCamera() : nullptr, m_missedShots);
     }
-    const PlayerHandler* player = PlayerHandler::Instance();
+    const Player::PlayerHandler* player = Player::PlayerHandler::Instance();
     const engine::Vector3 position =
         player != nullptr ? player->transform()->position() : transform()->position();
     Hermes::Broadcast(

@@ -103,7 +103,7 @@ void SemiAutoGun::PlayAmmoMissing()
 
 void SemiAutoGun::ChangeToNextWeapon()
 {
-    if (PlayerHandler* player = PlayerHandler::Instance()) player->ChangeWeapon(true);
+    if (Player::PlayerHandler* player = Player::PlayerHandler::Instance()) player->ChangeWeapon(true);
 }
 
 } // namespace Vexmoor::Weapons

@@ -111,7 +111,7 @@ float Weapon::CrosshairReturnSizeTime() const
 void Weapon::Lower()
 {
     ReleaseShoot();
-    if (PlayerHandler* player = PlayerHandler::Instance()) player->DisableScopeMask();
+    if (Player::PlayerHandler* player = Player::PlayerHandler::Instance()) player->DisableScopeMask();
 }
 
 void Weapon::Rise()

@@ -7,7 +7,7 @@ namespace Vexmoor::Weapons::Animations {
 void StateWeaponBack::OnStateExit(engine::Animator& /*animator*/,
                                   const engine::AnimatorStateInfo& /*stateInfo*/, int /*layerIndex*/)
 {
-    if (PlayerHandler* player = PlayerHandler::Instance()) player->RestorePrevWeapon();
+    if (Player::PlayerHandler* player = Player::PlayerHandler::Instance()) player->RestorePrevWeapon();
 }
 
 } // namespace Vexmoor::Weapons::Animations

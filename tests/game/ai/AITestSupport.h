@@ -195,7 +195,7 @@ inline void RegisterTestTypes()
     Vexmoor::RegisterLevelTypes(registry);
     registry.RegisterComponent<TestCharacter>("TestCharacter");
     registry.RegisterComponent<Vexmoor::Parachute>("Parachute");
-    registry.RegisterComponent<Vexmoor::PlayerHandler>("PlayerHandler");
+    registry.RegisterComponent<Vexmoor::Player::PlayerHandler>("PlayerHandler");
     registry.RegisterAsset<TestEnemySettings>("TestEnemySettings");
 }
 

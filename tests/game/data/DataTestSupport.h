@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "game/core/CoreTypes.h"
+#include "game/core/GameBoot.h"
 #include "game/data/DataTypes.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerSettings.h"
@@ -84,9 +85,9 @@ protected:
     void SetUp() override
     {
         engine::TypeRegistry& registry = engine::TypeRegistry::Global();
-        Vexmoor::RegisterCoreTypes(registry);
-        Vexmoor::Weapons::RegisterWeaponsTypes(registry);
-        Vexmoor::Data::RegisterDataTypes(registry);
+        // Every game type: the sample player settings list weapons whose definitions load models,
+        // animator controllers, materials, effects and sounds.
+        Vexmoor::RegisterGameTypes(registry);
         services = engine::GameObject::Create("Services");
         game = services->AddComponent<Vexmoor::Data::GameData>();
     }

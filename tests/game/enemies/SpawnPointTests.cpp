@@ -112,7 +112,7 @@ TEST_F(SpawnPointTest, AnEmptyRegistryAndAnUnknownModeAreErrorsToTheCaller)
 
 TEST_F(SpawnPointTest, InTheInnerCircleModeEnemiesSpawnAroundThePlayerOrAnywhereOnceLoggedPerWave)
 {
-    auto* player = engine::GameObject::Create("Player")->AddComponent<Vexmoor::PlayerHandler>();
+    auto* player = engine::GameObject::Create("Player")->AddComponent<Vexmoor::Player::PlayerHandler>();
     player->transform()->SetPosition({30, 0, 30});
     Vexmoor::SpawnPoint* near = Point({37, 0, 30});
     Point({-30, 0, -30});

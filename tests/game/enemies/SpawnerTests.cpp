@@ -300,7 +300,7 @@ TEST_F(SpawnerTest, TheSpawnRecordCarriesTheLevelTheWaveAndThePoint)
     director->stats = {2.0f, 1.0f, 3.0f, 1.0f};
     level->healthMultiplier = 1.5f;
     engine::GameObject::Create("Travel")->AddComponent<Vexmoor::TravelPoint>();
-    auto* player = engine::GameObject::Create("Player")->AddComponent<Vexmoor::PlayerHandler>();
+    auto* player = engine::GameObject::Create("Player")->AddComponent<Vexmoor::Player::PlayerHandler>();
     for (int i = 0; i < spawnPoints->Count(); ++i)
         spawnPoints->At(i)->gameObject()->SetActive(false);
     Vexmoor::SpawnPoint* point = Point({5, 0, -5});

@@ -358,13 +358,13 @@ TEST_F(LevelStepTest, UnlimitedAmmunitionAndTheMagazineAreThePlayersOwn)
     bullets.unlimitedAmmo = false;
     LevelSettings& level = Run({unlimited, Counter(1), bullets, Counter(2), bullets, Counter(3)});
     RunUntilCounter(1);
-    EXPECT_TRUE(player->IsUnlimitedAmmoByPlayer());
+    EXPECT_TRUE(player->IsUnlimitedAmmo());
     EXPECT_FALSE(level.unlimitedAmmo);
     // Without a held weapon with a magazine only the flag changes.
     RunUntilCounter(2);
-    EXPECT_FALSE(player->IsUnlimitedAmmoByPlayer());
+    EXPECT_FALSE(player->IsUnlimitedAmmo());
     auto* weapon = player->gameObject()->AddComponent<TestMagazine>();
-    player->currentWeapon = weapon;
+    static_cast<Vexmoor::Player::PlayerHandler*>(player)->ChangeWeapon(*weapon, false, false);
     RunUntilCounter(3);
     EXPECT_EQ(weapon->magazines, (std::vector<float>{12.0f}));
 }

@@ -40,6 +40,7 @@
 #include "game/ui/LoadingMenuData.h"
 #include "game/ui/MenuManager.h"
 #include "game/weapons/IRelodableWeapon.h"
+#include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponSettings.h"
 #include "tests/game/ai/AITestSupport.h"
 
@@ -136,7 +137,7 @@ public:
 // The player double: a body with a character controller tagged "Player" (so that zones see it), the
 // input mask and its saved stack as the player keeps them, and a record of every other call. Its game
 // start places it, takes health and shield, opens the HUD double and registers it as a target.
-class FakePlayer final : public Vexmoor::PlayerHandler, public virtual Vexmoor::ITarget
+class FakePlayer final : public Vexmoor::Player::PlayerHandler
 {
 public:
     struct Start
@@ -163,7 +164,6 @@ public:
     std::vector<engine::Transform*> lookAts;
     int clears = 0;
     std::optional<bool> weaponCamera;
-    IScript* currentWeapon = nullptr;
     // The look-at's completion, kept when `holdLookAt` is set.
     bool holdLookAt = false;
     std::function<void()> lookAtDone;
@@ -222,7 +222,6 @@ public:
         std::erase(enabledWeapons, weapon->name());
     }
     void ChangeWeapon(Vexmoor::Weapons::WeaponType type, bool, bool) override { changes.push_back(type); }
-    IScript* CurrentWeapon() const override { return currentWeapon; }
     void SetWeaponCameraEanble(bool status) override { weaponCamera = status; }
     void SetAttachmentBlackList(const std::vector<Vexmoor::Weapons::AttachmentId>& list) override
     {
@@ -250,6 +249,17 @@ public:
 
     // Opens the HUD double as the game start does.
     void UseHud() { SetHud(hud); }
+
+protected:
+    // The player keeps its body's controller off until its game start; the double's body stays in the
+    // physics world from the start, so that zones see it without a level.
+    void OnCreate() override
+    {
+        Vexmoor::Player::PlayerHandler::OnCreate();
+        if (auto* controller = GetComponent<engine::CharacterController>()) controller->SetEnabled(true);
+    }
+
+public:
     // Moves the body (zones see it at the next physics step).
     void MoveTo(const engine::Vector3& position) { transform()->SetPosition(position); }
 };
@@ -344,10 +354,14 @@ public:
 };
 
 // A held weapon with a magazine.
-class TestMagazine final : public Vexmoor::Script, public virtual Vexmoor::Weapons::IRelodableWeapon
+class TestMagazine final : public Vexmoor::Weapons::Weapon, public virtual Vexmoor::Weapons::IRelodableWeapon
 {
 public:
     std::vector<float> magazines;
+    void Shoot() override {}
+    void ReleaseShoot() override {}
+    void Lower() override {}
+    void Rise() override {}
     int MagazineBullets() const override { return 0; }
     int MagazineCapacity() override { return 0; }
     void RealReloadMagazine() override {}

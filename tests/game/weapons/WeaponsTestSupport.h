@@ -77,13 +77,13 @@ public:
 };
 
 // The player controller as the weapons reach it, recording what they ask of it.
-class TestPlayer final : public Vexmoor::PlayerHandler
+class TestPlayer final : public Vexmoor::Player::PlayerHandler
 {
 public:
     void SetCrosshairNormalizedTime(float value) override
     {
         crosshair.push_back(value);
-        Vexmoor::PlayerHandler::SetCrosshairNormalizedTime(value);
+        Vexmoor::Player::PlayerHandler::SetCrosshairNormalizedTime(value);
     }
     void ChangeWeapon(bool enableSwapSound) override
     {
