@@ -11,6 +11,7 @@
 #include "game/ai/TargetManager.h"
 #include "game/core/Hermes.h"
 #include "game/core/HitDamage.h"
+#include "game/core/IZombieDamage.h"
 #include "game/core/LayersAndTags.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/level/Game.h"
@@ -33,8 +34,8 @@ constexpr float SHOTGUN_PELLET_DAMAGE = 14.0f;
 constexpr int SHOTGUN_PELLETS = 7;
 constexpr float SHOTGUN_SPREAD = 8.0f;
 constexpr float SHOTGUN_DELAY = 0.9f;
-// What a shot can hit: everything but the player's own layer.
-constexpr int SHOT_MASK = ~(1 << Vexmoor::LayersAndTags::Layers::PLAYER);
+// The layers a gun's ray meets (the zombies' hit volumes, not their motors, nor the player).
+constexpr int SHOT_MASK = Vexmoor::LayersAndTags::Mask::RAYCAST;
 
 std::string Now()
 {
@@ -219,6 +220,34 @@ void StandInPlayer::Fire()
         if (Vexmoor::Scoreboard* board = level->scoreboard.get()) board->AddShot(hit);
 }
 
+namespace {
+// A gun's ray hit as every kind of enemy reads it (the zombies' hit volumes take only zombie damage).
+class RayDamage final : public Vexmoor::IZombieDamage
+{
+public:
+    RayDamage(float damage, const engine::Vector3& point, const engine::Vector3& direction,
+              Vexmoor::Script* aggressor)
+        : m_damage(damage), m_point(point), m_direction(direction), m_aggressor(aggressor)
+    {
+    }
+    Vexmoor::DamageType GetDamageType() const override { return Vexmoor::DamageType::Raycast; }
+    float GetDamage(const Vexmoor::IMortal&) const override { return m_damage; }
+    engine::Vector3 GetPositon() const override { return m_point; }
+    engine::Vector3 GetDirection() const override { return m_direction; }
+    Vexmoor::Force GetForce(const Vexmoor::IMortal&) const override { return {}; }
+    Vexmoor::Script* GetAggressor() const override { return m_aggressor; }
+    bool IsRagdoll(Vexmoor::RagdollBones) const override { return false; }
+    bool IsBrutality() const override { return false; }
+    bool IsCritical() const override { return false; }
+
+private:
+    float m_damage;
+    engine::Vector3 m_point;
+    engine::Vector3 m_direction;
+    Vexmoor::Script* m_aggressor;
+};
+} // namespace
+
 bool StandInPlayer::Ray(const engine::Vector3& direction, float damage)
 {
     engine::RaycastHit hit;
@@ -226,7 +255,7 @@ bool StandInPlayer::Ray(const engine::Vector3& direction, float damage)
     if (!engine::Physics::Raycast(eyes, direction, hit, RANGE, SHOT_MASK)) return false;
     auto* target = hit.collider->gameObject()->GetComponent<Vexmoor::IAttackable>();
     if (target == nullptr || target->IsDead()) return false;
-    target->ApplyDamage(Vexmoor::HitDamage(damage, 0.0f, hit.collider, this, false));
+    target->ApplyDamage(RayDamage(damage, hit.point, direction, this));
     return true;
 }
 

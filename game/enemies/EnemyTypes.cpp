@@ -11,6 +11,15 @@
 #include "game/enemies/SpawnPoint.h"
 #include "game/enemies/SpawnPointManager.h"
 #include "game/enemies/TraceShotParticle.h"
+#include "game/enemies/Zombie.h"
+#include "game/enemies/ZombieBodyPart.h"
+#include "game/enemies/ZombieCharacterJointController.h"
+#include "game/enemies/ZombieHitAnimation.h"
+#include "game/enemies/ZombieHitVolumes.h"
+#include "game/enemies/ZombiePhysicProp.h"
+#include "game/enemies/ZombiePlasmaDeadAnimation.h"
+#include "game/enemies/ZombieProp.h"
+#include "game/enemies/ZombieSettings.h"
 
 namespace Vexmoor {
 
@@ -33,7 +42,23 @@ void RegisterEnemyTypes(engine::TypeRegistry& registry)
     registry.RegisterComponent<StaticHitMesh>("StaticHitMesh");
     registry.RegisterComponent<StaticHitSphere>("StaticHitSphere");
     registry.RegisterComponent<TraceShotParticle>("TraceShotParticle");
+    registry.RegisterComponent<Zombie>("Zombie");
+    registry.RegisterComponent<ZombieBodyPart>("ZombieBodyPart");
+    registry.RegisterComponent<ZombieCharacterJointController>("ZombieCharacterJointController");
+    registry.RegisterComponent<ZombieHitAnimation>("ZombieHitAnimation");
+    registry.RegisterComponent<ZombieHitBox>("ZombieHitBox");
+    registry.RegisterComponent<ZombieHitCapsule>("ZombieHitCapsule");
+    registry.RegisterComponent<ZombieHitSphere>("ZombieHitSphere");
+    registry.RegisterComponent<ZombiePhysicProp>("ZombiePhysicProp");
+    registry.RegisterComponent<Enemies::ZombiePlasmaDeadAnimation>("ZombiePlasmaDeadAnimation");
+    registry.RegisterComponent<ZombieProp>("ZombieProp");
     registry.RegisterAsset<EnemyDatabase>("EnemyDatabase");
+    registry.RegisterAsset<ZombieSettings>("ZombieSettings");
+    // The animation events of the zombie's clips.
+    registry.RegisterMethod<Zombie>("OnEnemyAttack", &Zombie::OnEnemyAttack);
+    registry.RegisterMethod<Zombie>("OnCompletedJumpObstacle", &Zombie::OnCompletedJumpObstacle);
+    registry.RegisterMethod<Zombie>("PlaySound", &Zombie::PlaySound);
+    registry.RegisterMethod<Zombie>("DropItems", &Zombie::DropItems);
 }
 
 } // namespace Vexmoor

@@ -11,6 +11,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
 #include "game/data/GameDifficultyStats.h"
+#include "game/enemies/EnemyDatabase.h"
 
 namespace engine {
 class Sprite;
@@ -22,7 +23,6 @@ class PlayerSettings;
 
 namespace Vexmoor {
 
-class EnemyDatabase;
 class EnemySettings;
 class LanguageKey;
 class LevelSettings;
@@ -137,6 +137,11 @@ public:
 
     const Stats& stats() const { return m_stats; }
     const std::vector<Slot>& slots() const { return m_slots; }
+    // The enemy databases by which kills are counted (set by the content; tests may replace them).
+    EnemyDatabase* specialEnemies() const { return m_specialEnemies.get(); }
+    void SetSpecialEnemies(EnemyDatabase* database) { m_specialEnemies = database; }
+    EnemyDatabase* normalEnemies() const { return m_normalEnemies.get(); }
+    void SetNormalEnemies(EnemyDatabase* database) { m_normalEnemies = database; }
 
     // Raised after each counted kill with kills + special kills.
     engine::Event<int> OnKill;

@@ -11,6 +11,7 @@
 #include "game/ui/ChangeWeaponDirection.h"
 #include "game/ui/GameScoreResult.h"
 #include "game/ui/HUDRenderElement.h"
+#include "game/ui/HitMessageType.h"
 #include "game/ui/HudMenuData.h"
 #include "game/ui/RadarIcon.h"
 #include "game/weapons/WeaponType.h"
@@ -30,11 +31,11 @@ namespace Vexmoor::UI::Hud {
 // The in-game HUD, as the player and the level flow reach it: the health, ammunition, throwable and
 // crosshair displays, the pick-up messages, the scope mask, the damage, buff and death feedback, the
 // guide arrow, the move stick, the weapon wheel, the radar's icons, the pause menu and the reset of a
-// level or scene; the level end, the objective list, the level clock, the scene fades, talks, the helper
-// line and the forced element states. Only these members are declared here, with neutral bodies
-// (nothing shown, no radar icons, a radar of width 0, fades of no length); the HUD itself (its scene,
-// widgets, clock and the level end with its rewards) comes with the menus and HUD. The player holds the
-// HUD of the running level (PlayerHandler::Hud). Main thread only.
+// level or scene, the enemies' hit messages; the level end, the objective list, the level clock, the scene
+// fades, talks, the helper line and the forced element states. Only these members are declared here, with
+// neutral bodies (nothing shown, no radar icons, a radar of width 0, fades of no length); the HUD itself (its
+// scene, widgets, clock and the level end with its rewards) comes with the menus and HUD. The player holds
+// the HUD of the running level (PlayerHandler::Hud). Main thread only.
 class HudMenu : public Script
 {
 public:
@@ -145,6 +146,9 @@ public:
     virtual void RemoveBuffEffect() {}
     virtual void OnPlayerDied() {}
     virtual void ResetDeadFeedback() {}
+
+    // The hit message of that kind (headshot, dismemberment, a kill's kind) that the enemies raise.
+    virtual void SetHitMessage(HitMessageType /*type*/) {}
 
     // The weapon wheel's list and its turn to the chosen weapon.
     virtual void SetEnableWeapons(const std::vector<Weapons::WeaponType>& /*weapons*/) {}

@@ -29,7 +29,20 @@ engine::ParticleSystem* ParticleManager::Spawn(ParticleSettings* settings, const
     if (settings == nullptr) throw engine::NullReferenceException("ParticleSettings");
     ParticleManager* manager = Instance();
     if (manager == nullptr) return nullptr;
-    return manager->Play(*settings, position, rotation);
+    return manager->Play(*settings, nullptr, position, rotation);
+}
+
+engine::ParticleSystem* ParticleManager::Spawn(ParticleSettings* settings, engine::Transform* target,
+                                               const engine::Vector3& position,
+                                               const engine::Quaternion& rotation, Space space)
+{
+    if (settings == nullptr) throw engine::NullReferenceException("ParticleSettings");
+    ParticleManager* manager = Instance();
+    if (manager == nullptr) return nullptr;
+    if (target == nullptr || space == Space::Self)
+        return manager->Play(*settings, target, position, rotation);
+    return manager->Play(*settings, target, target->InverseTransformPoint(position),
+                         engine::Quaternion::Inverse(target->rotation()) * rotation);
 }
 
 bool ParticleManager::IsLoaded(const ParticleSettings& settings) const
@@ -74,7 +87,8 @@ engine::ParticleSystem* ParticleManager::MakeCopy(Variant& variant)
     return system;
 }
 
-engine::ParticleSystem* ParticleManager::Play(ParticleSettings& settings, const engine::Vector3& position,
+engine::ParticleSystem* ParticleManager::Play(ParticleSettings& settings, engine::Transform* target,
+                                              const engine::Vector3& position,
                                               const engine::Quaternion& rotation)
 {
     auto found = m_cache.find(settings.GetInstanceID());
@@ -96,19 +110,37 @@ engine::ParticleSystem* ParticleManager::Play(ParticleSettings& settings, const 
     if (system == nullptr) return nullptr;
     engine::Transform* placed = system->gameObject()->transform()->root();
     placed->SetLocalScale(engine::Vector3::one());
-    placed->SetPositionAndRotation(position, rotation);
+    if (target != nullptr)
+        placed->SetPositionAndRotation(target->TransformPoint(position), target->rotation() * rotation);
+    else
+        placed->SetPositionAndRotation(position, rotation);
     placed->gameObject()->SetActive(true);
     system->Play();
     if (m_actives.capacity() == 0) m_actives.reserve(START_MEMORY_SIZE);
-    m_actives.emplace_back(system);
+    PlayedInstance& instance = m_actives.emplace_back();
+    instance.particleSystem = system;
+    instance.target = target;
+    instance.hasTarget = target != nullptr;
+    instance.localPosition = position;
+    instance.localRotation = rotation;
     return system;
 }
 
 void ParticleManager::OnFrame()
 {
     for (std::size_t i = m_actives.size(); i-- > 0;) {
-        engine::ParticleSystem* system = m_actives[i].get();
-        if (system != nullptr && system->IsAlive()) continue;
+        const PlayedInstance& instance = m_actives[i];
+        engine::ParticleSystem* system = instance.particleSystem.get();
+        if (system != nullptr && system->IsAlive()) {
+            engine::Transform* placed = system->gameObject()->transform()->root();
+            const engine::Transform* target = instance.target.get();
+            if (instance.hasTarget && target != nullptr && placed->parent() == nullptr) {
+                placed->SetPositionAndRotation(target->TransformPoint(instance.localPosition),
+                                               target->rotation() * instance.localRotation);
+                placed->SetLocalScale(target->lossyScale());
+            }
+            continue;
+        }
         if (system != nullptr) system->gameObject()->transform()->root()->gameObject()->SetActive(false);
         m_actives.erase(m_actives.begin() + static_cast<std::ptrdiff_t>(i));
     }

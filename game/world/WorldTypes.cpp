@@ -1,6 +1,8 @@
 #include "game/world/WorldTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "game/world/BloodSplatter.h"
+#include "game/world/ItemThrower.h"
 #include "game/world/ParticleManager.h"
 #include "game/world/ParticleSettings.h"
 
@@ -10,6 +12,8 @@ void RegisterWorldTypes(engine::TypeRegistry& registry)
 {
     registry.RegisterAsset<ParticleSettings>("ParticleSettings");
     registry.RegisterComponent<ParticleManager>("ParticleManager");
+    registry.RegisterComponent<BloodSplatter>("BloodSplatter");
+    registry.RegisterComponent<ItemThrower>("ItemThrower");
 }
 
 } // namespace Vexmoor

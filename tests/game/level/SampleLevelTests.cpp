@@ -5,10 +5,18 @@
 
 #include <algorithm>
 
+#include "engine/services/RemoteConfigService.h"
+#include "engine/services/ServicesSystem.h"
 #include "game/core/HitDamage.h"
+#include "game/core/IHittable.h"
+#include "game/core/IZombieDamage.h"
+#include "game/core/PhysicsManager.h"
+#include "game/enemies/ZombieDamage.h"
 #include "game/level/BaseActionTrigger.h"
 #include "game/level/DestructibleDoor.h"
 #include "game/level/Game.h"
+#include "game/world/BloodSplatter.h"
+#include "game/world/ParticleManager.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace {
@@ -18,13 +26,57 @@ using namespace leveltest;
 class SampleLevelTest : public LevelTest
 {
 public:
-    // Runs frames, killing every enemy that is in play, until the predicate holds.
+    // The persistent managers the standard zombie reaches, as the boot scene holds them.
+    void SetUp() override
+    {
+        LevelTest::SetUp();
+        managers->AddComponent<Vexmoor::ParticleManager>();
+        managers->AddComponent<Vexmoor::BloodSplatter>();
+        managers->AddComponent<Vexmoor::PhysicsManager>();
+        if (managers->GetComponent<Vexmoor::AudioManager>() == nullptr)
+            managers->AddComponent<Vexmoor::AudioManager>();
+        // Enemies spawn with their health times the difficulty's factor: without a remote value that is
+        // 0, and a zombie born dead never reports its kill. The rewards' factors stay 0.
+        bool set = false;
+        h.runtime().Get<engine::ServicesSystem>().remoteConfig().SetDefaults(
+            {{"level_difficulty_normal_health", std::int64_t{1}}},
+            [&set](const engine::RemoteConfigTaskResult& result) { set = result.succeeded; });
+        ASSERT_TRUE(StepUntil([&] { return set; }, 20));
+    }
+
+    // A blow to the spine that no zombie survives, dealt by the player.
+    class LethalHit final : public Vexmoor::IZombieDamage
+    {
+    public:
+        static constexpr float DAMAGE = 100000.0f;
+        explicit LethalHit(Vexmoor::Script* aggressor) : m_aggressor(aggressor) {}
+        Vexmoor::DamageType GetDamageType() const override { return Vexmoor::DamageType::Raycast; }
+        float GetDamage(const Vexmoor::IMortal&) const override { return DAMAGE; }
+        engine::Vector3 GetPositon() const override { return {}; }
+        engine::Vector3 GetDirection() const override { return {0, 0, 1}; }
+        Vexmoor::Force GetForce(const Vexmoor::IMortal&) const override { return {}; }
+        Vexmoor::Script* GetAggressor() const override { return m_aggressor; }
+        bool IsRagdoll(Vexmoor::RagdollBones) const override { return false; }
+        bool IsBrutality() const override { return false; }
+        bool IsCritical() const override { return false; }
+
+    private:
+        Vexmoor::Script* m_aggressor;
+    };
+
+    // Runs frames, killing every enemy that is in play as the player's shots do (a zombie through its
+    // hit, which reports the kill; any other kind by Kill), until the predicate holds.
     template <class F> bool FightUntil(F&& done, int limit = 3000)
     {
+        const LethalHit hit(player);
         return StepUntil(
             [&] {
-                for (Vexmoor::IEnemy* enemy : Enemies())
-                    enemy->Kill();
+                for (Vexmoor::IEnemy* enemy : Enemies()) {
+                    if (auto* zombie = dynamic_cast<Vexmoor::IHittable<Vexmoor::ZombieDamage>*>(enemy))
+                        zombie->OnHit(Vexmoor::ZombieDamage(Vexmoor::RagdollBones::Spine, &hit));
+                    else
+                        enemy->Kill();
+                }
                 return done();
             },
             limit);

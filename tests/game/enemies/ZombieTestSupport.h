@@ -1,0 +1,375 @@
+#pragma once
+
+// The standard zombie's test bed: the sample street level of the content pack with its scoreboard and
+// wave, the world's managers, a player stand-in that the zombies chase and bite, doubles of the HUD,
+// the player controller and the item thrower, and damages made to order.
+
+#include <fstream>
+#include <memory>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/content/AssetDatabase.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/ai/SoundInfo.h"
+#include "game/ai/TargetManager.h"
+#include "game/core/AudioManager.h"
+#include "game/core/DontDestroy.h"
+#include "game/core/Hermes.h"
+#include "game/core/HitDamage.h"
+#include "game/core/LayersAndTags.h"
+#include "game/core/MessageListener.h"
+#include "game/core/PhysicsManager.h"
+#include "game/data/AddWeaponKillMessage.h"
+#include "game/data/GameData.h"
+#include "game/enemies/EnemySpawner.h"
+#include "game/enemies/IZombieHitCollider.h"
+#include "game/enemies/Zombie.h"
+#include "game/enemies/ZombieBodyPart.h"
+#include "game/enemies/ZombieCharacterJointController.h"
+#include "game/enemies/ZombieHitAnimation.h"
+#include "game/enemies/ZombieSettings.h"
+#include "game/level/LevelSettings.h"
+#include "game/level/SceneSettings.h"
+#include "game/level/Scoreboard.h"
+#include "game/player/PlayerHandler.h"
+#include "game/ui/HudMenu.h"
+#include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponRaycastDamage.h"
+#include "game/weapons/WeaponSettings.h"
+#include "game/world/BloodSplatter.h"
+#include "game/world/ItemThrower.h"
+#include "game/world/ParticleManager.h"
+#include "game/world/WorldTypes.h"
+#include "tests/game/ai/AITestSupport.h"
+
+namespace zombietest {
+
+using namespace aitest;
+using Vexmoor::RagdollBones;
+using Vexmoor::Zombie;
+using Vexmoor::ZombieBlackboard;
+using Vexmoor::ZombieSettings;
+using Vexmoor::ZombieState;
+
+// What the zombies chase and bite: a Player target on the PLAYER layer that counts the damage it takes.
+class TestTarget final : public Vexmoor::Script,
+                         public virtual Vexmoor::ITarget,
+                         public virtual Vexmoor::IAttackable
+{
+public:
+    static constexpr float RADIUS = 0.5f;
+    bool dead = false;
+    Vexmoor::TargetType type = Vexmoor::TargetType::Player;
+    float taken = 0.0f;
+    int bites = 0;
+
+    bool IsDead() const override { return dead; }
+    float GetRadius() const override { return RADIUS; }
+    Vexmoor::TargetType GetTargetType() const override { return type; }
+    void ApplyDamage(const Vexmoor::IDamage& damage) override
+    {
+        taken += damage.GetDamage(*this);
+        ++bites;
+    }
+    bool IsCriticalDamageEnable() const override { return false; }
+    bool IsCritaicalForceEnable() const override { return false; }
+    bool IsPenetrable() const override { return false; }
+    bool IsSolid() const override { return true; }
+    void Kill() override { dead = true; }
+};
+
+// The HUD: the hit messages shown.
+class TestHud final : public Vexmoor::UI::Hud::HudMenu
+{
+public:
+    std::vector<Vexmoor::UI::Hud::HitMessageType> messages;
+    void SetHitMessage(Vexmoor::UI::Hud::HitMessageType type) override { messages.push_back(type); }
+};
+
+// The player controller: alive or dead as the test says, the arrow's last target, the HUD.
+class TestPlayer final : public Vexmoor::Player::PlayerHandler
+{
+public:
+    bool dead = false;
+    engine::Ref<engine::Transform> arrowTarget;
+    int arrowCalls = 0;
+    bool IsDead() const override { return dead; }
+    void SetArrowTarget(engine::Transform* target) override
+    {
+        arrowTarget = target;
+        ++arrowCalls;
+    }
+    using Vexmoor::Player::PlayerHandler::SetHud;
+};
+
+// The item thrower: counts its drops.
+class TestItemThrower final : public Vexmoor::ItemThrower
+{
+public:
+    int drops = 0;
+    void Drop() override { ++drops; }
+};
+
+// A damage made to order.
+class TestDamage : public Vexmoor::IZombieDamage
+{
+public:
+    Vexmoor::DamageType type = Vexmoor::DamageType::Hit;
+    float amount = 10.0f;
+    Vexmoor::Force force;
+    Vector3 position;
+    Vector3 direction = Vector3::forward();
+    engine::Ref<Vexmoor::Script> aggressor;
+    bool ragdoll = false;
+    bool brutality = false;
+    bool critical = false;
+
+    explicit TestDamage(float value = 10.0f, Vexmoor::Script* by = nullptr) : amount(value), aggressor(by) {}
+
+    bool IsRagdoll(RagdollBones) const override { return ragdoll; }
+    bool IsBrutality() const override { return brutality; }
+    bool IsCritical() const override { return critical; }
+    Vexmoor::DamageType GetDamageType() const override { return type; }
+    float GetDamage(const Vexmoor::IMortal&) const override { return amount; }
+    Vector3 GetPositon() const override { return position; }
+    Vector3 GetDirection() const override { return direction; }
+    Vexmoor::Force GetForce(const Vexmoor::IMortal&) const override { return force; }
+    Vexmoor::Script* GetAggressor() const override { return aggressor.get(); }
+};
+
+// A player's gun: the aggressor of the test's shots, whose definition counts its headshots.
+class TestGun final : public Vexmoor::Weapons::Weapon
+{
+public:
+    void Shoot() override {}
+    void ReleaseShoot() override {}
+};
+
+// Registers the test types once per process.
+inline void RegisterZombieTestTypes()
+{
+    engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+    Vexmoor::RegisterWorldTypes(registry);
+    registry.RegisterComponent<TestTarget>("ZombieTestTarget");
+    registry.RegisterComponent<TestPlayer>("ZombieTestPlayer");
+    registry.RegisterComponent<TestHud>("ZombieTestHud");
+    registry.RegisterComponent<TestItemThrower>("ZombieTestItemThrower");
+    registry.RegisterComponent<TestGun>("ZombieTestGun");
+}
+
+// A test on the sample street: the level scene loaded, the world's managers alive, the player stand-in at
+// its place and registered, the level's scoreboard reset, the wave's pools built from the level's
+// script. Zombies come from the pool as the spawner gives them out.
+class ZombieTest : public AITest
+{
+protected:
+    static constexpr const char* STREET = "scenes/levels/Zombie Street.scene.json";
+    static constexpr const char* LEVEL = "settings/levels/Zombie Street.asset.json";
+    static constexpr const char* SETTINGS = "settings/enemies/Zombie.asset.json";
+    static constexpr const char* TEMPLATE = "templates/enemies/Zombie.template.json";
+    static constexpr const char* PISTOL = "settings/weapons/1-Beretta.asset.json";
+    // Frames of 0.02 s.
+    static constexpr float FRAME = 0.02f;
+
+    void SetUp() override
+    {
+        AITest::SetUp();
+        RegisterZombieTestTypes();
+        Vexmoor::Hermes::Init();
+        Zombie::s_randomAnimationID = {0, 0, 0, 0};
+        world = engine::GameObject::Create("World Managers");
+        world->AddComponent<Vexmoor::DontDestroy>();
+        particles = world->AddComponent<Vexmoor::ParticleManager>();
+        blood = world->AddComponent<Vexmoor::BloodSplatter>();
+        world->AddComponent<Vexmoor::AudioManager>();
+        world->AddComponent<Vexmoor::PhysicsManager>();
+        player = world->AddComponent<TestPlayer>();
+        hud = world->AddComponent<TestHud>();
+        player->SetHud(hud);
+        gameData = world->AddComponent<Vexmoor::Data::GameData>();
+        gunSettings = engine::AssetDatabase::Current().Load<Vexmoor::Weapons::WeaponSettings>(PISTOL);
+        gameData->GetWeapon(gunSettings->type).Unlock();
+        gun = world->AddComponent<TestGun>();
+        gun->weaponSettings = gunSettings;
+        kills = world->AddComponent<Vexmoor::MessageListener>();
+        kills->AttachListener(Vexmoor::GameEvent::AddWeaponKill, [this](Vexmoor::IMessageData* data) {
+            if (auto* kill = dynamic_cast<Vexmoor::AddWeaponKillMessage*>(data))
+                killMessages.push_back(kill->Aggressor());
+        });
+
+        LoadScene(STREET);
+        h.Step();
+        engine::AssetDatabase& assets = engine::AssetDatabase::Current();
+        settings = assets.Load<ZombieSettings>(SETTINGS);
+        UseTestTemplate();
+        level = assets.Load<Vexmoor::LevelSettings>(LEVEL);
+        level->scoreboard->Reset();
+        scene = std::make_unique<Vexmoor::SceneSettings>();
+        scene->SetInstance(engine::SceneManager::GetActiveScene());
+
+        spawnerObject = engine::GameObject::Create("Enemy Spawner");
+        spawner = spawnerObject->AddComponent<Vexmoor::EnemySpawner>();
+        targets = spawnerObject->GetComponent<Vexmoor::TargetManager>();
+        engine::GameObject* body = engine::GameObject::Create("Player");
+        body->SetLayer(Vexmoor::LayersAndTags::Layers::PLAYER);
+        body->SetTag(std::string(Vexmoor::LayersAndTags::Tags::PLAYER));
+        auto* capsule = body->AddComponent<engine::CapsuleCollider>();
+        capsule->SetCenter({0, 1, 0});
+        capsule->SetRadius(TestTarget::RADIUS);
+        capsule->SetHeight(2.0f);
+        target = body->AddComponent<TestTarget>();
+        body->transform()->SetPosition({0, 0, 0});
+        Vexmoor::TargetManager::Add(target);
+
+        spawner->StartRoutine(spawner->Initialize(level, scene.get(),
+                                                  std::span<const Vexmoor::LevelAction>(level->actions), 0));
+        // The pools and the particle effects take a few frames.
+        h.Steps(12, FRAME);
+        ASSERT_FALSE(Pool().empty()) << LogText();
+    }
+
+    void TearDown() override
+    {
+        AITest::TearDown();
+        Zombie::s_randomAnimationID = {0, 0, 0, 0};
+    }
+
+    // Everything logged so far, one entry a line.
+    std::string LogText()
+    {
+        std::string text;
+        for (const engine::LogCapture::Entry& entry : h.log().entries())
+            text += entry.message + "\n";
+        return text;
+    }
+
+    // Every zombie of the pool.
+    std::vector<Zombie*> Pool() const
+    {
+        std::vector<Zombie*> found;
+        const auto* pool = spawner->GetPool()->PoolOf(settings->prefab.get());
+        for (int i = 0; pool != nullptr && i < pool->Count(); ++i)
+            found.push_back(dynamic_cast<Zombie*>(pool->At(i)));
+        return found;
+    }
+
+    // The next zombie of the pool, spawned as the spawner spawns: activated, then Spawn with a copy of
+    // the spawner's record for this kind at the place.
+    Zombie* SpawnZombie(const Vector3& position, const Quaternion& rotation = Quaternion::identity(),
+                        int flags = 0)
+    {
+        Vexmoor::SpawnInfo info = spawner->GetSpawnInfo();
+        info.enemySettings = settings;
+        info.position = position;
+        info.rotation = rotation;
+        info.flags = flags;
+        for (Zombie* zombie : Pool()) {
+            if (zombie->gameObject()->activeSelf()) continue;
+            zombie->gameObject()->SetActive(true);
+            zombie->Spawn(info);
+            return zombie;
+        }
+        ADD_FAILURE() << "the pool has no free zombie";
+        return nullptr;
+    }
+
+    // The hit volume of a bone.
+    static Vexmoor::IZombieHitCollider& Volume(Zombie& zombie, RagdollBones bone)
+    {
+        return *zombie.blackboard()->hitColliders[static_cast<std::size_t>(bone)];
+    }
+
+    // The player's shot, as a hitscan gun makes it: a ray from the player's eyes towards the point on the
+    // shot layers; the first hit with an attackable takes the gun's ray packet with the pistol's bullet
+    // dealing `damage`. False when the ray met no attackable.
+    bool Shoot(const Vector3& at, float damage)
+    {
+        const Vector3 eyes = target->transform()->position() + Vector3(0, 1.6f, 0);
+        const Vector3 direction = (at - eyes).normalized();
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(eyes, direction, hit, 100.0f, Vexmoor::LayersAndTags::Mask::RAYCAST))
+            return false;
+        auto* attackable = hit.collider->GetComponent<Vexmoor::IAttackable>();
+        if (attackable == nullptr) return false;
+        Vexmoor::Weapons::BulletSettings bullet = gunSettings->bullets.at(0);
+        bullet.damage = damage;
+        Vexmoor::Weapons::WeaponRaycastDamage packet(gun, {});
+        packet.SetBullet(&bullet);
+        packet.SetHit(hit);
+        attackable->ApplyDamage(packet);
+        return true;
+    }
+
+    // The world position of a bone of the zombie.
+    static Vector3 BonePosition(Zombie& zombie, RagdollBones bone)
+    {
+        return zombie.blackboard()->jointControllers[static_cast<std::size_t>(bone)]->transform()->position();
+    }
+
+    // The player's noise, as every hitscan shot broadcasts it.
+    void MakeNoise()
+    {
+        Vexmoor::Hermes::Broadcast(Vexmoor::HermesEvent::OnSpawnSound,
+                                   Vexmoor::SoundInfo(0.5f, 1.0f, target->transform()->position(), gun));
+    }
+
+    int HeadshotsOfTheGun() { return gameData->GetWeapon(gunSettings->type).Stats().Headshots(); }
+
+    // Steps until the predicate holds; the frames it took, or -1 after `limit` frames.
+    template <class P> int StepUntil(P&& predicate, int limit)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (predicate()) return i;
+            h.Step(FRAME);
+        }
+        return predicate() ? limit : -1;
+    }
+
+    // The zombie's item thrower (the counting one the test template puts in place of the content's).
+    static TestItemThrower& Drops(Zombie& zombie) { return *zombie.GetComponent<TestItemThrower>(); }
+
+    // The content's zombie template with a counting item thrower in place of the plain one.
+    void UseTestTemplate()
+    {
+        engine::AssetDatabase& assets = engine::AssetDatabase::Current();
+        std::ifstream file(assets.FullPath(TEMPLATE), std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string description = text.str();
+        const std::string plain = R"("type": "ItemThrower")";
+        const std::size_t at = description.find(plain);
+        ASSERT_NE(at, std::string::npos);
+        description.replace(at, plain.size(), R"("type": "ZombieTestItemThrower")");
+        m_template =
+            std::make_unique<engine::Template>(engine::Template::ParseDescription(description, TEMPLATE));
+        m_template->SetName("Zombie");
+        settings->prefab = m_template.get();
+    }
+
+    engine::GameObject* world = nullptr;
+    Vexmoor::ParticleManager* particles = nullptr;
+    Vexmoor::BloodSplatter* blood = nullptr;
+    TestPlayer* player = nullptr;
+    TestHud* hud = nullptr;
+    Vexmoor::MessageListener* kills = nullptr;
+    std::vector<engine::Ref<Vexmoor::Script>> killMessages;
+    ZombieSettings* settings = nullptr;
+    Vexmoor::LevelSettings* level = nullptr;
+    std::unique_ptr<Vexmoor::SceneSettings> scene;
+    engine::GameObject* spawnerObject = nullptr;
+    Vexmoor::EnemySpawner* spawner = nullptr;
+    Vexmoor::TargetManager* targets = nullptr;
+    TestTarget* target = nullptr;
+    Vexmoor::Data::GameData* gameData = nullptr;
+    Vexmoor::Weapons::WeaponSettings* gunSettings = nullptr;
+    TestGun* gun = nullptr;
+
+private:
+    std::unique_ptr<engine::Template> m_template;
+};
+
+} // namespace zombietest
