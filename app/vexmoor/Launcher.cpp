@@ -67,12 +67,13 @@ std::variant<LaunchOptions, Launcher::Stop> Launcher::ParseArguments(int argc, c
     std::string dataFolder;
     std::string contentFolder = options.contentFolder.string();
     CLI::App app{"vexmoor: the game, headless", "vexmoor"};
-    app.add_option("--frames", options.frames, "frames to run (0: until the game quits)");
+    app.add_option("--frames", options.frames, "frames to run (0: until the level ends or the game quits)");
     app.add_option("--seed", options.seed, "seed of the global random source");
     app.add_option("--data", dataFolder, "persistent data folder");
     app.add_option("--content", contentFolder, "content folder");
     app.add_option("--fps", options.frameRate, "simulated frames per second");
     app.add_option("--scene", options.firstScene, "the first scene, by its name in the project's scene list");
+    app.add_option("--level", options.level, "the level to play, by its content path");
     std::vector<std::string> appEvents;
     app.add_option("--app-event", appEvents,
                    "FRAME:EVENT, repeatable: after frame FRAME (0: before the first) the platform reports "
@@ -144,7 +145,8 @@ void Launcher::Boot(engine::Runtime& runtime, const LaunchOptions& options)
     engine::SceneManager::LoadScene(options.firstScene);
 }
 
-int Launcher::RunFrames(engine::Runtime& runtime, engine::ManualClock& clock, const LaunchOptions& options)
+int Launcher::RunFrames(engine::Runtime& runtime, engine::ManualClock& clock, const LaunchOptions& options,
+                        const std::function<bool()>& finished)
 {
     RaiseAppEvents(options, 0);
     int counted = 0;
@@ -153,6 +155,7 @@ int Launcher::RunFrames(engine::Runtime& runtime, engine::ManualClock& clock, co
         if (!runtime.paused()) runtime.RunFrame();
         ++counted;
         RaiseAppEvents(options, counted);
+        if (finished && finished()) break;
     }
     return counted;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -35,12 +36,14 @@ struct AppEvent
 // The options of a run of the game, as the command line sets them.
 struct LaunchOptions
 {
-    int frames = 600; // 0: until the game quits
+    int frames = 0; // 0: until the level ends or the game quits
     std::uint32_t seed = 1;
     std::filesystem::path dataFolder; // empty: the user's data directory
     std::filesystem::path contentFolder = "content";
     double frameRate = 60.0; // simulated frames per second
     std::string firstScene = "Boot";
+    // The level played, by its content path.
+    std::string level = "settings/levels/Survival.asset.json";
     std::vector<AppEvent> appEvents; // in the order given
 };
 
@@ -80,8 +83,10 @@ public:
     // Runs the frames of the run: each advances the clock by one frame of the frame rate and runs it,
     // except while the application is in the background, where the clock goes on but no frame runs (as
     // on a phone); the events of each frame are raised after it. Stops after `options.frames` frames
-    // (0: none is the limit) or once the quit was asked for. Answers the frames counted, run or not.
-    static int RunFrames(engine::Runtime& runtime, engine::ManualClock& clock, const LaunchOptions& options);
+    // (0: none is the limit), once the quit was asked for, or after the frame whose events are over when
+    // `finished` (when given) answers true. Answers the frames counted, run or not.
+    static int RunFrames(engine::Runtime& runtime, engine::ManualClock& clock, const LaunchOptions& options,
+                         const std::function<bool()>& finished = {});
     // Raises the scripted events of `frame`, in the order given.
     static void RaiseAppEvents(const LaunchOptions& options, int frame);
 

@@ -207,6 +207,39 @@ bool FindIgnoringCase(std::string_view text, std::string_view value, bool anywhe
 
 } // namespace
 
+namespace {
+// Appends the UTF-8 form of a code point (or the invalid byte it stands for).
+void Encode(char32_t code, std::string& out)
+{
+    if (code >= INVALID_BYTE_BASE) {
+        out.push_back(static_cast<char>(code - INVALID_BYTE_BASE));
+    } else if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0u | (code >> 6)));
+        out.push_back(static_cast<char>(0x80u | (code & 0x3Fu)));
+    } else if (code < 0x10000) {
+        out.push_back(static_cast<char>(0xE0u | (code >> 12)));
+        out.push_back(static_cast<char>(0x80u | ((code >> 6) & 0x3Fu)));
+        out.push_back(static_cast<char>(0x80u | (code & 0x3Fu)));
+    } else {
+        out.push_back(static_cast<char>(0xF0u | (code >> 18)));
+        out.push_back(static_cast<char>(0x80u | ((code >> 12) & 0x3Fu)));
+        out.push_back(static_cast<char>(0x80u | ((code >> 6) & 0x3Fu)));
+        out.push_back(static_cast<char>(0x80u | (code & 0x3Fu)));
+    }
+}
+} // namespace
+
+std::string StringUtility::ToUpper(std::string_view text)
+{
+    std::string upper;
+    upper.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();)
+        Encode(Vexmoor::ToUpper(Decode(text, at)), upper);
+    return upper;
+}
+
 bool StringUtility::IsValid(std::string_view value)
 {
     std::size_t at = 0;

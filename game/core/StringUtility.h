@@ -37,6 +37,10 @@ public:
     static bool Equals(std::string_view a, std::string_view b, StringComparison comparison);
     static bool Contains(std::string_view text, std::string_view value, StringComparison comparison);
     static bool EndsWith(std::string_view text, std::string_view value, StringComparison comparison);
+
+    // The text with every code point mapped to upper case by the same simple mapping (bytes that are
+    // not valid UTF-8 stay as they are): two texts that are equal ignoring case have one upper form.
+    static std::string ToUpper(std::string_view text);
 };
 
 } // namespace Vexmoor

@@ -242,6 +242,13 @@ void PlayerSettings::RankIcon::VisitFields(engine::FieldVisitor& visitor)
     engine::Field(visitor, "icon", icon);
 }
 
+void PlayerSettings::WeaponAmmo::VisitFields(engine::FieldVisitor& visitor)
+{
+    engine::Field(visitor, "weapon", weapon);
+    engine::Field(visitor, "type", type);
+    engine::Field(visitor, "count", count);
+}
+
 float PlayerSettings::AnimationData::Evaluate(float t)
 {
     if (enabled) m_time += engine::Time::deltaTime() * speed * t;
@@ -291,6 +298,7 @@ void PlayerSettings::VisitFields(engine::FieldVisitor& visitor)
     engine::Field(visitor, "rankIcons", rankIcons);
     engine::Field(visitor, "weapons", weapons);
     engine::Field(visitor, "props", props);
+    engine::Field(visitor, "weaponAmmoStartLevel", weaponAmmoStartLevel);
     engine::Field(visitor, "hudMessageDuration", hudMessageDuration);
     engine::Field(visitor, "hudMessageSpeed", hudMessageSpeed);
     engine::Field(visitor, "autoShotRaycastRadius", autoShotRaycastRadius);

@@ -56,6 +56,15 @@ public:
         void VisitFields(engine::FieldVisitor& visitor);
     };
 
+    // Ammunition of one kind granted for a weapon at the start of a level that allows it.
+    struct WeaponAmmo
+    {
+        engine::Ref<Weapons::WeaponSettings> weapon;
+        Weapons::BulletType type = Weapons::BulletType::Default;
+        int count = 0;
+        void VisitFields(engine::FieldVisitor& visitor);
+    };
+
     // One curve of the head bob: `Evaluate(t)` advances the curve's time by the frame time x `speed` x t
     // (only while `enabled`) and answers the curve at that time x `amplitude`.
     struct AnimationData
@@ -139,6 +148,7 @@ public:
     std::vector<RankIcon> rankIcons;
     std::vector<engine::Ref<Weapons::WeaponSettings>> weapons;
     std::vector<engine::Ref<PropSettings>> props;
+    std::vector<WeaponAmmo> weaponAmmoStartLevel;
     // Read by the HUD's messages.
     float hudMessageDuration = 1.0f;
     float hudMessageSpeed = 5.0f;

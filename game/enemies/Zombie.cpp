@@ -201,7 +201,10 @@ void Zombie::OnCreateBlackboard(ZombieBlackboard& blackboard)
     blackboard.ragdollTransitionBuffer.clear();
     if (const engine::SkinnedMeshRenderer* body = m_skinnedMeshRenderer.get())
         for (const engine::Ref<engine::Transform>& bone : body->bones())
-            blackboard.ragdollTransitionBuffer.push_back({bone, engine::Quaternion::identity(), {}});
+            blackboard.ragdollTransitionBuffer.push_back(
+                {bone, engine::Quaternion::identity(), {}, engine::Quaternion::identity(), {}});
+    for (ZombieBlackboard::BoneBuffer& buffer : blackboard.ragdollTransitionBuffer)
+        buffer.RecordAuthoredPose();
 
     if (Enemies::ZombiePlasmaDeadAnimation* plasma = m_plasmaAnimation.get())
         plasma->Initialize(m_material.get(), blackboard.bodyParts);
@@ -368,6 +371,8 @@ void Zombie::Spawn(const SpawnInfo& spawnInfo)
     board.isForceAggressive = spawnInfo.IsAggresive();
     board.isForceRagdoll = false;
 
+    for (ZombieBlackboard::BoneBuffer& buffer : board.ragdollTransitionBuffer)
+        buffer.RestoreAuthoredPose();
     SetSpawnPosition(spawnInfo.position, spawnInfo.rotation, board.scale);
     if (auto* navigation = dynamic_cast<AI::Navigation::EnemyNavigationController*>(Navigation()))
         navigation->SetDistances(settings->pathMinDistance, settings->pathMaxDistance);

@@ -20,6 +20,21 @@ constexpr int IDLE_VARIANTS = 2;
 constexpr int HIT_VARIANTS = 2;
 } // namespace
 
+void ZombieBlackboard::BoneBuffer::RecordAuthoredPose()
+{
+    const engine::Transform* bone = transform.get();
+    if (bone == nullptr) return;
+    authoredLocalPosition = bone->localPosition();
+    authoredLocalRotation = bone->localRotation();
+}
+
+void ZombieBlackboard::BoneBuffer::RestoreAuthoredPose()
+{
+    engine::Transform* bone = transform.get();
+    if (bone == nullptr) return;
+    bone->SetLocalPositionAndRotation(authoredLocalPosition, authoredLocalRotation);
+}
+
 void ZombieBlackboard::BoneBuffer::Store()
 {
     const engine::Transform* bone = transform.get();

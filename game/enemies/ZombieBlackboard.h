@@ -50,13 +50,23 @@ public:
         Backward = 4,
     };
 
-    // One bone's world pose, stored when the zombie gets up so that the animated pose can blend from it.
+    // One bone's world pose, stored when the zombie gets up so that the animated pose can blend from it,
+    // and its authored local pose. The animator's states put no curves on the bones, so the pose they
+    // hold each frame is the authored one: the zombie puts it back where an animation would (at every
+    // spawn and under the get-up blend), else a pooled copy would keep its last ragdoll's pose, with its
+    // hit volumes lying on the ground.
     struct BoneBuffer
     {
         engine::Ref<engine::Transform> transform;
         engine::Quaternion rotation = engine::Quaternion::identity();
         engine::Vector3 position;
+        engine::Quaternion authoredLocalRotation = engine::Quaternion::identity();
+        engine::Vector3 authoredLocalPosition;
 
+        // Copies the bone's local pose as the authored one.
+        void RecordAuthoredPose();
+        // Puts the authored local pose back on the bone.
+        void RestoreAuthoredPose();
         // Copies the bone's world position and rotation.
         void Store();
         // Bone position = Lerp(stored, current, clamp01(t)).

@@ -595,6 +595,7 @@ void Zombie::UpdateRagdollBlend()
     if (!board.isTransitionToAnimator) return;
     const float t = m_transitionToAnimatorTime;
     for (ZombieBlackboard::BoneBuffer& buffer : board.ragdollTransitionBuffer) {
+        buffer.RestoreAuthoredPose();
         if (buffer.transform.get() == m_hipsTransform.get()) buffer.Lerp(t);
         buffer.Slerp(t);
     }

@@ -6,10 +6,11 @@ namespace Vexmoor {
 
 struct LevelAction;
 
-// An object of a level scene that takes the steps of the level script addressed to it by name.
+// A named level object that takes the steps addressed to it.
 class IActionListener : public virtual IScript
 {
 public:
+    // The step addressed to this object (the level director activates the object first).
     virtual void ReceiveAction(const LevelAction& action) = 0;
 };
 

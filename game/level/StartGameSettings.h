@@ -1,20 +1,64 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/content/ScriptableAsset.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Ref.h"
+#include "game/weapons/BulletType.h"
+
+namespace Vexmoor::Data {
+class PlayerSettings;
+}
+
+namespace Vexmoor::Weapons {
+class WeaponSettings;
+}
 
 namespace Vexmoor {
 
-// What a new game is given, as the services start-up reaches it. Only the two operations the start-up
-// calls are declared here; the settings asset itself (coins, start weapons with their ammunition, start
-// levels) comes with the level data.
+class LevelSettings;
+
+// What a new game is given: coins, weapons with their ammunition, and the levels unlocked from the
+// start. The operations act on the current game (GameData) through the weapon and level records and
+// let their errors through.
 class StartGameSettings : public engine::ScriptableAsset
 {
 public:
-    // A new game: the start coins, the start weapons with their ammunition, the start levels unlocked.
-    virtual void Initialize() = 0;
-    // Every start, after the saved game is loaded: the start weapons still locked are granted and the
-    // start levels unlocked; coins are not granted again.
-    virtual void Check() = 0;
+    struct Bullet
+    {
+        Weapons::BulletType type = Weapons::BulletType::Default;
+        int count = 0;
+
+        void VisitFields(engine::FieldVisitor& visitor);
+    };
+
+    struct Weapon
+    {
+        engine::Ref<Weapons::WeaponSettings> settings;
+        std::vector<Bullet> bullets;
+
+        void VisitFields(engine::FieldVisitor& visitor);
+    };
+
+    // A new game: the coins (through the player settings), the start grant of every weapon, the
+    // start levels.
+    virtual void Initialize();
+    // Every start after a load: the start grant of every start weapon not owned, the start levels;
+    // no coins again.
+    virtual void Check();
+    // The start grant of one entry: the weapon unlocked, then each bullet row unlocked and added.
+    static void UnlockWeapon(const Weapon& entry);
+    // Unlocks every start level at Normal, Hard and Extreme.
+    void UnlockLevels();
+
+    void VisitFields(engine::FieldVisitor& visitor) override;
+
+private:
+    engine::Ref<Data::PlayerSettings> m_playerSettings;
+    int m_money = 0;
+    std::vector<Weapon> m_weapons;
+    std::vector<engine::Ref<LevelSettings>> m_levels;
 };
 
 } // namespace Vexmoor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -7,6 +9,8 @@
 #include "game/core/Pool.h"
 #include "game/core/Script.h"
 #include "game/ui/ChangeWeaponDirection.h"
+#include "game/ui/GameScoreResult.h"
+#include "game/ui/HUDRenderElement.h"
 #include "game/ui/HitMessageType.h"
 #include "game/ui/HudMenuData.h"
 #include "game/ui/RadarIcon.h"
@@ -17,21 +21,62 @@ class Sprite;
 class Transform;
 } // namespace engine
 
+namespace Vexmoor {
+class LanguageKey;
+class Talk;
+} // namespace Vexmoor
+
 namespace Vexmoor::UI::Hud {
 
-// The in-game HUD, as the player reaches it: the health, ammunition, throwable and crosshair displays,
-// the pick-up messages, the scope mask, the damage, buff and death feedback, the guide arrow, the move
-// stick, the weapon wheel, the radar's icons, the pause menu, the reset of a level or scene, and the
-// enemies' hit messages. Only
-// these members are declared here, with neutral bodies (nothing shown, no radar icons, a radar of width
-// 0); the HUD itself (its scene, widgets and level end) comes with the menus and HUD. The player holds
-// the HUD of the running level (Player::PlayerHandler::Hud). Main thread only.
+// The in-game HUD, as the player and the level flow reach it: the health, ammunition, throwable and
+// crosshair displays, the pick-up messages, the scope mask, the damage, buff and death feedback, the
+// guide arrow, the move stick, the weapon wheel, the radar's icons, the pause menu and the reset of a
+// level or scene, the enemies' hit messages; the level end, the objective list, the level clock, the scene
+// fades, talks, the helper line and the forced element states. Only these members are declared here, with
+// neutral bodies (nothing shown, no radar icons, a radar of width 0, fades of no length); the HUD itself (its
+// scene, widgets, clock and the level end with its rewards) comes with the menus and HUD. The player holds
+// the HUD of the running level (PlayerHandler::Hud). Main thread only.
 class HudMenu : public Script
 {
 public:
     // The open data: the level the HUD shows (its currentLevel is null before the HUD is opened).
     const HudMenuData& Data() const { return m_data; }
     void Open(HudMenuData data) { m_data = std::move(data); }
+
+    // Ends the level with the result; acts only on its first call in a level (the reason goes to the
+    // log only).
+    virtual void OpenScore(GameScoreResult /*result*/, std::string_view /*reason*/) {}
+
+    // Posts an objective (a counter of `maxCounter` when above 0; -1 shows none), animated or not.
+    virtual void PostNewObjectiveText(std::string_view /*id*/, LanguageKey* /*text*/, int /*maxCounter*/,
+                                      bool /*animated*/)
+    {
+    }
+    // Marks every posted objective of that id complete.
+    virtual void SetObjectiveComplete(std::string_view /*id*/) {}
+    // Shows the counter value of the objective of that id.
+    virtual void SetObjectiveCounter(std::string_view /*id*/, int /*value*/) {}
+    // Makes the level clock count down from `seconds`.
+    virtual void SetMaxTime(float /*seconds*/) {}
+
+    // Start the fade out of a scene, and the fade in of the next; each answers its length in seconds.
+    virtual float ExitScene() { return 0.0f; }
+    virtual float EnterScene() { return 0.0f; }
+
+    // Shows an icon for `seconds`.
+    virtual void ShowPickIcon(engine::Sprite* /*icon*/, float /*seconds*/) {}
+    // Plays a talk; its end is reported with GameManager::CompletedAction(ActionType::Talk).
+    virtual void ShowTalk(Talk* /*talk*/) {}
+    // Forces an element shown or hidden.
+    virtual void ForceRenderOption(HUDRenderElement /*option*/, bool /*status*/) {}
+    // Shows a helper line for `duration` seconds, on the upper or lower side; `onComplete` is called
+    // once the line has been shown.
+    virtual void ShowHelperDialogue(engine::Sprite* /*character*/, LanguageKey* /*text*/, float /*duration*/,
+                                    bool /*isUp*/, std::function<void()> onComplete)
+    {
+        if (onComplete) onComplete();
+    }
+    virtual void HideHelperDialogue() {}
 
     // Resets the HUD for a level or a new scene of it, starts the level clock, sets the game status to
     // Play and the time scale to 1 and pops the loading menu.

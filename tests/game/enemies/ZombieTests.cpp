@@ -176,6 +176,9 @@ TEST_F(ZombieTest,
     int deaths = 0;
     zombie->OnDead.Add([&](Vexmoor::IMortal&) { ++deaths; });
     h.Steps(15, FRAME);
+    std::vector<std::pair<Vector3, Quaternion>> authored;
+    for (const auto& joint : zombie->blackboard()->jointControllers)
+        authored.emplace_back(joint->transform()->localPosition(), joint->transform()->localRotation());
 
     const Vector3 head = Volume(*zombie, RagdollBones::Head).transform()->TransformPoint({0, 0.1f, 0});
     ASSERT_TRUE(Shoot(head, 40.0f));
@@ -227,6 +230,15 @@ TEST_F(ZombieTest,
         << "dissolved and recycled";
     EXPECT_GT(zombie->BodyMaterial()->GetFloat(Vexmoor::Zombie::SHADER_DISSOLVER_ID), 1.0f);
     EXPECT_EQ(spawner->GetRemoveCount(), 0);
+
+    // The next life starts in the authored pose, not in the corpse's: its volumes stand where shots go.
+    ASSERT_EQ(SpawnZombie({3, 0, 6}), zombie);
+    for (std::size_t b = 0; b < 11; ++b) {
+        const engine::Transform& bone = *board.jointControllers[b]->transform();
+        ExpectNear(bone.localPosition(), authored[b].first, 1e-4f);
+        EXPECT_LT(Quaternion::Angle(bone.localRotation(), authored[b].second), 0.01f) << b;
+    }
+    EXPECT_GT(Volume(*zombie, RagdollBones::Head).transform()->position().y, 1.5f);
     Vexmoor::Hermes::RemoveListener(Vexmoor::HermesEvent::KillEnemy, token);
     EXPECT_EQ(h.log().Count(engine::LogType::Exception), 0u) << LogText();
 }
