@@ -1,11 +1,12 @@
 // The cost of a frame of the heaviest standard-zombie case: 100 and 200 copies of the sample zombie on
-// the sample crowd yard (60 x 60 m, 16 pillars), each with its eleven bone hit volumes, parked ragdoll,
-// animator, motor, enemy navigation and avoidance element, chasing the player at the yard's centre and
-// biting him, while the player shoots: five shots a second, each a ray into the next zombie's chest
-// with the pistol's ray packet (a hit reaction, a blood effect, a blood ray) and the shot's noise, which
-// every zombie hears. BM_Zombies reports the time per frame, per zombie and the heap allocations per
-// steady frame, then the ratio cost(200) / cost(100) between the least CPU times per frame (goal 2.1
-// at most; the frame goal for 100 zombies is 2 ms on one core).
+// the sample crowd yard (60 x 60 m, 16 pillars) on the same five rows (the larger horde twice as dense),
+// each with its eleven bone hit volumes, parked ragdoll, animator, motor, enemy navigation and
+// avoidance element, chasing the player at the yard's centre and biting him, while the player shoots:
+// five shots a second, each a ray into the next zombie's chest with the pistol's ray packet (a hit
+// reaction, a blood effect, a blood ray) and the shot's noise, which every zombie hears. BM_Zombies
+// reports the time per frame, per zombie and the heap allocations per steady frame, then the ratio
+// cost(200) / cost(100) between the least CPU times per frame (goal 2.1 at most; the frame goal for
+// 100 zombies is 2 ms on one core).
 //
 // The job scheduler runs single-threaded, so that the avoidance job's work is counted on the main
 // thread: CPU times, and the least of alternating runs, are what a shared machine disturbs least.
@@ -65,6 +66,10 @@ constexpr int MEASURED_FRAMES = 600;
 constexpr int FRAMES_PER_SHOT = 6;
 // Small enough that nobody dies in the measured time.
 constexpr float SHOT_DAMAGE = 0.5f;
+// The horde's rows: alternately at the yard's south and north sides, each pair nearer the centre.
+constexpr int ROWS = 5;
+constexpr float ROW_LENGTH = 56.0f;
+constexpr float ROW_GAP = 2.8f;
 
 // The player: a target at the yard's centre that the zombies bite.
 class Player final : public Vexmoor::Script,
@@ -151,10 +156,16 @@ public:
         info.targetManager = spawnerObject->GetComponent<Vexmoor::TargetManager>();
         info.enemySettings = settings;
         info.difficulty = Vexmoor::Data::GameDifficultyStats(1.0f, 1.0f, 1.0f, 1.0f);
+        // Both sizes stand on the same rows, the larger one twice as dense: the zombies are as far from
+        // the player, so the same share of them reaches him and bites, and the larger horde is twice the
+        // smaller one's work (nearer rows for the larger would have it attacking more).
+        const int perRow = std::max(1, count / ROWS);
+        const float spacing = ROW_LENGTH / static_cast<float>(perRow);
         for (int i = 0; i < count; ++i) {
-            info.position = {-27.0f + static_cast<float>(i % 20) * 2.8f, 0.0f,
-                             (i / 20 % 2 == 0 ? -27.0f : 27.0f) -
-                                 static_cast<float>(i / 40) * 2.8f * (i / 20 % 2 == 0 ? -1.0f : 1.0f)};
+            const int row = i / perRow;
+            const float side = row % 2 == 0 ? -1.0f : 1.0f;
+            info.position = {-27.0f + static_cast<float>(i % perRow) * spacing, 0.0f,
+                             side * (27.0f - static_cast<float>(row / 2) * ROW_GAP)};
             engine::GameObject* copy = engine::Instantiate(*settings->prefab);
             auto* zombie = copy->GetComponent<Vexmoor::Zombie>();
             zombie->Spawn(info);

@@ -9,6 +9,9 @@ namespace engine {
 
 namespace {
 
+// Instance slots made up front: a busy scene's sounds play without the slot lists growing.
+constexpr std::size_t RESERVED_INSTANCES = 256;
+
 // The live audio systems, so that a handle can find its own (and fail safely once it is gone).
 struct Registry
 {
@@ -83,6 +86,9 @@ AudioSystem::AudioSystem(AudioCatalogue catalogue)
     m_serial = registry.nextSerial++;
     registry.systems.push_back(this);
     registry.serials.push_back(m_serial);
+    m_record.reserve(RECORD_LIMIT);
+    m_instances.reserve(RESERVED_INSTANCES);
+    m_freeSlots.reserve(RESERVED_INSTANCES);
     LoadCatalogue(std::move(catalogue));
 }
 
@@ -376,6 +382,8 @@ bool AudioSystem::IsUnder(int bus, int ancestor) const
 void AudioSystem::Write(AudioRecordKind kind, std::uint32_t slot)
 {
     const Instance& instance = m_instances[slot];
+    if (m_record.size() >= RECORD_LIMIT)
+        m_record.erase(m_record.begin(), m_record.begin() + static_cast<std::ptrdiff_t>(RECORD_TRIM));
     m_record.push_back(AudioRecordEntry{kind, instance.description,
                                         EventInstance(m_serial, slot, instance.generation),
                                         instance.hasPosition, instance.attributes.position});

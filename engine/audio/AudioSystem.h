@@ -97,9 +97,15 @@ public:
     // for before this call. Throws ArgumentException for a negative or non-finite delta.
     void Update(float unscaledDeltaSeconds);
 
-    // The record of started, stopped and one-shot events, oldest first.
+    // The record keeps at most this many lines: when it is full, the oldest RECORD_TRIM lines go, so a
+    // long run neither grows it nor allocates for it.
+    static constexpr std::size_t RECORD_LIMIT = 4096;
+    static constexpr std::size_t RECORD_TRIM = 1024;
+
+    // The record of started, stopped and one-shot events, oldest first (the latest RECORD_LIMIT at most).
     const std::vector<AudioRecordEntry>& record() const { return m_record; }
     void ClearRecord() { m_record.clear(); }
+    // The lines of the record (as kept) of that kind for the event at `path`.
     std::size_t RecordCount(AudioRecordKind kind, std::string_view path) const;
 
     // Valid instances of the event at `path` that are not stopped.

@@ -74,7 +74,13 @@ bool BlocksProxy(const detail::CollisionFilter& filter, const ColliderRecord& se
     if (owner == nullptr) return false;
     if (owner->kind == detail::OwnerKind::Collider)
         return Blocks(filter, self, *static_cast<const ColliderRecord*>(owner));
-    return static_cast<const detail::BodyRecord*>(owner)->detectCollisions;
+    // A body only when one of its colliders blocks: Bullet tests every child of a body it lets through,
+    // and a body the capsule overlaps without colliding with it (the character's own bones, say) sends
+    // each of those tests through its costly penetration solver, for results that are then dropped.
+    const auto& body = *static_cast<const detail::BodyRecord*>(owner);
+    if (!body.detectCollisions) return false;
+    return std::any_of(body.children.begin(), body.children.end(),
+                       [&](const ColliderRecord* child) { return Blocks(filter, self, *child); });
 }
 
 // The nearest blocking surface a sweep of the capsule meets, moving against it.

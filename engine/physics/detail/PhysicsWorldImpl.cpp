@@ -8,6 +8,10 @@ namespace engine::detail {
 
 namespace {
 
+// What the query buffers hold before they grow: a crowded query (a contact point per collider met,
+// before they are made one each) fits, so that a steady frame's queries do not allocate.
+constexpr std::size_t RESERVED_QUERY_RESULTS = 256;
+
 btScalar AverageRestitution(const btCollisionObject* body0, const btCollisionObject* body1)
 {
     return (body0->getRestitution() + body1->getRestitution()) * btScalar(0.5);
@@ -45,6 +49,8 @@ PhysicsWorldImpl::PhysicsWorldImpl()
     m_world.setGravity(m_registry.gravity());
     // Sleeping static objects keep the bounds they were given; the pose sync updates what moves.
     m_world.setForceUpdateAllAabbs(false);
+    m_buffers.hits.reserve(RESERVED_QUERY_RESULTS);
+    m_buffers.overlaps.reserve(RESERVED_QUERY_RESULTS);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl()

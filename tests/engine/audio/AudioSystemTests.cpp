@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -291,6 +292,33 @@ TEST_F(AudioSystemTest, OneShotsPlayToTheirEndAndFreeThemselves)
 
     audio.ClearRecord();
     EXPECT_TRUE(audio.record().empty());
+}
+
+TEST_F(AudioSystemTest, TheRecordKeepsTheLatestLinesWithinItsLimitWithoutGrowing)
+{
+    const std::size_t capacity = audio.record().capacity();
+    const std::size_t plays = AudioSystem::RECORD_LIMIT + AudioSystem::RECORD_TRIM / 2;
+    for (std::size_t i = 0; i < plays; ++i) {
+        ASSERT_TRUE(audio.PlayOneShot("event:/Short", Vector3(0.0f, static_cast<float>(i), 0.0f)));
+        if (i % 64 == 63) Advance(5); // the one-shots end and free their instances
+    }
+    const std::vector<AudioRecordEntry>& record = audio.record();
+    ASSERT_LE(record.size(), AudioSystem::RECORD_LIMIT);
+    EXPECT_EQ(record.capacity(), capacity) << "the record never reallocates";
+    // Oldest first, nothing lost between the first line kept and the latest.
+    auto latest = std::find_if(record.rbegin(), record.rend(), [](const AudioRecordEntry& entry) {
+        return entry.kind == AudioRecordKind::OneShot;
+    });
+    ASSERT_NE(latest, record.rend());
+    EXPECT_FLOAT_EQ(latest->position.y, static_cast<float>(plays - 1));
+    for (std::size_t i = 1; i < record.size(); ++i) {
+        if (record[i].kind == AudioRecordKind::OneShot && record[i - 1].kind == AudioRecordKind::OneShot) {
+            ASSERT_GT(record[i].position.y, record[i - 1].position.y) << "line " << i;
+        }
+    }
+    EXPECT_EQ(audio.RecordCount(AudioRecordKind::OneShot, "event:/Short") +
+                  audio.RecordCount(AudioRecordKind::Stopped, "event:/Short"),
+              record.size());
 }
 
 TEST_F(AudioSystemTest, UnknownEventPathIsALoggedNoOp)

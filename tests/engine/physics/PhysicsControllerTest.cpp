@@ -273,6 +273,41 @@ TEST_F(ControllerTest, IgnoresWhatItIsToldToIgnore)
     }
 }
 
+TEST_F(ControllerTest, ABodyBlocksByEachOfItsColliders)
+{
+    // A kinematic body of two boxes: its own, on a layer the controller ignores, and a child's, which
+    // blocks or is ignored too. The body stands around the path from the start, as a character's own
+    // parked ragdoll stands inside its capsule.
+    struct Case
+    {
+        const char* name;
+        int childLayer;
+        bool blocks;
+    };
+    const Case cases[] = {{"one collider blocks", 0, true}, {"no collider blocks", 17, false}};
+    player->gameObject()->SetLayer(12);
+    Physics::IgnoreLayerCollision(12, 17);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCollider* own = Box("Bones", Vector3(0, 1, 0), Vector3(1, 1, 1), 17);
+        own->gameObject()->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        BoxCollider* child = Box("Bone", Vector3(3, 1, 0), Vector3(1, 2, 20), c.childLayer);
+        child->transform()->SetParent(own->transform());
+        player->transform()->SetPosition(Vector3(0, STAND_Y, 0));
+        log.clear();
+        Walk(50);
+        if (c.blocks) {
+            EXPECT_NEAR(position().x, 2.5f - (0.5f + 0.08f), 0.01f);
+            EXPECT_GT(Count("Player:ControllerHit:Bone"), 0);
+        } else {
+            EXPECT_GT(position().x, 4.5f);
+            EXPECT_EQ(Count("Player:ControllerHit:Bone") + Count("Player:ControllerHit:Bones"), 0);
+        }
+        EXPECT_NEAR(position().y, STAND_Y, 0.01f);
+        DestroyImmediate(own->gameObject());
+    }
+}
+
 TEST_F(ControllerTest, HeadHitsTheCeilingAndTinyMovesDoNothing)
 {
     Box("Ceiling", Vector3(0, 3, 0), Vector3(4, 1, 4));
