@@ -12,6 +12,7 @@
 // (the build machine is shared) disturbs least.
 
 #include "AllocationCounter.h"
+#include "CrowdRatio.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -223,50 +224,10 @@ void Sizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_Crowd)->Apply(Sizes);
 BENCHMARK(BM_CrowdDirect)->Apply(Sizes);
 
-// Prints the least CPU time per frame of each size over its runs and cost(200) / cost(100) between
-// them: on a shared machine other work only ever adds time, so the least is the closest to the code's
-// own cost.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                m_times[run.run_name.function_name][run.run_name.args].push_back(run.GetAdjustedCPUTime());
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (auto& [name, sizes] : m_times) {
-            const std::vector<double>& small = sizes["100"];
-            const std::vector<double>& large = sizes["200"];
-            if (small.empty() || large.empty()) continue;
-            const double least100 = *std::min_element(small.begin(), small.end());
-            const double least200 = *std::min_element(large.begin(), large.end());
-            if (least100 <= 0.0) continue;
-            std::printf("%s: least CPU per frame: 100 characters %.3f ms, 200 characters %.3f ms; "
-                        "cost(200) / cost(100) = %.2f (goal <= 2.10)\n",
-                        name.c_str(), least100, least200, least200 / least100);
-        }
-    }
-
-private:
-    std::map<std::string, std::map<std::string, std::vector<double>>> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    setenv("VEX_SOURCE_DIR", VEX_BENCH_SOURCE_DIR, 0);
-    engine::JobScheduler::Instance().SetSingleThreaded(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    vexbench::CrowdRatioReporter reporter("characters");
+    return vexbench::RunCrowdBenchmarks(argc, argv, VEX_BENCH_SOURCE_DIR, reporter);
 }
