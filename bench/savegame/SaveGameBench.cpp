@@ -1,22 +1,40 @@
 // A save and a load of a fully grown saved game (every weapon with every attachment, skin and ammunition
 // kind and kills of ten enemy kinds, 66 levels of three difficulties with ten scores each, the
-// achievements and gadgets): the document, PBKDF2 (1,000 iterations), AES-256-CBC, Base64 and the
-// crash-safe write with its backup copy, and the way back into the game data. Each reports its time
-// in milliseconds (goal: at most 5) and as a multiple of the floor measured in the same run: the
-// cipher and the file access alone on a text of the same size ("x_floor").
+// achievements and gadgets; about 436 KB of JSON, 581 KB stored): the document, PBKDF2 (1,000
+// iterations), AES-256-CBC, Base64 and the crash-safe write with its backup, and the way back into the
+// game data. Goal: at most 5 ms each.
+//
+// Every benchmark reports per operation: wall_ms (what the player waits), cpu_ms (the process's CPU
+// time, the kernel's work for the flushes included) and allocs (heap allocations).
+//
+// The parts that have an earlier form still in reach are timed against it in the same loop, one after
+// the other, so that the shared machine's noise hits both alike: "before" is that earlier form,
+// x_before the ratio of the two wall times.
+// - BM_Document*: the text streamed from the field description and read into a flat document, against
+//   the library's document built and written, or parsed and walked by the content reader (the earlier
+//   read also went through the record checks: its true cost was a little higher).
+// - BM_KeyDerivation: PBKDF2 with the HMAC key blocks hashed once, against the library's PBKDF2 call.
+// - BM_DiskWrite: the crash-safe write whose backup is the previous copy renamed, against two flushed
+//   writes (backup, then main copy); "unflushed" writes the same bytes with no flush at all: the
+//   difference is what flushing to disk costs on this machine.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
+#include <fstream>
 #include <string>
-#include <unordered_set>
 
-#include "engine/content/TypeRegistry.h"
-#include "engine/crypto/Aes256Cbc.h"
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+#include "AllocationCounter.h"
+#include "engine/content/detail/JsonArchive.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Pbkdf2.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/JsonRecord.h"
 #include "engine/testing/Harness.h"
 #include "game/data/GameData.h"
 #include "game/services/local/LocalSaveGames.h"
@@ -28,6 +46,7 @@ namespace {
 
 using Vexmoor::Data::GameData;
 using Vexmoor::Data::GameDifficulty;
+using Vexmoor::Data::InternalGameData;
 using Vexmoor::Weapons::AttachmentId;
 using Vexmoor::Weapons::BulletType;
 using Vexmoor::Weapons::WeaponType;
@@ -36,6 +55,10 @@ constexpr const char* SLOT = "vx-auto-save-slot-01";
 constexpr int LEVELS = 66;
 constexpr int SCORES = 10;
 constexpr int ENEMY_KINDS = 10;
+constexpr int ITERATIONS = Vexmoor::Services::Local::SecurityController::ITERATIONS;
+constexpr std::size_t KEY_AND_IV = Vexmoor::Services::Local::SecurityController::KEY_SIZE +
+                                   Vexmoor::Services::Local::SecurityController::IV_SIZE;
+constexpr int INDENT = 4;
 
 void GrowGame(GameData& game)
 {
@@ -79,6 +102,61 @@ void GrowGame(GameData& game)
     game.Player().EarnCoins(123456, GameData::DEFAULT_MAX_MONEY);
 }
 
+// The content writer with enumerations as numbers: how saved records were written before.
+class EnumsAsNumbers final : public engine::FieldVisitor
+{
+public:
+    explicit EnumsAsNumbers(engine::JsonWriter& writer) : m_writer(writer) {}
+
+    bool IsLoading() const override { return false; }
+    void Visit(std::string_view name, bool& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, std::int32_t& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, std::int64_t& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, std::uint32_t& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, float& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, double& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, std::string& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, engine::Vector2& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, engine::Vector3& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, engine::Vector4& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, engine::Quaternion& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, engine::Color& value) override { m_writer.Visit(name, value); }
+    void Visit(std::string_view name, engine::Rect& value) override { m_writer.Visit(name, value); }
+    void VisitEnum(std::string_view name, std::int64_t& value, const engine::EnumInfo&) override
+    {
+        m_writer.Visit(name, value);
+    }
+    void VisitRef(std::string_view name, engine::RefSlot& slot) override { m_writer.VisitRef(name, slot); }
+    bool BeginRecord(std::string_view name) override { return m_writer.BeginRecord(name); }
+    void EndRecord() override { m_writer.EndRecord(); }
+    std::optional<std::size_t> BeginArray(std::string_view name, std::size_t size) override
+    {
+        return m_writer.BeginArray(name, size);
+    }
+    void EndArray() override { m_writer.EndArray(); }
+
+private:
+    engine::JsonWriter& m_writer;
+};
+
+std::string WriteThroughDocument(InternalGameData& data)
+{
+    engine::JsonWriter writer({}, nullptr);
+    EnumsAsNumbers visitor(writer);
+    data.VisitFields(visitor);
+    return writer.result().dump(INDENT, ' ', false, engine::Json::error_handler_t::strict);
+}
+
+InternalGameData ReadThroughDocument(const std::string& text)
+{
+    const engine::Json document = engine::Json::parse(text);
+    InternalGameData data;
+    engine::JsonReader reader({}, document, nullptr);
+    reader.SetTolerant(true);
+    data.VisitFields(reader);
+    return data;
+}
+
 struct Fixture
 {
     engine::testing::Harness harness;
@@ -86,7 +164,8 @@ struct Fixture
     GameData* game = nullptr;
     Vexmoor::Services::Local::SecurityController* security = nullptr;
     Vexmoor::Services::Local::LocalSaveGames* files = nullptr;
-    std::size_t documentSize = 0;
+    std::string document;
+    std::string stored;
 
     Fixture()
     {
@@ -100,7 +179,10 @@ struct Fixture
         files->SetSecurity(security);
         files->SetSaveFiles({SLOT});
         GrowGame(*game);
-        documentSize = game->GetSaveData().size();
+        document = game->GetSaveData();
+        stored = security->Encrypt(document);
+        // A slot on disk, for the loads whatever runs first.
+        files->SaveNow(SLOT, "Save Game", document, {});
     }
 };
 
@@ -110,112 +192,185 @@ Fixture& Shared()
     return s_fixture;
 }
 
-double s_saveFloor = 0.0;
-double s_loadFloor = 0.0;
-
-double Seconds(std::chrono::steady_clock::time_point since)
+double ProcessSeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The floor of a save: key and IV, the cipher, Base64 and two crash-safe writes of a text of that size.
-void BM_SaveFloor(benchmark::State& state)
+// Wall time, process CPU time and allocations of one kind of operation, summed over its runs.
+class Meter
 {
-    Fixture& f = Shared();
-    const std::string text(f.documentSize, 'x');
-    const engine::Bytes salt = engine::Base64::Decode(f.secret.salt);
-    const std::filesystem::path path = f.harness.dataFolder() / "floor.qsave";
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const engine::Bytes both = engine::Pbkdf2::HmacSha1(f.secret.password, salt, 1000, 48);
-        const engine::Bytes key(both.begin(), both.begin() + 32);
-        const engine::Bytes iv(both.begin() + 32, both.end());
-        const std::string stored = engine::Base64::Encode(engine::Aes256Cbc::Encrypt(text, key, iv));
-        engine::Files::WriteAllText(path.string() + ".bak", stored);
-        engine::Files::WriteAllText(path, stored);
-        total += Seconds(start);
+public:
+    template <class F> void Run(F&& operation)
+    {
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessSeconds();
+        const std::uint64_t allocationsStart = vexbench::AllocationCount();
+        operation();
+        m_allocations += vexbench::AllocationCount() - allocationsStart;
+        m_cpu += ProcessSeconds() - cpuStart;
+        m_wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        ++m_runs;
     }
-    s_saveFloor = total / static_cast<double>(state.iterations());
-    state.counters["ms"] = s_saveFloor * 1000.0;
-    state.counters["bytes"] = static_cast<double>(f.documentSize);
+
+    double wallMs() const { return m_wall * 1000.0 / static_cast<double>(m_runs); }
+
+    // wall_ms, cpu_ms and allocs under the prefix ("" or "before_").
+    void Report(benchmark::State& state, const std::string& prefix) const
+    {
+        const auto runs = static_cast<double>(m_runs);
+        state.counters[prefix + "wall_ms"] = m_wall * 1000.0 / runs;
+        state.counters[prefix + "cpu_ms"] = m_cpu * 1000.0 / runs;
+        state.counters[prefix + "allocs"] = static_cast<double>(m_allocations) / runs;
+    }
+
+private:
+    double m_wall = 0.0;
+    double m_cpu = 0.0;
+    std::uint64_t m_allocations = 0;
+    std::uint64_t m_runs = 0;
+};
+
+void ReportAgainst(benchmark::State& state, const Meter& now, const Meter& before)
+{
+    now.Report(state, "");
+    before.Report(state, "before_");
+    state.counters["x_before"] = now.wallMs() / before.wallMs();
 }
-BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMillisecond);
+
+// ---- the whole save and load ----------------------------------------------------------------------
 
 void BM_Save(benchmark::State& state)
 {
     Fixture& f = Shared();
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const bool written =
-            f.files->SaveNow(SLOT, "Save Game", f.game->GetSaveData(), f.game->GetPlayedTime());
-        total += Seconds(start);
-        if (!written) state.SkipWithError("the save failed");
-    }
-    const double seconds = total / static_cast<double>(state.iterations());
-    state.counters["ms"] = seconds * 1000.0;
-    if (s_saveFloor > 0.0) state.counters["x_floor"] = seconds / s_saveFloor;
+    Meter meter;
+    for (auto _ : state)
+        meter.Run([&] {
+            if (!f.files->SaveNow(SLOT, "Save Game", f.game->GetSaveData(), f.game->GetPlayedTime()))
+                state.SkipWithError("the save failed");
+        });
+    meter.Report(state, "");
+    state.counters["stored_bytes"] = static_cast<double>(f.stored.size());
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
-
-// The floor of a load: the file read, Base64, key and IV, and the cipher.
-void BM_LoadFloor(benchmark::State& state)
-{
-    Fixture& f = Shared();
-    const std::filesystem::path path = f.files->GetFilePath(SLOT);
-    const engine::Bytes salt = engine::Base64::Decode(f.secret.salt);
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const std::string stored = *engine::Files::ReadAllText(path);
-        const engine::Bytes both = engine::Pbkdf2::HmacSha1(f.secret.password, salt, 1000, 48);
-        const engine::Bytes key(both.begin(), both.begin() + 32);
-        const engine::Bytes iv(both.begin() + 32, both.end());
-        engine::Bytes plain = engine::Aes256Cbc::Decrypt(engine::Base64::Decode(stored), key, iv);
-        benchmark::DoNotOptimize(plain);
-        total += Seconds(start);
-    }
-    s_loadFloor = total / static_cast<double>(state.iterations());
-    state.counters["ms"] = s_loadFloor * 1000.0;
-}
-BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond);
 
 void BM_Load(benchmark::State& state)
 {
     Fixture& f = Shared();
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        f.game->LoadSaveData(f.security->Decrypt(f.files->GetSave(SLOT)));
-        total += Seconds(start);
-    }
-    const double seconds = total / static_cast<double>(state.iterations());
-    state.counters["ms"] = seconds * 1000.0;
+    Meter meter;
+    for (auto _ : state)
+        meter.Run([&] { f.game->LoadSaveData(f.security->Decrypt(f.files->GetSave(SLOT))); });
+    meter.Report(state, "");
     state.counters["weapons"] = static_cast<double>(f.game->data().weapons.size());
-    if (s_loadFloor > 0.0) state.counters["x_floor"] = seconds / s_loadFloor;
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
-// The parts of a save and a load that are the game's own: the document written and read.
-void BM_WriteDocument(benchmark::State& state)
-{
-    Fixture& f = Shared();
-    for (auto _ : state) {
-        std::string document = f.game->GetSaveData();
-        benchmark::DoNotOptimize(document);
-    }
-}
-BENCHMARK(BM_WriteDocument)->Unit(benchmark::kMillisecond);
+// ---- their parts --------------------------------------------------------------------------------
 
-void BM_ReadDocument(benchmark::State& state)
+void BM_DocumentWrite(benchmark::State& state)
 {
     Fixture& f = Shared();
-    const std::string document = f.game->GetSaveData();
-    for (auto _ : state)
-        f.game->Load(document);
+    InternalGameData data = f.game->data();
+    if (engine::JsonRecord::Write(data, true) != WriteThroughDocument(data))
+        state.SkipWithError("the streamed text differs from the document's");
+    Meter now;
+    Meter before;
+    for (auto _ : state) {
+        before.Run([&] { benchmark::DoNotOptimize(WriteThroughDocument(data)); });
+        now.Run([&] { benchmark::DoNotOptimize(engine::JsonRecord::Write(data, true)); });
+    }
+    ReportAgainst(state, now, before);
 }
-BENCHMARK(BM_ReadDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentWrite)->Unit(benchmark::kMillisecond);
+
+void BM_DocumentRead(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    Meter now;
+    Meter before;
+    for (auto _ : state) {
+        before.Run([&] { benchmark::DoNotOptimize(ReadThroughDocument(f.document)); });
+        now.Run([&] { benchmark::DoNotOptimize(engine::JsonRecord::Parse<InternalGameData>(f.document)); });
+    }
+    ReportAgainst(state, now, before);
+}
+BENCHMARK(BM_DocumentRead)->Unit(benchmark::kMillisecond);
+
+void BM_KeyDerivation(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    const engine::Bytes salt = engine::Base64::Decode(f.secret.salt);
+    Meter now;
+    Meter before;
+    for (auto _ : state) {
+        before.Run([&] {
+            engine::Bytes output(KEY_AND_IV);
+            PKCS5_PBKDF2_HMAC(f.secret.password.data(), static_cast<int>(f.secret.password.size()),
+                              salt.data(), static_cast<int>(salt.size()), ITERATIONS, EVP_sha1(),
+                              static_cast<int>(output.size()), output.data());
+            benchmark::DoNotOptimize(output);
+        });
+        now.Run([&] {
+            benchmark::DoNotOptimize(
+                engine::Pbkdf2::HmacSha1(f.secret.password, salt, ITERATIONS, KEY_AND_IV));
+        });
+    }
+    ReportAgainst(state, now, before);
+}
+BENCHMARK(BM_KeyDerivation)->Unit(benchmark::kMillisecond);
+
+// The cipher and Base64 of a save and of a load, key derivation included.
+void BM_Protect(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    Meter meter;
+    for (auto _ : state)
+        meter.Run([&] { benchmark::DoNotOptimize(f.security->Encrypt(f.document)); });
+    meter.Report(state, "");
+}
+BENCHMARK(BM_Protect)->Unit(benchmark::kMillisecond);
+
+void BM_Unprotect(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    Meter meter;
+    for (auto _ : state)
+        meter.Run([&] { benchmark::DoNotOptimize(f.security->Decrypt(f.stored)); });
+    meter.Report(state, "");
+}
+BENCHMARK(BM_Unprotect)->Unit(benchmark::kMillisecond);
+
+void BM_DiskWrite(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    const std::filesystem::path main = f.harness.dataFolder() / "disk.qsave";
+    const std::filesystem::path backup = f.harness.dataFolder() / "disk.qsave.bak";
+    const std::filesystem::path unflushed = f.harness.dataFolder() / "unflushed.qsave";
+    engine::Files::WriteAllText(main, f.stored);
+    Meter now;
+    Meter before;
+    Meter plain;
+    for (auto _ : state) {
+        before.Run([&] {
+            engine::Files::WriteAllText(backup, f.stored);
+            engine::Files::WriteAllText(main, f.stored);
+        });
+        now.Run([&] {
+            engine::Files::Move(main, backup);
+            engine::Files::WriteAllText(main, f.stored);
+        });
+        plain.Run([&] {
+            const std::filesystem::path temporary = f.harness.dataFolder() / ".unflushed.tmp";
+            std::ofstream(temporary, std::ios::binary | std::ios::trunc) << f.stored;
+            std::filesystem::rename(temporary, unflushed);
+        });
+    }
+    ReportAgainst(state, now, before);
+    plain.Report(state, "unflushed_");
+}
+BENCHMARK(BM_DiskWrite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -20,24 +20,34 @@ const char* const VECTOR_NAMES[] = {"x", "y", "z", "w"};
 const char* const COLOR_NAMES[] = {"r", "g", "b", "a"};
 const char* const RECT_NAMES[] = {"x", "y", "width", "height"};
 
-std::string KindOf(const Json& value)
+std::string KindName(JsonKind kind)
 {
-    switch (value.type()) {
-    case Json::value_t::null:
+    switch (kind) {
+    case JsonKind::Null:
         return "null";
-    case Json::value_t::boolean:
+    case JsonKind::Boolean:
         return "a bool";
-    case Json::value_t::string:
+    case JsonKind::String:
         return "a string";
-    case Json::value_t::array:
+    case JsonKind::Array:
         return "an array";
-    case Json::value_t::object:
+    case JsonKind::Object:
         return "an object";
-    case Json::value_t::number_float:
+    case JsonKind::Float:
         return "a number";
     default:
         return "an integer";
     }
+}
+
+bool IsInteger(JsonKind kind)
+{
+    return kind == JsonKind::Integer || kind == JsonKind::Unsigned;
+}
+
+bool IsNumber(JsonKind kind)
+{
+    return IsInteger(kind) || kind == JsonKind::Float;
 }
 
 std::string_view Trim(std::string_view text)
@@ -74,15 +84,15 @@ int HexDigit(char c)
     return -1;
 }
 
-std::string Describe(const Object& object)
+} // namespace
+
+std::string ObjectDescription(const Object& object)
 {
     std::string type = ShortTypeName(typeid(object));
     if (const auto* component = dynamic_cast<const Component*>(&object))
         return "the " + type + " of '" + component->name() + "'";
     return type + " '" + object.name() + "'";
 }
-
-} // namespace
 
 // ---- paths --------------------------------------------------------------------------------------
 
@@ -121,10 +131,15 @@ std::string EnumTypeName(const EnumInfo& info)
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-Json FloatToJson(float value)
+std::string_view NonFiniteFloatName(float value)
 {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    return {};
+}
+
+double ShortestDouble(float value)
+{
     char buffer[32];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer) - 1, value);
     if (error != std::errc()) return static_cast<double>(value);
@@ -132,151 +147,217 @@ Json FloatToJson(float value)
     return std::strtod(buffer, nullptr);
 }
 
-// ---- reading ------------------------------------------------------------------------------------
-
-JsonReader::JsonReader(std::string_view file, const Json& record, IReferenceResolver* resolver,
-                       std::string basePath)
+Json FloatToJson(float value)
 {
-    m_frames.reserve(8);
-    Reset(file, record, resolver, std::move(basePath));
+    if (const std::string_view name = NonFiniteFloatName(value); !name.empty()) return std::string(name);
+    return ShortestDouble(value);
 }
 
-void JsonReader::Reset(std::string_view file, const Json& record, IReferenceResolver* resolver,
-                       std::string basePath)
+// ---- document access ----------------------------------------------------------------------------
+
+JsonKind JsonDomAccess::kind(Value value)
+{
+    switch (value->type()) {
+    case Json::value_t::null:
+        return JsonKind::Null;
+    case Json::value_t::boolean:
+        return JsonKind::Boolean;
+    case Json::value_t::number_integer:
+        return JsonKind::Integer;
+    case Json::value_t::number_unsigned:
+        return JsonKind::Unsigned;
+    case Json::value_t::number_float:
+        return JsonKind::Float;
+    case Json::value_t::string:
+        return JsonKind::String;
+    case Json::value_t::array:
+        return JsonKind::Array;
+    case Json::value_t::object:
+        return JsonKind::Object;
+    default:
+        return JsonKind::Other;
+    }
+}
+
+std::string_view JsonDomAccess::key(Value object, std::size_t index)
+{
+    const Json::object_t& members = object->get_ref<const Json::object_t&>();
+    return (members.begin() + static_cast<std::ptrdiff_t>(index))->first;
+}
+
+JsonDomAccess::Value JsonDomAccess::member(Value object, std::size_t index)
+{
+    const Json::object_t& members = object->get_ref<const Json::object_t&>();
+    return &(members.begin() + static_cast<std::ptrdiff_t>(index))->second;
+}
+
+std::optional<JsonDomAccess::Value> JsonDomAccess::Find(Value object, std::string_view key)
+{
+    const auto found = object->find(key);
+    if (found == object->end()) return std::nullopt;
+    return &*found;
+}
+
+// ---- reading ------------------------------------------------------------------------------------
+
+template <class Access>
+BasicJsonReader<Access>::BasicJsonReader(std::string_view file, Access access, Value record,
+                                         IReferenceResolver* resolver, std::string basePath)
+    : m_access(access)
+{
+    m_frames.reserve(8);
+    Reset(file, access, record, resolver, std::move(basePath));
+}
+
+template <class Access>
+void BasicJsonReader<Access>::Reset(std::string_view file, Access access, Value record,
+                                    IReferenceResolver* resolver, std::string basePath)
 {
     m_file = file;
+    m_access = access;
     m_resolver = resolver;
     m_path.Reset(std::move(basePath));
     m_frames.clear();
     m_seen.clear();
-    if (!record.is_object())
+    if (m_access.kind(record) != JsonKind::Object)
         throw ContentException(std::string(m_file), m_path.ToString(),
                                "expected an object, found " + KindOf(record));
-    m_frames.push_back(Frame{&record, false, 0, 0, 0});
-    m_seen.resize(record.size(), 0);
+    m_frames.push_back(Frame{record, false, 0, 0, 0});
+    m_seen.resize(m_access.size(record), 0);
 }
 
-void JsonReader::Fail(std::string_view problem) const
+template <class Access> std::string BasicJsonReader<Access>::KindOf(Value value) const
+{
+    return KindName(m_access.kind(value));
+}
+
+template <class Access> void BasicJsonReader<Access>::Fail(std::string_view problem) const
 {
     throw ContentException(std::string(m_file), m_path.ToString(), std::string(problem));
 }
 
-const Json* JsonReader::Take(std::string_view name)
+template <class Access> auto BasicJsonReader<Access>::Take(std::string_view name) -> std::optional<Value>
 {
     Frame& frame = m_frames.back();
+    const std::size_t count = m_access.size(frame.value);
     if (frame.isArray) {
-        if (frame.next >= frame.value->size()) return nullptr;
-        const Json& element = (*frame.value)[frame.next++];
-        if (m_tolerant && element.is_null()) return nullptr;
+        if (frame.next >= count) return std::nullopt;
+        const Value element = m_access.element(frame.value, frame.next++);
+        if (m_tolerant && m_access.kind(element) == JsonKind::Null) return std::nullopt;
         m_path.PushIndex(frame.next - 1);
-        return &element;
+        return element;
     }
-    const Json::object_t& object = frame.value->get_ref<const Json::object_t&>();
-    std::size_t count = object.size();
-    for (std::size_t probe = 0; probe < count; ++probe) {
-        std::size_t index = (frame.next + probe) % count;
-        const auto& entry = *(object.begin() + static_cast<std::ptrdiff_t>(index));
-        if (entry.first != name) continue;
+    std::size_t index = frame.next < count ? frame.next : 0;
+    for (std::size_t probe = 0; probe < count; ++probe, index = index + 1 < count ? index + 1 : 0) {
+        const std::string_view key = m_access.key(frame.value, index);
+        if (key != name) continue;
         std::uint8_t& seen = m_seen[frame.seenFrom + index];
         if (seen == 0) {
             seen = 1;
             ++frame.seenCount;
         }
         frame.next = index + 1;
-        if (m_tolerant && entry.second.is_null()) return nullptr;
-        m_path.PushKey(entry.first);
-        return &entry.second;
+        const Value found = m_access.member(frame.value, index);
+        if (m_tolerant && m_access.kind(found) == JsonKind::Null) return std::nullopt;
+        m_path.PushKey(key);
+        return found;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-void JsonReader::CheckRecordComplete(const Frame& frame)
+template <class Access> void BasicJsonReader<Access>::CheckRecordComplete(const Frame& frame)
 {
-    if (m_tolerant || frame.seenCount >= frame.value->size()) return;
-    const Json::object_t& object = frame.value->get_ref<const Json::object_t&>();
-    for (std::size_t i = 0; i < object.size(); ++i)
+    const std::size_t count = m_access.size(frame.value);
+    if (m_tolerant || frame.seenCount >= count) return;
+    for (std::size_t i = 0; i < count; ++i)
         if (m_seen[frame.seenFrom + i] == 0)
-            throw ContentException(std::string(m_file),
-                                   m_path.With((object.begin() + static_cast<std::ptrdiff_t>(i))->first),
+            throw ContentException(std::string(m_file), m_path.With(m_access.key(frame.value, i)),
                                    "unknown field");
 }
 
-void JsonReader::Finish()
+template <class Access> void BasicJsonReader<Access>::Finish()
 {
     CheckRecordComplete(m_frames.front());
 }
 
-void JsonReader::Visit(std::string_view name, bool& value)
+template <class Access> void BasicJsonReader<Access>::Visit(std::string_view name, bool& value)
 {
-    const Json* json = Take(name);
-    if (json == nullptr) return;
-    if (!json->is_boolean()) Fail("expected true or false, found " + KindOf(*json));
-    value = json->get<bool>();
+    const std::optional<Value> json = Take(name);
+    if (!json) return;
+    if (m_access.kind(*json) != JsonKind::Boolean) Fail("expected true or false, found " + KindOf(*json));
+    value = m_access.boolean(*json);
     Leave();
 }
 
-std::int64_t JsonReader::Integer(const Json& value, std::int64_t minimum, std::int64_t maximum)
+template <class Access>
+std::int64_t BasicJsonReader<Access>::Integer(Value value, std::int64_t minimum, std::int64_t maximum)
 {
     long double number = 0;
-    if (value.is_number_unsigned())
-        number = static_cast<long double>(value.get<std::uint64_t>());
-    else if (value.is_number_integer())
-        number = static_cast<long double>(value.get<std::int64_t>());
-    else if (value.is_number_float() && std::floor(value.get<double>()) == value.get<double>())
-        number = value.get<double>();
+    const JsonKind kind = m_access.kind(value);
+    if (kind == JsonKind::Unsigned)
+        number = static_cast<long double>(m_access.unsignedInteger(value));
+    else if (kind == JsonKind::Integer)
+        number = static_cast<long double>(m_access.integer(value));
+    else if (kind == JsonKind::Float && std::floor(m_access.number(value)) == m_access.number(value))
+        number = m_access.number(value);
     else
         Fail("expected an integer, found " + KindOf(value));
     if (number < static_cast<long double>(minimum) || number > static_cast<long double>(maximum))
-        Fail("the value " + value.dump() + " is out of range");
+        Fail("the value " + m_access.Dump(value) + " is out of range");
     return static_cast<std::int64_t>(number);
 }
 
-template <class T> void JsonReader::ReadInteger(std::string_view name, T& value)
+template <class Access>
+template <class T>
+void BasicJsonReader<Access>::ReadInteger(std::string_view name, T& value)
 {
-    const Json* json = Take(name);
-    if (json == nullptr) return;
+    const std::optional<Value> json = Take(name);
+    if (!json) return;
     value = static_cast<T>(Integer(*json, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     Leave();
 }
 
-void JsonReader::VisitInteger(std::string_view name, std::int64_t& value, std::int64_t minimum,
-                              std::int64_t maximum)
+template <class Access>
+void BasicJsonReader<Access>::VisitInteger(std::string_view name, std::int64_t& value, std::int64_t minimum,
+                                           std::int64_t maximum)
 {
-    const Json* json = Take(name);
-    if (json == nullptr) return;
+    const std::optional<Value> json = Take(name);
+    if (!json) return;
     value = Integer(*json, minimum, maximum);
     Leave();
 }
 
-void JsonReader::Invalid(std::string_view field, std::string_view problem)
+template <class Access>
+void BasicJsonReader<Access>::Invalid(std::string_view field, std::string_view problem)
 {
     throw ContentException(std::string(m_file), field.empty() ? m_path.ToString() : m_path.With(field),
                            std::string(problem));
 }
 
-void JsonReader::Visit(std::string_view name, std::int32_t& value)
+template <class Access> void BasicJsonReader<Access>::Visit(std::string_view name, std::int32_t& value)
 {
     ReadInteger(name, value);
 }
-void JsonReader::Visit(std::string_view name, std::int64_t& value)
+template <class Access> void BasicJsonReader<Access>::Visit(std::string_view name, std::int64_t& value)
 {
     ReadInteger(name, value);
 }
-void JsonReader::Visit(std::string_view name, std::uint32_t& value)
+template <class Access> void BasicJsonReader<Access>::Visit(std::string_view name, std::uint32_t& value)
 {
     ReadInteger(name, value);
 }
 
-float JsonReader::Number(const Json& value, std::string_view what)
+template <class Access> float BasicJsonReader<Access>::Number(Value value, std::string_view what)
 {
-    if (value.is_number()) {
+    const JsonKind kind = m_access.kind(value);
+    if (IsNumber(kind)) {
         // Parsed numbers are finite doubles: one that is infinite as a float does not fit one.
-        const float number = static_cast<float>(value.get<double>());
-        if (std::isinf(number)) Fail("the value " + value.dump() + " is out of range for a float");
+        const float number = static_cast<float>(m_access.number(value));
+        if (std::isinf(number)) Fail("the value " + m_access.Dump(value) + " is out of range for a float");
         return number;
     }
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
+    if (kind == JsonKind::String) {
+        const std::string_view text = m_access.string(value);
         if (text == "NaN") return std::numeric_limits<float>::quiet_NaN();
         if (text == "Infinity") return std::numeric_limits<float>::infinity();
         if (text == "-Infinity") return -std::numeric_limits<float>::infinity();
@@ -284,58 +365,64 @@ float JsonReader::Number(const Json& value, std::string_view what)
     Fail("expected " + std::string(what) + ", found " + KindOf(value));
 }
 
-template <class T> void JsonReader::ReadFloat(std::string_view name, T& value)
+template <class Access>
+template <class T>
+void BasicJsonReader<Access>::ReadFloat(std::string_view name, T& value)
 {
-    const Json* json = Take(name);
-    if (json == nullptr) return;
+    const std::optional<Value> json = Take(name);
+    if (!json) return;
     if constexpr (std::is_same_v<T, float>)
         value = Number(*json, "a number");
-    else if (json->is_number())
-        value = json->get<T>();
+    else if (IsNumber(m_access.kind(*json)))
+        value = static_cast<T>(m_access.number(*json));
     else
         value = static_cast<T>(Number(*json, "a number"));
     Leave();
 }
 
-void JsonReader::Visit(std::string_view name, float& value)
+template <class Access> void BasicJsonReader<Access>::Visit(std::string_view name, float& value)
 {
     ReadFloat(name, value);
 }
-void JsonReader::Visit(std::string_view name, double& value)
+template <class Access> void BasicJsonReader<Access>::Visit(std::string_view name, double& value)
 {
     ReadFloat(name, value);
 }
 
-void JsonReader::Visit(std::string_view name, std::string& value)
+template <class Access> void BasicJsonReader<Access>::Visit(std::string_view name, std::string& value)
 {
-    const Json* json = Take(name);
-    if (json == nullptr) return;
-    if (!json->is_string()) Fail("expected a string, found " + KindOf(*json));
-    value = json->get_ref<const std::string&>();
+    const std::optional<Value> json = Take(name);
+    if (!json) return;
+    if (m_access.kind(*json) != JsonKind::String) Fail("expected a string, found " + KindOf(*json));
+    value = m_access.string(*json);
     Leave();
 }
 
-void JsonReader::ReadFloats(const Json& value, float* out, std::size_t count, const char* const* names,
-                            std::size_t required, std::string_view what)
+template <class Access>
+void BasicJsonReader<Access>::ReadFloats(Value value, float* out, std::size_t count, const char* const* names,
+                                         std::size_t required, std::string_view what)
 {
-    if (value.is_array()) {
-        if (value.size() < required || value.size() > count)
-            Fail("expected " + std::string(what) + ", found an array of " + std::to_string(value.size()));
-        for (std::size_t i = 0; i < value.size(); ++i) {
+    const JsonKind kind = m_access.kind(value);
+    const std::size_t size = m_access.size(value);
+    if (kind == JsonKind::Array) {
+        if (size < required || size > count)
+            Fail("expected " + std::string(what) + ", found an array of " + std::to_string(size));
+        for (std::size_t i = 0; i < size; ++i) {
             m_path.PushIndex(i);
-            out[i] = Number(value[i], "a number");
+            out[i] = Number(m_access.element(value, i), "a number");
             m_path.Pop();
         }
         return;
     }
-    if (value.is_object()) {
-        for (const auto& [key, element] : value.items()) {
+    if (kind == JsonKind::Object) {
+        for (std::size_t member = 0; member < size; ++member) {
+            const std::string_view key = m_access.key(value, member);
             std::size_t i = 0;
             while (i < count && key != names[i])
                 ++i;
-            if (i == count) Fail("unknown component '" + key + "' in " + std::string(what));
+            if (i == count) Fail("unknown component '" + std::string(key) + "' in " + std::string(what));
             m_path.PushKey(names[i]);
-            out[i] = Number(element, "a number");
+            out[i] = Number(m_access.member(value, member), "a number");
             m_path.Pop();
         }
         return;
@@ -343,9 +430,9 @@ void JsonReader::ReadFloats(const Json& value, float* out, std::size_t count, co
     Fail("expected " + std::string(what) + ", found " + KindOf(value));
 }
 
-void JsonReader::Visit(std::string_view name, Vector2& value)
+template <class Access> void BasicJsonReader<Access>::Visit(std::string_view name, Vector2& value)
 {
-    if (const Json* json = Take(name)) {
+    if (const std::optional<Value> json = Take(name)) {
         float v[2] = {value.x, value.y};
         ReadFloats(*json, v, 2, VECTOR_NAMES, 2, "a 2-vector [x, y]");
         value = Vector2(v[0], v[1]);
@@ -353,9 +440,9 @@ void JsonReader::Visit(std::string_view name, Vector2& value)
     }
 }
 
-void JsonReader::Visit(std::string_view name, Vector3& value)
+template <class Access> void BasicJsonReader<Access>::Visit(std::string_view name, Vector3& value)
 {
-    if (const Json* json = Take(name)) {
+    if (const std::optional<Value> json = Take(name)) {
         float v[3] = {value.x, value.y, value.z};
         ReadFloats(*json, v, 3, VECTOR_NAMES, 3, "a 3-vector [x, y, z]");
         value = Vector3(v[0], v[1], v[2]);
@@ -363,9 +450,9 @@ void JsonReader::Visit(std::string_view name, Vector3& value)
     }
 }
 
-void JsonReader::Visit(std::string_view name, Vector4& value)
+template <class Access> void BasicJsonReader<Access>::Visit(std::string_view name, Vector4& value)
 {
-    if (const Json* json = Take(name)) {
+    if (const std::optional<Value> json = Take(name)) {
         float v[4] = {value.x, value.y, value.z, value.w};
         ReadFloats(*json, v, 4, VECTOR_NAMES, 4, "a 4-vector [x, y, z, w]");
         value = Vector4(v[0], v[1], v[2], v[3]);
@@ -373,15 +460,17 @@ void JsonReader::Visit(std::string_view name, Vector4& value)
     }
 }
 
-void JsonReader::Visit(std::string_view name, Quaternion& value)
+template <class Access> void BasicJsonReader<Access>::Visit(std::string_view name, Quaternion& value)
 {
-    const Json* json = Take(name);
-    if (json == nullptr) return;
-    if (json->is_object() && json->contains("euler")) {
-        if (json->size() != 1) Fail("a rotation in Euler angles has only the key 'euler'");
+    const std::optional<Value> json = Take(name);
+    if (!json) return;
+    const std::optional<Value> euler =
+        m_access.kind(*json) == JsonKind::Object ? m_access.Find(*json, "euler") : std::nullopt;
+    if (euler) {
+        if (m_access.size(*json) != 1) Fail("a rotation in Euler angles has only the key 'euler'");
         float e[3] = {0, 0, 0};
         m_path.PushKey("euler");
-        ReadFloats((*json)["euler"], e, 3, VECTOR_NAMES, 3, "Euler angles [x, y, z] in degrees");
+        ReadFloats(*euler, e, 3, VECTOR_NAMES, 3, "Euler angles [x, y, z] in degrees");
         m_path.Pop();
         value = Quaternion::Euler(e[0], e[1], e[2]);
     } else {
@@ -392,34 +481,36 @@ void JsonReader::Visit(std::string_view name, Quaternion& value)
     Leave();
 }
 
-void JsonReader::Visit(std::string_view name, Color& value)
+template <class Access> void BasicJsonReader<Access>::Visit(std::string_view name, Color& value)
 {
-    const Json* json = Take(name);
-    if (json == nullptr) return;
-    if (json->is_string()) {
-        const std::string& text = json->get_ref<const std::string&>();
-        if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
-            Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + text + "\"");
+    const std::optional<Value> json = Take(name);
+    if (!json) return;
+    const JsonKind kind = m_access.kind(*json);
+    if (kind == JsonKind::String) {
+        const std::string_view text = m_access.string(*json);
+        auto notAColour = [&] {
+            Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + std::string(text) + "\"");
+        };
+        if ((text.size() != 7 && text.size() != 9) || text[0] != '#') notAColour();
         float channels[4] = {0, 0, 0, 1};
         for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
             int high = HexDigit(text[i + 1]);
             int low = HexDigit(text[i + 2]);
-            if (high < 0 || low < 0)
-                Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + text + "\"");
+            if (high < 0 || low < 0) notAColour();
             channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
         }
         value = Color(channels[0], channels[1], channels[2], channels[3]);
     } else {
-        float c[4] = {value.r, value.g, value.b, json->is_array() ? 1.0f : value.a};
+        float c[4] = {value.r, value.g, value.b, kind == JsonKind::Array ? 1.0f : value.a};
         ReadFloats(*json, c, 4, COLOR_NAMES, 3, "a colour [r, g, b] or [r, g, b, a]");
         value = Color(c[0], c[1], c[2], c[3]);
     }
     Leave();
 }
 
-void JsonReader::Visit(std::string_view name, Rect& value)
+template <class Access> void BasicJsonReader<Access>::Visit(std::string_view name, Rect& value)
 {
-    if (const Json* json = Take(name)) {
+    if (const std::optional<Value> json = Take(name)) {
         float r[4] = {value.x, value.y, value.width, value.height};
         ReadFloats(*json, r, 4, RECT_NAMES, 4, "a rect [x, y, width, height]");
         value = Rect(r[0], r[1], r[2], r[3]);
@@ -427,10 +518,11 @@ void JsonReader::Visit(std::string_view name, Rect& value)
     }
 }
 
-void JsonReader::VisitEnum(std::string_view name, std::int64_t& value, const EnumInfo& info)
+template <class Access>
+void BasicJsonReader<Access>::VisitEnum(std::string_view name, std::int64_t& value, const EnumInfo& info)
 {
-    const Json* json = Take(name);
-    if (json == nullptr) return;
+    const std::optional<Value> json = Take(name);
+    if (!json) return;
     auto byName = [&](std::string_view text) -> std::int64_t {
         const EnumEntry* entry = FindEnumName(info, Trim(text));
         if (entry == nullptr) {
@@ -441,14 +533,15 @@ void JsonReader::VisitEnum(std::string_view name, std::int64_t& value, const Enu
         }
         return entry->value;
     };
-    if (json->is_number_integer()) {
-        if (json->is_number_unsigned()
-                ? json->get<std::uint64_t>() > static_cast<std::uint64_t>(info.maximum)
-                : json->get<std::int64_t>() < info.minimum || json->get<std::int64_t>() > info.maximum)
-            Fail("the value " + json->dump() + " is out of range for " + EnumTypeName(info));
-        value = json->get<std::int64_t>();
-    } else if (json->is_string()) {
-        std::string_view text = json->get_ref<const std::string&>();
+    const JsonKind kind = m_access.kind(*json);
+    if (kind == JsonKind::Integer || kind == JsonKind::Unsigned) {
+        if (kind == JsonKind::Unsigned
+                ? m_access.unsignedInteger(*json) > static_cast<std::uint64_t>(info.maximum)
+                : m_access.integer(*json) < info.minimum || m_access.integer(*json) > info.maximum)
+            Fail("the value " + m_access.Dump(*json) + " is out of range for " + EnumTypeName(info));
+        value = m_access.integer(*json);
+    } else if (kind == JsonKind::String) {
+        std::string_view text = m_access.string(*json);
         if (!info.flags) {
             value = byName(text);
         } else {
@@ -460,12 +553,14 @@ void JsonReader::VisitEnum(std::string_view name, std::int64_t& value, const Enu
             }
             value = bits;
         }
-    } else if (json->is_array() && info.flags) {
+    } else if (kind == JsonKind::Array && info.flags) {
         std::int64_t bits = 0;
-        for (const Json& element : *json) {
-            if (!element.is_string())
+        const std::size_t size = m_access.size(*json);
+        for (std::size_t i = 0; i < size; ++i) {
+            const Value element = m_access.element(*json, i);
+            if (m_access.kind(element) != JsonKind::String)
                 Fail("expected names of " + EnumTypeName(info) + ", found " + KindOf(element));
-            bits |= byName(element.get_ref<const std::string&>());
+            bits |= byName(m_access.string(element));
         }
         value = bits;
     } else {
@@ -474,45 +569,48 @@ void JsonReader::VisitEnum(std::string_view name, std::int64_t& value, const Enu
     Leave();
 }
 
-void JsonReader::VisitRef(std::string_view name, RefSlot& slot)
+template <class Access> void BasicJsonReader<Access>::VisitRef(std::string_view name, RefSlot& slot)
 {
-    const Json* json = Take(name);
-    if (json == nullptr) return;
+    const std::optional<Value> json = Take(name);
+    if (!json) return;
     Object* object = nullptr;
-    if (json->is_null()) {
+    const JsonKind kind = m_access.kind(*json);
+    if (kind == JsonKind::Null) {
         slot.Set(nullptr);
         Leave();
         return;
     }
-    if (json->is_string()) {
-        const std::string& assetPath = json->get_ref<const std::string&>();
+    if (kind == JsonKind::String) {
+        const std::string assetPath(m_access.string(*json));
         if (m_resolver == nullptr) Fail("asset references cannot be resolved here");
         try {
             object = m_resolver->LoadAsset(assetPath);
         } catch (const ContentException& error) {
             Fail("cannot load the asset '" + assetPath + "': " + error.what());
         }
-    } else if (json->is_object()) {
-        const Json* id = nullptr;
-        const Json* instance = nullptr;
-        for (const auto& [key, element] : json->items()) {
+    } else if (kind == JsonKind::Object) {
+        std::optional<Value> id;
+        std::optional<Value> instance;
+        const std::size_t size = m_access.size(*json);
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::string_view key = m_access.key(*json, i);
             if (key == "ref")
-                id = &element;
+                id = m_access.member(*json, i);
             else if (key == "instance")
-                instance = &element;
+                instance = m_access.member(*json, i);
             else
-                Fail("unknown key '" + key + "' in a reference (expected \"ref\" and \"instance\")");
+                Fail("unknown key '" + std::string(key) +
+                     "' in a reference (expected \"ref\" and \"instance\")");
         }
-        if (id == nullptr || !id->is_number_integer() ||
-            (instance != nullptr && !instance->is_number_integer()))
+        if (!id || !IsInteger(m_access.kind(*id)) || (instance && !IsInteger(m_access.kind(*instance))))
             Fail("a reference is {\"ref\": id} or {\"ref\": id, \"instance\": id}");
-        std::int64_t idValue = id->get<std::int64_t>();
-        std::int64_t instanceValue = instance != nullptr ? instance->get<std::int64_t>() : 0;
+        std::int64_t idValue = m_access.integer(*id);
+        std::int64_t instanceValue = instance ? m_access.integer(*instance) : 0;
         if (m_resolver != nullptr)
-            object = m_resolver->FindLocal(idValue, instance != nullptr ? &instanceValue : nullptr);
+            object = m_resolver->FindLocal(idValue, instance ? &instanceValue : nullptr);
         if (object == nullptr)
             Fail("dangling reference: no object with id " + std::to_string(idValue) +
-                 (instance != nullptr ? " in instance " + std::to_string(instanceValue) : std::string()) +
+                 (instance ? " in instance " + std::to_string(instanceValue) : std::string()) +
                  " in this file");
     } else {
         Fail("expected a reference (null, an asset path or {\"ref\": id}), found " + KindOf(*json));
@@ -525,23 +623,24 @@ void JsonReader::VisitRef(std::string_view name, RefSlot& slot)
                     done = true;
                     break;
                 }
-        if (!done) Fail("wrong type: " + Describe(*object) + " is not a " + ShortTypeName(slot.type()));
+        if (!done)
+            Fail("wrong type: " + ObjectDescription(*object) + " is not a " + ShortTypeName(slot.type()));
     }
     Leave();
 }
 
-bool JsonReader::BeginRecord(std::string_view name)
+template <class Access> bool BasicJsonReader<Access>::BeginRecord(std::string_view name)
 {
-    const Json* json = Take(name);
-    if (json == nullptr) return false;
-    if (!json->is_object()) Fail("expected an object, found " + KindOf(*json));
+    const std::optional<Value> json = Take(name);
+    if (!json) return false;
+    if (m_access.kind(*json) != JsonKind::Object) Fail("expected an object, found " + KindOf(*json));
     std::size_t from = m_seen.size();
-    m_seen.resize(from + json->size(), 0);
-    m_frames.push_back(Frame{json, false, 0, from, 0});
+    m_seen.resize(from + m_access.size(*json), 0);
+    m_frames.push_back(Frame{*json, false, 0, from, 0});
     return true;
 }
 
-void JsonReader::EndRecord()
+template <class Access> void BasicJsonReader<Access>::EndRecord()
 {
     Frame frame = m_frames.back();
     CheckRecordComplete(frame);
@@ -550,20 +649,24 @@ void JsonReader::EndRecord()
     Leave();
 }
 
-std::optional<std::size_t> JsonReader::BeginArray(std::string_view name, std::size_t)
+template <class Access>
+std::optional<std::size_t> BasicJsonReader<Access>::BeginArray(std::string_view name, std::size_t)
 {
-    const Json* json = Take(name);
-    if (json == nullptr) return std::nullopt;
-    if (!json->is_array()) Fail("expected an array, found " + KindOf(*json));
-    m_frames.push_back(Frame{json, true, 0, m_seen.size(), 0});
-    return json->size();
+    const std::optional<Value> json = Take(name);
+    if (!json) return std::nullopt;
+    if (m_access.kind(*json) != JsonKind::Array) Fail("expected an array, found " + KindOf(*json));
+    m_frames.push_back(Frame{*json, true, 0, m_seen.size(), 0});
+    return m_access.size(*json);
 }
 
-void JsonReader::EndArray()
+template <class Access> void BasicJsonReader<Access>::EndArray()
 {
     m_frames.pop_back();
     Leave();
 }
+
+template class BasicJsonReader<JsonDomAccess>;
+template class BasicJsonReader<FlatJsonAccess>;
 
 // ---- writing ------------------------------------------------------------------------------------
 
@@ -692,7 +795,8 @@ void JsonWriter::VisitRef(std::string_view name, RefSlot& slot)
     std::string path = m_path.ToString();
     m_path.Pop();
     throw ContentException(m_file, path,
-                           "cannot write a reference to " + Describe(*object) + ": it is outside this file");
+                           "cannot write a reference to " + ObjectDescription(*object) +
+                               ": it is outside this file");
 }
 
 bool JsonWriter::BeginRecord(std::string_view name)

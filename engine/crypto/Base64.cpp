@@ -2,6 +2,7 @@
 
 #include "engine/crypto/CryptoError.h"
 
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <string>
@@ -25,6 +26,22 @@ unsigned SextetOf(char c)
     if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0' + 52);
     return c == '+' ? 62u : 63u;
 }
+
+// For each place in a quad, the bits each byte gives the quad's 24, or NOT_ALPHABET ('=' included: the
+// decoder handles padding apart).
+constexpr std::uint32_t NOT_ALPHABET = 0x80000000u;
+using QuadTable = std::array<std::uint32_t, 256>;
+constexpr std::array<QuadTable, 4> QUAD_BITS = [] {
+    std::array<QuadTable, 4> tables{};
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t place = 0; place < 4; ++place) {
+        for (std::uint32_t& bits : tables[place])
+            bits = NOT_ALPHABET;
+        for (std::uint32_t i = 0; i < 64; ++i)
+            tables[place][static_cast<unsigned char>(alphabet[i])] = i << (6 * (3 - place));
+    }
+    return tables;
+}();
 
 // Before one '=' the last character carries 4 bits of data and 2 unused ones; before two, 2 bits and 4.
 constexpr unsigned UNUSED_BITS_MASK[3] = {0x0, 0x3, 0xF};
@@ -73,18 +90,25 @@ void Validate(std::string_view text)
 
 std::string Base64::Encode(std::span<const std::uint8_t> bytes)
 {
+    std::string text;
+    EncodeAppend(bytes, text);
+    return text;
+}
+
+void Base64::EncodeAppend(std::span<const std::uint8_t> bytes, std::string& text)
+{
     if (bytes.empty()) {
-        return {};
+        return;
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX) / 4 * 3 - 3) {
         throw CryptoError("Base64: the input of " + std::to_string(bytes.size()) + " bytes is too large");
     }
     // EVP_EncodeBlock writes a terminating NUL after the text.
-    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
+    const std::size_t start = text.size();
+    text.resize(start + 4 * ((bytes.size() + 2) / 3) + 1);
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + start), bytes.data(),
                                         static_cast<int>(bytes.size()));
-    text.resize(static_cast<std::size_t>(written));
-    return text;
+    text.resize(start + static_cast<std::size_t>(written));
 }
 
 std::string Base64::Encode(std::string_view text)
@@ -95,7 +119,7 @@ std::string Base64::Encode(std::string_view text)
 
 Bytes Base64::Decode(std::string_view text)
 {
-    Validate(text);
+    if (text.size() % 4 != 0) Validate(text);
     if (text.empty()) {
         return {};
     }
@@ -103,18 +127,45 @@ Bytes Base64::Decode(std::string_view text)
         throw CryptoError("Base64: the text of " + std::to_string(text.size()) + " characters is too large");
     }
     Bytes bytes(text.size() / 4 * 3);
-    const int written = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
-    if (written < 0) {
+    const std::optional<std::size_t> written = DecodePiece(text, true, bytes.data());
+    if (!written) {
+        // Says what is wrong, and where.
+        Validate(text);
         throw CryptoError("Base64: the text could not be decoded");
     }
-    // The decoded length counts the padding as zero bytes.
-    std::size_t padding = 0;
-    if (text.back() == '=') {
-        padding = text[text.size() - 2] == '=' ? 2 : 1;
-    }
-    bytes.resize(static_cast<std::size_t>(written) - padding);
+    bytes.resize(*written);
     return bytes;
+}
+
+std::optional<std::size_t> Base64::DecodePiece(std::string_view quads, bool last, std::uint8_t* out)
+{
+    if (quads.empty() || quads.size() % 4 != 0) return std::nullopt;
+    std::size_t padding = 0;
+    if (last && quads.back() == '=') {
+        padding = quads[quads.size() - 2] == '=' ? 2 : 1;
+    }
+    const auto* in = reinterpret_cast<const unsigned char*>(quads.data());
+    std::uint32_t invalid = 0;
+    const std::size_t wholeQuads = quads.size() / 4 - 1;
+    for (std::size_t quad = 0; quad < wholeQuads; ++quad, in += 4, out += 3) {
+        const std::uint32_t triple =
+            QUAD_BITS[0][in[0]] | QUAD_BITS[1][in[1]] | QUAD_BITS[2][in[2]] | QUAD_BITS[3][in[3]];
+        invalid |= triple;
+        out[0] = static_cast<std::uint8_t>(triple >> 16);
+        out[1] = static_cast<std::uint8_t>(triple >> 8);
+        out[2] = static_cast<std::uint8_t>(triple);
+    }
+    // The last quad: two or three characters of data before its padding, whose unused bits are zero.
+    const std::uint32_t triple = QUAD_BITS[0][in[0]] | QUAD_BITS[1][in[1]] |
+                                 (padding == 2 ? 0u : QUAD_BITS[2][in[2]]) |
+                                 (padding >= 1 ? 0u : QUAD_BITS[3][in[3]]);
+    invalid |= triple;
+    if (padding > 0 && (triple & (padding == 2 ? 0xFFFFu : 0xFFu)) != 0) invalid |= NOT_ALPHABET;
+    out[0] = static_cast<std::uint8_t>(triple >> 16);
+    if (padding < 2) out[1] = static_cast<std::uint8_t>(triple >> 8);
+    if (padding < 1) out[2] = static_cast<std::uint8_t>(triple);
+    if ((invalid & NOT_ALPHABET) != 0) return std::nullopt;
+    return quads.size() / 4 * 3 - padding;
 }
 
 } // namespace engine

@@ -2,7 +2,9 @@
 
 #include "engine/crypto/Bytes.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +23,14 @@ public:
     // that one byte sequence has one text). Anything else throws CryptoError naming the problem and its
     // position.
     static Bytes Decode(std::string_view text);
+
+    // A long text in pieces. EncodeAppend appends the text of `bytes` to `text`: pieces of a multiple of
+    // 3 bytes, then a last one of any size, give the text Encode gives of them all.
+    static void EncodeAppend(std::span<const std::uint8_t> bytes, std::string& text);
+    // Decodes whole quads of a text into `out` (room for quads.size() / 4 * 3 bytes) and answers the
+    // bytes written; padding is allowed only in the last quad of the `last` piece. Nothing when a
+    // character is not one Encode writes there (Decode of the whole text names the problem).
+    static std::optional<std::size_t> DecodePiece(std::string_view quads, bool last, std::uint8_t* out);
 };
 
 } // namespace engine

@@ -306,6 +306,35 @@ void Files::WriteAllBytes(const std::filesystem::path& path, std::span<const std
     ReplaceFile(path, bytes.data(), bytes.size());
 }
 
+void Files::Move(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    CheckPath(from);
+    CheckPath(to);
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        const int error = errno;
+        throw IOError("cannot move '" + Printable(from) + "' to '" + Printable(to) +
+                          "': " + std::strerror(error),
+                      from);
+    }
+}
+
+std::optional<FileStamp> Files::Stamp(const std::filesystem::path& path)
+{
+    CheckPath(path);
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        Fail("cannot read the state of", path, errno);
+    }
+    if (!S_ISREG(info.st_mode)) return std::nullopt;
+    constexpr std::int64_t NANOSECONDS = 1'000'000'000;
+    return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::uint64_t>(info.st_size),
+                     static_cast<std::int64_t>(info.st_mtim.tv_sec) * NANOSECONDS + info.st_mtim.tv_nsec};
+}
+
 bool Files::Exists(const std::filesystem::path& path)
 {
     CheckPath(path);

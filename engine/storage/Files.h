@@ -11,6 +11,18 @@
 
 namespace engine {
 
+// Which file a path names and which content it holds, as far as the system tells: equal stamps of one
+// path mean that nothing replaced or rewrote the file in between.
+struct FileStamp
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
 // Whole-file access for saves, settings and logs. Every failure throws IOError naming the path.
 //
 // Paths: every call first checks its path as CheckPath does and throws InvalidPathError (an IOError),
@@ -40,6 +52,14 @@ public:
     // the folder are removed first (a failure there does not stop the write).
     static void WriteAllText(const std::filesystem::path& path, std::string_view text);
     static void WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+    // Renames the file `from` to `to` in one step, replacing what `to` held; both must be in one file
+    // system (the same folder, for saves). A kill leaves the old name or the new one. Not flushed: the
+    // next crash-safe write into the folder flushes the folder, and the rename with it.
+    static void Move(const std::filesystem::path& from, const std::filesystem::path& to);
+
+    // The stamp of the regular file at the path, or nullopt when there is none.
+    static std::optional<FileStamp> Stamp(const std::filesystem::path& path);
 
     // Whether a regular file exists at the path.
     static bool Exists(const std::filesystem::path& path);

@@ -10,6 +10,7 @@
 
 #include "engine/content/ContentException.h"
 #include "engine/content/detail/JsonArchive.h"
+#include "engine/content/detail/JsonTextWriter.h"
 
 namespace engine {
 
@@ -26,72 +27,53 @@ std::string WithoutExceptionId(const char* message)
     return std::string(text);
 }
 
-std::string Describe(const Json& value)
+// The start of a value's text, for a message.
+std::string Describe(const FlatJson& document, FlatJson::Index value)
 {
-    std::string shown = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     constexpr std::size_t SHOWN_LENGTH = 40;
+    // The value's first values in text order write at least one character each: enough of them give
+    // the text as far as it is shown.
+    const Json shownPart = document.ToJson(value, SHOWN_LENGTH + 1);
+    std::string shown = shownPart.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (shown.size() > SHOWN_LENGTH) shown = shown.substr(0, SHOWN_LENGTH - 3) + "...";
-    return fmt::format("{} {}", value.type_name(), shown);
+    return fmt::format("{} {}", shownPart.type_name(), shown);
 }
 
-// The parser's own handler, except that every parse failure becomes a JsonError naming where it
-// happened: nlohmann reports a number too large for a double (406) without a position.
-class DocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json>
+// "line 3, column 12" for where the parser stopped, counted as the parser counts its own errors.
+std::string Where(std::string_view text, std::size_t position)
 {
-public:
-    DocumentBuilder(Json& document, std::string_view text)
-        : nlohmann::detail::json_sax_dom_parser<Json>(document, true), m_text(text)
-    {
-    }
-
-    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error)
-    {
-        if (dynamic_cast<const nlohmann::detail::parse_error*>(&error) != nullptr)
-            throw JsonError("malformed JSON: " + WithoutExceptionId(error.what()));
-        throw JsonError(
-            fmt::format("malformed JSON: {} at {}: '{}'", NumberProblem(error), Where(position), token));
-    }
-
-private:
-    static std::string NumberProblem(const nlohmann::detail::exception& error)
-    {
-        constexpr int NUMBER_OVERFLOW = 406;
-        return error.id == NUMBER_OVERFLOW ? "number out of range" : WithoutExceptionId(error.what());
-    }
-
-    // "line 3, column 12", counted as the parser counts its own errors.
-    std::string Where(std::size_t position) const
-    {
-        std::size_t line = 1;
-        std::size_t column = 0;
-        for (std::size_t i = 0; i < position && i < m_text.size(); ++i) {
-            if (m_text[i] == '\n') {
-                ++line;
-                column = 0;
-            } else {
-                ++column;
-            }
+    std::size_t line = 1;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < position && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 0;
+        } else {
+            ++column;
         }
-        return fmt::format("line {}, column {}", line, column);
     }
+    return fmt::format("line {}, column {}", line, column);
+}
 
-    std::string_view m_text;
-};
-
-Json ParseDocument(std::string_view text)
+// Every parse failure is a JsonError naming where it happened: the library reports a number too large
+// for a double (406) without a position.
+[[noreturn]] void ThrowMalformed(std::string_view text, const FlatJson::SyntaxError& error)
 {
-    Json document;
-    DocumentBuilder builder(document, text);
-    try {
-        Json::sax_parse(text.begin(), text.end(), &builder);
-    } catch (const nlohmann::json::exception& error) {
-        // Everything is reported through parse_error; this is a safety net for the library's other paths.
-        throw JsonError("malformed JSON: " + WithoutExceptionId(error.what()));
-    }
-    if (!document.is_object())
-        throw JsonError(
-            fmt::format("JSON document: expected an object at the root, found {}", Describe(document)));
-    return document;
+    constexpr int NUMBER_OVERFLOW = 406;
+    if (error.isParseError) throw JsonError("malformed JSON: " + WithoutExceptionId(error.message.c_str()));
+    const std::string problem =
+        error.id == NUMBER_OVERFLOW ? "number out of range" : WithoutExceptionId(error.message.c_str());
+    throw JsonError(
+        fmt::format("malformed JSON: {} at {}: '{}'", problem, Where(text, error.position), error.token));
+}
+
+void ParseDocument(std::string_view text, FlatJson& document)
+{
+    FlatJson::SyntaxError error;
+    if (!document.Parse(text, error)) ThrowMalformed(text, error);
+    if (document.kind(document.root()) != JsonKind::Object)
+        throw JsonError(fmt::format("JSON document: expected an object at the root, found {}",
+                                    Describe(document, document.root())));
 }
 
 bool IsNamedValue(const EnumInfo& info, std::int64_t value)
@@ -107,7 +89,7 @@ bool IsNamedValue(const EnumInfo& info, std::int64_t value)
 class RecordReader final : public FieldVisitor
 {
 public:
-    explicit RecordReader(JsonReader& reader) : m_reader(reader)
+    explicit RecordReader(FlatJsonReader& reader) : m_reader(reader)
     {
         m_containers.push_back(Container{false, 0});
     }
@@ -228,15 +210,16 @@ private:
         return path;
     }
 
-    JsonReader& m_reader;
+    FlatJsonReader& m_reader;
     std::vector<Container> m_containers;
 };
 
-// The content writer, with enumerations written as their integer values.
-class RecordWriter final : public FieldVisitor
+// A content writer (the text writer, or the document writer), with enumerations written as their
+// integer values.
+template <class Writer> class RecordWriter final : public FieldVisitor
 {
 public:
-    explicit RecordWriter(JsonWriter& writer) : m_writer(writer) {}
+    explicit RecordWriter(Writer& writer) : m_writer(writer) {}
 
     bool IsLoading() const override { return false; }
     void Visit(std::string_view name, bool& value) override { m_writer.Visit(name, value); }
@@ -266,16 +249,17 @@ public:
     void EndArray() override { m_writer.EndArray(); }
 
 private:
-    JsonWriter& m_writer;
+    Writer& m_writer;
 };
 
 } // namespace
 
 void JsonRecord::ReadInto(std::string_view text, Description record)
 {
-    const Json document = ParseDocument(text);
+    FlatJson document;
+    ParseDocument(text, document);
     try {
-        JsonReader reader({}, document, nullptr);
+        FlatJsonReader reader({}, document, nullptr);
         reader.SetTolerant(true);
         RecordReader visitor(reader);
         record.visit(record.record, visitor);
@@ -284,9 +268,29 @@ void JsonRecord::ReadInto(std::string_view text, Description record)
     }
 }
 
-std::string JsonRecord::WriteFrom(Description record, bool indented)
+std::string JsonRecord::WriteFrom(Description record, bool indented, std::size_t expectedSize)
 {
     constexpr int INDENT = 4;
+    const int indent = indented ? INDENT : -1;
+    try {
+        JsonTextWriter writer({}, nullptr, indent, expectedSize);
+        RecordWriter visitor(writer);
+        writer.Begin();
+        record.visit(record.record, visitor);
+        if (!writer.repeatedKey()) {
+            if (writer.textError())
+                throw JsonError("cannot write JSON: " + WithoutExceptionId(writer.textError()->c_str()));
+            return writer.Finish();
+        }
+    } catch (const ContentException& error) {
+        throw JsonError(fmt::format("JSON field '{}': {}", error.field(), error.problem()));
+    }
+    // A record that names a field twice: its text is the document's, which keeps one member for both.
+    return WriteDocument(record, indent);
+}
+
+std::string JsonRecord::WriteDocument(Description record, int indent)
+{
     Json document;
     try {
         JsonWriter writer({}, nullptr);
@@ -297,7 +301,7 @@ std::string JsonRecord::WriteFrom(Description record, bool indented)
         throw JsonError(fmt::format("JSON field '{}': {}", error.field(), error.problem()));
     }
     try {
-        return document.dump(indented ? INDENT : -1, ' ', false, Json::error_handler_t::strict);
+        return document.dump(indent, ' ', false, Json::error_handler_t::strict);
     } catch (const nlohmann::json::exception& error) {
         throw JsonError("cannot write JSON: " + WithoutExceptionId(error.what()));
     }

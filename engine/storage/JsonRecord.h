@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -63,15 +64,19 @@ public:
     }
 
     // The record as one JSON object; compact, or indented by four spaces. Throws JsonError for a text
-    // field that is not valid UTF-8. Writing only reads the record's fields.
-    template <DescribedRecord T> static std::string Write(T& record, bool indented = false)
+    // field that is not valid UTF-8. Writing only reads the record's fields. `expectedSize` is the size
+    // the text will likely have (the size of the record's last text, say): room for it is taken at
+    // once, instead of growing a large text step by step.
+    template <DescribedRecord T>
+    static std::string Write(T& record, bool indented = false, std::size_t expectedSize = 0)
     {
-        return WriteFrom(Describe(record), indented);
+        return WriteFrom(Describe(record), indented, expectedSize);
     }
-    template <DescribedRecord T> static std::string Write(const T& record, bool indented = false)
+    template <DescribedRecord T>
+    static std::string Write(const T& record, bool indented = false, std::size_t expectedSize = 0)
     {
         T copy = record;
-        return WriteFrom(Describe(copy), indented);
+        return WriteFrom(Describe(copy), indented, expectedSize);
     }
 
 private:
@@ -89,7 +94,10 @@ private:
     }
 
     static void ReadInto(std::string_view text, Description record);
-    static std::string WriteFrom(Description record, bool indented);
+    // Streams the text from the field description.
+    static std::string WriteFrom(Description record, bool indented, std::size_t expectedSize);
+    // Builds the document and writes it (what the streamed text must equal).
+    static std::string WriteDocument(Description record, int indent);
 };
 
 } // namespace engine

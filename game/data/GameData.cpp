@@ -119,7 +119,9 @@ std::string GameData::GetSaveData()
     const double now = engine::Time::timeAsDouble();
     m_data.playedTime = UsableSeconds(m_data.playedTime + (now - m_playedSince));
     m_playedSince = now;
-    return engine::JsonRecord::Write(m_data, true);
+    std::string document = engine::JsonRecord::Write(m_data, true, m_documentSize);
+    m_documentSize = document.size();
+    return document;
 }
 
 TimeSpan GameData::PlayedTime() const

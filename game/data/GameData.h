@@ -125,7 +125,8 @@ private:
     InternalGameData m_data;
     bool m_isLoaded = false;
     engine::Ref<PlayerSettings> m_playerSettings;
-    double m_playedSince = 0.0; // game time of the last load or new game
+    double m_playedSince = 0.0;     // game time of the last load or new game
+    std::size_t m_documentSize = 0; // of the last document written: the next one takes room for it at once
 };
 
 } // namespace Vexmoor::Data

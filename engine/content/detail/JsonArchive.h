@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/detail/FlatJson.h"
 #include "engine/core/FieldVisitor.h"
 
 namespace engine {
@@ -71,6 +72,55 @@ private:
     std::vector<Part> m_parts;
 };
 
+// How the field reader sees the library's document: values by pointer.
+class JsonDomAccess
+{
+public:
+    using Value = const Json*;
+
+    static JsonKind kind(Value value);
+    static bool boolean(Value value) { return value->get<bool>(); }
+    static std::int64_t integer(Value value) { return value->get<std::int64_t>(); }
+    static std::uint64_t unsignedInteger(Value value) { return value->get<std::uint64_t>(); }
+    static double number(Value value) { return value->get<double>(); }
+    static std::string_view string(Value value) { return value->get_ref<const std::string&>(); }
+    static std::size_t size(Value value) { return value->is_structured() ? value->size() : 0; }
+    static Value element(Value array, std::size_t index) { return &(*array)[index]; }
+    static std::string_view key(Value object, std::size_t index);
+    static Value member(Value object, std::size_t index);
+    static std::optional<Value> Find(Value object, std::string_view key);
+    // A number's text, as the library writes it.
+    static std::string Dump(Value value) { return value->dump(); }
+};
+
+// How the field reader sees a FlatJson: values by index.
+class FlatJsonAccess
+{
+public:
+    using Value = FlatJson::Index;
+
+    explicit FlatJsonAccess(const FlatJson& document) : m_document(&document) {}
+
+    JsonKind kind(Value value) const { return m_document->kind(value); }
+    bool boolean(Value value) const { return m_document->boolean(value); }
+    std::int64_t integer(Value value) const { return m_document->integer(value); }
+    std::uint64_t unsignedInteger(Value value) const { return m_document->unsignedInteger(value); }
+    double number(Value value) const { return m_document->number(value); }
+    std::string_view string(Value value) const { return m_document->string(value); }
+    std::size_t size(Value value) const { return m_document->size(value); }
+    Value element(Value array, std::size_t index) const { return m_document->element(array, index); }
+    std::string_view key(Value object, std::size_t index) const { return m_document->key(object, index); }
+    Value member(Value object, std::size_t index) const { return m_document->member(object, index); }
+    std::optional<Value> Find(Value object, std::string_view key) const
+    {
+        return m_document->Find(object, key);
+    }
+    std::string Dump(Value value) const { return m_document->ToJson(value, 1).dump(); }
+
+private:
+    const FlatJson* m_document;
+};
+
 // Reads one record of a content file into an object through its field description. Missing fields
 // keep the object's values; a key that no field claims, a value of the wrong kind, a number out of
 // the range of its field (an integer wider than the field's type or an enumeration's underlying type,
@@ -78,16 +128,22 @@ private:
 // or a reference that names nothing is a ContentException naming the file and the field path.
 // In tolerant mode (for saved records, which outlive the code that wrote them) keys that no field
 // claims are skipped and a null value counts as a missing key; everything else is checked as above.
-class JsonReader final : public FieldVisitor
+//
+// The reader walks a document through `Access` (JsonDomAccess: the library's document; FlatJsonAccess:
+// a FlatJson); both read the same text alike. A record's fields are looked for from where the last
+// one was found, so fields described in the order the text holds them are found at once.
+template <class Access> class BasicJsonReader : public FieldVisitor
 {
 public:
+    using Value = typename Access::Value;
+
     // `record` must be a JSON object; `basePath` is its place in the file (for messages). The file
-    // name and the record must outlive the reader.
-    JsonReader(std::string_view file, const Json& record, IReferenceResolver* resolver,
-               std::string basePath = {});
+    // name and the document must outlive the reader.
+    BasicJsonReader(std::string_view file, Access access, Value record, IReferenceResolver* resolver,
+                    std::string basePath = {});
 
     // Starts over on another record (keeps its buffers: one reader can serve many records).
-    void Reset(std::string_view file, const Json& record, IReferenceResolver* resolver,
+    void Reset(std::string_view file, Access access, Value record, IReferenceResolver* resolver,
                std::string basePath = {});
     // Tolerant mode, off by default; kept across Reset.
     void SetTolerant(bool tolerant) { m_tolerant = tolerant; }
@@ -128,30 +184,59 @@ public:
 private:
     struct Frame
     {
-        const Json* value;
+        Value value;
         bool isArray;
         std::size_t next;     // arrays: next element; records: where the next key search starts
         std::size_t seenFrom; // records: first slot of this frame in m_seen
         std::size_t seenCount;
     };
 
-    // The value of a field, or null when the record has no such key. Pushes its path part.
-    const Json* Take(std::string_view name);
+    // The value of a field, or nothing when the record has no such key. Pushes its path part.
+    std::optional<Value> Take(std::string_view name);
     void Leave() { m_path.Pop(); }
     void CheckRecordComplete(const Frame& frame);
+    std::string KindOf(Value value) const;
     template <class T> void ReadInteger(std::string_view name, T& value);
-    std::int64_t Integer(const Json& value, std::int64_t minimum, std::int64_t maximum);
+    std::int64_t Integer(Value value, std::int64_t minimum, std::int64_t maximum);
     template <class T> void ReadFloat(std::string_view name, T& value);
-    float Number(const Json& value, std::string_view what);
-    void ReadFloats(const Json& value, float* out, std::size_t count, const char* const* names,
+    float Number(Value value, std::string_view what);
+    void ReadFloats(Value value, float* out, std::size_t count, const char* const* names,
                     std::size_t required, std::string_view what);
 
     std::string_view m_file;
+    Access m_access;
     IReferenceResolver* m_resolver;
     FieldPath m_path;
     std::vector<Frame> m_frames;
     std::vector<std::uint8_t> m_seen;
     bool m_tolerant = false;
+};
+
+// The field reader over the library's document (content files).
+class JsonReader final : public BasicJsonReader<JsonDomAccess>
+{
+public:
+    JsonReader(std::string_view file, const Json& record, IReferenceResolver* resolver,
+               std::string basePath = {})
+        : BasicJsonReader(file, JsonDomAccess{}, &record, resolver, std::move(basePath))
+    {
+    }
+    void Reset(std::string_view file, const Json& record, IReferenceResolver* resolver,
+               std::string basePath = {})
+    {
+        BasicJsonReader::Reset(file, JsonDomAccess{}, &record, resolver, std::move(basePath));
+    }
+};
+
+// The field reader over a FlatJson (saved records); it reads the document's root.
+class FlatJsonReader final : public BasicJsonReader<FlatJsonAccess>
+{
+public:
+    FlatJsonReader(std::string_view file, const FlatJson& document, IReferenceResolver* resolver,
+                   std::string basePath = {})
+        : BasicJsonReader(file, FlatJsonAccess(document), document.root(), resolver, std::move(basePath))
+    {
+    }
 };
 
 // Writes an object's fields into a JSON record, in description order. Floats are written in their
@@ -197,8 +282,15 @@ private:
     FieldPath m_path;
 };
 
-// A float as JSON in its shortest form that reads back to the same float.
+// A float as JSON in its shortest form that reads back to the same float: NonFiniteFloatName's string
+// for NaN and the infinities, else ShortestDouble.
 Json FloatToJson(float value);
+// "NaN", "Infinity" or "-Infinity"; empty for a finite float.
+std::string_view NonFiniteFloatName(float value);
+// The double of a finite float's shortest decimal form (0.1f gives 0.1, not 0.10000000149011612).
+double ShortestDouble(float value);
+// An object as a message names it: "the Rigidbody of 'Crate'", "Material 'Blood'".
+std::string ObjectDescription(const Object& object);
 // The readable name of an enumeration type from its EnumInfo.
 std::string EnumTypeName(const EnumInfo& info);
 

@@ -84,7 +84,7 @@ std::optional<std::string> LocalBaseSave::GetBackupSave(const std::string&)
     return std::nullopt;
 }
 
-void LocalBaseSave::SaveLoaded(const std::string&, const std::string&) {}
+void LocalBaseSave::SaveLoaded(const std::string&) {}
 
 bool LocalBaseSave::Accepts(std::string_view fileName) const
 {
@@ -126,7 +126,7 @@ void LocalBaseSave::ReadInto(const std::string& fileName, ISaveData& save)
     try {
         const std::string stored = GetSave(fileName);
         LoadStored(stored, save);
-        SaveLoaded(fileName, stored);
+        SaveLoaded(fileName);
         return;
     } catch (const std::exception& error) {
         Log::Exception(error);

@@ -44,8 +44,8 @@ public:
 
     // The slot's backup copy, when the back end keeps one.
     virtual std::optional<std::string> GetBackupSave(const std::string& fileName);
-    // The stored text of the slot was read and loaded: it is a good copy.
-    virtual void SaveLoaded(const std::string& fileName, const std::string& stored);
+    // What is stored under the slot was read and loaded: it is a good copy.
+    virtual void SaveLoaded(const std::string& fileName);
     // Moves what is stored under the slot (and its backup) to a new name that nothing overwrites and
     // answers that name; empty when nothing was stored.
     virtual std::string MoveAside(const std::string& fileName) = 0;

@@ -45,10 +45,15 @@ std::string LocalSaveGames::GetSave(const std::string& fileName)
 void LocalSaveGames::SetSave(const std::string& fileName, const std::string& data)
 {
     const std::filesystem::path path = GetFilePath(fileName);
-    if (const auto good = m_goodCopies.find(fileName); good != m_goodCopies.end())
-        engine::Files::WriteAllText(GetBackupPath(fileName), good->second);
+    if (const auto good = m_goodCopies.find(fileName); good != m_goodCopies.end()) {
+        const engine::FileStamp stamp = good->second;
+        m_goodCopies.erase(good);
+        // Only the very file that was written or loaded becomes the backup, never one put in its place.
+        if (engine::Files::Stamp(path) == stamp) engine::Files::Move(path, GetBackupPath(fileName));
+    }
     engine::Files::WriteAllText(path, data);
-    m_goodCopies[fileName] = data;
+    if (const std::optional<engine::FileStamp> stamp = engine::Files::Stamp(path))
+        m_goodCopies[fileName] = *stamp;
 }
 
 bool LocalSaveGames::CanReadSave(const std::string& fileName)
@@ -61,9 +66,10 @@ std::optional<std::string> LocalSaveGames::GetBackupSave(const std::string& file
     return engine::Files::ReadAllText(GetBackupPath(fileName));
 }
 
-void LocalSaveGames::SaveLoaded(const std::string& fileName, const std::string& stored)
+void LocalSaveGames::SaveLoaded(const std::string& fileName)
 {
-    m_goodCopies[fileName] = stored;
+    if (const std::optional<engine::FileStamp> stamp = engine::Files::Stamp(GetFilePath(fileName)))
+        m_goodCopies[fileName] = *stamp;
 }
 
 std::string LocalSaveGames::MoveAside(const std::string& fileName)

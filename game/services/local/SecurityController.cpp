@@ -2,8 +2,8 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/FieldVisitor.h"
-#include "engine/crypto/Aes256Cbc.h"
 #include "engine/crypto/Base64.h"
+#include "engine/crypto/Base64Cipher.h"
 #include "engine/crypto/CryptoError.h"
 #include "engine/crypto/Pbkdf2.h"
 #include "game/services/local/SecuritySettings.h"
@@ -68,13 +68,13 @@ std::string SecurityController::Decrypt(std::string_view value) const
 std::string SecurityController::Encrypt(std::string_view value, std::span<const std::uint8_t> key,
                                         std::span<const std::uint8_t> iv)
 {
-    return engine::Base64::Encode(engine::Aes256Cbc::Encrypt(value, key, iv));
+    return engine::Base64Cipher::Encrypt(value, key, iv);
 }
 
 std::string SecurityController::Decrypt(std::string_view value, std::span<const std::uint8_t> key,
                                         std::span<const std::uint8_t> iv)
 {
-    std::string plain = engine::ToString(engine::Aes256Cbc::Decrypt(engine::Base64::Decode(value), key, iv));
+    std::string plain = engine::Base64Cipher::Decrypt(value, key, iv);
     if (std::string_view(plain).starts_with(BYTE_ORDER_MARK)) plain.erase(0, BYTE_ORDER_MARK.size());
     return plain;
 }

@@ -81,6 +81,10 @@ TEST(Base64Test, InvalidTextThrowsNamingTheProblem)
         {"Zm9v\n", "length 5"},
         {"Zm9vYmFy\r\n\r\n", "invalid character byte 0x0d at position 8"},
         {"Zm-_", "invalid character '-' at position 2"},
+        {"Zm9vY!9vYmFy", "invalid character '!' at position 5"},
+        {"Zm9v\xc3\xa9"
+         "m9vYmF",
+         "invalid character byte 0xc3 at position 4"},
         {"Zg=v", "padding '=' at position 2 is not at the end"},
         {"Z===", "padding '=' at position 1 is not at the end"},
         {"====", "padding '=' at position 0"},

@@ -31,6 +31,15 @@ const Pbkdf2Vector RFC6070[] = {
     {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
 };
 
+// Keys of a whole SHA-1 block and longer (an HMAC key longer than a block is hashed first), from an
+// independent implementation (Python's hashlib.pbkdf2_hmac).
+const Pbkdf2Vector BLOCK_SIZED_KEYS[] = {
+    {std::string(64, 'x'), "salt", 3, 20, "7e83bd3be356536e1b79d79236d0536da34ede2c"},
+    {"a pass phrase longer than one SHA-1 block of sixty-four bytes, for the key hash", "salt of sixteen!",
+     1000, 48,
+     "42b99c99a0dce9eb1081bd0c82c7c6b2479fa3b79cd06e1d35a1f53c602b1c65a5374f90e1b09c5cdbab495f06d9940a"},
+};
+
 TEST(Pbkdf2Test, MatchesRfc6070Vectors)
 {
     for (const Pbkdf2Vector& v : RFC6070) {
@@ -38,6 +47,14 @@ TEST(Pbkdf2Test, MatchesRfc6070Vectors)
         EXPECT_EQ(Pbkdf2::HmacSha1(v.password, ToBytes(v.salt), v.iterations, v.length), Hex(v.expected));
         EXPECT_EQ(Pbkdf2::HmacSha1(ToBytes(v.password), ToBytes(v.salt), v.iterations, v.length),
                   Hex(v.expected));
+    }
+}
+
+TEST(Pbkdf2Test, KeysOfABlockAndLongerMatchAnIndependentImplementation)
+{
+    for (const Pbkdf2Vector& v : BLOCK_SIZED_KEYS) {
+        SCOPED_TRACE(v.password.size());
+        EXPECT_EQ(Pbkdf2::HmacSha1(v.password, ToBytes(v.salt), v.iterations, v.length), Hex(v.expected));
     }
 }
 

@@ -92,6 +92,44 @@ TEST(FilesTest, ListGivesFilesSortedByNameFilteredByExtension)
     EXPECT_TRUE(Files::List(dir / "missing").empty());
 }
 
+TEST(FilesTest, MoveReplacesTheTargetInOneStepAndNamesBothPathsWhenItFails)
+{
+    const TempFolder dir;
+    Files::WriteAllText(dir / "slot.qsave", "new");
+    Files::WriteAllText(dir / "slot.qsave.bak", "old");
+    Files::Move(dir / "slot.qsave", dir / "slot.qsave.bak");
+    EXPECT_FALSE(Files::Exists(dir / "slot.qsave"));
+    EXPECT_EQ(Files::ReadAllText(dir / "slot.qsave.bak"), "new");
+    try {
+        Files::Move(dir / "slot.qsave", dir / "other");
+        ADD_FAILURE() << "moved a missing file";
+    } catch (const IOError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("slot.qsave' to '"), std::string::npos) << message;
+        EXPECT_NE(message.find("other'"), std::string::npos) << message;
+        EXPECT_EQ(error.path(), dir / "slot.qsave");
+    }
+}
+
+TEST(FilesTest, AStampChangesWhenTheFileIsReplacedAndStaysWhileItIsNot)
+{
+    const TempFolder dir;
+    EXPECT_EQ(Files::Stamp(dir / "none"), std::nullopt);
+    std::filesystem::create_directories(dir / "folder");
+    EXPECT_EQ(Files::Stamp(dir / "folder"), std::nullopt) << "only regular files have stamps";
+    Files::WriteAllText(dir / "slot.qsave", "same size");
+    const std::optional<FileStamp> first = Files::Stamp(dir / "slot.qsave");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size, 9u);
+    EXPECT_EQ(Files::Stamp(dir / "slot.qsave"), first);
+    Files::ReadAllText(dir / "slot.qsave");
+    EXPECT_EQ(Files::Stamp(dir / "slot.qsave"), first) << "reading changes nothing";
+    Files::WriteAllText(dir / "slot.qsave", "same size");
+    EXPECT_NE(Files::Stamp(dir / "slot.qsave"), first) << "a new file in its place, same content";
+    Files::Move(dir / "slot.qsave", dir / "moved");
+    EXPECT_EQ(Files::Stamp(dir / "slot.qsave"), std::nullopt);
+}
+
 TEST(FilesTest, AppendLineAddsLinesAndCreatesFolders)
 {
     const TempFolder dir;
@@ -370,6 +408,9 @@ TEST(FilesTest, PathsThatClimbOutOrHoldANulByteAreRefusedAndTouchNothing)
         refused([&] { Files::Delete(bad); });
         refused([&] { Files::List(bad); });
         refused([&] { Files::RemoveStaleTemporaries(bad); });
+        refused([&] { Files::Stamp(bad); });
+        refused([&] { Files::Move(bad, dir / "moved"); });
+        refused([&] { Files::Move(dir / "slot", bad); });
     }
     EXPECT_EQ(Files::ReadAllText(dir / "victim"), "keep me");
     EXPECT_EQ(Files::ReadAllText(dir / "slot"), "outside");

@@ -186,6 +186,27 @@ TEST(JsonRecordTest, BadDocumentsThrowNamingThePositionOrTheFieldAndChangeNothin
     }
 }
 
+TEST(JsonRecordTest, ADeeplyNestedTextIsRefusedWithTheStartOfItShown)
+{
+    // A damaged or crafted save file: 200 KB of brackets. Its message shows only the start of it.
+    constexpr std::size_t DEPTH = 100000;
+    const std::string text = std::string(DEPTH, '[') + std::string(DEPTH, ']');
+    try {
+        JsonRecord::Parse<GameRecord>(text);
+        ADD_FAILURE() << "accepted";
+    } catch (const JsonError& e) {
+        EXPECT_EQ(std::string(e.what()), "JSON document: expected an object at the root, found array " +
+                                             std::string(37, '[') + "...");
+    }
+    const std::string deepField = "{\"levels\": [{\"id\": " + text + "}]}";
+    try {
+        JsonRecord::Parse<GameRecord>(deepField);
+        ADD_FAILURE() << "accepted";
+    } catch (const JsonError& e) {
+        EXPECT_EQ(std::string(e.what()), "JSON field 'levels[0].id': expected a string, found an array");
+    }
+}
+
 enum class Prop
 {
     Radar = 1,

@@ -214,6 +214,49 @@ TEST_F(LocalBackEnds, EachWriteReplacesTheFileAndKeepsThePreviousGoodCopyForALoa
     EXPECT_EQ(RecordTag(security->Decrypt(*engine::Files::ReadAllText(nextRun->GetBackupPath(SLOT)))), "$3");
 }
 
+TEST_F(LocalBackEnds, AKillBetweenTheBackupsRenameAndTheNewCopyLeavesTheLastSnapshotInTheBackup)
+{
+    LocalSaveGames* files = AddLocalBackEnd<LocalSaveGames>();
+    h.Step();
+    SaveWithMoney(1);
+    WriteAll();
+    SaveWithMoney(2);
+    WriteAll();
+    // What a kill inside the next write leaves once the main copy has become the backup.
+    engine::Files::Move(files->GetFilePath(SLOT), files->GetBackupPath(SLOT));
+
+    saver->RemoveController(files);
+    reader->RemoveController(files);
+    LocalSaveGames* nextRun = AddLocalBackEnd<LocalSaveGames>();
+    EXPECT_EQ(FetchAndLoad().count(SLOT), 1u) << "a slot with only its backup is still reported";
+    EXPECT_EQ(game->Player().Money(), 2) << "the last snapshot, from the backup";
+    // The backup was what loaded, not the main copy: the next write keeps it and adds a main copy.
+    SaveWithMoney(3);
+    WriteAll();
+    EXPECT_EQ(RecordTag(security->Decrypt(*engine::Files::ReadAllText(nextRun->GetBackupPath(SLOT)))), "$2");
+    EXPECT_EQ(RecordTag(security->Decrypt(*engine::Files::ReadAllText(nextRun->GetFilePath(SLOT)))), "$3");
+}
+
+TEST_F(LocalBackEnds, AMainCopyReplacedBehindTheBackEndsBackNeverBecomesTheBackup)
+{
+    LocalSaveGames* files = AddLocalBackEnd<LocalSaveGames>();
+    h.Step();
+    SaveWithMoney(1);
+    WriteAll();
+    SaveWithMoney(2);
+    WriteAll();
+    // Same size, so that only the file's identity tells it from the copy that was written.
+    const std::string written = *engine::Files::ReadAllText(files->GetFilePath(SLOT));
+    engine::Files::WriteAllText(files->GetFilePath(SLOT), std::string(written.size(), 'A'));
+    SaveWithMoney(3);
+    WriteAll();
+    EXPECT_EQ(RecordTag(security->Decrypt(*engine::Files::ReadAllText(files->GetBackupPath(SLOT)))), "$1");
+    SaveWithMoney(4);
+    WriteAll();
+    EXPECT_EQ(RecordTag(security->Decrypt(*engine::Files::ReadAllText(files->GetBackupPath(SLOT)))), "$3");
+    EXPECT_EQ(engine::Files::List(h.dataFolder(), ".qsave").size(), 1u) << "no leftovers";
+}
+
 TEST_F(LocalBackEnds, ThePreferenceCopyIsCommittedAfterEachWrite)
 {
     AddLocalBackEnd<PlayerPrefSaveGames>();
