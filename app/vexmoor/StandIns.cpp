@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
@@ -29,6 +31,7 @@ void ConsoleHud::OpenScore(GameScoreResult result, std::string_view reason)
     if (m_ended) return;
     m_ended = true;
     m_result = result;
+    m_reason = std::string(reason);
     fmt::print("{} level end: {} ({})\n", Now(),
                result == GameScoreResult::Completed ? "completed" : "failed", reason);
     if (Vexmoor::GameManager* manager = Vexmoor::GameManager::Instance()) manager->KillGameManager();
@@ -83,6 +86,8 @@ void ConsoleHud::SetPlayerHealth(int health, int shield, int, int)
 void ConsoleHud::OnPlayerDied()
 {
     fmt::print("{} the player is dead\n", Now());
+    // The sample levels offer no revival: the HUD's death screen fails the level.
+    Vexmoor::GameManager::EndLevel(GameScoreResult::Faild, DEATH_REASON);
 }
 
 // ---- menus --------------------------------------------------------------------------------------

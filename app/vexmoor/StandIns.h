@@ -17,7 +17,7 @@
 namespace vexmoor {
 
 // Prints the level's HUD events: objectives, the clock, forced elements, the player's health as it
-// changes and the level's end; its first OpenScore of a level ends the level director.
+// changes, its death, and the level's end; its first OpenScore of a level ends the level director.
 class ConsoleHud final : public Vexmoor::UI::Hud::HudMenu
 {
 public:
@@ -33,19 +33,26 @@ public:
     void ForceRenderOption(Vexmoor::UI::Hud::HUDRenderElement option, bool status) override;
     // The player's game start is over: prints where it was placed.
     void ClearHud(bool isChangeScene) override;
-    // Prints the health when it differs from the last one printed.
+    // The reason of the level's end at the player's death.
+    static constexpr const char* DEATH_REASON = "Player Is Dead.";
+
+    // Prints the health (not below 0) when it differs from the last one printed.
     void SetPlayerHealth(int health, int shield, int maxHealh, int maxShield) override;
+    // Prints the death and, as the HUD's death screen of a level without revival does, ends the level
+    // as failed with DEATH_REASON.
     void OnPlayerDied() override;
 
     bool Ended() const { return m_ended; }
-    // The result of the level's end (meaningful once Ended).
+    // The result and reason of the level's end (meaningful once Ended).
     Vexmoor::UI::Hud::GameScoreResult Result() const { return m_result; }
+    const std::string& Reason() const { return m_reason; }
     // The last health the player showed (-1 before the first).
     int ShownHealth() const { return m_health; }
 
 private:
     bool m_ended = false;
     Vexmoor::UI::Hud::GameScoreResult m_result = Vexmoor::UI::Hud::GameScoreResult::Faild;
+    std::string m_reason;
     int m_health = -1;
 };
 

@@ -40,7 +40,10 @@ protected:
         const char* source = std::getenv("VEX_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
         options.contentFolder = fs::path(source) / "content";
-        options.dataFolder = fs::temp_directory_path() / "vexmoor-session-run";
+        // A folder of its own for each test: ctest runs them at the same time.
+        options.dataFolder = fs::temp_directory_path() /
+                             ("vexmoor-session-" +
+                              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(options.dataFolder);
         ASSERT_EQ(Vexmoor::Launcher::PrepareFolders(options), std::nullopt);
 
@@ -120,6 +123,19 @@ TEST_F(SessionRun, TheDriverCompletesTheSurvivalLevelWithThePlayersRealGuns)
     }
     EXPECT_EQ(gunKills, stats.kills);
     EXPECT_EQ(gunShots, stats.shots) << "every shot on the scoreboard was a gun's";
+}
+
+TEST_F(SessionRun, ThePlayersDeathFailsALevelWithoutRevival)
+{
+    // Two seconds into the level, before the first wave: the player is killed.
+    Play(options.level, 120);
+    ASSERT_FALSE(session.LevelEnded());
+    session.player->Kill();
+    ASSERT_TRUE(session.LevelEnded());
+    const vexmoor::ConsoleHud& hud = *session.menus->Hud();
+    EXPECT_EQ(hud.Result(), Vexmoor::UI::Hud::GameScoreResult::Faild);
+    EXPECT_EQ(hud.Reason(), vexmoor::ConsoleHud::DEATH_REASON);
+    EXPECT_EQ(hud.ShownHealth(), 100) << "the health shown before the death";
 }
 
 TEST_F(SessionRun, TheStoryLevelPlaysItsFirstObjectiveWithoutAContentError)
