@@ -750,26 +750,10 @@ void JsonWriter::Visit(std::string_view name, Rect& value)
 
 void JsonWriter::VisitEnum(std::string_view name, std::int64_t& value, const EnumInfo& info)
 {
-    for (const EnumEntry& entry : info.entries)
-        if (entry.value == value) {
-            Put(name, std::string(entry.name));
-            return;
-        }
-    if (info.flags && value != 0 && !info.entries.empty()) {
-        std::int64_t rest = value;
-        std::string names;
-        for (const EnumEntry& entry : info.entries) {
-            if (entry.value == 0 || (rest & entry.value) != entry.value) continue;
-            rest &= ~entry.value;
-            if (!names.empty()) names += '|';
-            names += entry.name;
-        }
-        if (rest == 0) {
-            Put(name, names);
-            return;
-        }
-    }
-    Put(name, value);
+    if (std::optional<std::string> text = EnumValueName(value, info))
+        Put(name, *text);
+    else
+        Put(name, value);
 }
 
 void JsonWriter::VisitRef(std::string_view name, RefSlot& slot)

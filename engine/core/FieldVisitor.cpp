@@ -27,6 +27,23 @@ template <> struct EnumNames<WrapMode>
         {"Default", 0}, {"Once", 1}, {"Loop", 2}, {"PingPong", 4}, {"ClampForever", 8}};
 };
 
+std::optional<std::string> EnumValueName(std::int64_t value, const EnumInfo& info)
+{
+    for (const EnumEntry& entry : info.entries)
+        if (entry.value == value) return std::string(entry.name);
+    if (!info.flags || value == 0 || info.entries.empty()) return std::nullopt;
+    std::int64_t rest = value;
+    std::string names;
+    for (const EnumEntry& entry : info.entries) {
+        if (entry.value == 0 || (rest & entry.value) != entry.value) continue;
+        rest &= ~entry.value;
+        if (!names.empty()) names += '|';
+        names += entry.name;
+    }
+    if (rest != 0) return std::nullopt;
+    return names;
+}
+
 void Field(FieldVisitor& visitor, std::string_view name, AnimationCurve& curve)
 {
     if (!visitor.BeginRecord(name)) return;

@@ -39,6 +39,10 @@ struct EnumInfo
     std::int64_t maximum = std::numeric_limits<std::int64_t>::max();
 };
 
+// The text a value of the enumeration is stored as: its entry's name, or for flags the names of the set
+// bits joined by '|'; nullopt when no names make it (it is then stored as its number).
+std::optional<std::string> EnumValueName(std::int64_t value, const EnumInfo& info);
+
 // Specialise for an enumeration to give its names:
 //   template <> struct EnumNames<MyEnum> { static constexpr EnumEntry entries[] = {{"A", 0}, ...};
 //                                          static constexpr bool flags = false; };

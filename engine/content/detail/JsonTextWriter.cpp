@@ -232,26 +232,10 @@ void JsonTextWriter::Visit(std::string_view name, Rect& value)
 void JsonTextWriter::VisitEnum(std::string_view name, std::int64_t& value, const EnumInfo& info)
 {
     Place(name);
-    for (const EnumEntry& entry : info.entries)
-        if (entry.value == value) {
-            String(entry.name);
-            return;
-        }
-    if (info.flags && value != 0 && !info.entries.empty()) {
-        std::int64_t rest = value;
-        std::string names;
-        for (const EnumEntry& entry : info.entries) {
-            if (entry.value == 0 || (rest & entry.value) != entry.value) continue;
-            rest &= ~entry.value;
-            if (!names.empty()) names += '|';
-            names += entry.name;
-        }
-        if (rest == 0) {
-            String(names);
-            return;
-        }
-    }
-    Integer(value);
+    if (std::optional<std::string> text = EnumValueName(value, info))
+        String(*text);
+    else
+        Integer(value);
 }
 
 void JsonTextWriter::VisitRef(std::string_view name, RefSlot& slot)
