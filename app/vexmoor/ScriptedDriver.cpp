@@ -1,26 +1,75 @@
 #include "app/vexmoor/ScriptedDriver.h"
 
+#include "app/vexmoor/StandIns.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <string>
 
-#include "app/vexmoor/StandIns.h"
+#include "engine/math/Mathf.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/data/GameData.h"
+#include "game/data/PlayerSettings.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/IEnemy.h"
 #include "game/level/Game.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelSettings.h"
+#include "game/player/PlayerHandler.h"
+#include "game/weapons/IRelodableWeapon.h"
+#include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponSettings.h"
 
 namespace vexmoor {
 
+using Vexmoor::Player::PlayerHandler;
+using Vexmoor::Weapons::WeaponType;
+
 namespace {
+
 engine::Vector3 Flat(engine::Vector3 vector)
 {
     vector.y = 0.0f;
     return vector;
 }
+
+// The pitch of a direction in degrees, positive upwards.
+float Pitch(const engine::Vector3& direction)
+{
+    return std::atan2(direction.y, Flat(direction).magnitude()) * engine::Mathf::Rad2Deg;
+}
+
+std::string Now()
+{
+    return fmt::format("[{:6.2f} s]", engine::Time::time());
+}
+
+std::string WeaponName(WeaponType type)
+{
+    switch (type) {
+    case WeaponType::Beretta:
+        return "pistol";
+    case WeaponType::Shotgun:
+        return "shotgun";
+    default:
+        return std::string(engine::EnumName(type));
+    }
+}
+
+WeaponType HeldType(const PlayerHandler& player)
+{
+    const Vexmoor::Weapons::Weapon* weapon = player.CurrentWeapon();
+    return weapon != nullptr && weapon->weaponSettings != nullptr ? weapon->weaponSettings->type
+                                                                  : WeaponType::None;
+}
+
+std::uint64_t Bit(engine::KeyCode key)
+{
+    return std::uint64_t{1} << static_cast<int>(key);
+}
+
 } // namespace
 
 void ScriptedDriver::OnFrame()
@@ -29,21 +78,34 @@ void ScriptedDriver::OnFrame()
         m_input.MouseButtonUp(engine::MouseButton::Left);
         m_clicked = false;
     }
-    Hold(engine::KeyCode::Alpha1, false);
-    Hold(engine::KeyCode::Alpha2, false);
+    for (engine::KeyCode key : {engine::KeyCode::E, engine::KeyCode::R})
+        if ((m_tapped & Bit(key)) != 0) Hold(key, false);
+    m_tapped = 0;
     Report();
-    StandInPlayer* body = player.get();
-    if (body == nullptr || !Vexmoor::Game::IsPlaying() || body->IsDead()) return;
+    PlayerHandler* body = player.get();
+    const auto* hud = dynamic_cast<const ConsoleHud*>(body != nullptr ? body->Hud() : nullptr);
+    if (body == nullptr || !Vexmoor::Game::IsPlaying() || body->IsDead() ||
+        (hud != nullptr && hud->Ended())) {
+        Hold(engine::KeyCode::S, false);
+        Hold(engine::KeyCode::D, false);
+        return;
+    }
+
+    // The view, the moves and the weapon keys act on a locked cursor; a click on a free one locks it.
+    if (!PlayerHandler::IsCursorLocked()) {
+        Click();
+        return;
+    }
 
     float distance = 0.0f;
     Vexmoor::IEnemy* enemy = NearestEnemy(distance);
     const bool tooClose = enemy != nullptr && distance < BACK_OFF_RANGE;
-    if (tooClose && (m_held & (std::uint64_t{1} << static_cast<int>(engine::KeyCode::S))) == 0)
-        fmt::print("[{:6.2f} s] the player backs away from a zombie {:.1f} m off\n", engine::Time::time(),
-                   distance);
+    if (tooClose && !Held(engine::KeyCode::S))
+        fmt::print("{} the player backs away from a zombie {:.1f} m off\n", Now(), distance);
     Hold(engine::KeyCode::S, tooClose);
     // Between waves it strafes along the yard; under attack it steps aside while backing off.
     Hold(engine::KeyCode::D, tooClose || enemy == nullptr);
+    ReloadIfNeeded(enemy == nullptr);
     if (enemy != nullptr) Aim(*enemy, distance);
 }
 
@@ -64,45 +126,90 @@ Vexmoor::IEnemy* ScriptedDriver::NearestEnemy(float& distance) const
     return nearest;
 }
 
+engine::Vector2 ScriptedDriver::DegreesPerPixel() const
+{
+    const Vexmoor::Data::PlayerSettings* settings = player->Settings();
+    const engine::Vector2 lookSpeed = settings != nullptr ? settings->lookSpeed : engine::Vector2(1.0f, 1.0f);
+    const float scale = Vexmoor::Data::GameData::Sensibility() * PlayerHandler::LOOK_SENSITIVITY_SCALE *
+                        PlayerHandler::MOUSE_LOOK_FACTOR;
+    return {scale * lookSpeed.x, scale * lookSpeed.y};
+}
+
 void ScriptedDriver::Aim(Vexmoor::IEnemy& enemy, float distance)
 {
-    const engine::Vector3 forward = Flat(player->transform()->forward());
-    const engine::Vector3 toEnemy = Flat(enemy.transform()->position() - player->transform()->position());
-    const float angle = engine::Vector3::SignedAngle(forward, toEnemy, engine::Vector3::up());
-    const float pixels = std::clamp(angle / StandInPlayer::TURN_PER_PIXEL, -MAX_TURN_PIXELS, MAX_TURN_PIXELS);
-    m_mouse.x += pixels;
+    engine::Transform* body = player->transform();
+    const engine::Transform* head = player->GetHeadTransform();
+    const engine::Vector3 eyes = head != nullptr ? head->position() : body->position();
+    const engine::Vector3 target = enemy.transform()->position() + engine::Vector3(0.0f, AIM_HEIGHT, 0.0f);
+    const float yaw =
+        engine::Vector3::SignedAngle(Flat(body->forward()), Flat(target - eyes), engine::Vector3::up());
+    const float pitch = Pitch(target - eyes) - Pitch(head != nullptr ? head->forward() : body->forward());
+    const engine::Vector2 perPixel = DegreesPerPixel();
+    m_mouse.x += std::clamp(yaw / perPixel.x, -MAX_TURN_PIXELS, MAX_TURN_PIXELS);
+    m_mouse.y += std::clamp(pitch / perPixel.y, -MAX_TURN_PIXELS, MAX_TURN_PIXELS);
     m_input.MoveMouse(m_mouse);
 
-    const StandInPlayer::Gun wanted =
-        distance < SHOTGUN_RANGE ? StandInPlayer::Gun::Shotgun : StandInPlayer::Gun::Pistol;
-    if (player->Held() != wanted) {
-        fmt::print("[{:6.2f} s] the player takes the {}\n", engine::Time::time(),
-                   wanted == StandInPlayer::Gun::Shotgun ? "shotgun" : "pistol");
-        Hold(wanted == StandInPlayer::Gun::Shotgun ? engine::KeyCode::Alpha2 : engine::KeyCode::Alpha1, true);
-    }
-    if (std::fabs(angle) < AIM_TOLERANCE) {
-        m_input.MouseButtonDown(engine::MouseButton::Left);
-        m_clicked = true;
-    }
+    Take(distance < SHOTGUN_RANGE ? WeaponType::Shotgun : WeaponType::Beretta);
+    if (std::fabs(yaw) < AIM_TOLERANCE && std::fabs(pitch) < AIM_TOLERANCE) Click();
+}
+
+void ScriptedDriver::Click()
+{
+    m_input.MouseButtonDown(engine::MouseButton::Left);
+    m_clicked = true;
+}
+
+void ScriptedDriver::Take(WeaponType wanted)
+{
+    if (HeldType(*player) == wanted || Held(engine::KeyCode::E)) return;
+    const std::vector<WeaponType>& usable = player->EnableWeapons();
+    if (std::find(usable.begin(), usable.end(), wanted) == usable.end()) return;
+    fmt::print("{} the player takes the {}\n", Now(), WeaponName(wanted));
+    Tap(engine::KeyCode::E);
+}
+
+void ScriptedDriver::ReloadIfNeeded(bool idle)
+{
+    Vexmoor::Weapons::Weapon* weapon = player->CurrentWeapon();
+    auto* magazine = dynamic_cast<Vexmoor::Weapons::IRelodableWeapon*>(weapon);
+    if (magazine == nullptr || weapon->IsRealoading() || Held(engine::KeyCode::R)) return;
+    const int bullets = magazine->MagazineBullets();
+    if (bullets > 0 && !(idle && bullets * 2 <= magazine->MagazineCapacity())) return;
+    // A request that left the magazine as it was (no bullets left to load) is not repeated.
+    if (weapon == m_reloaded.get() && bullets == m_reloadedBullets) return;
+    m_reloaded = weapon;
+    m_reloadedBullets = bullets;
+    fmt::print("{} the player reloads the {} ({} in the magazine)\n", Now(), WeaponName(HeldType(*player)),
+               bullets);
+    Tap(engine::KeyCode::R);
+}
+
+bool ScriptedDriver::Held(engine::KeyCode key) const
+{
+    return (m_held & Bit(key)) != 0;
 }
 
 void ScriptedDriver::Hold(engine::KeyCode key, bool down)
 {
-    const std::uint64_t bit = std::uint64_t{1} << static_cast<int>(key);
-    const bool held = (m_held & bit) != 0;
-    if (held == down) return;
+    if (Held(key) == down) return;
     if (down) {
         m_input.KeyDown(key);
-        m_held |= bit;
+        m_held |= Bit(key);
     } else {
         m_input.KeyUp(key);
-        m_held &= ~bit;
+        m_held &= ~Bit(key);
     }
+}
+
+void ScriptedDriver::Tap(engine::KeyCode key)
+{
+    Hold(key, true);
+    m_tapped |= Bit(key);
 }
 
 void ScriptedDriver::Report()
 {
-    const std::string now = fmt::format("[{:6.2f} s]", engine::Time::time());
+    const std::string now = Now();
     Vexmoor::EnemySpawner* spawner = Vexmoor::EnemySpawner::Instance();
     if (spawner != m_spawner.get()) {
         m_spawner = spawner;
@@ -129,6 +236,11 @@ void ScriptedDriver::Report()
         fmt::print("{} kill {} ({} shots, {} hits)\n", now, m_kills, board->stats().shots,
                    board->stats().succesfulshots);
     }
+    const PlayerHandler* body = player.get();
+    const WeaponType held = body != nullptr ? HeldType(*body) : WeaponType::None;
+    if (held != m_weapon && held != WeaponType::None)
+        fmt::print("{} the player holds the {}\n", now, WeaponName(held));
+    m_weapon = held;
 }
 
 } // namespace vexmoor

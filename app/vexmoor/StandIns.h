@@ -1,27 +1,23 @@
 #pragma once
 
-// Stand-ins of the subsystems the level flow calls that are not built yet, so that `vexmoor` can play a
-// sample level headless: a HUD that prints what it is told, a loading screen, a player moved and fired
-// by the engine's input (a pistol and a shotgun as plain rays), and a walking zombie for the sample
-// levels' waves. Each goes as its subsystem lands.
+// Stand-ins of the subsystems the level flow and the player call that are not built yet, so that
+// `vexmoor` can play a sample level headless: a HUD that prints what it is told, and a menu stack that
+// answers the loading screen and the HUD. Each goes as its subsystem lands.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Routine.h"
-#include "game/ai/GameAIController.h"
-#include "game/core/IAttackable.h"
-#include "game/enemies/EnemySettings.h"
-#include "game/enemies/IEnemy.h"
-#include "game/player/PlayerHandler.h"
 #include "game/ui/HudMenu.h"
 #include "game/ui/MenuManager.h"
 
 namespace vexmoor {
 
-// Prints the level's HUD events; its first OpenScore of a level stops the level routine.
+// Prints the level's HUD events: objectives, the clock, forced elements, the player's health as it
+// changes, its death, and the level's end; its first OpenScore of a level ends the level director.
 class ConsoleHud final : public Vexmoor::UI::Hud::HudMenu
 {
 public:
@@ -35,17 +31,42 @@ public:
     void SetObjectiveCounter(std::string_view id, int value) override;
     void SetMaxTime(float seconds) override;
     void ForceRenderOption(Vexmoor::UI::Hud::HUDRenderElement option, bool status) override;
+    // The player's game start is over: prints where it was placed.
+    void ClearHud(bool isChangeScene) override;
+    // The reason of the level's end at the player's death.
+    static constexpr const char* DEATH_REASON = "Player Is Dead.";
+
+    // Prints the health (not below 0) when it differs from the last one printed.
+    void SetPlayerHealth(int health, int shield, int maxHealh, int maxShield) override;
+    // Prints the death and, as the HUD's death screen of a level without revival does, ends the level
+    // as failed with DEATH_REASON.
+    void OnPlayerDied() override;
 
     bool Ended() const { return m_ended; }
+    // The result and reason of the level's end (meaningful once Ended).
+    Vexmoor::UI::Hud::GameScoreResult Result() const { return m_result; }
+    const std::string& Reason() const { return m_reason; }
+    // The last health the player showed (-1 before the first).
+    int ShownHealth() const { return m_health; }
 
 private:
     bool m_ended = false;
+    Vexmoor::UI::Hud::GameScoreResult m_result = Vexmoor::UI::Hud::GameScoreResult::Faild;
+    std::string m_reason;
+    int m_health = -1;
 };
 
-// The loading screen of the level director: loads the requested scene, waits until it is active, then
-// reports it ready.
+// The menu stack as far as a headless run needs it. The loading screen of the level director loads
+// the requested scene, waits until it is active, then reports it ready. The HUD push (additive, from
+// the player's game start) opens the ConsoleHud with its data, made on the first push on an object of
+// its own that outlives the scene loads, and answers a completed operation. Every other menu is
+// refused (null).
 class HeadlessMenus final : public Vexmoor::MenuManager
 {
+public:
+    // The HUD of the pushes so far (null before the first).
+    ConsoleHud* Hud() const { return m_hud.get(); }
+
 protected:
     std::shared_ptr<engine::AsyncOperation> PushMenu(const std::type_info& menu,
                                                      std::shared_ptr<Vexmoor::IMenuData> data,
@@ -54,132 +75,8 @@ protected:
 private:
     engine::Routine Load(std::shared_ptr<Vexmoor::IMenuData> request,
                          std::shared_ptr<engine::AsyncOperation> done);
+
+    engine::Ref<ConsoleHud> m_hud;
 };
-
-// A first-person player driven by the engine's input: W, A, S, D move, the mouse's horizontal motion
-// turns, the left button fires the held weapon, 1 and 2 hold the pistol and the shotgun. Shots are
-// rays from the eyes that hand their damage to what they hit and count in the level's scoreboard.
-class StandInPlayer final : public Vexmoor::Player::PlayerHandler
-{
-public:
-    enum class Gun
-    {
-        Pistol,
-        Shotgun,
-    };
-
-    static constexpr float MOVE_SPEED = 4.0f;
-    static constexpr float TURN_PER_PIXEL = 0.25f;
-    static constexpr float EYE_HEIGHT = 1.6f;
-    static constexpr float RANGE = 200.0f;
-
-    float Health() const override { return m_health; }
-    float Shield() const override { return m_shield; }
-    Gun Held() const { return m_gun; }
-
-    void ClearControlls() override { m_stack.clear(); }
-    void PushControlls() override { m_stack.push_back(m_controls); }
-    void PopControlls() override;
-    void EnableInput(std::int32_t controls, bool overrideData) override;
-    void DisableInput(std::int32_t controls, bool overrideData) override;
-    engine::Routine GameStart(int health, int shield, bool isChangeScene, engine::Vector3 position,
-                              engine::Quaternion rotation, Vexmoor::LevelSettings* level,
-                              Vexmoor::SceneSettings* scene) override;
-    void Teleport(engine::Transform* target) override;
-
-    // ITarget and IAttackable.
-    bool IsDead() const override { return m_health <= 0.0f; }
-    float GetRadius() const override { return 0.4f; }
-    Vexmoor::TargetType GetTargetType() const override { return Vexmoor::TargetType::Player; }
-    void ApplyDamage(const Vexmoor::IDamage& damage) override;
-    void Kill() override;
-    bool IsCriticalDamageEnable() const override { return false; }
-    bool IsCritaicalForceEnable() const override { return false; }
-    bool IsPenetrable() const override { return false; }
-    bool IsSolid() const override { return true; }
-
-    // The HUD the game start opens.
-    Vexmoor::UI::Hud::HudMenu* hud = nullptr;
-
-protected:
-    void OnFrame() override;
-
-private:
-    bool Allowed(std::int32_t control) const { return (m_controls & control) != 0; }
-    void Fire();
-    // One ray along `direction` from the eyes; true when it hit something that takes damage.
-    bool Ray(const engine::Vector3& direction, float damage);
-
-    float m_health = 0.0f;
-    float m_shield = 0.0f;
-    std::int32_t m_controls = -1;
-    std::vector<std::int32_t> m_stack;
-    Gun m_gun = Gun::Pistol;
-    float m_cooldown = 0.0f;
-};
-
-// The standard zombie's stand-in: it walks to the player, strikes at arm's length, and dies of the
-// damage it takes, reporting its kill as every zombie kind does.
-class StandInZombie final : public Vexmoor::GameAIController<Vexmoor::Blackboard>,
-                            public virtual Vexmoor::IEnemy,
-                            public virtual Vexmoor::IAttackable
-{
-public:
-    static constexpr float BASE_HEALTH = 80.0f;
-    static constexpr float BASE_DAMAGE = 8.0f;
-    static constexpr float WALK_SPEED = 3.0f;
-    static constexpr float REACH = 1.6f;
-    static constexpr float STRIKE_DELAY = 1.0f;
-    static constexpr float REMOVE_DELAY = 1.0f;
-
-    void Spawn(const Vexmoor::SpawnInfo& spawnInfo) override;
-    bool RedyToRemove() const override { return m_dead && m_deadTime >= REMOVE_DELAY; }
-    bool IsDead() const override { return m_dead; }
-    void Kill() override { Die(nullptr); }
-    engine::Sprite* GetRadarIcon() const override { return nullptr; }
-    std::int32_t GetSpawnPointID() const override { return m_info.spawnPointID; }
-    Vexmoor::TargetType GetTargetType() const override { return Vexmoor::TargetType::Zombie; }
-    void MoveToScene(engine::Scene scene) override { GameAIController::MoveToScene(scene); }
-
-    void ApplyDamage(const Vexmoor::IDamage& damage) override;
-    bool IsCriticalDamageEnable() const override { return true; }
-    bool IsCritaicalForceEnable() const override { return true; }
-    bool IsPenetrable() const override { return true; }
-    bool IsSolid() const override { return false; }
-
-protected:
-    void OnFrame() override;
-    void ArtificialIntelligenceUpdate() override;
-    void OnUpdateTargets() override {}
-    void OnAnimatorStateChange(const engine::AnimatorStateInfo&, int) override {}
-    void OnAnimatorTransitionBegin(const engine::AnimatorStateInfo&, const engine::AnimatorStateInfo&,
-                                   int) override
-    {
-    }
-    void OnAnimatorTransitionEnd(const engine::AnimatorStateInfo&, int) override {}
-    void OnAgentEndLink() override {}
-    void OnStartFalling(float) override {}
-    void OnEndFalling() override {}
-    void OnMoveToScene(engine::Scene) override {}
-    void OnCreateBlackboard(Vexmoor::Blackboard& blackboard) override { blackboard.isRootMotion = false; }
-
-private:
-    void Die(Vexmoor::Script* aggressor);
-
-    Vexmoor::SpawnInfo m_info;
-    float m_health = 0.0f;
-    float m_strikeTime = 0.0f;
-    float m_deadTime = 0.0f;
-    bool m_dead = false;
-};
-
-class StandInZombieSettings final : public Vexmoor::EnemySettings
-{
-public:
-    void Preload() override {}
-};
-
-// Registers the stand-in zombie under the standard zombie's names while those are free.
-void RegisterStandIns();
 
 } // namespace vexmoor
