@@ -24,7 +24,7 @@ namespace Animations = Vexmoor::Weapons::Animations;
 namespace {
 
 // A controller of one layer built in code: each state is (name, tag, clip length, looping).
-struct StateSpec
+struct StateDescription
 {
     const char* name;
     const char* tag;
@@ -32,19 +32,19 @@ struct StateSpec
     bool loop;
 };
 std::unique_ptr<engine::AnimatorController>
-Controller(std::initializer_list<StateSpec> states,
+Controller(std::initializer_list<StateDescription> states,
            std::initializer_list<engine::AnimatorControllerParameter> parameters)
 {
     auto controller = std::make_unique<engine::AnimatorController>();
     controller->parameters = parameters;
     engine::AnimatorControllerLayer layer;
     layer.name = "Base";
-    for (const StateSpec& spec : states) {
+    for (const StateDescription& described : states) {
         engine::AnimatorState state;
-        state.name = spec.name;
-        state.tag = spec.tag;
-        state.clip.length = spec.length;
-        state.clip.loop = spec.loop;
+        state.name = described.name;
+        state.tag = described.tag;
+        state.clip.length = described.length;
+        state.clip.loop = described.loop;
         layer.stateMachine.states.push_back(state);
     }
     controller->layers.push_back(layer);
