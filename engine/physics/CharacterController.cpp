@@ -341,12 +341,12 @@ private:
 };
 
 // Puts the capsule where the move ended: the transform, then the world catches up with it (the
-// capsule and whatever moved with it below its transform, and nothing else).
+// capsule and whatever moved with it below its transform).
 void Place(detail::PhysicsWorldImpl& world, ColliderRecord& record, const Vector3& displacement)
 {
     Transform& transform = *record.transform;
     transform.SetPosition(transform.position() + displacement);
-    world.PrepareMove(record);
+    world.PrepareQuery();
 }
 
 // Tells the controller's scripts about each collider met, once each, while the controller and what it
@@ -391,7 +391,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
     }
     detail::PhysicsWorldImpl& world = *m_record->world;
     ColliderRecord& record = *m_record;
-    world.PrepareMove(record);
+    world.PrepareQuery();
     if (motion.magnitude() < m_minMoveDistance) {
         m_velocity = Vector3::zero();
         m_collisionFlags = CollisionFlags::None;

@@ -152,6 +152,11 @@ int PhysicsWorld::rigidbodyCount() const
     return m_impl->rigidbodyCount();
 }
 
+int PhysicsWorld::simulatedBodyCount() const
+{
+    return m_impl->simulatedBodyCount();
+}
+
 int PhysicsWorld::jointCount() const
 {
     return m_impl->jointCount();

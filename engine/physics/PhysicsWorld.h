@@ -85,6 +85,9 @@ public:
     int colliderCount() const;
     int rigidbodyCount() const;
     int jointCount() const;
+    // The rigidbodies the simulation works on: a kinematic body without an enabled collider and a
+    // joint (a parked ragdoll bone) is left out of it and only follows its transform, at no cost.
+    int simulatedBodyCount() const;
 
 private:
     friend class Collider;

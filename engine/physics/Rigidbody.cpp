@@ -144,13 +144,13 @@ void Rigidbody::ResetCenterOfMass()
 
 Vector3 Rigidbody::worldCenterOfMass() const
 {
-    if (m_record == nullptr) return transform()->TransformPoint(centerOfMass());
+    if (m_record == nullptr || m_record->dormant) return transform()->TransformPoint(centerOfMass());
     return detail::FromBt(m_record->body->getCenterOfMassPosition());
 }
 
 Vector3 Rigidbody::position() const
 {
-    if (m_record == nullptr) return transform()->position();
+    if (m_record == nullptr || m_record->dormant) return transform()->position();
     btTransform frame = m_record->body->getWorldTransform();
     return detail::FromBt(
         (frame * btTransform(btQuaternion::getIdentity(), -m_record->centerOfMass)).getOrigin());
@@ -163,7 +163,7 @@ void Rigidbody::SetPosition(const Vector3& position)
 
 Quaternion Rigidbody::rotation() const
 {
-    if (m_record == nullptr) return transform()->rotation();
+    if (m_record == nullptr || m_record->dormant) return transform()->rotation();
     return detail::FromBt(m_record->body->getWorldTransform().getRotation());
 }
 

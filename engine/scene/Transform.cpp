@@ -5,12 +5,17 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TransformChangeLog.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
 Transform::Transform() = default;
-Transform::~Transform() = default;
+
+Transform::~Transform()
+{
+    if (m_changeLog != nullptr) m_changeLog->Unwatch(*this);
+}
 
 void Transform::MarkDirty()
 {
@@ -18,7 +23,7 @@ void Transform::MarkDirty()
     m_dirty = true;
     m_hasChanged = true;
     ++m_version;
-    ++s_globalVersion;
+    if (m_changeLog != nullptr && !m_logged) m_changeLog->Add(*this);
     for (Transform* child : m_children)
         child->MarkDirty();
 }

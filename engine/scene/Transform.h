@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class TransformChangeLog;
+
 // Position, rotation and scale of a game object, and its place in the hierarchy.
 // World values are computed from the parent chain on demand and cached.
 class Transform : public Component
@@ -87,10 +89,9 @@ public:
     // Set whenever the world pose changes; cleared by whoever watches it.
     bool hasChanged() const { return m_hasChanged; }
     void SetHasChanged(bool changed) { m_hasChanged = changed; }
-    // Grows whenever the world pose changes (for engine modules that mirror transforms).
+    // Grows whenever the world pose changes (for engine modules that mirror transforms; a
+    // TransformChangeLog tells them which changed).
     std::uint32_t changeVersion() const { return m_version; }
-    // Grows whenever any transform's pose changes (so mirrors can skip a scan while nothing moved).
-    static std::uint64_t globalChangeVersion() { return s_globalVersion; }
 
     void VisitFields(FieldVisitor& visitor) override;
 
@@ -101,6 +102,7 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    friend class TransformChangeLog;
 
     void MarkDirty();
     void UpdateWorld() const;
@@ -120,7 +122,9 @@ private:
     mutable Quaternion m_worldRotation;
     bool m_hasChanged = true;
     std::uint32_t m_version = 1;
-    static inline std::uint64_t s_globalVersion = 1;
+    TransformChangeLog* m_changeLog = nullptr; // the log watching this transform
+    void* m_watchTag = nullptr;                // what the watcher listed it with
+    bool m_logged = false;                     // listed in it since its watcher last took it
 };
 
 } // namespace engine

@@ -123,7 +123,7 @@ public:
         if (target == nullptr) return;
         engine::Rigidbody& body = *m_rigidbody;
         body.MovePosition(target->position());
-        body.SetRotation(target->rotation());
+        body.MoveRotation(target->rotation());
         const engine::Vector3 scale = target->lossyScale();
         if ((scale - m_scale).sqrMagnitude() >= SCALE_EPSILON) this->transform()->SetLocalScale(scale);
         m_scale = scale;

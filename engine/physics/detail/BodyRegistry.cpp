@@ -120,11 +120,17 @@ BodyRegistry::~BodyRegistry()
 {
     for (std::unique_ptr<ColliderRecord>& record : m_colliders) {
         if (record->object && InWorld(*record->object)) m_world.removeCollisionObject(record->object.get());
-        if (IsAlive(record->collider)) record->collider->m_record = nullptr;
+        if (IsAlive(record->collider)) {
+            record->collider->m_record = nullptr;
+            m_moved.Unwatch(*record->transform); // alive with its component
+        }
     }
     for (std::unique_ptr<BodyRecord>& record : m_bodies) {
         if (record->inWorld) m_world.removeRigidBody(record->body.get());
-        if (IsAlive(record->rigidbody)) record->rigidbody->m_record = nullptr;
+        if (IsAlive(record->rigidbody)) {
+            record->rigidbody->m_record = nullptr;
+            m_moved.Unwatch(*record->transform);
+        }
     }
     m_colliders.clear();
     m_bodies.clear();
@@ -150,7 +156,7 @@ void BodyRegistry::AddCollider(Collider& collider, PhysicsWorldImpl& owner)
     BodyRecord* body = record->controller != nullptr ? nullptr : FindBody(*record->transform);
     ColliderRecord& added = *record;
     m_colliders.push_back(std::move(record));
-    m_owners.emplace(added.transform, &added);
+    AddOwner(*added.transform, added);
     Attach(added, body, true);
 }
 
@@ -300,7 +306,7 @@ void BodyRegistry::AddBody(Rigidbody& rigidbody, PhysicsWorldImpl& owner)
     BodyRecord& added = *record;
     rigidbody.m_record = record.get();
     m_bodies.push_back(std::move(record));
-    m_owners.emplace(added.transform, &added);
+    AddOwner(*added.transform, added);
 
     // Colliders below that now belong to this body leave their former owner.
     rigidbody.gameObject()->GetComponentsInChildren<Collider>(false, m_attachScratch);
@@ -336,22 +342,51 @@ void BodyRegistry::RemoveBody(BodyRecord& record)
     std::erase_if(m_bodies, [&](const std::unique_ptr<BodyRecord>& b) { return b.get() == &record; });
 }
 
-void BodyRegistry::ForgetOwner(const Transform& transform, const PhysicsOwner& owner)
+void BodyRegistry::AddOwner(Transform& transform, PhysicsOwner& owner)
 {
-    auto [first, last] = m_owners.equal_range(&transform);
-    for (auto it = first; it != last; ++it) {
-        if (it->second == &owner) {
-            m_owners.erase(it);
-            return;
-        }
+    m_owners[&transform].push_back(&owner);
+    Rewatch(transform);
+}
+
+void BodyRegistry::ForgetOwner(Transform& transform, const PhysicsOwner& owner)
+{
+    auto found = m_owners.find(&transform);
+    if (found == m_owners.end()) return;
+    std::erase(found->second, &owner);
+    if (found->second.empty()) {
+        m_moved.Unwatch(transform);
+        m_owners.erase(found);
+        return;
     }
+    Rewatch(transform);
+}
+
+void BodyRegistry::Rewatch(Transform& transform)
+{
+    auto found = m_owners.find(&transform);
+    if (found == m_owners.end()) return;
+    // Every collider follows its transform; a dormant body catches up as it wakes.
+    bool follows = std::ranges::any_of(found->second, [](const PhysicsOwner* owner) {
+        return owner->kind == OwnerKind::Collider || !static_cast<const BodyRecord*>(owner)->dormant;
+    });
+    if (follows)
+        m_moved.Watch(transform, &found->second);
+    else
+        m_moved.Unwatch(transform);
+}
+
+bool BodyRegistry::WantsWorld(const BodyRecord& record)
+{
+    return !record.kinematic || !record.children.empty() || !record.followers.empty() ||
+           !record.joints.empty();
 }
 
 void BodyRegistry::AddBodyToWorld(BodyRecord& record)
 {
-    m_world.addRigidBody(record.body.get(), -1, -1);
-    m_world.updateSingleAabb(record.body.get());
-    record.inWorld = true;
+    if (WantsWorld(record))
+        Enter(record);
+    else
+        GoDormant(record);
 }
 
 void BodyRegistry::RemoveBodyFromWorld(BodyRecord& record)
@@ -359,6 +394,44 @@ void BodyRegistry::RemoveBodyFromWorld(BodyRecord& record)
     if (!record.inWorld) return;
     m_world.removeRigidBody(record.body.get());
     record.inWorld = false;
+}
+
+void BodyRegistry::Enter(BodyRecord& record)
+{
+    if (record.dormant) {
+        // Its transform moved on without it.
+        btTransform frame = record.Frame(TransformPose(*record.transform));
+        record.body->setWorldTransform(frame);
+        record.body->setInterpolationWorldTransform(frame);
+        record.motion.pose = frame;
+        record.version = record.transform->changeVersion();
+        record.dormant = false;
+        Rewatch(*record.transform);
+    }
+    m_world.addRigidBody(record.body.get(), -1, -1);
+    m_world.updateSingleAabb(record.body.get());
+    record.inWorld = true;
+}
+
+void BodyRegistry::GoDormant(BodyRecord& record)
+{
+    RemoveBodyFromWorld(record);
+    record.body->setLinearVelocity(btVector3(0, 0, 0));
+    record.body->setAngularVelocity(btVector3(0, 0, 0));
+    if (record.dormant) return;
+    record.dormant = true;
+    Rewatch(*record.transform);
+}
+
+void BodyRegistry::Wake(BodyRecord& record)
+{
+    if (record.dormant) Enter(record);
+}
+
+void BodyRegistry::SettleDormant()
+{
+    for (const std::unique_ptr<BodyRecord>& body : m_bodies)
+        if (body->inWorld && !WantsWorld(*body)) GoDormant(*body);
 }
 
 void BodyRegistry::RebuildBody(BodyRecord& record)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/physics/detail/PhysicsRecords.h"
+#include "engine/scene/TransformChangeLog.h"
 
 namespace engine {
 class Collider;
@@ -34,8 +35,7 @@ class JointRegistry;
 class BodyRegistry
 {
 public:
-    // A collider with a collision object of its own and the transform version last pushed (kept side by
-    // side so that the scan before every query touches one transform per collider).
+    // A collider with a collision object of its own and the transform version last pushed.
     struct SyncSlot
     {
         Transform* transform;
@@ -43,9 +43,8 @@ public:
         ColliderRecord* record;
     };
 
-    // The records of the colliders and bodies on one transform (the key).
-    using OwnersByTransform = std::unordered_multimap<const Transform*, PhysicsOwner*>;
-    using OwnerRange = std::pair<OwnersByTransform::const_iterator, OwnersByTransform::const_iterator>;
+    // The records of the colliders and bodies on one transform.
+    using Owners = std::vector<PhysicsOwner*>;
 
     BodyRegistry(btDiscreteDynamicsWorld& world, JointRegistry& joints);
     ~BodyRegistry();
@@ -67,6 +66,11 @@ public:
     // body's child with its body.
     void RebuildStandaloneShape(ColliderRecord& record);
 
+    // A dormant body enters the world (a joint is about to use it).
+    void Wake(BodyRecord& record);
+    // Bodies in the world that have nothing there to do any more (their last joint went) leave it.
+    void SettleDormant();
+
     // Makes Bullet pair the owner's objects again (the filter's answer for them changed).
     void Refilter(PhysicsOwner& owner);
     void RefilterAll();
@@ -82,8 +86,13 @@ public:
     std::span<const std::unique_ptr<ColliderRecord>> colliders() const { return m_colliders; }
     std::span<const std::unique_ptr<BodyRecord>> bodies() const { return m_bodies; }
     std::span<SyncSlot> standalone() { return m_standalone; }
-    // The collider and body records whose component is on `transform`'s object.
-    OwnerRange OwnersOn(const Transform& transform) const { return m_owners.equal_range(&transform); }
+    // The transforms with records to follow them that moved since the last call (valid until the
+    // next), and the records on each.
+    std::span<const TransformChangeLog::Entry> TakeMoved() { return m_moved.Take(); }
+    static const Owners& OwnersOf(const TransformChangeLog::Entry& moved)
+    {
+        return *static_cast<const Owners*>(moved.tag);
+    }
 
 private:
     BodyRecord* FindBody(Transform& transform) const;
@@ -94,18 +103,26 @@ private:
     void LeaveStandalone(ColliderRecord& record);
     static bool InWorld(const btCollisionObject& object);
     void InsertNow(btCollisionObject& object);
+    // Puts the body in the world, or keeps it dormant when it has nothing to do there.
     void AddBodyToWorld(BodyRecord& record);
     void RemoveBodyFromWorld(BodyRecord& record);
+    static bool WantsWorld(const BodyRecord& record);
+    void Enter(BodyRecord& record);
+    void GoDormant(BodyRecord& record);
     void ComputeCenterOfMass(BodyRecord& record);
     void BuildCompound(BodyRecord& record);
-    void ForgetOwner(const Transform& transform, const PhysicsOwner& owner);
+    void AddOwner(Transform& transform, PhysicsOwner& owner);
+    void ForgetOwner(Transform& transform, const PhysicsOwner& owner);
+    // Watches the transform while a record on it follows it.
+    void Rewatch(Transform& transform);
 
     btDiscreteDynamicsWorld& m_world;
     JointRegistry& m_joints;
     std::vector<std::unique_ptr<ColliderRecord>> m_colliders;
     std::vector<std::unique_ptr<BodyRecord>> m_bodies;
     std::vector<SyncSlot> m_standalone;
-    OwnersByTransform m_owners;
+    std::unordered_map<Transform*, Owners> m_owners; // the log's tags point at these (nodes stay put)
+    TransformChangeLog m_moved;
     std::vector<ColliderRecord*> m_entering; // standalone objects not in the broadphase yet
     btVector3 m_gravity = btVector3(0.0f, -9.81f, 0.0f);
     float m_stepLength = 0.0f; // 0: no step yet

@@ -8,6 +8,7 @@
 
 #include "engine/physics/Joints.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BodyRegistry.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
@@ -96,11 +97,11 @@ bool JointRegistry::ResolveBodies(Joint& joint, BodyRecord*& a, BodyRecord*& b)
     Rigidbody* own = joint.GetComponent<Rigidbody>();
     a = own != nullptr ? own->m_record : nullptr;
     b = nullptr;
-    if (a == nullptr || !a->inWorld) return false;
+    if (a == nullptr || !(a->inWorld || a->dormant)) return false;
     Rigidbody* connected = joint.connectedBody();
     if (connected == nullptr) return joint.m_connectedBody.isUnset(); // set, but the body is gone
     b = connected->m_record;
-    return b != nullptr && b->inWorld && b != a;
+    return b != nullptr && (b->inWorld || b->dormant) && b != a;
 }
 
 JointRegistry::JointRegistry(btDiscreteDynamicsWorld& world, ScriptCalls& calls)
@@ -159,21 +160,23 @@ void JointRegistry::TearDownJointsOf(BodyRecord& body)
         TearDown(*body.joints.back());
 }
 
-void JointRegistry::BuildPending()
+void JointRegistry::BuildPending(BodyRegistry& bodies)
 {
     for (std::unique_ptr<JointRecord>& record : m_joints) {
         if (record->broken || (record->constraint && !record->dirty)) continue;
         if (record->constraint) TearDown(*record);
-        Build(*record);
+        Build(*record, bodies);
     }
 }
 
-void JointRegistry::Build(JointRecord& record)
+void JointRegistry::Build(JointRecord& record, BodyRegistry& bodies)
 {
     Joint& joint = *record.joint;
     BodyRecord* a = nullptr;
     BodyRecord* b = nullptr;
     if (!ResolveBodies(joint, a, b)) return;
+    bodies.Wake(*a);
+    if (b != nullptr) bodies.Wake(*b);
     btRigidBody& bodyA = *a->body;
     btRigidBody& bodyB = b != nullptr ? *b->body : btTypedConstraint::getFixedBody();
     btTransform frameA;

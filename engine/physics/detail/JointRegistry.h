@@ -10,6 +10,8 @@
 
 namespace engine::detail {
 
+class BodyRegistry;
+
 // The joint components in the world and their Bullet constraints. A joint's constraint is built before
 // a step once both its bodies are in the world (and rebuilt when its settings changed or a body was
 // rebuilt); after the step, joints whose force or torque passed their limit break: the constraint goes,
@@ -27,8 +29,8 @@ public:
     // Takes down the constraints that use the body (they are built again before the next step).
     void TearDownJointsOf(BodyRecord& body);
 
-    // Builds the constraints that are missing or out of date.
-    void BuildPending();
+    // Builds the constraints that are missing or out of date (a dormant body they use enters the world).
+    void BuildPending(BodyRegistry& bodies);
     // Breaks the joints over their limits and reports them.
     void BreakOverloaded();
 
@@ -45,13 +47,13 @@ private:
     };
 
     // The bodies the joint ties: its own, and the connected one (null: the world). False while either is
-    // missing from the world, or the connected body is gone or is its own.
+    // missing (a dormant body counts as there), or the connected body is gone or is its own.
     static bool ResolveBodies(Joint& joint, BodyRecord*& a, BodyRecord*& b);
     // The constraint's frames in both bodies (and the connected anchor, when it is automatic).
     static void PlaceFrames(Joint& joint, const btRigidBody& bodyA, const btRigidBody& bodyB,
                             btTransform& frameA, btTransform& frameB);
     void TearDown(JointRecord& record);
-    void Build(JointRecord& record);
+    void Build(JointRecord& record, BodyRegistry& bodies);
 
     btDiscreteDynamicsWorld& m_world;
     ScriptCalls& m_calls;

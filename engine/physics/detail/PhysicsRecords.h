@@ -106,6 +106,9 @@ struct BodyRecord : PhysicsOwner
     bool direct = false; // the body's shape is its single collider's shape, not the compound
     bool kinematic = false;
     bool inWorld = false;
+    // Kept out of Bullet's world while it has nothing there to do: kinematic, without a collider and a
+    // joint. It costs no broadphase update and no step; its Bullet pose is refreshed as it re-enters.
+    bool dormant = false;
     bool detectCollisions = true;
     std::uint32_t version = 0;
     std::optional<btVector3> movePosition; // body-frame target of MovePosition (transform origin)

@@ -1,5 +1,7 @@
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -130,8 +132,9 @@ void PhysicsWorldImpl::Step(float dt)
     if (m_stepping) return;
     SteppingScope scope(m_stepping);
     CompleteBatch();
-    m_sync.PrepareStep();
-    m_joints.BuildPending();
+    m_sync.PrepareStep(!btFuzzyZero(dt)); // Bullet skips a step this short
+    m_joints.BuildPending(m_registry);
+    m_registry.SettleDormant();
     m_registry.SetStepLength(dt);
     RecordPreStepVelocities();
     m_world.stepSimulation(dt, 0, dt);
@@ -139,6 +142,12 @@ void PhysicsWorldImpl::Step(float dt)
     m_joints.BreakOverloaded();
     m_tracker.Update(m_dispatcher, m_filter);
     m_reporter.Deliver(m_tracker);
+}
+
+int PhysicsWorldImpl::simulatedBodyCount() const
+{
+    return static_cast<int>(std::ranges::count_if(
+        m_registry.bodies(), [](const std::unique_ptr<BodyRecord>& body) { return body->inWorld; }));
 }
 
 void PhysicsWorldImpl::RecordPreStepVelocities()
@@ -199,13 +208,6 @@ WorldQueries& PhysicsWorldImpl::PrepareQuery()
 {
     CompleteBatch();
     m_sync.PushMovedTransforms();
-    return m_queries;
-}
-
-WorldQueries& PhysicsWorldImpl::PrepareMove(const ColliderRecord& controller)
-{
-    CompleteBatch();
-    m_sync.PushMovedTransforms(controller);
     return m_queries;
 }
 

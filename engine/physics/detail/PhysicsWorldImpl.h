@@ -63,10 +63,6 @@ public:
     // Queries from the main thread: transforms are pushed first, the buffers are the world's own.
     QueryFilter MakeFilter(int layerMask, QueryTriggerInteraction triggers) const;
     WorldQueries& PrepareQuery();
-    // The same for a character controller's move, before it and again once the controller is placed:
-    // when only the controller's subtree moved since the last sync (its move, or a turn just before
-    // it), only that subtree is pushed.
-    WorldQueries& PrepareMove(const ColliderRecord& controller);
     QueryBuffers& buffers() { return m_buffers; }
 
     // Raycast batches: Prepare (main thread) completes the previous batch, pushes moved transforms and
@@ -82,6 +78,7 @@ public:
 
     int colliderCount() const { return static_cast<int>(m_registry.colliders().size()); }
     int rigidbodyCount() const { return static_cast<int>(m_registry.bodies().size()); }
+    int simulatedBodyCount() const;
     int jointCount() const { return m_joints.liveCount(); }
 
 private:

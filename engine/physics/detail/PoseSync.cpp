@@ -12,7 +12,6 @@ namespace engine::detail {
 namespace {
 
 constexpr std::size_t RESERVED_MOVING = 64;
-constexpr std::size_t RESERVED_SUBTREE = 64;
 
 int DepthOf(const Transform* transform)
 {
@@ -28,114 +27,46 @@ PoseSync::PoseSync(btDiscreteDynamicsWorld& world, BodyRegistry& registry)
     : m_world(world), m_registry(registry)
 {
     m_moving.reserve(RESERVED_MOVING);
-    m_walk.reserve(RESERVED_SUBTREE);
-    m_subtreeColliders.reserve(RESERVED_SUBTREE);
-    m_subtreeBodies.reserve(RESERVED_SUBTREE);
 }
 
 void PoseSync::PushMovedTransforms()
 {
     m_registry.InsertEntering();
-    std::uint64_t epoch = Transform::globalChangeVersion();
-    if (m_epochValid && epoch == m_syncedEpoch) return;
-    ScanAll();
-}
-
-void PoseSync::PushMovedTransforms(const ColliderRecord& mover)
-{
-    m_registry.InsertEntering();
-    std::uint64_t epoch = Transform::globalChangeVersion();
-    if (m_epochValid && epoch == m_syncedEpoch) return;
-    if (m_epochValid && OnlySubtreeMoved(mover, epoch - m_syncedEpoch)) {
-        PushSubtree();
-        m_syncedEpoch = epoch;
-        return;
-    }
-    ScanAll();
-}
-
-void PoseSync::ScanAll()
-{
-    PushBodies();
-    PushStandalone();
-    m_epochValid = true;
-    m_syncedEpoch = Transform::globalChangeVersion();
-}
-
-// `changes` pose changes happened since the last sync. When the mover changed d times (its version
-// against the one last pushed) and its subtree has n transforms, they account for at least d + (n - 1)
-// of them: each change of the mover reached every descendant it had then, and a transform that joined
-// the subtree later changed as it was parented. So when d is 1 and changes is n, or n is 1 and changes
-// is d, the subtree accounts for every change, and nothing outside it moved.
-bool PoseSync::OnlySubtreeMoved(const ColliderRecord& mover, std::uint64_t changes)
-{
-    const BodyRegistry::SyncSlot& slot = m_registry.standalone()[static_cast<std::size_t>(mover.syncIndex)];
-    std::uint64_t moverChanges = static_cast<std::uint32_t>(mover.transform->changeVersion() - slot.version);
-    if (moverChanges == 0) return false;
-    if (moverChanges > 1 && changes != moverChanges) return false;
-    // The subtree must have `changes` transforms (d is 1) or be the mover alone: the walk stops past that.
-    std::uint64_t limit = moverChanges == 1 ? changes : 1;
-
-    m_subtreeColliders.clear();
-    m_subtreeBodies.clear();
-    m_walk.clear();
-    m_walk.push_back(mover.transform);
-    std::uint64_t count = 0;
-    while (!m_walk.empty()) {
-        const Transform* transform = m_walk.back();
-        m_walk.pop_back();
-        if (++count > limit) return false;
-        auto [first, last] = m_registry.OwnersOn(*transform);
-        for (auto it = first; it != last; ++it) {
-            PhysicsOwner* owner = it->second;
-            if (owner->kind == OwnerKind::Collider)
-                m_subtreeColliders.push_back(static_cast<ColliderRecord*>(owner));
-            else
-                m_subtreeBodies.push_back(static_cast<BodyRecord*>(owner));
-        }
-        for (const Transform* child : transform->children())
-            m_walk.push_back(child);
-    }
-    return count == limit;
-}
-
-void PoseSync::PushSubtree()
-{
-    for (BodyRecord* body : m_subtreeBodies) {
-        PushBodyPose(*body);
-        PushChildren(*body);
-    }
-    for (ColliderRecord* record : m_subtreeColliders) {
-        if (record->syncIndex >= 0) {
-            PushSlot(m_registry.standalone()[static_cast<std::size_t>(record->syncIndex)]);
-        } else if (record->body != nullptr) {
-            // A solid collider of a body above the subtree: the body's compound holds it.
-            PushBodyPose(*record->body);
-            PushChildren(*record->body);
+    for (const TransformChangeLog::Entry& moved : m_registry.TakeMoved()) {
+        for (PhysicsOwner* owner : BodyRegistry::OwnersOf(moved)) {
+            if (owner->kind == OwnerKind::Body) {
+                auto& body = static_cast<BodyRecord&>(*owner);
+                PushBodyPose(body);
+                PushChildren(body);
+                continue;
+            }
+            auto& record = static_cast<ColliderRecord&>(*owner);
+            if (record.syncIndex >= 0) {
+                PushSlot(m_registry.standalone()[static_cast<std::size_t>(record.syncIndex)]);
+            } else if (record.body != nullptr) {
+                // A solid collider of a body: the body's compound holds it.
+                PushBodyPose(*record.body);
+                PushChildren(*record.body);
+            }
         }
     }
 }
 
-void PoseSync::PrepareStep()
+void PoseSync::PrepareStep(bool stepUpdatesBounds)
 {
-    m_epochValid = false;
+    // The step itself updates the bounds of every active object (all but static ones): pushing them
+    // here too would move each broadphase leaf twice.
+    m_stepUpdatesBounds = stepUpdatesBounds;
     PushMovedTransforms();
+    m_stepUpdatesBounds = false;
     RefilterChangedLayers();
     ApplyPendingMoves();
-}
-
-void PoseSync::PushBodies()
-{
-    for (const std::unique_ptr<BodyRecord>& body : m_registry.bodies()) {
-        PushBodyPose(*body);
-        PushChildren(*body);
-    }
 }
 
 void PoseSync::PushBodyPose(BodyRecord& record)
 {
     std::uint32_t version = record.transform->changeVersion();
-    if (version == record.version) return;
+    if (version == record.version || record.dormant) return;
     btTransform frame = record.Frame(TransformPose(*record.transform));
     btRigidBody& body = *record.body;
     body.setWorldTransform(frame);
@@ -145,7 +76,7 @@ void PoseSync::PushBodyPose(BodyRecord& record)
         body.setInterpolationWorldTransform(frame);
         body.activate(true);
     }
-    if (record.inWorld) m_world.updateSingleAabb(&body);
+    if (record.inWorld && !m_stepUpdatesBounds) m_world.updateSingleAabb(&body);
     record.version = version;
 }
 
@@ -177,14 +108,8 @@ void PoseSync::PushChildren(BodyRecord& record)
         m_registry.RebuildBody(record);
     } else if (childMoved) {
         record.compound->recalculateLocalAabb();
-        if (record.inWorld) m_world.updateSingleAabb(record.body.get());
+        if (record.inWorld && !m_stepUpdatesBounds) m_world.updateSingleAabb(record.body.get());
     }
-}
-
-void PoseSync::PushStandalone()
-{
-    for (BodyRegistry::SyncSlot& slot : m_registry.standalone())
-        PushSlot(slot);
 }
 
 void PoseSync::PushSlot(BodyRegistry::SyncSlot& slot)
@@ -198,7 +123,7 @@ void PoseSync::PushSlot(BodyRegistry::SyncSlot& slot)
     btTransform pose = ColliderWorldPose(record);
     object.setWorldTransform(pose);
     if (record.body == nullptr && record.controller == nullptr) object.setInterpolationWorldTransform(pose);
-    m_world.updateSingleAabb(&object);
+    if (!m_stepUpdatesBounds || !object.isActive()) m_world.updateSingleAabb(&object);
 }
 
 void PoseSync::RefilterChangedLayers()
@@ -238,7 +163,7 @@ void PoseSync::WriteBack()
     m_moving.clear();
     for (const std::unique_ptr<BodyRecord>& bodyPtr : m_registry.bodies()) {
         BodyRecord& record = *bodyPtr;
-        if (!record.inWorld) continue;
+        if (!record.inWorld && !record.dormant) continue;
         if ((!record.kinematic && record.body->isActive()) || record.moved) {
             record.depth = DepthOf(record.transform);
             m_moving.push_back(&record);

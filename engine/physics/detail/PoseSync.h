@@ -14,15 +14,8 @@ namespace engine::detail {
 // that entered into the broadphase and pushes the poses of transforms that scripts moved (a moved scale
 // rebuilds the shape); before a step it also applies layer changes and pending MovePosition and
 // MoveRotation; after a step it writes the poses of moving bodies back to their transforms, parents
-// before children.
-//
-// Finding what moved: every pose change of any transform adds one to its own change version and one to
-// the global change version (a transform's change reaches each of its descendants, once each). While the
-// global version is where the last sync left it nothing moved, and nothing is scanned. When the
-// change since then is exactly one change of each transform in a character controller's subtree (the
-// controller's own move, or a script turning the controller just before it moves), nothing outside that
-// subtree can have moved, and only the subtree is pushed. Any other change scans every collider and
-// body, as a step does.
+// before children. What moved comes from the registry's change log: a sync costs what moved since the
+// last one, not what is in the world.
 class PoseSync
 {
 public:
@@ -30,38 +23,25 @@ public:
     PoseSync(const PoseSync&) = delete;
     PoseSync& operator=(const PoseSync&) = delete;
 
-    // Puts colliders that entered into the broadphase, then pushes moved transforms (the scan is
-    // skipped while no transform moved since the last sync).
+    // Puts colliders that entered into the broadphase, then pushes the transforms moved since the last
+    // sync.
     void PushMovedTransforms();
-    // The same, around a move of the character controller `mover` (a standalone record): when what
-    // moved since the last sync is the controller's subtree alone, only that subtree is pushed.
-    void PushMovedTransforms(const ColliderRecord& mover);
-    // The same, always scanning, then layers and pending moves (before a step).
-    void PrepareStep();
+    // The same, then layers and pending moves (before a step). `stepUpdatesBounds`: the step that
+    // follows updates the bounds of active objects, so the push leaves them to it.
+    void PrepareStep(bool stepUpdatesBounds);
     void WriteBack();
 
 private:
-    void ScanAll();
-    bool OnlySubtreeMoved(const ColliderRecord& mover, std::uint64_t changes);
-    void PushSubtree();
-    void PushBodies();
     void PushBodyPose(BodyRecord& record);
     void PushChildren(BodyRecord& record);
-    void PushStandalone();
     void PushSlot(BodyRegistry::SyncSlot& slot);
     void RefilterChangedLayers();
     void ApplyPendingMoves();
 
     btDiscreteDynamicsWorld& m_world;
     BodyRegistry& m_registry;
-    std::uint64_t m_syncedEpoch = 0; // the global change version at the last sync
-    bool m_epochValid = false;       // false: the next sync scans, whatever the version says
+    bool m_stepUpdatesBounds = false;
     std::vector<BodyRecord*> m_moving;
-    // A controller's subtree, as OnlySubtreeMoved walks it: the transforms still to visit, and the
-    // records found in it.
-    std::vector<const Transform*> m_walk;
-    std::vector<ColliderRecord*> m_subtreeColliders;
-    std::vector<BodyRecord*> m_subtreeBodies;
 };
 
 } // namespace engine::detail

@@ -237,6 +237,61 @@ TEST_F(BodyTest, AKinematicVolumeFollowsItsBoneEveryStepAndScalesWithIt)
     EXPECT_TRUE(Physics::Raycast(Vector3(0.95f, 5, 0.1f), Vector3(0, -1, 0), hit, 10.0f, 1 << 14));
 }
 
+TEST_F(BodyTest, AParkedBoneFollowsItsTransformOutsideTheSimulationAndComesBackWhereItIs)
+{
+    // A ragdoll bone while its character is animated: kinematic, no collider, no joint.
+    GameObject* hips = Make("Hips", Vector3(0, 5, 0));
+    GameObject* bone = Make("Bone", Vector3(0, 6, 0));
+    bone->transform()->SetParent(hips->transform());
+    auto* body = bone->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    harness.Step();
+    EXPECT_EQ(PhysicsWorld::Current().rigidbodyCount(), 1);
+    EXPECT_EQ(PhysicsWorld::Current().simulatedBodyCount(), 0);
+
+    // The character walks on: the bone's body answers where its transform is.
+    for (int i = 1; i <= 5; ++i) {
+        hips->transform()->SetPosition(Vector3(static_cast<float>(i), 5, 0));
+        harness.Step();
+    }
+    EXPECT_NEAR((body->position() - Vector3(5, 6, 0)).magnitude(), 0.0f, 1e-5f);
+    body->MovePosition(Vector3(5, 7, 0));
+    harness.Step();
+    EXPECT_NEAR((bone->transform()->position() - Vector3(5, 7, 0)).magnitude(), 0.0f, 1e-5f);
+
+    // Each of a collider, a joint and dynamics brings it into the simulation where the bone is now.
+    auto* box = bone->AddComponent<BoxCollider>();
+    harness.Step();
+    EXPECT_EQ(PhysicsWorld::Current().simulatedBodyCount(), 1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(5, 7, -5), Vector3(0, 0, 1), hit, 10.0f));
+    EXPECT_EQ(hit.collider, box);
+    box->SetEnabled(false);
+    harness.Step();
+    EXPECT_EQ(PhysicsWorld::Current().simulatedBodyCount(), 0);
+
+    hips->transform()->SetPosition(Vector3(8, 5, 0));
+    auto* joint = bone->AddComponent<FixedJoint>();
+    harness.Step();
+    EXPECT_EQ(PhysicsWorld::Current().simulatedBodyCount(), 1);
+    EXPECT_EQ(PhysicsWorld::Current().jointCount(), 1);
+    DestroyImmediate(joint);
+    harness.Step();
+    EXPECT_EQ(PhysicsWorld::Current().simulatedBodyCount(), 0);
+
+    hips->transform()->SetPosition(Vector3(10, 5, 0));
+    harness.Step();
+    body->SetUseGravity(true);
+    body->SetIsKinematic(false);
+    EXPECT_EQ(PhysicsWorld::Current().simulatedBodyCount(), 1);
+    harness.Steps(10);
+    Vector3 fallen = bone->transform()->position();
+    EXPECT_NEAR(fallen.x, 10.0f, 1e-4f);
+    EXPECT_LT(fallen.y, 7.0f - 0.1f);
+    EXPECT_GT(fallen.y, 7.0f - 2.0f);
+}
+
 TEST_F(BodyTest, AJointHoldsAndThenBreaks)
 {
     Rigidbody* weight = Cube("Weight", Vector3(0, 5, 0), 1.0f, true);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/TransformChangeLog.h"
 #include "engine/testing/Harness.h"
 
 namespace {
@@ -88,6 +91,56 @@ TEST(Transform, ChangeVersionGrowsForDescendants)
     parent->SetPosition({1, 2, 3});
     EXPECT_GT(child->changeVersion(), before);
     EXPECT_TRUE(child->hasChanged());
+}
+
+TEST(Transform, AChangeLogListsEachWatchedTransformThatMovedOnce)
+{
+    engine::testing::Harness h;
+    engine::Transform* parent = engine::GameObject::Create("p")->transform();
+    engine::Transform* child = engine::GameObject::Create("c")->transform();
+    engine::Transform* quiet = engine::GameObject::Create("q")->transform();
+    engine::Transform* unwatched = engine::GameObject::Create("u")->transform();
+    child->SetParent(parent);
+    unwatched->SetParent(parent);
+    engine::TransformChangeLog log;
+    int parentTag = 1;
+    int childTag = 2;
+    log.Watch(*parent, &parentTag);
+    log.Watch(*child, &childTag);
+    log.Watch(*quiet, nullptr);
+    EXPECT_TRUE(log.Take().empty());
+
+    // Two moves of the parent and one of the child: each listed once, with its tag.
+    parent->SetPosition({1, 0, 0});
+    parent->SetRotation(Quaternion::Euler(0, 90, 0));
+    child->SetLocalPosition({0, 1, 0});
+    std::span<const engine::TransformChangeLog::Entry> moved = log.Take();
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[0].transform, parent);
+    EXPECT_EQ(moved[0].tag, &parentTag);
+    EXPECT_EQ(moved[1].transform, child);
+    EXPECT_EQ(moved[1].tag, &childTag);
+    EXPECT_TRUE(log.Take().empty());
+
+    // Unwatched while listed: gone from the log, and not listed again.
+    child->SetLocalScale({2, 2, 2});
+    log.Unwatch(*child);
+    child->SetLocalScale({3, 3, 3});
+    EXPECT_TRUE(log.Take().empty());
+
+    // Watched by another log: it moves there.
+    engine::TransformChangeLog other;
+    parent->SetPosition({2, 0, 0});
+    other.Watch(*parent, &parentTag);
+    parent->SetPosition({3, 0, 0});
+    EXPECT_TRUE(log.Take().empty());
+    ASSERT_EQ(other.Take().size(), 1u);
+    other.Unwatch(*parent);
+
+    // Destroyed while listed: it leaves the log by itself.
+    quiet->SetPosition({0, 0, 5});
+    engine::DestroyImmediate(quiet->gameObject());
+    EXPECT_TRUE(log.Take().empty());
 }
 
 TEST(RectTransform, ReparentingCatchesTheLocalPositionUpAtOnceAndReadsChangeNothing)
