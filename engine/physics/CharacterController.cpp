@@ -46,6 +46,8 @@ constexpr float MIN_PENETRATION = 1e-4f;
 constexpr float GROUND_PROBE = 10.0f * BACK_OFF;
 // Walking down a slope follows it no steeper than this, whatever the slope limit.
 constexpr float MAX_FOLLOWED_SLOPE = 80.0f;
+// The colliders a move may meet are searched for once; more than this many search the world each time.
+constexpr int MAX_NEARBY = 64;
 
 struct SweepResult
 {
@@ -156,6 +158,51 @@ struct ControllerContacts final : btCollisionWorld::ContactResultCallback
     btVector3 push = btVector3(0, 0, 0);
 };
 
+// The colliders that block the capsule within reach of a whole move, from one broadphase search: the
+// move's sweeps and overlap tests go through these alone instead of searching Bullet's tree each time
+// (a crowd's moves would each walk it four times or more).
+struct Nearby final : btBroadphaseAabbCallback
+{
+    Nearby(const detail::CollisionFilter& filterValue, const ColliderRecord& selfValue)
+        : filter(filterValue), self(selfValue)
+    {
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        if (!BlocksProxy(filter, self, proxy)) return true;
+        if (count == MAX_NEARBY) {
+            complete = false;
+            return false;
+        }
+        objects[static_cast<std::size_t>(count++)] = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        return true;
+    }
+
+    // Within the searched bounds, and every blocking collider in them listed.
+    bool Covers(const btVector3& min, const btVector3& max) const
+    {
+        return complete && searched && min.x() >= reachMin.x() && min.y() >= reachMin.y() &&
+               min.z() >= reachMin.z() && max.x() <= reachMax.x() && max.y() <= reachMax.y() &&
+               max.z() <= reachMax.z();
+    }
+
+    const detail::CollisionFilter& filter;
+    const ColliderRecord& self;
+    std::array<btCollisionObject*, MAX_NEARBY> objects{};
+    int count = 0;
+    bool complete = true;
+    bool searched = false;
+    btVector3 reachMin;
+    btVector3 reachMax;
+};
+
+bool Overlaps(const btVector3& min, const btVector3& max, const btCollisionObject& object)
+{
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    return proxy != nullptr && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax);
+}
+
 struct PendingHit
 {
     Ref<Collider> collider;
@@ -189,8 +236,28 @@ public:
         : m_world(world), m_filter(world.filter()), m_record(record), m_controller(*record.controller),
           m_vertical(motion.y), m_horizontal(motion.x, 0.0f, motion.z),
           m_slopeCos(std::cos(Radians(std::clamp(m_controller.slopeLimit(), 0.0f, 180.0f)))),
-          m_groundReach(wasGrounded && m_vertical <= 0.0f && sideways() ? GroundReach() : 0.0f)
+          m_groundReach(wasGrounded && m_vertical <= 0.0f && sideways() ? GroundReach() : 0.0f),
+          m_nearby(m_filter, record)
     {
+    }
+
+    // Finds what blocks the capsule anywhere the move from `position` may take it: sideways and up or
+    // down (a slide along a slope) by the walk's length, up by the rise and the step lift, down by the
+    // fall, the step and the ground reach, and out of overlaps by up to the capsule's radius.
+    void SearchNearby(const Vector3& position)
+    {
+        float walk = m_horizontal.magnitude();
+        float recover = std::max(m_controller.radius(), MIN_SKIN_WIDTH);
+        float step = m_controller.stepOffset();
+        btVector3 min, max;
+        m_record.sweepShape->getAabb(btTransform(btQuaternion::getIdentity(), ToBt(position)), min, max);
+        float side = walk + recover;
+        min -= btVector3(side, walk + recover + std::max(-m_vertical, 0.0f) + step + m_groundReach, side);
+        max += btVector3(side, walk + recover + std::max(m_vertical, 0.0f) + step, side);
+        m_nearby.reachMin = min;
+        m_nearby.reachMax = max;
+        m_nearby.searched = true;
+        m_world.collisionWorld().getBroadphase()->aabbTest(min, max, m_nearby);
     }
 
     bool sideways() const { return m_horizontal.sqrMagnitude() > MIN_HORIZONTAL2; }
@@ -203,7 +270,17 @@ public:
         for (int iteration = 0; iteration < RECOVER_ITERATIONS; ++iteration) {
             probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
             ControllerContacts contacts(m_filter, m_record, probe);
-            m_world.collisionWorld().contactTest(&probe, contacts);
+            btVector3 min, max;
+            m_record.shape->getAabb(probe.getWorldTransform(), min, max);
+            if (m_nearby.Covers(min, max)) {
+                for (int i = 0; i < m_nearby.count; ++i) {
+                    btCollisionObject& other = *m_nearby.objects[static_cast<std::size_t>(i)];
+                    if (Overlaps(min, max, other))
+                        m_world.collisionWorld().contactPairTest(&probe, &other, contacts);
+                }
+            } else {
+                m_world.collisionWorld().contactTest(&probe, contacts);
+            }
             if (contacts.push.isZero()) return;
             position += FromBt(contacts.push) * (contacts.deepest + BACK_OFF);
         }
@@ -304,7 +381,23 @@ private:
         btTransform from(btQuaternion::getIdentity(), ToBt(position));
         btTransform to(btQuaternion::getIdentity(), ToBt(position + delta));
         ControllerSweep sweep(m_filter, m_record, direction);
-        m_world.collisionWorld().convexSweepTest(m_record.sweepShape.get(), from, to, sweep, 0.0f);
+        btConvexShape& shape = *m_record.sweepShape;
+        btVector3 min, max, toMin, toMax;
+        shape.getAabb(from, min, max);
+        shape.getAabb(to, toMin, toMax);
+        min.setMin(toMin);
+        max.setMax(toMax);
+        if (m_nearby.Covers(min, max)) {
+            // As the world's sweep tests each object its search finds.
+            for (int i = 0; i < m_nearby.count && sweep.m_closestHitFraction > 0.0f; ++i) {
+                btCollisionObject& other = *m_nearby.objects[static_cast<std::size_t>(i)];
+                if (Overlaps(min, max, other))
+                    btCollisionWorld::objectQuerySingle(&shape, from, to, &other, other.getCollisionShape(),
+                                                        other.getWorldTransform(), sweep, 0.0f);
+            }
+        } else {
+            m_world.collisionWorld().convexSweepTest(&shape, from, to, sweep, 0.0f);
+        }
         if (!sweep.found) {
             result.travel = length;
             return result;
@@ -338,6 +431,7 @@ private:
     const float m_groundReach; // 0: the move does not keep to the ground
     std::array<PendingHit, MAX_HITS> m_hits;
     int m_hitCount = 0;
+    Nearby m_nearby;
 };
 
 // Puts the capsule where the move ended: the transform, then the world catches up with it (the
@@ -401,6 +495,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
     ControllerMove move(world, record, motion, m_isGrounded);
     const Vector3 start = FromBt(detail::ColliderWorldPose(record).getOrigin());
     Vector3 origin = start;
+    move.SearchNearby(start);
     move.Recover(origin);
     float step = move.sideways() ? m_stepOffset : 0.0f;
     Attempt attempt = move.Try(origin, step);

@@ -247,6 +247,7 @@ void Rigidbody::MovePosition(const Vector3& position)
         return;
     }
     m_record->movePosition = detail::ToBt(position);
+    m_record->world->NoteMove(*m_record);
 }
 
 void Rigidbody::MoveRotation(const Quaternion& rotation)
@@ -256,6 +257,7 @@ void Rigidbody::MoveRotation(const Quaternion& rotation)
         return;
     }
     m_record->moveRotation = detail::ToBt(rotation.normalized());
+    m_record->world->NoteMove(*m_record);
 }
 
 void Rigidbody::Sleep()

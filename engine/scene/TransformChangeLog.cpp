@@ -11,6 +11,11 @@ void TransformChangeLog::Watch(Transform& transform, void* tag)
     if (transform.m_changeLog != this) {
         if (transform.m_changeLog != nullptr) transform.m_changeLog->Unwatch(transform);
         transform.m_changeLog = this;
+        // Room for every watched transform in both lists, so that a steady frame never grows them.
+        if (++m_watched > m_changed.capacity()) {
+            m_changed.reserve(2 * m_watched);
+            m_taken.reserve(2 * m_watched);
+        }
     } else if (transform.m_logged) {
         for (Entry& entry : m_changed)
             if (entry.transform == &transform) entry.tag = tag;
@@ -27,6 +32,7 @@ void TransformChangeLog::Unwatch(Transform& transform)
     }
     transform.m_changeLog = nullptr;
     transform.m_watchTag = nullptr;
+    --m_watched;
 }
 
 std::span<const TransformChangeLog::Entry> TransformChangeLog::Take()

@@ -41,6 +41,7 @@ private:
 
     std::vector<Entry> m_changed;
     std::vector<Entry> m_taken;
+    std::size_t m_watched = 0; // both lists hold this many without growing
 };
 
 } // namespace engine

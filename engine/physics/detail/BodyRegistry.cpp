@@ -306,6 +306,11 @@ void BodyRegistry::AddBody(Rigidbody& rigidbody, PhysicsWorldImpl& owner)
     BodyRecord& added = *record;
     rigidbody.m_record = record.get();
     m_bodies.push_back(std::move(record));
+    // The step's lists of bodies hold them all without growing in a steady frame.
+    if (m_bodies.size() > m_pendingMoves.capacity()) {
+        m_pendingMoves.reserve(2 * m_bodies.size());
+        m_dynamic.reserve(2 * m_bodies.size());
+    }
     AddOwner(*added.transform, added);
 
     // Colliders below that now belong to this body leave their former owner.
@@ -325,6 +330,7 @@ void BodyRegistry::RemoveBody(BodyRecord& record)
 {
     m_joints.TearDownJointsOf(record);
     RemoveBodyFromWorld(record);
+    if (record.movePending) std::erase(m_pendingMoves, &record);
     Rigidbody* rigidbody = record.rigidbody;
     if (IsAlive(rigidbody)) {
         // Kept on the component while it is out of the world.
@@ -394,6 +400,7 @@ void BodyRegistry::RemoveBodyFromWorld(BodyRecord& record)
     if (!record.inWorld) return;
     m_world.removeRigidBody(record.body.get());
     record.inWorld = false;
+    if (!record.kinematic) std::erase(m_dynamic, &record);
 }
 
 void BodyRegistry::Enter(BodyRecord& record)
@@ -411,6 +418,23 @@ void BodyRegistry::Enter(BodyRecord& record)
     m_world.addRigidBody(record.body.get(), -1, -1);
     m_world.updateSingleAabb(record.body.get());
     record.inWorld = true;
+    if (!record.kinematic) m_dynamic.push_back(&record);
+}
+
+void BodyRegistry::NoteMove(BodyRecord& record)
+{
+    if (record.movePending) return;
+    record.movePending = true;
+    m_pendingMoves.push_back(&record);
+}
+
+void BodyRegistry::ClearPendingMoves()
+{
+    for (BodyRecord* record : m_pendingMoves) {
+        record->movePending = false;
+        record->moved = false;
+    }
+    m_pendingMoves.clear();
 }
 
 void BodyRegistry::GoDormant(BodyRecord& record)
@@ -559,7 +583,7 @@ void BodyRegistry::Refilter(PhysicsOwner& owner)
     if (owner.kind == OwnerKind::Body) {
         auto& body = static_cast<BodyRecord&>(owner);
         if (body.inWorld) {
-            m_world.removeRigidBody(body.body.get());
+            RemoveBodyFromWorld(body);
             AddBodyToWorld(body);
         }
         return;

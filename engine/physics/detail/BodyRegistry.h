@@ -66,6 +66,14 @@ public:
     // body's child with its body.
     void RebuildStandaloneShape(ColliderRecord& record);
 
+    // The body has a MovePosition or MoveRotation for the next step: it is listed until the step has
+    // written it back.
+    void NoteMove(BodyRecord& record);
+    std::span<BodyRecord* const> pendingMoves() const { return m_pendingMoves; }
+    void ClearPendingMoves();
+    // The dynamic bodies in the world.
+    std::span<BodyRecord* const> dynamicBodies() const { return m_dynamic; }
+
     // A dormant body enters the world (a joint is about to use it).
     void Wake(BodyRecord& record);
     // Bodies in the world that have nothing there to do any more (their last joint went) leave it.
@@ -127,6 +135,8 @@ private:
     btVector3 m_gravity = btVector3(0.0f, -9.81f, 0.0f);
     float m_stepLength = 0.0f; // 0: no step yet
     std::vector<Collider*> m_attachScratch;
+    std::vector<BodyRecord*> m_pendingMoves;
+    std::vector<BodyRecord*> m_dynamic;
 };
 
 } // namespace engine::detail

@@ -41,6 +41,7 @@ public:
     void RemoveBody(BodyRecord& record);
     void ApplyBodySettings(BodyRecord& record);
     void RebuildBody(BodyRecord& record);
+    void NoteMove(BodyRecord& record) { m_registry.NoteMove(record); }
     void AddJoint(Joint& joint);
     void RemoveJoint(JointRecord& record);
 

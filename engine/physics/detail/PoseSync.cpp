@@ -138,8 +138,8 @@ void PoseSync::RefilterChangedLayers()
 
 void PoseSync::ApplyPendingMoves()
 {
-    for (const std::unique_ptr<BodyRecord>& bodyPtr : m_registry.bodies()) {
-        BodyRecord& record = *bodyPtr;
+    for (BodyRecord* pending : m_registry.pendingMoves()) {
+        BodyRecord& record = *pending;
         if (!record.movePosition && !record.moveRotation) continue;
         btTransform pose = TransformPose(*record.transform);
         if (record.movePosition) pose.setOrigin(*record.movePosition);
@@ -160,15 +160,17 @@ void PoseSync::ApplyPendingMoves()
 
 void PoseSync::WriteBack()
 {
+    // What moves: the dynamic bodies awake or moved, and the kinematic ones moved.
     m_moving.clear();
-    for (const std::unique_ptr<BodyRecord>& bodyPtr : m_registry.bodies()) {
-        BodyRecord& record = *bodyPtr;
-        if (!record.inWorld && !record.dormant) continue;
-        if ((!record.kinematic && record.body->isActive()) || record.moved) {
-            record.depth = DepthOf(record.transform);
-            m_moving.push_back(&record);
-        }
-    }
+    std::size_t most = m_registry.dynamicBodies().size() + m_registry.pendingMoves().size();
+    if (most > m_moving.capacity()) m_moving.reserve(2 * most);
+    for (BodyRecord* record : m_registry.dynamicBodies())
+        if (record->body->isActive() || record->moved) m_moving.push_back(record);
+    for (BodyRecord* record : m_registry.pendingMoves())
+        if (record->kinematic && record->moved && (record->inWorld || record->dormant))
+            m_moving.push_back(record);
+    for (BodyRecord* record : m_moving)
+        record->depth = DepthOf(record->transform);
     std::sort(m_moving.begin(), m_moving.end(), [](const BodyRecord* a, const BodyRecord* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->id < b->id;
     });
@@ -185,6 +187,9 @@ void PoseSync::WriteBack()
         for (ColliderRecord* child : record->children)
             child->version = child->transform->changeVersion();
     }
+    m_registry.ClearPendingMoves();
+    // What moved with them below their transforms follows now, while it is at hand; the written bodies
+    // themselves are up to date.
+    PushMovedTransforms();
 }
-
 } // namespace engine::detail

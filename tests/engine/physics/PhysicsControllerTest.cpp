@@ -196,6 +196,22 @@ TEST_F(ControllerTest, StopsAtAWallAndSlidesAlongIt)
     EXPECT_NEAR(position().z, 2.0f, 0.01f);
 }
 
+TEST_F(ControllerTest, AmongMoreBlockersThanAMoveListsItStillMeetsThemAll)
+{
+    // The floor under the walk tiled in 0.2 m boxes: a few hundred blockers within a move's reach.
+    for (int x = -5; x < 20; ++x)
+        for (int z = -10; z < 10; ++z)
+            Box("Tile",
+                Vector3(0.2f * static_cast<float>(x) + 0.1f, -0.05f, 0.2f * static_cast<float>(z) + 0.1f),
+                Vector3(0.2f, 0.1f, 0.2f));
+    Box("Wall", Vector3(3, 1, 0), Vector3(1, 2, 20));
+    CollisionFlags flags = Walk(40);
+    EXPECT_TRUE(HasFlag(flags, CollisionFlags::Sides));
+    EXPECT_TRUE(HasFlag(flags, CollisionFlags::Below));
+    EXPECT_NEAR(position().x, 2.5f - 0.5f - 0.08f, 0.01f);
+    EXPECT_NEAR(position().y, STAND_Y, 0.01f);
+}
+
 TEST_F(ControllerTest, IsGroundedAfterLandingAndReportsItsVelocity)
 {
     harness.Step(); // velocities divide by the frame's delta time
