@@ -434,6 +434,13 @@ void ParticleSystem::VisitFields(FieldVisitor& visitor)
     Field(visitor, "collision", m_collision);
 }
 
+void ParticleSystem::OnCreate()
+{
+    Component::OnCreate();
+    RenderSystem::Current().KeepRoomForParticleSystem();
+    m_roomKept = true;
+}
+
 void ParticleSystem::OnActivate()
 {
     Component::OnActivate();
@@ -456,6 +463,15 @@ void ParticleSystem::OnDeactivate()
     m_stopActionPending = false;
     m_collisionCount = 0;
     Component::OnDeactivate();
+}
+
+void ParticleSystem::OnDestroyed()
+{
+    if (m_roomKept) {
+        if (RenderSystem* system = RenderSystem::TryCurrent()) system->ReleaseRoomForParticleSystem();
+        m_roomKept = false;
+    }
+    Component::OnDestroyed();
 }
 
 } // namespace engine

@@ -228,8 +228,10 @@ public:
     void VisitFields(FieldVisitor& visitor) override;
 
 protected:
+    void OnCreate() override;
     void OnActivate() override;
     void OnDeactivate() override;
+    void OnDestroyed() override;
 
 private:
     friend class RenderSystem;
@@ -273,6 +275,7 @@ private:
     std::vector<CollisionRecord> m_collisions;
     std::size_t m_collisionCount = 0;
     bool m_registered = false;
+    bool m_roomKept = false;
 };
 
 } // namespace engine

@@ -139,6 +139,19 @@ void RenderSystem::RemoveParticleSystem(ParticleSystem& system)
     m_particleSystems.Remove(&system);
 }
 
+void RenderSystem::KeepRoomForParticleSystem()
+{
+    ++m_particleSystemRoom;
+    std::vector<ParticleSystem*>& items = m_particleSystems.items;
+    if (items.capacity() < m_particleSystemRoom)
+        items.reserve(std::max(m_particleSystemRoom, 2 * items.capacity()));
+}
+
+void RenderSystem::ReleaseRoomForParticleSystem()
+{
+    if (m_particleSystemRoom > 0) --m_particleSystemRoom;
+}
+
 DrawBatch& RenderSystem::NewBatch()
 {
     if (m_batchCount == m_batches.size()) m_batches.emplace_back();

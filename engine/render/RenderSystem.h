@@ -117,6 +117,10 @@ private:
     void RemoveRenderer(Renderer& renderer);
     void AddParticleSystem(ParticleSystem& system);
     void RemoveParticleSystem(ParticleSystem& system);
+    // Every particle system that exists keeps a place in the registry, from its creation to its
+    // destruction, so that activating one (a pooled effect played again) never grows the list.
+    void KeepRoomForParticleSystem();
+    void ReleaseRoomForParticleSystem();
     DrawBatch& NewBatch();
     // The behaviours of the object, as Refs, in a list of this nesting level.
     std::vector<Ref<Behaviour>>& AcquireScratch(GameObject& object);
@@ -126,6 +130,7 @@ private:
     std::vector<Camera*> m_cameras;
     Registry<Renderer> m_renderers;
     Registry<ParticleSystem> m_particleSystems;
+    std::size_t m_particleSystemRoom = 0;
     std::vector<DrawBatch> m_batches; // the first m_batchCount are this frame's
     std::size_t m_batchCount = 0;
     SphericalHarmonicsL2 m_ambientProbe;

@@ -373,10 +373,11 @@ void World::RunStartPass()
 {
     while (!m_startQueue.empty()) {
         m_startBatch.swap(m_startQueue);
-        std::stable_sort(m_startBatch.begin(), m_startBatch.end(),
-                         [](const PhaseEntry& a, const PhaseEntry& b) {
-                             return PhaseBefore(a.order, a.creation, b.order, b.creation);
-                         });
+        // A behaviour is queued at most once per batch and creation numbers are unique, so the phase
+        // order is total and an unstable sort, which needs no buffer, gives the one order there is.
+        std::sort(m_startBatch.begin(), m_startBatch.end(), [](const PhaseEntry& a, const PhaseEntry& b) {
+            return PhaseBefore(a.order, a.creation, b.order, b.creation);
+        });
         for (PhaseEntry& entry : m_startBatch) {
             if (!Alive(entry.life)) continue;
             Behaviour& behaviour = *entry.behaviour;

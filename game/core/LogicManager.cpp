@@ -1,12 +1,13 @@
 #include "game/core/LogicManager.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 namespace Vexmoor {
 
 // One phase's registrations: slots in registration order, with freed slots reused last-freed first,
-// and an index from instance id to slot.
+// and an index from instance id to slot kept sorted by id. Every container only grows, so once the
+// tables have held as many scripts as a level keeps at once, adding and removing allocates nothing.
 template <class I> class LogicManager::PhaseTable
 {
 public:
@@ -19,17 +20,24 @@ public:
 
     PhaseTable()
     {
-        m_slots.reserve(64);
-        m_index.reserve(64);
+        m_slots.reserve(START_CAPACITY);
+        m_free.reserve(START_CAPACITY);
+        m_index.reserve(START_CAPACITY);
     }
 
-    bool Contains(std::int32_t id) const { return m_index.count(id) != 0; }
+    bool Contains(std::int32_t id) const
+    {
+        auto at = LowerBound(id);
+        return at != m_index.end() && at->id == id;
+    }
 
     // Registers the script under the id when it implements this phase and the id is not here yet.
     void Insert(std::int32_t id, IScript& script)
     {
         I* target = dynamic_cast<I*>(&script);
-        if (target == nullptr || Contains(id)) return;
+        if (target == nullptr) return;
+        auto at = LowerBound(id);
+        if (at != m_index.end() && at->id == id) return;
         std::size_t index;
         if (!m_free.empty()) {
             index = m_free.back();
@@ -37,27 +45,45 @@ public:
         } else {
             index = m_slots.size();
             m_slots.emplace_back();
+            // Every slot can be freed at once: room for all of them keeps Erase from allocating.
+            m_free.reserve(m_slots.capacity());
         }
         m_slots[index] = Slot{id, engine::Ref<I>(target), true};
-        m_index.emplace(id, index);
+        m_index.insert(at, IndexEntry{id, index});
     }
 
     void Erase(std::int32_t id)
     {
-        auto found = m_index.find(id);
-        if (found == m_index.end()) return;
-        m_slots[found->second] = Slot{};
-        m_free.push_back(found->second);
-        m_index.erase(found);
+        auto at = LowerBound(id);
+        if (at == m_index.end() || at->id != id) return;
+        m_slots[at->slot] = Slot{};
+        m_free.push_back(at->slot);
+        m_index.erase(at);
     }
 
     std::size_t slotCount() const { return m_slots.size(); }
     const Slot& slot(std::size_t index) const { return m_slots[index]; }
 
 private:
+    static constexpr std::size_t START_CAPACITY = 64;
+
+    struct IndexEntry
+    {
+        std::int32_t id;
+        std::size_t slot;
+    };
+    using Index = std::vector<IndexEntry>;
+
+    Index::const_iterator LowerBound(std::int32_t id) const
+    {
+        return std::lower_bound(
+            m_index.begin(), m_index.end(), id,
+            [](const IndexEntry& entry, std::int32_t wanted) { return entry.id < wanted; });
+    }
+
     std::vector<Slot> m_slots;
     std::vector<std::size_t> m_free;
-    std::unordered_map<std::int32_t, std::size_t> m_index;
+    Index m_index;
 };
 
 LogicManager::LogicManager()

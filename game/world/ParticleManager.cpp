@@ -1,5 +1,6 @@
 #include "game/world/ParticleManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/content/Template.h"
@@ -11,6 +12,11 @@
 #include "game/world/ParticleSettings.h"
 
 namespace Vexmoor {
+
+ParticleManager::ParticleManager()
+{
+    m_actives.reserve(START_MEMORY_SIZE);
+}
 
 void ParticleManager::Load(ParticleSettings* settings)
 {
@@ -84,6 +90,9 @@ engine::ParticleSystem* ParticleManager::MakeCopy(Variant& variant)
         throw engine::InvalidOperationException("Particle: " + variant.prefab->name() +
                                                 " has no particle system.");
     variant.copies.emplace_back(system);
+    ++m_copyCount;
+    if (m_actives.capacity() < m_copyCount)
+        m_actives.reserve(std::max(m_copyCount, 2 * m_actives.capacity()));
     return system;
 }
 
@@ -116,7 +125,6 @@ engine::ParticleSystem* ParticleManager::Play(ParticleSettings& settings, engine
         placed->SetPositionAndRotation(position, rotation);
     placed->gameObject()->SetActive(true);
     system->Play();
-    if (m_actives.capacity() == 0) m_actives.reserve(START_MEMORY_SIZE);
     PlayedInstance& instance = m_actives.emplace_back();
     instance.particleSystem = system;
     instance.target = target;
@@ -154,6 +162,7 @@ void ParticleManager::OnDestroyed()
             for (const engine::Ref<engine::ParticleSystem>& copy : variant.copies)
                 if (copy) engine::Destroy(copy->gameObject()->transform()->root()->gameObject());
     m_cache.clear();
+    m_copyCount = 0;
     Singleton<ParticleManager>::OnDestroyed();
 }
 

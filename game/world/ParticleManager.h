@@ -34,6 +34,8 @@ public:
         Self = 1,
     };
 
+    ParticleManager();
+
     // Starts loading the effect's pools: ready n + 1 frames later for n variants. A null asset, or one
     // already loaded or loading, is ignored.
     static void Load(ParticleSettings* settings);
@@ -91,7 +93,9 @@ private:
                                  const engine::Vector3& position, const engine::Quaternion& rotation);
 
     std::unordered_map<std::int32_t, Entry> m_cache;
+    // Room for every pooled copy to play at once, so that playing never grows the list.
     std::vector<PlayedInstance> m_actives;
+    std::size_t m_copyCount = 0;
 };
 
 } // namespace Vexmoor

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "Recorder.h"
 #include "engine/core/LogCapture.h"
@@ -142,6 +144,38 @@ TEST_F(Lifecycle, ExecutionOrderThenCreationOrder)
     EXPECT_EQ(Calls().Joined(),
               "c.Start a.Start b.Start c.Physics a.Physics b.Physics c.Frame a.Frame b.Frame "
               "c.Late a.Late b.Late");
+}
+
+TEST_F(Lifecycle, ALargeStartBatchQueuedOutOfCreationOrderStartsByExecutionThenCreationOrder)
+{
+    // More behaviours than a small sort handles by insertion, created on inactive objects and activated
+    // in an order of their own, every third one early: the batch arrives far from its start order.
+    constexpr int COUNT = 48;
+    engine::SetExecutionOrder<scenetest::Early>(-100);
+    std::vector<engine::GameObject*> objects;
+    for (int i = 0; i < COUNT; ++i) {
+        engine::GameObject* object = engine::GameObject::Create(std::to_string(i));
+        object->SetActive(false);
+        if (i % 3 == 0)
+            object->AddComponent<scenetest::Early>();
+        else
+            object->AddComponent<Recorder>();
+        objects.push_back(object);
+    }
+    for (int i = 0; i < COUNT; ++i)
+        objects[static_cast<std::size_t>((i * 29 + 7) % COUNT)]->SetActive(true);
+    Calls().Clear();
+    h.Step();
+    engine::SetExecutionOrder<scenetest::Early>(0);
+
+    std::vector<std::string> expected;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < COUNT; ++i)
+            if ((i % 3 == 0) == (pass == 0)) expected.push_back(std::to_string(i) + ".Start");
+    std::vector<std::string> starts;
+    for (const std::string& entry : Calls().entries())
+        if (entry.ends_with(".Start")) starts.push_back(entry);
+    EXPECT_EQ(starts, expected);
 }
 
 TEST_F(Lifecycle, AnExceptionEndsOnlyItsCall)

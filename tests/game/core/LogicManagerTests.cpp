@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Instantiate.h"
 #include "engine/testing/Harness.h"
@@ -147,6 +149,64 @@ TEST_F(LogicManagerTest, PhaseOrderIsRegistrationOrderWithFreedPlacesReusedLastF
     LogicManager::Add(Make<LateOnly>("e"));
     LogicManager::Add(Make<LateOnly>("f"));
     EXPECT_EQ(Frame(), "a.Late f.Late c.Late e.Late");
+}
+
+// Scripts that come and go every few frames (hit reactions, say), more of them than the tables hold at
+// first, registered in an order unrelated to their ids: each removal frees the right place, a second
+// Add changes nothing, and the order stays registration order with freed places reused last-freed first.
+TEST_F(LogicManagerTest, ChurnOfManyScriptsKeepsEachInItsPlace)
+{
+    constexpr int COUNT = 100;
+    constexpr int ROUNDS = 4;
+    std::vector<LateOnly*> objects;
+    for (int i = 0; i < COUNT; ++i)
+        objects.push_back(Make<LateOnly>(std::to_string(i).c_str()));
+
+    std::vector<int> slots; // the expected order: an object per place, -1 for a free place
+    std::vector<std::size_t> freePlaces;
+    std::vector<bool> registered(COUNT, false);
+    auto add = [&](int i) {
+        LogicManager::Add(objects[static_cast<std::size_t>(i)]);
+        if (registered[static_cast<std::size_t>(i)]) return;
+        registered[static_cast<std::size_t>(i)] = true;
+        if (freePlaces.empty()) {
+            slots.push_back(i);
+        } else {
+            slots[freePlaces.back()] = i;
+            freePlaces.pop_back();
+        }
+    };
+    auto expected = [&] {
+        std::string joined;
+        for (int i : slots)
+            if (i >= 0) joined += (joined.empty() ? "" : " ") + std::to_string(i) + ".Late";
+        return joined;
+    };
+
+    for (int n = 0; n < COUNT; ++n)
+        add((n * 37 + 11) % COUNT);
+    ASSERT_EQ(Frame(), expected());
+    for (int round = 0; round < ROUNDS; ++round) {
+        // A quarter leaves, in an order of its own, then comes back in another, with some repeated.
+        std::vector<int> leaving;
+        for (int n = 0; n < COUNT / 4; ++n)
+            leaving.push_back((n * 53 + round * 7) % COUNT);
+        for (int i : leaving)
+            LogicManager::Remove(objects[static_cast<std::size_t>(i)]);
+        h.Step();
+        for (int i : leaving) {
+            const auto place = std::find(slots.begin(), slots.end(), i);
+            *place = -1;
+            freePlaces.push_back(static_cast<std::size_t>(place - slots.begin()));
+            registered[static_cast<std::size_t>(i)] = false;
+        }
+        ASSERT_EQ(Frame(), expected()) << "round " << round << ", after the removals";
+        for (std::size_t n = leaving.size(); n-- > 0;) {
+            add(leaving[(n * 3) % leaving.size()]);
+            add(leaving[n]);
+        }
+        ASSERT_EQ(Frame(), expected()) << "round " << round << ", after the additions";
+    }
 }
 
 // A pooled object released and taken again before the removals are applied stays registered.
