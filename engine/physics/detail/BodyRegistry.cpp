@@ -338,12 +338,16 @@ void BodyRegistry::RemoveBody(BodyRecord& record)
         rigidbody->m_angularVelocity = FromBt(record.body->getAngularVelocity());
         rigidbody->m_record = nullptr;
     }
-    std::vector<ColliderRecord*> members = record.children;
+    // The colliders move to their next owner; the list's storage is kept for the next removal.
+    std::vector<ColliderRecord*> members = std::move(m_memberScratch);
+    members.assign(record.children.begin(), record.children.end());
     members.insert(members.end(), record.followers.begin(), record.followers.end());
     for (ColliderRecord* member : members) {
         Detach(*member, false);
         Attach(*member, FindBody(*member->transform), true);
     }
+    members.clear();
+    m_memberScratch = std::move(members);
     ForgetOwner(*record.transform, record);
     std::erase_if(m_bodies, [&](const std::unique_ptr<BodyRecord>& b) { return b.get() == &record; });
 }

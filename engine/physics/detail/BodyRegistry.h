@@ -135,6 +135,7 @@ private:
     btVector3 m_gravity = btVector3(0.0f, -9.81f, 0.0f);
     float m_stepLength = 0.0f; // 0: no step yet
     std::vector<Collider*> m_attachScratch;
+    std::vector<ColliderRecord*> m_memberScratch;
     std::vector<BodyRecord*> m_pendingMoves;
     std::vector<BodyRecord*> m_dynamic;
 };
