@@ -76,7 +76,7 @@ void PoseSync::PushBodyPose(BodyRecord& record)
         body.setInterpolationWorldTransform(frame);
         body.activate(true);
     }
-    if (record.inWorld && !m_stepUpdatesBounds) m_world.updateSingleAabb(&body);
+    if (record.inWorld && (!m_stepUpdatesBounds || !body.isActive())) m_world.updateSingleAabb(&body);
     record.version = version;
 }
 
@@ -108,7 +108,9 @@ void PoseSync::PushChildren(BodyRecord& record)
         m_registry.RebuildBody(record);
     } else if (childMoved) {
         record.compound->recalculateLocalAabb();
-        if (record.inWorld && !m_stepUpdatesBounds) m_world.updateSingleAabb(record.body.get());
+        // A sleeping body's bounds are not updated by the step.
+        if (record.inWorld && (!m_stepUpdatesBounds || !record.body->isActive()))
+            m_world.updateSingleAabb(record.body.get());
     }
 }
 

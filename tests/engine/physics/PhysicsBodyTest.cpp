@@ -181,6 +181,23 @@ TEST_F(BodyTest, ABodyAtRestSleepsAndWakesWhenAsked)
     EXPECT_EQ(ball->velocity(), Vector3::zero());
 }
 
+TEST_F(BodyTest, AColliderOfASleepingBodyMovedByAScriptIsFoundWhereItWent)
+{
+    Box("Floor", Vector3(0, -0.5f, 0), Vector3(10, 1, 10));
+    SphereCollider* ball = Sphere("Ball", Vector3(0, 0.6f, 0), 0.5f);
+    BoxCollider* handle = Box("Handle", Vector3(0, 0.6f, 0), Vector3(0.2f, 0.2f, 0.2f));
+    handle->transform()->SetParent(ball->transform());
+    auto* body = ball->gameObject()->AddComponent<Rigidbody>();
+    harness.Steps(220);
+    ASSERT_TRUE(body->IsSleeping());
+    handle->transform()->SetLocalPosition(Vector3(3, 0, 0));
+    harness.Step();
+    EXPECT_TRUE(body->IsSleeping());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(3, 5, 0), Vector3(0, -1, 0), hit, 10.0f));
+    EXPECT_EQ(hit.collider, handle);
+}
+
 TEST_F(BodyTest, NestedBodiesWriteTheirPosesBack)
 {
     // A ragdoll-like chain: the child body is a child transform of the parent body.
