@@ -74,7 +74,7 @@ private:
     };
     using Index = std::vector<IndexEntry>;
 
-    Index::const_iterator LowerBound(std::int32_t id) const
+    typename Index::const_iterator LowerBound(std::int32_t id) const
     {
         return std::lower_bound(
             m_index.begin(), m_index.end(), id,
