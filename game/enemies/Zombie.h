@@ -20,6 +20,7 @@
 #include "game/ai/GameAIController.h"
 #include "game/ai/SoundInfo.h"
 #include "game/core/FAudioClip.h"
+#include "game/core/IHealthbarTarget.h"
 #include "game/core/IHittable.h"
 #include "game/core/RagdollBones.h"
 #include "game/core/Timer.h"
@@ -33,7 +34,6 @@
 #include "game/enemies/ZombieState.h"
 #include "game/level/IActionListener.h"
 #include "game/level/IActionObject.h"
-#include "game/ui/IHealthbarTarget.h"
 
 namespace engine {
 class FieldVisitor;
