@@ -147,7 +147,10 @@ void JointRegistry::TearDown(JointRecord& record)
         m_world.removeConstraint(record.constraint.get());
         record.constraint.reset();
     }
-    if (record.a != nullptr) std::erase(record.a->joints, &record);
+    if (record.a != nullptr) {
+        std::erase(record.a->joints, &record);
+        m_released = true;
+    }
     if (record.b != nullptr) std::erase(record.b->joints, &record);
     record.a = nullptr;
     record.b = nullptr;

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/detail/PhysicsRecords.h"
@@ -34,6 +35,10 @@ public:
     // Breaks the joints over their limits and reports them.
     void BreakOverloaded();
 
+    // Whether a constraint was taken down since the last call (its bodies may have nothing left to do in
+    // the world).
+    bool TakeReleased() { return std::exchange(m_released, false); }
+
     // Joints with a live constraint.
     int liveCount() const;
     // Takes every constraint out of the world and lets go of the joints (before the bodies go).
@@ -59,6 +64,7 @@ private:
     ScriptCalls& m_calls;
     std::vector<std::unique_ptr<JointRecord>> m_joints;
     std::vector<Broken> m_broken; // the joints broken in this step, until they are reported
+    bool m_released = false;
 };
 
 } // namespace engine::detail

@@ -134,7 +134,7 @@ void PhysicsWorldImpl::Step(float dt)
     CompleteBatch();
     m_sync.PrepareStep(!btFuzzyZero(dt)); // Bullet skips a step this short
     m_joints.BuildPending(m_registry);
-    m_registry.SettleDormant();
+    if (m_joints.TakeReleased()) m_registry.SettleDormant();
     m_registry.SetStepLength(dt);
     RecordPreStepVelocities();
     m_world.stepSimulation(dt, 0, dt);
