@@ -61,9 +61,20 @@ Vector3 Transform::position() const
     return m_worldPosition;
 }
 
+Vector3 Transform::LocalPositionFor(const Vector3& position) const
+{
+    return m_parent != nullptr ? m_parent->InverseTransformPoint(position) : position;
+}
+
+Quaternion Transform::LocalRotationFor(const Quaternion& rotation) const
+{
+    return m_parent != nullptr ? (Quaternion::Inverse(m_parent->rotation()) * rotation).normalized()
+                               : rotation;
+}
+
 void Transform::SetPosition(const Vector3& position)
 {
-    m_localPosition = m_parent != nullptr ? m_parent->InverseTransformPoint(position) : position;
+    m_localPosition = LocalPositionFor(position);
     MarkDirty();
 }
 
@@ -75,15 +86,15 @@ Quaternion Transform::rotation() const
 
 void Transform::SetRotation(const Quaternion& rotation)
 {
-    m_localRotation =
-        m_parent != nullptr ? (Quaternion::Inverse(m_parent->rotation()) * rotation).normalized() : rotation;
+    m_localRotation = LocalRotationFor(rotation);
     MarkDirty();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation)
 {
-    SetPosition(position);
-    SetRotation(rotation);
+    m_localPosition = LocalPositionFor(position);
+    m_localRotation = LocalRotationFor(rotation);
+    MarkDirty();
 }
 
 void Transform::SetLocalPosition(const Vector3& position)

@@ -106,6 +106,9 @@ private:
 
     void MarkDirty();
     void UpdateWorld() const;
+    // The local pose that puts the transform at a world position or rotation under its parent.
+    Vector3 LocalPositionFor(const Vector3& position) const;
+    Quaternion LocalRotationFor(const Quaternion& rotation) const;
     void AttachChild(Transform* child, int index);
     void DetachFromParent();
 

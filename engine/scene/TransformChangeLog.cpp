@@ -44,6 +44,19 @@ std::span<const TransformChangeLog::Entry> TransformChangeLog::Take()
     return m_taken;
 }
 
+bool TransformChangeLog::Hold(Transform& transform)
+{
+    if (transform.m_changeLog != this || transform.m_logged) return false;
+    // Listed as far as MarkDirty can tell, without an entry.
+    transform.m_logged = true;
+    return true;
+}
+
+void TransformChangeLog::Release(Transform& transform)
+{
+    if (transform.m_changeLog == this) transform.m_logged = false;
+}
+
 void TransformChangeLog::Add(Transform& transform)
 {
     transform.m_logged = true;

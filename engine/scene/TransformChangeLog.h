@@ -35,6 +35,13 @@ public:
     // valid until the next call.
     std::span<const Entry> Take();
 
+    // Until Release, changes of the transform itself are not listed (what moves below it is, as ever):
+    // for the watcher that writes a transform from what it mirrors and has nothing to catch up on.
+    // Answers false, and holds nothing, when this log does not watch the transform or lists it already.
+    bool Hold(Transform& transform);
+    // Ends a hold that Hold answered true for.
+    void Release(Transform& transform);
+
 private:
     friend class Transform;
     void Add(Transform& transform);

@@ -354,15 +354,37 @@ void BodyRegistry::RemoveBody(BodyRecord& record)
 
 void BodyRegistry::AddOwner(Transform& transform, PhysicsOwner& owner)
 {
-    m_owners[&transform].push_back(&owner);
+    Owners& owners = m_owners[&transform];
+    owners.push_back(&owner);
+    if (owner.kind == OwnerKind::Body) static_cast<BodyRecord&>(owner).owners = &owners;
     Rewatch(transform);
 }
 
-void BodyRegistry::ForgetOwner(Transform& transform, const PhysicsOwner& owner)
+void BodyRegistry::WriteTransform(BodyRecord& record, const Vector3& position, const Quaternion& rotation)
+{
+    Transform& transform = *record.transform;
+    bool held = FollowsAlone(record) && m_moved.Hold(transform);
+    transform.SetPositionAndRotation(position, rotation);
+    if (held) m_moved.Release(transform);
+}
+
+bool BodyRegistry::FollowsAlone(const BodyRecord& record)
+{
+    if (record.owners == nullptr) return false;
+    return std::ranges::all_of(*record.owners, [&](const PhysicsOwner* owner) {
+        if (owner == &record) return true;
+        if (owner->kind != OwnerKind::Collider) return false;
+        const auto& collider = static_cast<const ColliderRecord&>(*owner);
+        return collider.body == &record && collider.syncIndex < 0;
+    });
+}
+
+void BodyRegistry::ForgetOwner(Transform& transform, PhysicsOwner& owner)
 {
     auto found = m_owners.find(&transform);
     if (found == m_owners.end()) return;
     std::erase(found->second, &owner);
+    if (owner.kind == OwnerKind::Body) static_cast<BodyRecord&>(owner).owners = nullptr;
     if (found->second.empty()) {
         m_moved.Unwatch(transform);
         m_owners.erase(found);

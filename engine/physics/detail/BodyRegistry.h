@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Quaternion.h"
 #include "engine/physics/detail/PhysicsRecords.h"
 #include "engine/scene/TransformChangeLog.h"
 
@@ -74,6 +75,11 @@ public:
     // The dynamic bodies in the world.
     std::span<BodyRecord* const> dynamicBodies() const { return m_dynamic; }
 
+    // Writes the pose the world gave the body to its transform. The transform's own change is not
+    // listed when the body and its solid colliders there are all that follow it: the caller brings
+    // their versions up to date. What moves below it is listed as ever.
+    void WriteTransform(BodyRecord& record, const Vector3& position, const Quaternion& rotation);
+
     // A dormant body enters the world (a joint is about to use it).
     void Wake(BodyRecord& record);
     // Bodies in the world that have nothing there to do any more (their last joint went) leave it.
@@ -120,9 +126,11 @@ private:
     void ComputeCenterOfMass(BodyRecord& record);
     void BuildCompound(BodyRecord& record);
     void AddOwner(Transform& transform, PhysicsOwner& owner);
-    void ForgetOwner(Transform& transform, const PhysicsOwner& owner);
+    void ForgetOwner(Transform& transform, PhysicsOwner& owner);
     // Watches the transform while a record on it follows it.
     void Rewatch(Transform& transform);
+    // Only the body and its solid colliders are on its transform.
+    static bool FollowsAlone(const BodyRecord& record);
 
     btDiscreteDynamicsWorld& m_world;
     JointRegistry& m_joints;

@@ -99,10 +99,11 @@ struct BodyRecord : PhysicsOwner
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;
-    std::vector<ColliderRecord*> children;       // solid colliders, in compound order
-    std::vector<ColliderRecord*> followers;      // triggers and meshes that move with the body
-    std::vector<JointRecord*> joints;            // joints that use this body
-    btVector3 centerOfMass = btVector3(0, 0, 0); // in the transform's unscaled frame
+    std::vector<ColliderRecord*> children;              // solid colliders, in compound order
+    std::vector<ColliderRecord*> followers;             // triggers and meshes that move with the body
+    std::vector<JointRecord*> joints;                   // joints that use this body
+    const std::vector<PhysicsOwner*>* owners = nullptr; // every record on its transform (the registry's)
+    btVector3 centerOfMass = btVector3(0, 0, 0);        // in the transform's unscaled frame
     bool direct = false; // the body's shape is its single collider's shape, not the compound
     bool kinematic = false;
     bool inWorld = false;

@@ -143,7 +143,9 @@ void PoseSync::ApplyPendingMoves()
     for (BodyRecord* pending : m_registry.pendingMoves()) {
         BodyRecord& record = *pending;
         if (!record.movePosition && !record.moveRotation) continue;
-        btTransform pose = TransformPose(*record.transform);
+        // A move of both position and rotation needs nothing of the transform.
+        btTransform pose = record.movePosition && record.moveRotation ? btTransform::getIdentity()
+                                                                      : TransformPose(*record.transform);
         if (record.movePosition) pose.setOrigin(*record.movePosition);
         if (record.moveRotation) pose.setRotation(*record.moveRotation);
         btTransform frame = record.Frame(pose);
@@ -180,7 +182,7 @@ void PoseSync::WriteBack()
         const btTransform& frame =
             record->kinematic ? record->motion.pose : record->body->getWorldTransform();
         btTransform pose = frame * btTransform(btQuaternion::getIdentity(), -record->centerOfMass);
-        record->transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        m_registry.WriteTransform(*record, FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     }
     // Written by the world: not a script move to push back at the next sync.
     for (BodyRecord* record : m_moving) {

@@ -254,6 +254,37 @@ TEST_F(BodyTest, AKinematicVolumeFollowsItsBoneEveryStepAndScalesWithIt)
     EXPECT_TRUE(Physics::Raycast(Vector3(0.95f, 5, 0.1f), Vector3(0, -1, 0), hit, 10.0f, 1 << 14));
 }
 
+TEST_F(BodyTest, WhatAMovedKinematicBodyCarriesGoesWithIt)
+{
+    // A trigger on the body's own object and a solid box on a child: the step writes the body's
+    // transform, and both must follow it.
+    BoxCollider* hull = Box("Carrier", Vector3(0, 1, 0), Vector3(1, 1, 1));
+    auto* body = hull->gameObject()->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    auto* zone = hull->gameObject()->AddComponent<SphereCollider>();
+    zone->SetRadius(1.5f);
+    zone->SetIsTrigger(true);
+    BoxCollider* cargo = Box("Cargo", Vector3(0, 1, 3), Vector3(1, 1, 1));
+    cargo->transform()->SetParent(hull->transform());
+    harness.Step();
+    for (int i = 1; i <= 3; ++i) {
+        float x = 2.0f * static_cast<float>(i);
+        body->MovePosition(Vector3(x, 1, 0));
+        harness.Step();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3(x, 5, 0), Vector3(0, -1, 0), hit, 10.0f, ~0,
+                                     QueryTriggerInteraction::Collide));
+        EXPECT_EQ(hit.collider, zone);
+        EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+        ASSERT_TRUE(Physics::Raycast(Vector3(x, 5, 0), Vector3(0, -1, 0), hit, 10.0f, ~0,
+                                     QueryTriggerInteraction::Ignore));
+        EXPECT_EQ(hit.collider, hull);
+        ASSERT_TRUE(Physics::Raycast(Vector3(x, 5, 3), Vector3(0, -1, 0), hit, 10.0f));
+        EXPECT_EQ(hit.collider, cargo);
+    }
+}
+
 TEST_F(BodyTest, AParkedBoneFollowsItsTransformOutsideTheSimulationAndComesBackWhereItIs)
 {
     // A ragdoll bone while its character is animated: kinematic, no collider, no joint.

@@ -143,6 +143,38 @@ TEST(Transform, AChangeLogListsEachWatchedTransformThatMovedOnce)
     EXPECT_TRUE(log.Take().empty());
 }
 
+TEST(Transform, AHeldTransformIsNotListedButWhatMovesBelowItIs)
+{
+    engine::testing::Harness h;
+    engine::Transform* parent = engine::GameObject::Create("p")->transform();
+    engine::Transform* child = engine::GameObject::Create("c")->transform();
+    engine::Transform* stranger = engine::GameObject::Create("s")->transform();
+    child->SetParent(parent);
+    engine::TransformChangeLog log;
+    log.Watch(*parent, nullptr);
+    log.Watch(*child, nullptr);
+
+    ASSERT_TRUE(log.Hold(*parent));
+    parent->SetPositionAndRotation({1, 0, 0}, Quaternion::Euler(0, 90, 0));
+    log.Release(*parent);
+    std::span<const engine::TransformChangeLog::Entry> moved = log.Take();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].transform, child);
+    ExpectNear(parent->position(), {1, 0, 0});
+
+    // Released: listed again.
+    parent->SetPosition({2, 0, 0});
+    EXPECT_EQ(log.Take().size(), 2u);
+
+    // Listed already, or not this log's: nothing to hold, and the listing stays.
+    parent->SetPosition({3, 0, 0});
+    EXPECT_FALSE(log.Hold(*parent));
+    EXPECT_FALSE(log.Hold(*stranger));
+    EXPECT_EQ(log.Take().size(), 2u);
+    log.Unwatch(*parent);
+    log.Unwatch(*child);
+}
+
 TEST(RectTransform, ReparentingCatchesTheLocalPositionUpAtOnceAndReadsChangeNothing)
 {
     engine::testing::Harness h;
