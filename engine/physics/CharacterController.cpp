@@ -70,6 +70,8 @@ bool Blocks(const detail::CollisionFilter& filter, const ColliderRecord& self, c
 bool BlocksProxy(const detail::CollisionFilter& filter, const ColliderRecord& self,
                  const btBroadphaseProxy* proxy)
 {
+    if ((detail::CollisionFilter::ProxyLayers(*proxy) & filter.LayersMeeting(1u << self.layer)) == 0)
+        return false;
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object == nullptr || object == self.object.get()) return false;
     auto* owner = static_cast<const detail::PhysicsOwner*>(object->getUserPointer());

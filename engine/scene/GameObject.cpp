@@ -49,7 +49,9 @@ void GameObject::SetLayer(int layer)
     if (layer < 0 || layer > MAX_LAYER)
         throw ArgumentOutOfRangeException("GameObject layer must be in 0.." + std::to_string(MAX_LAYER) +
                                           ", got " + std::to_string(layer));
+    if (layer == m_layer) return;
     m_layer = layer;
+    ++s_layerChanges;
 }
 
 void GameObject::SetActive(bool active)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ public:
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
     int layer() const { return m_layer; }
     void SetLayer(int layer);
+    // How many times a game object's layer changed, over all of them: what mirrors layers (the
+    // physics world) looks at them again only when this moved on.
+    static std::uint64_t layerChanges() { return s_layerChanges; }
 
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const { return m_activeInHierarchy; }
@@ -66,6 +70,8 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     int m_sceneHandle = 0;
+
+    static inline std::uint64_t s_layerChanges = 0;
 };
 
 } // namespace engine

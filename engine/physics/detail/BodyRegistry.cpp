@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/ColliderShapes.h"
+#include "engine/physics/detail/CollisionFilter.h"
 #include "engine/physics/detail/JointRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -265,8 +266,10 @@ void BodyRegistry::LeaveStandalone(ColliderRecord& record)
 void BodyRegistry::InsertEntering()
 {
     // All added, then all bounds updated: Bullet's tree comes out as in a world set up in one go.
-    for (ColliderRecord* record : m_entering)
+    for (ColliderRecord* record : m_entering) {
         m_world.addCollisionObject(record->object.get(), -1, -1);
+        CollisionFilter::StampLayers(*record->object);
+    }
     for (ColliderRecord* record : m_entering)
         m_world.updateSingleAabb(record->object.get());
     m_entering.clear();
@@ -282,6 +285,7 @@ void BodyRegistry::InsertNow(btCollisionObject& object)
     // Bullet's add gives bare bounds; its update grows them by the contact threshold. The step never
     // updates a sleeping static object, so it is updated here once.
     m_world.addCollisionObject(&object, -1, -1);
+    CollisionFilter::StampLayers(object);
     m_world.updateSingleAabb(&object);
 }
 
@@ -442,6 +446,7 @@ void BodyRegistry::Enter(BodyRecord& record)
         Rewatch(*record.transform);
     }
     m_world.addRigidBody(record.body.get(), -1, -1);
+    CollisionFilter::StampLayers(*record.body);
     m_world.updateSingleAabb(record.body.get());
     record.inWorld = true;
     if (!record.kinematic) m_dynamic.push_back(&record);

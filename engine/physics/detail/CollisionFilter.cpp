@@ -1,6 +1,6 @@
 #include "engine/physics/detail/CollisionFilter.h"
 
-#include "engine/scene/GameObject.h"
+#include <bit>
 
 namespace engine::detail {
 
@@ -95,9 +95,34 @@ void CollisionFilter::Forget(std::int32_t id)
     });
 }
 
+std::uint32_t CollisionFilter::LayersMeeting(std::uint32_t layers) const
+{
+    std::uint32_t meeting = 0;
+    for (; layers != 0; layers &= layers - 1)
+        meeting |= m_layerMatrix[std::countr_zero(layers)];
+    return meeting;
+}
+
+std::uint32_t CollisionFilter::LayersOf(const PhysicsOwner& owner)
+{
+    if (owner.kind == OwnerKind::Collider) return 1u << static_cast<const ColliderRecord&>(owner).layer;
+    std::uint32_t layers = 0;
+    for (const ColliderRecord* child : static_cast<const BodyRecord&>(owner).children)
+        layers |= 1u << child->layer;
+    return layers;
+}
+
+void CollisionFilter::StampLayers(btCollisionObject& object)
+{
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    auto* owner = static_cast<const PhysicsOwner*>(object.getUserPointer());
+    if (proxy != nullptr && owner != nullptr)
+        proxy->m_collisionFilterGroup = static_cast<int>(LayersOf(*owner));
+}
+
 bool CollisionFilter::CollidersInteract(const ColliderRecord& a, const ColliderRecord& b) const
 {
-    return LayersCollide(a.gameObject->layer(), b.gameObject->layer()) && !Ignored(a.id, b.id);
+    return LayersCollide(a.layer, b.layer) && !Ignored(a.id, b.id);
 }
 
 bool CollisionFilter::ShouldPair(const PhysicsOwner* owner0, const PhysicsOwner* owner1) const
@@ -122,6 +147,7 @@ bool CollisionFilter::ShouldPair(const PhysicsOwner* owner0, const PhysicsOwner*
 bool CollisionFilter::BroadphaseCallback::needBroadphaseCollision(btBroadphaseProxy* proxy0,
                                                                   btBroadphaseProxy* proxy1) const
 {
+    if ((ProxyLayers(*proxy0) & filter.LayersMeeting(ProxyLayers(*proxy1))) == 0) return false;
     auto* object0 = static_cast<btCollisionObject*>(proxy0->m_clientObject);
     auto* object1 = static_cast<btCollisionObject*>(proxy1->m_clientObject);
     if (object0 == nullptr || object1 == nullptr) return false;

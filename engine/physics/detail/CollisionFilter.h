@@ -23,6 +23,19 @@ public:
     CollisionFilter& operator=(const CollisionFilter&) = delete;
 
     bool LayersCollide(int layer1, int layer2) const { return (m_layerMatrix[layer1] >> layer2) & 1u; }
+    // The layers that collide with any of `layers` (bit sets).
+    std::uint32_t LayersMeeting(std::uint32_t layers) const;
+    // The layers of the owner's colliders (a body: of its solid ones), as a bit set.
+    static std::uint32_t LayersOf(const PhysicsOwner& owner);
+    // The owner's layers are written in the group of its broadphase proxy: a proxy whose group meets
+    // none of a query's or a pair's layers is turned away before its object is looked at. A proxy as
+    // Bullet makes it has every bit set, which turns nothing away. Layers must be current: the pose
+    // sync brings them up to date before each query and step.
+    static void StampLayers(btCollisionObject& object);
+    static std::uint32_t ProxyLayers(const btBroadphaseProxy& proxy)
+    {
+        return static_cast<std::uint32_t>(proxy.m_collisionFilterGroup);
+    }
     // Answers whether the matrix changed. Layers must be in 0..31 (the caller checks).
     bool SetLayersCollide(int layer1, int layer2, bool collide);
 
@@ -32,7 +45,7 @@ public:
     // Drops every ignored pair of a destroyed collider.
     void Forget(std::int32_t id);
 
-    // The layers of both objects collide now and the pair is not ignored.
+    // The layers of both colliders (as of the last sync) collide and the pair is not ignored.
     bool CollidersInteract(const ColliderRecord& a, const ColliderRecord& b) const;
     // Whether Bullet should pair the two owners (colliders or bodies) at all.
     bool ShouldPair(const PhysicsOwner* owner0, const PhysicsOwner* owner1) const;

@@ -32,6 +32,7 @@ PoseSync::PoseSync(btDiscreteDynamicsWorld& world, BodyRegistry& registry)
 void PoseSync::PushMovedTransforms()
 {
     m_registry.InsertEntering();
+    RefilterChangedLayers();
     for (const TransformChangeLog::Entry& moved : m_registry.TakeMoved()) {
         for (PhysicsOwner* owner : BodyRegistry::OwnersOf(moved)) {
             if (owner->kind == OwnerKind::Body) {
@@ -59,7 +60,6 @@ void PoseSync::PrepareStep(bool stepUpdatesBounds)
     m_stepUpdatesBounds = stepUpdatesBounds;
     PushMovedTransforms();
     m_stepUpdatesBounds = false;
-    RefilterChangedLayers();
     ApplyPendingMoves();
 }
 
@@ -130,6 +130,10 @@ void PoseSync::PushSlot(BodyRegistry::SyncSlot& slot)
 
 void PoseSync::RefilterChangedLayers()
 {
+    // Queries and the pair filter read the records' layers: they are brought up to date before each.
+    std::uint64_t changes = GameObject::layerChanges();
+    if (changes == m_layerChanges) return;
+    m_layerChanges = changes;
     for (const std::unique_ptr<ColliderRecord>& record : m_registry.colliders()) {
         int layer = record->gameObject->layer();
         if (layer == record->layer) continue;

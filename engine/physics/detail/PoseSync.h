@@ -11,11 +11,11 @@
 namespace engine::detail {
 
 // Keeps the physics world and the transforms in step. Before a query or a step it puts the colliders
-// that entered into the broadphase and pushes the poses of transforms that scripts moved (a moved scale
-// rebuilds the shape); before a step it also applies layer changes and pending MovePosition and
-// MoveRotation; after a step it writes the poses of moving bodies back to their transforms, parents
-// before children. What moved comes from the registry's change log: a sync costs what moved since the
-// last one, not what is in the world.
+// that entered into the broadphase, applies layer changes (after any game object's layer changed) and
+// pushes the poses of transforms that scripts moved (a moved scale rebuilds the shape); before a step
+// it also applies pending MovePosition and MoveRotation; after a step it writes the poses of moving
+// bodies back to their transforms, parents before children. What moved comes from the registry's
+// change log: a sync costs what moved since the last one, not what is in the world.
 class PoseSync
 {
 public:
@@ -23,8 +23,8 @@ public:
     PoseSync(const PoseSync&) = delete;
     PoseSync& operator=(const PoseSync&) = delete;
 
-    // Puts colliders that entered into the broadphase, then pushes the transforms moved since the last
-    // sync.
+    // Puts colliders that entered into the broadphase, applies layer changes, then pushes the
+    // transforms moved since the last sync.
     void PushMovedTransforms();
     // The same, then layers and pending moves (before a step). `stepUpdatesBounds`: the step that
     // follows updates the bounds of active objects, so the push leaves them to it.
@@ -41,6 +41,7 @@ private:
     btDiscreteDynamicsWorld& m_world;
     BodyRegistry& m_registry;
     bool m_stepUpdatesBounds = false;
+    std::uint64_t m_layerChanges = 0; // GameObject::layerChanges() as of the last layer refilter
     std::vector<BodyRecord*> m_moving;
 };
 

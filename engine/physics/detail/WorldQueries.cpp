@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/physics/detail/BulletMath.h"
-#include "engine/scene/GameObject.h"
+#include "engine/physics/detail/CollisionFilter.h"
 
 namespace engine::detail {
 
@@ -19,6 +20,10 @@ constexpr float POINT_PROBE_RADIUS = 1e-4f;
 
 bool AcceptProxy(const btBroadphaseProxy* proxy, const QueryFilter& filter)
 {
+    // A batch reads the layers it was scheduled with, which the proxies need not hold.
+    if (!filter.batchLayers &&
+        (CollisionFilter::ProxyLayers(*proxy) & static_cast<std::uint32_t>(filter.layerMask)) == 0)
+        return false;
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     auto* owner = object != nullptr ? static_cast<const PhysicsOwner*>(object->getUserPointer()) : nullptr;
     if (owner == nullptr) return false;
@@ -192,7 +197,7 @@ QueryFilter WorldQueries::MakeFilter(int layerMask, QueryTriggerInteraction trig
 
 bool WorldQueries::Accept(const ColliderRecord& record, const QueryFilter& filter)
 {
-    int layer = filter.batchLayers ? record.batchLayer : record.gameObject->layer();
+    int layer = filter.batchLayers ? record.batchLayer : record.layer;
     return ((static_cast<std::uint32_t>(filter.layerMask) >> layer) & 1u) != 0 &&
            (!record.trigger || filter.hitTriggers);
 }

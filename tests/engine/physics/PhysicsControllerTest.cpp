@@ -289,6 +289,19 @@ TEST_F(ControllerTest, IgnoresWhatItIsToldToIgnore)
     }
 }
 
+TEST_F(ControllerTest, AWallThatComesOntoABlockingLayerBlocksTheVeryNextMove)
+{
+    player->gameObject()->SetLayer(12);
+    Physics::IgnoreLayerCollision(12, 17);
+    BoxCollider* wall = Box("Wall", Vector3(3, 1, 0), Vector3(1, 2, 20), 17);
+    player->transform()->SetPosition(Vector3(0, STAND_Y, 0));
+    harness.Step();
+    wall->gameObject()->SetLayer(0);
+    player->Move(Vector3(3, 0, 0));
+    EXPECT_NEAR(position().x, 2.5f - (0.5f + 0.08f), 0.01f);
+    EXPECT_EQ(Count("Player:ControllerHit:Wall"), 1);
+}
+
 TEST_F(ControllerTest, ABodyBlocksByEachOfItsColliders)
 {
     // A kinematic body of two boxes: its own, on a layer the controller ignores, and a child's, which

@@ -529,6 +529,34 @@ TEST_F(PhysicsTest, CollidersChangedBeforeTheWorldFirstSeesThemAreSeenAsTheyAreN
     Box("Never seen", Vector3(0, 0, 5), Vector3(1, 1, 1));
 }
 
+TEST_F(PhysicsTest, ALayerChangeShowsInTheNextQueryWithoutAStep)
+{
+    struct Case
+    {
+        const char* name;
+        bool onBody; // the box is the collider of a kinematic body
+        int from;
+        int to;
+    };
+    const Case cases[] = {
+        {"a collider comes into the ray's layers", false, 2, 0},
+        {"a collider leaves the ray's layers", false, 0, 2},
+        {"a body's collider comes into the ray's layers", true, 2, 0},
+        {"a body's collider leaves the ray's layers", true, 0, 2},
+    };
+    const int rayLayers = 1 << 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCollider* box = Box("Box", Vector3(0, 0, 5), Vector3(1, 1, 1), c.from);
+        if (c.onBody) box->gameObject()->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        harness.Step();
+        EXPECT_EQ(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), 100.0f, rayLayers), c.from == 0);
+        box->gameObject()->SetLayer(c.to);
+        EXPECT_EQ(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), 100.0f, rayLayers), c.to == 0);
+        DestroyImmediate(box->gameObject());
+    }
+}
+
 TEST_F(PhysicsTest, OverlapsReportWhatTheShapeTouchesNotWhatComesNear)
 {
     BoxCollider* box = Box("Box", Vector3(0, 0, 0), Vector3(1, 1, 1));
