@@ -162,7 +162,9 @@ struct ControllerContacts final : btCollisionWorld::ContactResultCallback
 
 // The colliders that block the capsule within reach of a whole move, from one broadphase search: the
 // move's sweeps and overlap tests go through these alone instead of searching Bullet's tree each time
-// (a crowd's moves would each walk it four times or more).
+// (a crowd's moves would each walk it four times or more). Each comes with the bounds of its shape
+// itself, tighter than its broadphase bounds (grown by Bullet's contact threshold): a walker stands a
+// back-off above the ground, so its sweeps up and sideways pass the ground by without testing it.
 struct Nearby final : btBroadphaseAabbCallback
 {
     Nearby(const detail::CollisionFilter& filterValue, const ColliderRecord& selfValue)
@@ -177,8 +179,18 @@ struct Nearby final : btBroadphaseAabbCallback
             complete = false;
             return false;
         }
-        objects[static_cast<std::size_t>(count++)] = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto index = static_cast<std::size_t>(count++);
+        objects[index] = object;
+        object->getCollisionShape()->getAabb(object->getWorldTransform(), shapeMin[index], shapeMax[index]);
         return true;
+    }
+
+    // The sweep or overlap test with these bounds may meet the object at `index`.
+    bool MayMeet(const btVector3& min, const btVector3& max, int index) const
+    {
+        auto i = static_cast<std::size_t>(index);
+        return TestAabbAgainstAabb2(min, max, shapeMin[i], shapeMax[i]);
     }
 
     // Within the searched bounds, and every blocking collider in them listed.
@@ -192,18 +204,14 @@ struct Nearby final : btBroadphaseAabbCallback
     const detail::CollisionFilter& filter;
     const ColliderRecord& self;
     std::array<btCollisionObject*, MAX_NEARBY> objects{};
+    std::array<btVector3, MAX_NEARBY> shapeMin;
+    std::array<btVector3, MAX_NEARBY> shapeMax;
     int count = 0;
     bool complete = true;
     bool searched = false;
     btVector3 reachMin;
     btVector3 reachMax;
 };
-
-bool Overlaps(const btVector3& min, const btVector3& max, const btCollisionObject& object)
-{
-    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-    return proxy != nullptr && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax);
-}
 
 struct PendingHit
 {
@@ -275,11 +283,10 @@ public:
             btVector3 min, max;
             m_record.shape->getAabb(probe.getWorldTransform(), min, max);
             if (m_nearby.Covers(min, max)) {
-                for (int i = 0; i < m_nearby.count; ++i) {
-                    btCollisionObject& other = *m_nearby.objects[static_cast<std::size_t>(i)];
-                    if (Overlaps(min, max, other))
-                        m_world.collisionWorld().contactPairTest(&probe, &other, contacts);
-                }
+                for (int i = 0; i < m_nearby.count; ++i)
+                    if (m_nearby.MayMeet(min, max, i))
+                        m_world.collisionWorld().contactPairTest(
+                            &probe, m_nearby.objects[static_cast<std::size_t>(i)], contacts);
             } else {
                 m_world.collisionWorld().contactTest(&probe, contacts);
             }
@@ -392,10 +399,10 @@ private:
         if (m_nearby.Covers(min, max)) {
             // As the world's sweep tests each object its search finds.
             for (int i = 0; i < m_nearby.count && sweep.m_closestHitFraction > 0.0f; ++i) {
+                if (!m_nearby.MayMeet(min, max, i)) continue;
                 btCollisionObject& other = *m_nearby.objects[static_cast<std::size_t>(i)];
-                if (Overlaps(min, max, other))
-                    btCollisionWorld::objectQuerySingle(&shape, from, to, &other, other.getCollisionShape(),
-                                                        other.getWorldTransform(), sweep, 0.0f);
+                btCollisionWorld::objectQuerySingle(&shape, from, to, &other, other.getCollisionShape(),
+                                                    other.getWorldTransform(), sweep, 0.0f);
             }
         } else {
             m_world.collisionWorld().convexSweepTest(&shape, from, to, sweep, 0.0f);
@@ -445,11 +452,20 @@ void Place(detail::PhysicsWorldImpl& world, ColliderRecord& record, const Vector
     world.PrepareQuery();
 }
 
+// Some component on the object has its own OnControllerHit.
+bool HearsControllerHits(const GameObject& object)
+{
+    return std::ranges::any_of(object.components(), [](const std::unique_ptr<Component>& component) {
+        return (component->componentType().hooks & HOOK_CONTROLLER_HIT) != 0;
+    });
+}
+
 // Tells the controller's scripts about each collider met, once each, while the controller and what it
 // met live.
 void ReportHits(detail::PhysicsWorldImpl& world, CharacterController& controller, const ControllerMove& move,
                 const Vector3& motion)
 {
+    if (move.hitCount() == 0 || !HearsControllerHits(*controller.gameObject())) return;
     float moveLength = motion.magnitude();
     Vector3 moveDirection = moveLength > 0.0f ? motion / moveLength : Vector3::zero();
     Ref<CharacterController> self(&controller);

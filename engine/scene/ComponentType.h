@@ -15,7 +15,8 @@ class Component;
 class Behaviour;
 struct ComponentType;
 
-// Hooks a component type overrides; the frame loop and the application events call only these.
+// Hooks a component type overrides; the frame loop, the application events and a character
+// controller's hit reports call only these.
 enum HookFlags : std::uint32_t
 {
     HOOK_START = 1u << 0,
@@ -25,7 +26,8 @@ enum HookFlags : std::uint32_t
     HOOK_APPLICATION_PAUSE = 1u << 4,
     HOOK_APPLICATION_FOCUS = 1u << 5,
     HOOK_APPLICATION_QUIT = 1u << 6,
-    HOOK_ALL = 0x7Fu,
+    HOOK_CONTROLLER_HIT = 1u << 7,
+    HOOK_ALL = 0xFFu,
 };
 
 // The description of class T, made on first use: one object per class for the whole run.
@@ -92,6 +94,7 @@ template <class T> ComponentType& ComponentType::Of()
             if (detail::OverridesOnApplicationPause<T>()) type.hooks |= HOOK_APPLICATION_PAUSE;
             if (detail::OverridesOnApplicationFocus<T>()) type.hooks |= HOOK_APPLICATION_FOCUS;
             if (detail::OverridesOnApplicationQuit<T>()) type.hooks |= HOOK_APPLICATION_QUIT;
+            if (detail::OverridesOnControllerHit<T>()) type.hooks |= HOOK_CONTROLLER_HIT;
         }
         if constexpr (requires { T::DISALLOW_MULTIPLE; }) type.disallowMultiple = T::DISALLOW_MULTIPLE;
         type.required = &detail::RequiredOf<T>::Type::Types;

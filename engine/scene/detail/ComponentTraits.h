@@ -7,14 +7,15 @@
 
 namespace engine {
 class Behaviour;
+struct ControllerColliderHit;
 template <class... T> struct Requires;
 } // namespace engine
 
 namespace engine::detail {
 
-// Whether a behaviour class T overrides one of Behaviour's hooks (the frame-loop hooks and the
-// application events). A hook that cannot be named from here (a non-public override) counts as
-// overridden.
+// Whether a behaviour class T overrides one of Behaviour's hooks (the frame-loop hooks, the
+// application events and the controller hit). A hook that cannot be named from here (a non-public override)
+// counts as overridden.
 template <class Hook, class BehaviourHook = void (Behaviour::*)()> constexpr bool IsOverride()
 {
     return !std::is_same_v<Hook, BehaviourHook>;
@@ -59,6 +60,13 @@ template <class T> constexpr bool OverridesOnApplicationFocus()
 {
     if constexpr (requires { &T::OnApplicationFocus; })
         return IsOverride<decltype(&T::OnApplicationFocus), void (Behaviour::*)(bool)>();
+    else
+        return true;
+}
+template <class T> constexpr bool OverridesOnControllerHit()
+{
+    if constexpr (requires { &T::OnControllerHit; })
+        return IsOverride<decltype(&T::OnControllerHit), void (Behaviour::*)(const ControllerColliderHit&)>();
     else
         return true;
 }
