@@ -267,7 +267,7 @@ public:
         m_nearby.reachMin = min;
         m_nearby.reachMax = max;
         m_nearby.searched = true;
-        m_world.collisionWorld().getBroadphase()->aabbTest(min, max, m_nearby);
+        m_world.broadphase().AabbTest(min, max, m_nearby, m_filter.LayersMeeting(1u << m_record.layer));
     }
 
     bool sideways() const { return m_horizontal.sqrMagnitude() > MIN_HORIZONTAL2; }

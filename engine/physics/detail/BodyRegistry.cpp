@@ -72,6 +72,8 @@ void ApplyMotionType(btRigidBody& body, BodyRecord& record, const Rigidbody& rig
 {
     if (record.kinematic) {
         body.setMassProps(0.0f, btVector3(0, 0, 0));
+        // The solver reads the world inertia: left as it was, a joint's impulses would turn the body.
+        body.updateInertiaTensor();
         body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                btCollisionObject::CF_KINEMATIC_OBJECT);
         body.forceActivationState(DISABLE_DEACTIVATION);
@@ -112,8 +114,8 @@ void ApplyContinuousDetection(btRigidBody& body, const BodyRecord& record, Colli
 
 } // namespace
 
-BodyRegistry::BodyRegistry(btDiscreteDynamicsWorld& world, JointRegistry& joints)
-    : m_world(world), m_joints(joints)
+BodyRegistry::BodyRegistry(btDiscreteDynamicsWorld& world, Broadphase& broadphase, JointRegistry& joints)
+    : m_world(world), m_broadphase(broadphase), m_joints(joints)
 {
 }
 
@@ -268,7 +270,7 @@ void BodyRegistry::InsertEntering()
     // All added, then all bounds updated: Bullet's tree comes out as in a world set up in one go.
     for (ColliderRecord* record : m_entering) {
         m_world.addCollisionObject(record->object.get(), -1, -1);
-        CollisionFilter::StampLayers(*record->object);
+        m_broadphase.StampLayers(*record->object);
     }
     for (ColliderRecord* record : m_entering)
         m_world.updateSingleAabb(record->object.get());
@@ -285,7 +287,7 @@ void BodyRegistry::InsertNow(btCollisionObject& object)
     // Bullet's add gives bare bounds; its update grows them by the contact threshold. The step never
     // updates a sleeping static object, so it is updated here once.
     m_world.addCollisionObject(&object, -1, -1);
-    CollisionFilter::StampLayers(object);
+    m_broadphase.StampLayers(object);
     m_world.updateSingleAabb(&object);
 }
 
@@ -335,6 +337,7 @@ void BodyRegistry::RemoveBody(BodyRecord& record)
     m_joints.TearDownJointsOf(record);
     RemoveBodyFromWorld(record);
     if (record.movePending) std::erase(m_pendingMoves, &record);
+    if (record.motionListed) std::erase(m_kinematicMotions, &record);
     Rigidbody* rigidbody = record.rigidbody;
     if (IsAlive(rigidbody)) {
         // Kept on the component while it is out of the world.
@@ -446,10 +449,20 @@ void BodyRegistry::Enter(BodyRecord& record)
         Rewatch(*record.transform);
     }
     m_world.addRigidBody(record.body.get(), -1, -1);
-    CollisionFilter::StampLayers(*record.body);
+    m_broadphase.StampLayers(*record.body);
     m_world.updateSingleAabb(record.body.get());
     record.inWorld = true;
-    if (!record.kinematic) m_dynamic.push_back(&record);
+    if (record.kinematic)
+        NoteKinematicMotion(record);
+    else
+        m_dynamic.push_back(&record);
+}
+
+void BodyRegistry::NoteKinematicMotion(BodyRecord& record)
+{
+    if (record.motionListed) return;
+    record.motionListed = true;
+    m_kinematicMotions.push_back(&record);
 }
 
 void BodyRegistry::NoteMove(BodyRecord& record)
@@ -564,6 +577,7 @@ void BodyRegistry::ApplyBodySettings(BodyRecord& record)
     record.detectCollisions = rigidbody.detectCollisions();
 
     ApplyMotionType(body, record, rigidbody);
+    if (record.kinematic) NoteKinematicMotion(record);
     ApplyGravityUse(body, rigidbody.useGravity(), m_gravity);
     float dt = m_stepLength > 0.0f ? m_stepLength : DEFAULT_STEP;
     body.setDamping(DampingFor(rigidbody.drag(), dt), DampingFor(rigidbody.angularDrag(), dt));

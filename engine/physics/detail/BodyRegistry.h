@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math/Quaternion.h"
+#include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/PhysicsRecords.h"
 #include "engine/scene/TransformChangeLog.h"
 
@@ -47,7 +48,7 @@ public:
     // The records of the colliders and bodies on one transform.
     using Owners = std::vector<PhysicsOwner*>;
 
-    BodyRegistry(btDiscreteDynamicsWorld& world, JointRegistry& joints);
+    BodyRegistry(btDiscreteDynamicsWorld& world, Broadphase& broadphase, JointRegistry& joints);
     ~BodyRegistry();
     BodyRegistry(const BodyRegistry&) = delete;
     BodyRegistry& operator=(const BodyRegistry&) = delete;
@@ -74,6 +75,10 @@ public:
     void ClearPendingMoves();
     // The dynamic bodies in the world.
     std::span<BodyRecord* const> dynamicBodies() const { return m_dynamic; }
+    // The kinematic body's pose (or the velocity Bullet gives it) may have changed since the last step:
+    // it is listed for the next step to save its motion. The step drops what it finds still.
+    void NoteKinematicMotion(BodyRecord& record);
+    std::vector<BodyRecord*>& kinematicMotions() { return m_kinematicMotions; }
 
     // Writes the pose the world gave the body to its transform. The transform's own change is not
     // listed when the body and its solid colliders there are all that follow it: the caller brings
@@ -133,6 +138,7 @@ private:
     static bool FollowsAlone(const BodyRecord& record);
 
     btDiscreteDynamicsWorld& m_world;
+    Broadphase& m_broadphase;
     JointRegistry& m_joints;
     std::vector<std::unique_ptr<ColliderRecord>> m_colliders;
     std::vector<std::unique_ptr<BodyRecord>> m_bodies;
@@ -146,6 +152,7 @@ private:
     std::vector<ColliderRecord*> m_memberScratch;
     std::vector<BodyRecord*> m_pendingMoves;
     std::vector<BodyRecord*> m_dynamic;
+    std::vector<BodyRecord*> m_kinematicMotions;
 };
 
 } // namespace engine::detail

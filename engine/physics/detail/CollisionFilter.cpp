@@ -112,12 +112,16 @@ std::uint32_t CollisionFilter::LayersOf(const PhysicsOwner& owner)
     return layers;
 }
 
-void CollisionFilter::StampLayers(btCollisionObject& object)
+bool CollisionFilter::IsKinematicBody(const btCollisionObject& object)
 {
-    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-    auto* owner = static_cast<const PhysicsOwner*>(object.getUserPointer());
-    if (proxy != nullptr && owner != nullptr)
-        proxy->m_collisionFilterGroup = static_cast<int>(LayersOf(*owner));
+    return object.getInternalType() == btCollisionObject::CO_RIGID_BODY && object.isKinematicObject();
+}
+
+bool CollisionFilter::IsNonDynamicSolid(const btCollisionObject& object)
+{
+    // A body's own colliders are solid (its triggers have objects of their own); a collider of its own
+    // is static without a body, kinematic with a body or a controller.
+    return object.isStaticOrKinematicObject() && object.hasContactResponse();
 }
 
 bool CollisionFilter::CollidersInteract(const ColliderRecord& a, const ColliderRecord& b) const

@@ -27,11 +27,10 @@ public:
     std::uint32_t LayersMeeting(std::uint32_t layers) const;
     // The layers of the owner's colliders (a body: of its solid ones), as a bit set.
     static std::uint32_t LayersOf(const PhysicsOwner& owner);
-    // The owner's layers are written in the group of its broadphase proxy: a proxy whose group meets
-    // none of a query's or a pair's layers is turned away before its object is looked at. A proxy as
-    // Bullet makes it has every bit set, which turns nothing away. Layers must be current: the pose
-    // sync brings them up to date before each query and step.
-    static void StampLayers(btCollisionObject& object);
+    // The owner's layers are written in the group of its broadphase proxy (Broadphase::StampLayers): a
+    // proxy whose group meets none of a query's or a pair's layers is turned away before its object is
+    // looked at. A proxy as Bullet makes it has every bit set, which turns nothing away. Layers must be
+    // current: the pose sync brings them up to date before each query and step.
     static std::uint32_t ProxyLayers(const btBroadphaseProxy& proxy)
     {
         return static_cast<std::uint32_t>(proxy.m_collisionFilterGroup);
@@ -49,6 +48,10 @@ public:
     bool CollidersInteract(const ColliderRecord& a, const ColliderRecord& b) const;
     // Whether Bullet should pair the two owners (colliders or bodies) at all.
     bool ShouldPair(const PhysicsOwner* owner0, const PhysicsOwner* owner1) const;
+    // By the rules above, a solid that is not dynamic (a static collider, a controller, a kinematic
+    // body) pairs only with dynamic bodies and triggers: the broadphase searches for such pairs alone.
+    static bool IsNonDynamicSolid(const btCollisionObject& object);
+    static bool IsKinematicBody(const btCollisionObject& object);
 
     btOverlapFilterCallback& broadphaseCallback() { return m_callback; }
 

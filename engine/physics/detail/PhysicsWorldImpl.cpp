@@ -41,7 +41,7 @@ private:
 
 PhysicsWorldImpl::PhysicsWorldImpl()
     : m_dispatcher(&m_configuration), m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration),
-      m_joints(m_world, m_calls), m_registry(m_world, m_joints), m_sync(m_world, m_registry),
+      m_joints(m_world, m_calls), m_registry(m_world, m_broadphase, m_joints), m_sync(m_world, m_registry),
       m_reporter(m_calls), m_queries(m_world)
 {
     // Materials combine by their average.
@@ -49,8 +49,8 @@ PhysicsWorldImpl::PhysicsWorldImpl()
     gCalculateCombinedFrictionCallback = &AverageFriction;
     m_broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&m_filter.broadphaseCallback());
     m_world.setGravity(m_registry.gravity());
-    // Sleeping static objects keep the bounds they were given; the pose sync updates what moves.
-    m_world.setForceUpdateAllAabbs(false);
+    // The step saves the motion and updates the bounds of what moved alone.
+    m_world.SetPasses(&m_sync);
     m_buffers.hits.reserve(RESERVED_QUERY_RESULTS);
     m_buffers.overlaps.reserve(RESERVED_QUERY_RESULTS);
 }

@@ -7,9 +7,11 @@
 #include "engine/jobs/JobHandle.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/BodyRegistry.h"
+#include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/CollisionFilter.h"
 #include "engine/physics/detail/ContactReporter.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/DynamicsWorld.h"
 #include "engine/physics/detail/JointRegistry.h"
 #include "engine/physics/detail/PoseSync.h"
 #include "engine/physics/detail/ScriptCalls.h"
@@ -75,6 +77,7 @@ public:
 
     // What the character controller moves through.
     btCollisionWorld& collisionWorld() { return m_world; }
+    Broadphase& broadphase() { return m_broadphase; }
     ScriptCalls& scriptCalls() { return m_calls; }
 
     int colliderCount() const { return static_cast<int>(m_registry.colliders().size()); }
@@ -87,9 +90,9 @@ private:
 
     btDefaultCollisionConfiguration m_configuration;
     btCollisionDispatcher m_dispatcher;
-    btDbvtBroadphase m_broadphase;
+    Broadphase m_broadphase;
     btSequentialImpulseConstraintSolver m_solver;
-    btDiscreteDynamicsWorld m_world;
+    DynamicsWorld m_world;
 
     CollisionFilter m_filter;
     ScriptCalls m_calls;

@@ -12,6 +12,9 @@ namespace engine::detail {
 namespace {
 
 constexpr std::size_t RESERVED_MOVING = 64;
+// A kinematic body still for more steps than this in a row is no longer saved (nor touched) by the
+// step until it moves again.
+constexpr std::uint8_t STILL_SAVES_LISTED = 2;
 
 int DepthOf(const Transform* transform)
 {
@@ -72,11 +75,13 @@ void PoseSync::PushBodyPose(BodyRecord& record)
     body.setWorldTransform(frame);
     if (record.kinematic) {
         record.motion.pose = frame;
+        m_registry.NoteKinematicMotion(record);
     } else {
         body.setInterpolationWorldTransform(frame);
         body.activate(true);
     }
-    if (record.inWorld && (!m_stepUpdatesBounds || !body.isActive())) m_world.updateSingleAabb(&body);
+    bool stepUpdates = m_stepUpdatesBounds && (record.kinematic || body.isActive());
+    if (record.inWorld && !stepUpdates) m_world.updateSingleAabb(&body);
     record.version = version;
 }
 
@@ -108,9 +113,9 @@ void PoseSync::PushChildren(BodyRecord& record)
         m_registry.RebuildBody(record);
     } else if (childMoved) {
         record.compound->recalculateLocalAabb();
-        // A sleeping body's bounds are not updated by the step.
-        if (record.inWorld && (!m_stepUpdatesBounds || !record.body->isActive()))
-            m_world.updateSingleAabb(record.body.get());
+        // The step updates an awake dynamic body's bounds, and a kinematic one's only if its pose moved.
+        bool stepUpdates = m_stepUpdatesBounds && !record.kinematic && record.body->isActive();
+        if (record.inWorld && !stepUpdates) m_world.updateSingleAabb(record.body.get());
     }
 }
 
@@ -155,9 +160,13 @@ void PoseSync::ApplyPendingMoves()
         btTransform frame = record.Frame(pose);
         record.movePosition.reset();
         record.moveRotation.reset();
+        // A body in the world already holds its transform's pose: a move to where it is is none (a
+        // dormant one's pose is stale, so its move is always written).
+        if (record.kinematic && record.inWorld && frame == record.motion.pose) continue;
         record.moved = true;
         if (record.kinematic) {
             record.motion.pose = frame;
+            m_registry.NoteKinematicMotion(record);
         } else {
             record.body->setWorldTransform(frame);
             record.body->setInterpolationWorldTransform(frame);
@@ -200,4 +209,68 @@ void PoseSync::WriteBack()
     // themselves are up to date.
     PushMovedTransforms();
 }
+
+void PoseSync::SaveKinematicStates(btScalar timeStep)
+{
+    m_savedMoving.clear();
+    m_savedStill.clear();
+    std::vector<BodyRecord*>& listed = m_registry.kinematicMotions();
+    std::size_t kept = 0;
+    for (BodyRecord* record : listed) {
+        if (!record->kinematic || !record->inWorld) {
+            record->motionListed = false;
+            continue;
+        }
+        btRigidBody& body = *record->body;
+        // Bullet saves no sleeping body; it is saved once it wakes.
+        if (body.getActivationState() == ISLAND_SLEEPING) {
+            listed[kept++] = record;
+            continue;
+        }
+        const btTransform& pose = record->motion.pose;
+        if (pose != body.getWorldTransform() || pose != body.getInterpolationWorldTransform()) {
+            body.saveKinematicState(timeStep);
+            record->stillSaves = 0;
+            m_savedMoving.push_back(record);
+            listed[kept++] = record;
+            continue;
+        }
+        if (record->stillSaves == 0) {
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        if (++record->stillSaves > STILL_SAVES_LISTED) {
+            record->stillSaves = 0;
+            record->motionListed = false;
+            continue;
+        }
+        m_savedStill.push_back(record);
+        listed[kept++] = record;
+    }
+    listed.resize(kept);
+}
+
+void PoseSync::UpdateStepBounds()
+{
+    for (BodyRecord* record : m_registry.dynamicBodies())
+        if (record->body->isActive()) m_world.updateSingleAabb(record->body.get());
+    for (BodyRecord* record : m_savedMoving)
+        m_world.updateSingleAabb(record->body.get());
+    // Collision objects of their own that move (controllers, what follows a body) as Bullet does.
+    for (const BodyRegistry::SyncSlot& slot : m_registry.standalone()) {
+        btCollisionObject& object = *slot.record->object;
+        if (object.isActive() && object.getBroadphaseHandle() != nullptr) m_world.updateSingleAabb(&object);
+    }
+    // Bullet moves a leaf that no update touched for two steps to its tree of still leaves, and back
+    // with a full pair search when it moves again. A body that rests for a step between two moves (a
+    // frame of two steps with one pose) keeps its place among the moving ones.
+    btBroadphaseInterface& broadphase = *m_world.getBroadphase();
+    for (BodyRecord* record : m_savedStill) {
+        btBroadphaseProxy& proxy = *record->body->getBroadphaseHandle();
+        broadphase.setAabb(&proxy, proxy.m_aabbMin, proxy.m_aabbMax, m_world.getDispatcher());
+    }
+    m_savedMoving.clear();
+    m_savedStill.clear();
+}
+
 } // namespace engine::detail

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/detail/BodyRegistry.h"
+#include "engine/physics/detail/DynamicsWorld.h"
 #include "engine/physics/detail/PhysicsRecords.h"
 
 namespace engine::detail {
@@ -15,8 +16,9 @@ namespace engine::detail {
 // pushes the poses of transforms that scripts moved (a moved scale rebuilds the shape); before a step
 // it also applies pending MovePosition and MoveRotation; after a step it writes the poses of moving
 // bodies back to their transforms, parents before children. What moved comes from the registry's
-// change log: a sync costs what moved since the last one, not what is in the world.
-class PoseSync
+// change log: a sync costs what moved since the last one, not what is in the world. The step's own
+// passes over kinematic motions and bounds run here too, over what moved alone.
+class PoseSync final : public StepPasses
 {
 public:
     PoseSync(btDiscreteDynamicsWorld& world, BodyRegistry& registry);
@@ -27,9 +29,16 @@ public:
     // transforms moved since the last sync.
     void PushMovedTransforms();
     // The same, then layers and pending moves (before a step). `stepUpdatesBounds`: the step that
-    // follows updates the bounds of active objects, so the push leaves them to it.
+    // follows updates the bounds of awake dynamic bodies and of moved kinematic ones, so the push
+    // leaves those to it.
     void PrepareStep(bool stepUpdatesBounds);
     void WriteBack();
+
+    // A kinematic body that has not moved since its last save is given the zero velocity of a still
+    // body; after a few still steps it is not looked at again until its motion is noted.
+    void SaveKinematicStates(btScalar timeStep) override;
+    // The awake dynamic bodies and the kinematic bodies whose save moved them.
+    void UpdateStepBounds() override;
 
 private:
     void PushBodyPose(BodyRecord& record);
@@ -43,6 +52,8 @@ private:
     bool m_stepUpdatesBounds = false;
     std::uint64_t m_layerChanges = 0; // GameObject::layerChanges() as of the last layer refilter
     std::vector<BodyRecord*> m_moving;
+    std::vector<BodyRecord*> m_savedMoving; // kinematic bodies the last save moved
+    std::vector<BodyRecord*> m_savedStill;  // and those it found still, but still listed
 };
 
 } // namespace engine::detail

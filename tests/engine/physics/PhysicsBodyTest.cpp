@@ -227,6 +227,50 @@ public:
     }
 };
 
+TEST_F(BodyTest, AKinematicBodyHasTheVelocityOfItsLastMoveAndNoneAtRest)
+{
+    Rigidbody* body = Cube("Mover", Vector3(0, 0, 0), 1.0f, false);
+    body->SetIsKinematic(true);
+    harness.Step();
+    EXPECT_EQ(body->velocity(), Vector3::zero());
+    // 0.1 m and 9 degrees a step of 0.02 s: 5 m/s, 7.85 rad/s.
+    for (int i = 1; i <= 3; ++i) {
+        body->MovePosition(Vector3(0.1f * static_cast<float>(i), 0, 0));
+        body->MoveRotation(Quaternion::Euler(0, 9.0f * static_cast<float>(i), 0));
+        harness.Step();
+        EXPECT_NEAR(body->velocity().x, 5.0f, 1e-3f);
+        EXPECT_NEAR(body->angularVelocity().y, 9.0f * 3.14159265f / 180.0f / 0.02f, 1e-2f);
+    }
+    // A move to where it is, then none: at rest from the first still step on.
+    body->MovePosition(body->position());
+    body->MoveRotation(body->rotation());
+    harness.Step();
+    EXPECT_EQ(body->velocity(), Vector3::zero());
+    EXPECT_EQ(body->angularVelocity(), Vector3::zero());
+    harness.Steps(5);
+    EXPECT_EQ(body->velocity(), Vector3::zero());
+    body->MovePosition(body->position() + Vector3(0, 0.1f, 0));
+    harness.Step();
+    EXPECT_NEAR(body->velocity().y, 5.0f, 1e-3f);
+}
+
+TEST_F(BodyTest, AKinematicPlatformLongAtRestHoldsWhatLandsOnItAndLiftsIt)
+{
+    Rigidbody* platform = Cube("Platform", Vector3(0, 0, 0), 1.0f, false);
+    platform->transform()->SetLocalScale(Vector3(4, 1, 4));
+    platform->SetIsKinematic(true);
+    harness.Steps(10);
+    Rigidbody* ball = Ball("Ball", Vector3(0, 2, 0), 0.5f);
+    ball->SetUseGravity(true);
+    harness.Steps(60);
+    EXPECT_NEAR(ball->position().y, 1.0f, 0.05f);
+    for (int i = 1; i <= 20; ++i) {
+        platform->MovePosition(Vector3(0, 0.05f * static_cast<float>(i), 0));
+        harness.Step();
+    }
+    EXPECT_NEAR(ball->position().y, 2.0f, 0.05f);
+}
+
 TEST_F(BodyTest, AKinematicVolumeFollowsItsBoneEveryStepAndScalesWithIt)
 {
     GameObject* bone = Make("Bone", Vector3(0, 1, 0));

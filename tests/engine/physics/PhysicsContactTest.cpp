@@ -93,6 +93,59 @@ TEST_F(ZoneTest, EnterOnceStayEveryStepExitOnceForEveryKindOfMover)
     }
 }
 
+TEST_F(ZoneTest, AMovingZoneMeetsEveryKindOfColliderAtRestInItsWay)
+{
+    // The zone rides a kinematic body across colliders that rest from the start: it must find each of
+    // them by its own moves.
+    struct Case
+    {
+        const char* name;
+        std::function<GameObject*()> make; // at rest 4 m right of the zone
+    };
+    const Case cases[] = {
+        {"kinematic body",
+         [] {
+             Rigidbody* body = Ball("Resting", Vector3(4, 0, 0), 0.25f);
+             body->SetIsKinematic(true);
+             return body->gameObject();
+         }},
+        {"dynamic body asleep",
+         [] {
+             Rigidbody* body = Ball("Resting", Vector3(4, 0, 0), 0.25f);
+             body->SetUseGravity(false);
+             body->Sleep();
+             return body->gameObject();
+         }},
+        {"character controller",
+         [] {
+             GameObject* object = Make("Resting", Vector3(4, 0, 0));
+             auto* controller = object->AddComponent<CharacterController>();
+             controller->SetHeight(0.5f);
+             controller->SetRadius(0.25f);
+             return object;
+         }},
+    };
+    auto* carrier = zone->gameObject()->AddComponent<Rigidbody>();
+    carrier->SetIsKinematic(true);
+    carrier->SetUseGravity(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        carrier->MovePosition(Vector3(0, 0, 0));
+        harness.Step();
+        GameObject* resting = c.make();
+        harness.Steps(5);
+        for (int i = 1; i <= 32; ++i) {
+            carrier->MovePosition(Vector3(0.25f * static_cast<float>(i), 0, 0));
+            harness.Step();
+        }
+        EXPECT_EQ(Count("Zone:ZoneEnter:Resting"), 1);
+        EXPECT_EQ(Count("Zone:ZoneExit:Resting"), 1);
+        DestroyImmediate(resting);
+        harness.Step();
+    }
+}
+
 TEST_F(ZoneTest, StaticCollidersDoNotTrigger)
 {
     Record(Box("Crate", Vector3(0, 0, 0), Vector3(0.5f, 0.5f, 0.5f))->gameObject());

@@ -291,15 +291,33 @@ TEST_F(ControllerTest, IgnoresWhatItIsToldToIgnore)
 
 TEST_F(ControllerTest, AWallThatComesOntoABlockingLayerBlocksTheVeryNextMove)
 {
+    // A kinematic body's leaf is left out of the controller's search while no kinematic body is on a
+    // layer the controller collides with: the wall's move onto one must end that at once.
+    struct Case
+    {
+        const char* name;
+        bool kinematicBody;
+    };
+    const Case cases[] = {{"a collider of its own", false}, {"a kinematic body", true}};
     player->gameObject()->SetLayer(12);
     Physics::IgnoreLayerCollision(12, 17);
-    BoxCollider* wall = Box("Wall", Vector3(3, 1, 0), Vector3(1, 2, 20), 17);
-    player->transform()->SetPosition(Vector3(0, STAND_Y, 0));
-    harness.Step();
-    wall->gameObject()->SetLayer(0);
-    player->Move(Vector3(3, 0, 0));
-    EXPECT_NEAR(position().x, 2.5f - (0.5f + 0.08f), 0.01f);
-    EXPECT_EQ(Count("Player:ControllerHit:Wall"), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        BoxCollider* wall = Box("Wall", Vector3(3, 1, 0), Vector3(1, 2, 20), 17);
+        if (c.kinematicBody) wall->gameObject()->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        player->transform()->SetPosition(Vector3(0, STAND_Y, 0));
+        harness.Step();
+        player->Move(Vector3(3, 0, 0));
+        EXPECT_NEAR(position().x, 3.0f, 0.01f); // through the wall while it is ignored
+        player->transform()->SetPosition(Vector3(0, STAND_Y, 0));
+        wall->gameObject()->SetLayer(0);
+        player->Move(Vector3(3, 0, 0));
+        EXPECT_NEAR(position().x, 2.5f - (0.5f + 0.08f), 0.01f);
+        EXPECT_EQ(Count("Player:ControllerHit:Wall"), 1);
+        DestroyImmediate(wall->gameObject());
+        harness.Step();
+    }
 }
 
 TEST_F(ControllerTest, ABodyBlocksByEachOfItsColliders)
