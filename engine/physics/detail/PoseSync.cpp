@@ -80,7 +80,9 @@ void PoseSync::PushBodyPose(BodyRecord& record)
         body.setInterpolationWorldTransform(frame);
         body.activate(true);
     }
-    bool stepUpdates = m_stepUpdatesBounds && (record.kinematic || body.isActive());
+    // A kinematic body's bounds are updated here: back at the pose of its last save (moved away and
+    // back for a query in between), the step would find it still and leave them where the query had it.
+    bool stepUpdates = m_stepUpdatesBounds && !record.kinematic && body.isActive();
     if (record.inWorld && !stepUpdates) m_world.updateSingleAabb(&body);
     record.version = version;
 }

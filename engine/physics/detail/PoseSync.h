@@ -29,7 +29,7 @@ public:
     // transforms moved since the last sync.
     void PushMovedTransforms();
     // The same, then layers and pending moves (before a step). `stepUpdatesBounds`: the step that
-    // follows updates the bounds of awake dynamic bodies and of moved kinematic ones, so the push
+    // follows updates the bounds of awake dynamic bodies and active objects of their own, so the push
     // leaves those to it.
     void PrepareStep(bool stepUpdatesBounds);
     void WriteBack();

@@ -254,6 +254,21 @@ TEST_F(BodyTest, AKinematicBodyHasTheVelocityOfItsLastMoveAndNoneAtRest)
     EXPECT_NEAR(body->velocity().y, 5.0f, 1e-3f);
 }
 
+TEST_F(BodyTest, AKinematicBodyMovedAwayAndBackBetweenStepsIsFoundWhereItIs)
+{
+    // A query between the steps pushes the pose it was moved to; the step finds it back where it was.
+    Rigidbody* body = Cube("Box", Vector3(0, 0, 0), 1.0f, false);
+    body->SetIsKinematic(true);
+    harness.Steps(3);
+    RaycastHit hit;
+    body->transform()->SetPosition(Vector3(5, 0, 0));
+    EXPECT_TRUE(Physics::Raycast(Vector3(5, 5, 0), Vector3(0, -1, 0), hit, 10.0f));
+    body->transform()->SetPosition(Vector3(0, 0, 0));
+    harness.Step();
+    EXPECT_TRUE(Physics::Raycast(Vector3(0, 5, 0), Vector3(0, -1, 0), hit, 10.0f));
+    EXPECT_FALSE(Physics::Raycast(Vector3(5, 5, 0), Vector3(0, -1, 0), hit, 10.0f));
+}
+
 TEST_F(BodyTest, AKinematicPlatformLongAtRestHoldsWhatLandsOnItAndLiftsIt)
 {
     Rigidbody* platform = Cube("Platform", Vector3(0, 0, 0), 1.0f, false);
