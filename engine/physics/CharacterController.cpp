@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/ConvexSweep.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 #include "engine/physics/detail/ShapeGeometry.h"
 #include "engine/runtime/Time.h"
@@ -397,12 +398,11 @@ private:
         min.setMin(toMin);
         max.setMax(toMax);
         if (m_nearby.Covers(min, max)) {
-            // As the world's sweep tests each object its search finds.
+            // As the world's sweep tests each object its search finds (less what it cannot reach).
             for (int i = 0; i < m_nearby.count && sweep.m_closestHitFraction > 0.0f; ++i) {
                 if (!m_nearby.MayMeet(min, max, i)) continue;
                 btCollisionObject& other = *m_nearby.objects[static_cast<std::size_t>(i)];
-                btCollisionWorld::objectQuerySingle(&shape, from, to, &other, other.getCollisionShape(),
-                                                    other.getWorldTransform(), sweep, 0.0f);
+                detail::SweepAgainst(shape, from, to, other, sweep);
             }
         } else {
             m_world.collisionWorld().convexSweepTest(&shape, from, to, sweep, 0.0f);

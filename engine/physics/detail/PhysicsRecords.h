@@ -114,10 +114,9 @@ struct BodyRecord : PhysicsOwner
     std::uint32_t version = 0;
     std::optional<btVector3> movePosition; // body-frame target of MovePosition (transform origin)
     std::optional<btQuaternion> moveRotation;
-    bool moved = false;          // a kinematic body moved by MovePosition/MoveRotation in this step
-    bool movePending = false;    // listed in the registry's pending moves
-    bool motionListed = false;   // listed in the registry's kinematic motions
-    std::uint8_t stillSaves = 0; // steps in a row the listed body was found still
+    bool moved = false;        // a kinematic body moved by MovePosition/MoveRotation in this step
+    bool movePending = false;  // listed in the registry's pending moves
+    bool motionListed = false; // listed in the registry's kinematic motions
     btVector3 preStepVelocity = btVector3(0, 0, 0);
     int depth = 0;
 

@@ -12,9 +12,6 @@ namespace engine::detail {
 namespace {
 
 constexpr std::size_t RESERVED_MOVING = 64;
-// A kinematic body still for more steps than this in a row is no longer saved (nor touched) by the
-// step until it moves again.
-constexpr std::uint8_t STILL_SAVES_LISTED = 2;
 
 int DepthOf(const Transform* transform)
 {
@@ -115,7 +112,7 @@ void PoseSync::PushChildren(BodyRecord& record)
         m_registry.RebuildBody(record);
     } else if (childMoved) {
         record.compound->recalculateLocalAabb();
-        // The step updates an awake dynamic body's bounds, and a kinematic one's only if its pose moved.
+        // The step updates the bounds of an awake dynamic body alone.
         bool stepUpdates = m_stepUpdatesBounds && !record.kinematic && record.body->isActive();
         if (record.inWorld && !stepUpdates) m_world.updateSingleAabb(record.body.get());
     }
@@ -215,7 +212,6 @@ void PoseSync::WriteBack()
 void PoseSync::SaveKinematicStates(btScalar timeStep)
 {
     m_savedMoving.clear();
-    m_savedStill.clear();
     std::vector<BodyRecord*>& listed = m_registry.kinematicMotions();
     std::size_t kept = 0;
     for (BodyRecord* record : listed) {
@@ -230,24 +226,16 @@ void PoseSync::SaveKinematicStates(btScalar timeStep)
             continue;
         }
         const btTransform& pose = record->motion.pose;
-        if (pose != body.getWorldTransform() || pose != body.getInterpolationWorldTransform()) {
-            body.saveKinematicState(timeStep);
-            record->stillSaves = 0;
-            m_savedMoving.push_back(record);
-            listed[kept++] = record;
-            continue;
-        }
-        if (record->stillSaves == 0) {
+        if (pose == body.getWorldTransform() && pose == body.getInterpolationWorldTransform()) {
+            // Still since its last save.
             body.setLinearVelocity(btVector3(0, 0, 0));
             body.setAngularVelocity(btVector3(0, 0, 0));
-        }
-        if (++record->stillSaves > STILL_SAVES_LISTED) {
-            record->stillSaves = 0;
             record->motionListed = false;
             continue;
         }
-        m_savedStill.push_back(record);
-        listed[kept++] = record;
+        body.saveKinematicState(timeStep);
+        m_savedMoving.push_back(record);
+        listed[kept++] = record; // saved again at the next step, which finds it still unless it moves
     }
     listed.resize(kept);
 }
@@ -263,16 +251,7 @@ void PoseSync::UpdateStepBounds()
         btCollisionObject& object = *slot.record->object;
         if (object.isActive() && object.getBroadphaseHandle() != nullptr) m_world.updateSingleAabb(&object);
     }
-    // Bullet moves a leaf that no update touched for two steps to its tree of still leaves, and back
-    // with a full pair search when it moves again. A body that rests for a step between two moves (a
-    // frame of two steps with one pose) keeps its place among the moving ones.
-    btBroadphaseInterface& broadphase = *m_world.getBroadphase();
-    for (BodyRecord* record : m_savedStill) {
-        btBroadphaseProxy& proxy = *record->body->getBroadphaseHandle();
-        broadphase.setAabb(&proxy, proxy.m_aabbMin, proxy.m_aabbMax, m_world.getDispatcher());
-    }
     m_savedMoving.clear();
-    m_savedStill.clear();
 }
 
 } // namespace engine::detail

@@ -35,7 +35,7 @@ public:
     void WriteBack();
 
     // A kinematic body that has not moved since its last save is given the zero velocity of a still
-    // body; after a few still steps it is not looked at again until its motion is noted.
+    // body and is not looked at again until its motion is noted.
     void SaveKinematicStates(btScalar timeStep) override;
     // The awake dynamic bodies and the kinematic bodies whose save moved them.
     void UpdateStepBounds() override;
@@ -53,7 +53,6 @@ private:
     std::uint64_t m_layerChanges = 0; // GameObject::layerChanges() as of the last layer refilter
     std::vector<BodyRecord*> m_moving;
     std::vector<BodyRecord*> m_savedMoving; // kinematic bodies the last save moved
-    std::vector<BodyRecord*> m_savedStill;  // and those it found still, but still listed
 };
 
 } // namespace engine::detail

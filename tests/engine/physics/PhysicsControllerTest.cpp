@@ -196,6 +196,77 @@ TEST_F(ControllerTest, StopsAtAWallAndSlidesAlongIt)
     EXPECT_NEAR(position().z, 2.0f, 0.01f);
 }
 
+TEST_F(ControllerTest, PastALedgeAWalkerComesDownOntoItsEdge)
+{
+    // A platform whose top (y = 1) ends at x = 2. With the capsule's centre 0.3 m past the edge, its
+    // bottom sphere (radius 0.58 with the skin) rests on the edge, lower than on the flat top (a little
+    // lower still: Bullet rounds a box's edges by its margin of a few centimetres).
+    Box("Platform", Vector3(-3, 0.5f, 0), Vector3(10, 1, 10));
+    player->transform()->SetPosition(Vector3(2.3f, 1.0f + STAND_Y + 0.05f, 0));
+    player->Move(Vector3(0, -0.3f, 0));
+    float onSharpEdge = 1.0f + std::sqrt(0.58f * 0.58f - 0.3f * 0.3f) + 0.5f;
+    EXPECT_LT(position().y, onSharpEdge);
+    EXPECT_GT(position().y, onSharpEdge - 0.03f);
+    EXPECT_TRUE(player->isGrounded());
+    player->transform()->SetPosition(Vector3(1.0f, 1.0f + STAND_Y + 0.05f, 0));
+    player->Move(Vector3(0, -0.3f, 0));
+    EXPECT_NEAR(position().y, 1.0f + STAND_Y, 0.01f);
+}
+
+TEST_F(ControllerTest, OnMeshGroundAWalkerStandsClimbsAndStopsAsOnBoxes)
+{
+    // A ground of one-metre squares (many triangles under the capsule at each sweep), a ramp rising at
+    // 20 degrees from x = 2 along z = 5..10, and a wall facing the walker at x = 2.5 along z = -5..0.
+    auto quad = [](std::vector<Vector3>& vertices, std::vector<int>& triangles, Vector3 a, Vector3 b,
+                   Vector3 c, Vector3 d) {
+        int first = static_cast<int>(vertices.size());
+        vertices.insert(vertices.end(), {a, b, c, d});
+        triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    };
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    for (int x = -10; x < 10; ++x)
+        for (int z = -10; z < 10; ++z) {
+            auto fx = static_cast<float>(x);
+            auto fz = static_cast<float>(z);
+            quad(vertices, triangles, Vector3(fx, 0, fz), Vector3(fx, 0, fz + 1), Vector3(fx + 1, 0, fz + 1),
+                 Vector3(fx + 1, 0, fz));
+        }
+    float rise = std::tan(20.0f * std::numbers::pi_v<float> / 180.0f) * 8.0f;
+    quad(vertices, triangles, Vector3(2, 0, 5), Vector3(2, 0, 10), Vector3(10, rise, 10),
+         Vector3(10, rise, 5));
+    quad(vertices, triangles, Vector3(2.5f, 0, -5), Vector3(2.5f, 3, -5), Vector3(2.5f, 3, 0),
+         Vector3(2.5f, 0, 0));
+    floor->SetEnabled(false);
+    auto* ground = Make("Ground", Vector3(0, 0, 0))->AddComponent<MeshCollider>();
+    ground->SetMesh(vertices, triangles);
+
+    struct Case
+    {
+        const char* name;
+        float z;
+    };
+    const Case cases[] = {{"along the ground into the wall", -2.5f}, {"up the ramp", 7.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->transform()->SetPosition(Vector3(0, STAND_Y, c.z));
+        CollisionFlags flags = Walk(10);
+        EXPECT_NEAR(position().y, STAND_Y, 0.01f);
+        EXPECT_TRUE(HasFlag(flags, CollisionFlags::Below));
+        EXPECT_FALSE(HasFlag(flags, CollisionFlags::Sides));
+        flags = Walk(30);
+        EXPECT_TRUE(player->isGrounded());
+        if (c.z < 0.0f) {
+            EXPECT_TRUE(HasFlag(flags, CollisionFlags::Sides));
+            EXPECT_NEAR(position().x, 2.5f - 0.5f - 0.08f, 0.01f);
+            EXPECT_NEAR(position().y, STAND_Y, 0.01f);
+        } else {
+            EXPECT_NEAR(position().x, 4.0f, 0.05f);
+            EXPECT_GT(position().y, STAND_Y + 0.5f);
+        }
+    }
+}
+
 TEST_F(ControllerTest, AmongMoreBlockersThanAMoveListsItStillMeetsThemAll)
 {
     // The floor under the walk tiled in 0.2 m boxes: a few hundred blockers within a move's reach.
