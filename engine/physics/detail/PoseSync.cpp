@@ -44,8 +44,9 @@ void PoseSync::PushMovedTransforms()
             auto& record = static_cast<ColliderRecord&>(*owner);
             if (record.syncIndex >= 0) {
                 PushSlot(m_registry.standalone()[static_cast<std::size_t>(record.syncIndex)]);
-            } else if (record.body != nullptr) {
-                // A solid collider of a body: the body's compound holds it.
+            } else if (record.body != nullptr && record.body->transform != moved.transform) {
+                // A solid collider under its body's transform: the body's compound holds it. On the
+                // body's own transform the body is one of the owners, pushed already.
                 PushBodyPose(*record.body);
                 PushChildren(*record.body);
             }
@@ -55,8 +56,8 @@ void PoseSync::PushMovedTransforms()
 
 void PoseSync::PrepareStep(bool stepUpdatesBounds)
 {
-    // The step itself updates the bounds of every active object (all but static ones): pushing them
-    // here too would move each broadphase leaf twice.
+    // The step itself updates the bounds of awake dynamic bodies and active objects of their own:
+    // pushing them here too would move each broadphase leaf twice.
     m_stepUpdatesBounds = stepUpdatesBounds;
     PushMovedTransforms();
     m_stepUpdatesBounds = false;
