@@ -1,6 +1,7 @@
 #include "engine/physics/detail/Broadphase.h"
 
 #include <new>
+#include <utility>
 
 #include "engine/physics/detail/CollisionFilter.h"
 
