@@ -186,11 +186,18 @@ void PoseSync::WriteBack()
     for (BodyRecord* record : m_registry.pendingMoves())
         if (record->kinematic && record->moved && (record->inWorld || record->dormant))
             m_moving.push_back(record);
-    for (BodyRecord* record : m_moving)
+    // Parents before children; bodies none of which is below another (all at one depth) in the lists'
+    // own order.
+    bool nested = false;
+    for (BodyRecord* record : m_moving) {
         record->depth = DepthOf(record->transform);
-    std::sort(m_moving.begin(), m_moving.end(), [](const BodyRecord* a, const BodyRecord* b) {
-        return a->depth != b->depth ? a->depth < b->depth : a->id < b->id;
-    });
+        nested = nested || record->depth != m_moving.front()->depth;
+    }
+    if (nested) {
+        std::sort(m_moving.begin(), m_moving.end(), [](const BodyRecord* a, const BodyRecord* b) {
+            return a->depth != b->depth ? a->depth < b->depth : a->id < b->id;
+        });
+    }
     for (BodyRecord* record : m_moving) {
         const btTransform& frame =
             record->kinematic ? record->motion.pose : record->body->getWorldTransform();
