@@ -78,11 +78,16 @@ void PoseSync::PushBodyPose(BodyRecord& record)
         body.setInterpolationWorldTransform(frame);
         body.activate(true);
     }
-    // A kinematic body's bounds are updated here: back at the pose of its last save (moved away and
-    // back for a query in between), the step would find it still and leave them where the query had it.
-    bool stepUpdates = m_stepUpdatesBounds && !record.kinematic && body.isActive();
-    if (record.inWorld && !stepUpdates) m_world.updateSingleAabb(&body);
+    if (record.inWorld && !StepUpdatesBoundsOf(record)) m_world.updateSingleAabb(&body);
     record.version = version;
+}
+
+bool PoseSync::StepUpdatesBoundsOf(const BodyRecord& record) const
+{
+    // Of bodies, the step updates an awake dynamic one's bounds alone. A kinematic one's are updated at
+    // the push: back at the pose of its last save (moved away and back for a query in between), the step
+    // would find it still and leave them where the query had it.
+    return m_stepUpdatesBounds && !record.kinematic && record.body->isActive();
 }
 
 void PoseSync::PushChildren(BodyRecord& record)
@@ -113,9 +118,7 @@ void PoseSync::PushChildren(BodyRecord& record)
         m_registry.RebuildBody(record);
     } else if (childMoved) {
         record.compound->recalculateLocalAabb();
-        // The step updates the bounds of an awake dynamic body alone.
-        bool stepUpdates = m_stepUpdatesBounds && !record.kinematic && record.body->isActive();
-        if (record.inWorld && !stepUpdates) m_world.updateSingleAabb(record.body.get());
+        if (record.inWorld && !StepUpdatesBoundsOf(record)) m_world.updateSingleAabb(record.body.get());
     }
 }
 

@@ -43,6 +43,8 @@ public:
 private:
     void PushBodyPose(BodyRecord& record);
     void PushChildren(BodyRecord& record);
+    // The step that follows updates the body's bounds, so a push before it leaves them.
+    bool StepUpdatesBoundsOf(const BodyRecord& record) const;
     void PushSlot(BodyRegistry::SyncSlot& slot);
     void RefilterChangedLayers();
     void ApplyPendingMoves();
