@@ -77,6 +77,9 @@ void ApplyMotionType(btRigidBody& body, BodyRecord& record, const Rigidbody& rig
         body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                btCollisionObject::CF_KINEMATIC_OBJECT);
         body.forceActivationState(DISABLE_DEACTIVATION);
+        // The world clears no kinematic body's forces: what a dynamic one had gathered must not wait
+        // for it to be dynamic again.
+        body.clearForces();
         record.motion.pose = body.getWorldTransform();
         body.setInterpolationWorldTransform(body.getWorldTransform());
     } else {
@@ -199,6 +202,7 @@ BodyRecord* BodyRegistry::FindBody(Transform& transform) const
 
 void BodyRegistry::Attach(ColliderRecord& record, BodyRecord* body, bool rebuild)
 {
+    OwnershipChanged();
     record.body = body;
     record.childIndex = -1;
     if (body != nullptr && !record.trigger && !record.mesh && record.controller == nullptr) {
@@ -213,6 +217,7 @@ void BodyRegistry::Attach(ColliderRecord& record, BodyRecord* body, bool rebuild
 
 void BodyRegistry::Detach(ColliderRecord& record, bool rebuild)
 {
+    OwnershipChanged();
     BodyRecord* body = record.body;
     if (record.object) {
         if (InWorld(*record.object))
@@ -251,6 +256,7 @@ void BodyRegistry::MakeStandalone(ColliderRecord& record)
     object.setWorldTransform(pose);
     object.setInterpolationWorldTransform(pose);
     m_entering.push_back(&record);
+    OwnershipChanged();
     record.syncIndex = static_cast<int>(m_standalone.size());
     m_standalone.push_back(SyncSlot{record.transform, record.transform->changeVersion(), &record});
 }
@@ -263,6 +269,7 @@ void BodyRegistry::LeaveStandalone(ColliderRecord& record)
     m_standalone[index].record->syncIndex = static_cast<int>(index);
     m_standalone.pop_back();
     record.syncIndex = -1;
+    OwnershipChanged();
 }
 
 void BodyRegistry::InsertEntering()
@@ -361,6 +368,7 @@ void BodyRegistry::RemoveBody(BodyRecord& record)
 
 void BodyRegistry::AddOwner(Transform& transform, PhysicsOwner& owner)
 {
+    OwnershipChanged();
     Owners& owners = m_owners[&transform];
     owners.push_back(&owner);
     if (owner.kind == OwnerKind::Body) static_cast<BodyRecord&>(owner).owners = &owners;
@@ -375,7 +383,16 @@ void BodyRegistry::WriteTransform(BodyRecord& record, const Vector3& position, c
     if (held) m_moved.Release(transform);
 }
 
-bool BodyRegistry::FollowsAlone(const BodyRecord& record)
+bool BodyRegistry::FollowsAlone(BodyRecord& record) const
+{
+    if (record.followsAloneAt != m_ownership) {
+        record.followsAlone = OwnsTransformAlone(record);
+        record.followsAloneAt = m_ownership;
+    }
+    return record.followsAlone;
+}
+
+bool BodyRegistry::OwnsTransformAlone(const BodyRecord& record)
 {
     if (record.owners == nullptr) return false;
     return std::ranges::all_of(*record.owners, [&](const PhysicsOwner* owner) {
@@ -388,6 +405,7 @@ bool BodyRegistry::FollowsAlone(const BodyRecord& record)
 
 void BodyRegistry::ForgetOwner(Transform& transform, PhysicsOwner& owner)
 {
+    OwnershipChanged();
     auto found = m_owners.find(&transform);
     if (found == m_owners.end()) return;
     std::erase(found->second, &owner);

@@ -134,8 +134,11 @@ private:
     void ForgetOwner(Transform& transform, PhysicsOwner& owner);
     // Watches the transform while a record on it follows it.
     void Rewatch(Transform& transform);
-    // Only the body and its solid colliders are on its transform.
-    static bool FollowsAlone(const BodyRecord& record);
+    // Only the body and its solid colliders are on its transform. The answer is kept on the record until
+    // the next change of what is on a transform or of where a collider belongs.
+    bool FollowsAlone(BodyRecord& record) const;
+    static bool OwnsTransformAlone(const BodyRecord& record);
+    void OwnershipChanged() { ++m_ownership; }
 
     btDiscreteDynamicsWorld& m_world;
     Broadphase& m_broadphase;
@@ -144,6 +147,7 @@ private:
     std::vector<std::unique_ptr<BodyRecord>> m_bodies;
     std::vector<SyncSlot> m_standalone;
     std::unordered_map<Transform*, Owners> m_owners; // the log's tags point at these (nodes stay put)
+    std::uint64_t m_ownership = 1;                   // counts the changes FollowsAlone depends on
     TransformChangeLog m_moved;
     std::vector<ColliderRecord*> m_entering; // standalone objects not in the broadphase yet
     btVector3 m_gravity = btVector3(0.0f, -9.81f, 0.0f);

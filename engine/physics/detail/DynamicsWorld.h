@@ -22,12 +22,32 @@ protected:
 };
 
 // Bullet's discrete dynamics world, with the passes above handed to `passes` once it is set.
+//
+// Its kinematic bodies are kept off Bullet's list of non-static bodies. Every pass that walks that list
+// (gravity, damping and prediction, predictive contacts, integration, motion states, deactivation of
+// bodies that may deactivate, which ours never do while kinematic) leaves a kinematic body as it is,
+// but for clearing its forces, which it never has, and a crowd's hit volumes make most of the list:
+// each pass would fetch every one of them for nothing. Their motion is saved by the pass above (or by
+// Bullet's own, which walks all objects). A body changes between kinematic and dynamic only out of the
+// world, as Bullet asks.
 class DynamicsWorld final : public btDiscreteDynamicsWorld
 {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
     void SetPasses(StepPasses* passes) { m_passes = passes; }
+
+    void addRigidBody(btRigidBody* body) override
+    {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        KeepOffNonStatic(body);
+    }
+
+    void addRigidBody(btRigidBody* body, int group, int mask) override
+    {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        KeepOffNonStatic(body);
+    }
 
     void saveKinematicState(btScalar timeStep) override
     {
@@ -46,6 +66,13 @@ public:
     }
 
 private:
+    void KeepOffNonStatic(btRigidBody* body)
+    {
+        int last = m_nonStaticRigidBodies.size() - 1;
+        if (body->isKinematicObject() && last >= 0 && m_nonStaticRigidBodies[last] == body)
+            m_nonStaticRigidBodies.pop_back();
+    }
+
     StepPasses* m_passes = nullptr;
 };
 

@@ -119,6 +119,10 @@ struct BodyRecord : PhysicsOwner
     bool motionListed = false; // listed in the registry's kinematic motions
     btVector3 preStepVelocity = btVector3(0, 0, 0);
     int depth = 0;
+    // Whether the body and its solid colliders are all that is on its transform, as of the registry's
+    // ownership change numbered `followsAloneAt` (0: never asked).
+    bool followsAlone = false;
+    std::uint64_t followsAloneAt = 0;
 
     // The body's frame (at its centre of mass) for a transform pose.
     btTransform Frame(const btTransform& transformPose) const

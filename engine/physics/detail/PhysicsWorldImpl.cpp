@@ -152,8 +152,9 @@ int PhysicsWorldImpl::simulatedBodyCount() const
 
 void PhysicsWorldImpl::RecordPreStepVelocities()
 {
-    // Contacts report the velocities bodies had before the solver changed them.
-    for (const std::unique_ptr<BodyRecord>& body : m_registry.bodies())
+    // Contacts report the velocities dynamic bodies had before the solver changed them (a kinematic
+    // body's is its own, which the solver leaves alone).
+    for (BodyRecord* body : m_registry.dynamicBodies())
         body->preStepVelocity = body->body->getLinearVelocity();
 }
 

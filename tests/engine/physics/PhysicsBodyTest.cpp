@@ -137,6 +137,18 @@ TEST_F(BodyTest, AKinematicBodyPushesButIsNotPushed)
     EXPECT_EQ(pusher->position().y, y);
 }
 
+TEST_F(BodyTest, AForceLeftOnABodyMadeKinematicIsGoneWhenItIsDynamicAgain)
+{
+    Rigidbody* body = Cube("Cube", Vector3(0, 0, 0));
+    body->AddForce(Vector3(100, 0, 0));
+    body->SetIsKinematic(true);
+    harness.Step();
+    body->SetIsKinematic(false);
+    harness.Step();
+    EXPECT_EQ(body->velocity(), Vector3::zero());
+    EXPECT_EQ(body->position(), Vector3::zero());
+}
+
 TEST_F(BodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall)
 {
     struct Case
@@ -316,31 +328,46 @@ TEST_F(BodyTest, AKinematicVolumeFollowsItsBoneEveryStepAndScalesWithIt)
 TEST_F(BodyTest, WhatAMovedKinematicBodyCarriesGoesWithIt)
 {
     // A trigger on the body's own object and a solid box on a child: the step writes the body's
-    // transform, and both must follow it.
-    BoxCollider* hull = Box("Carrier", Vector3(0, 1, 0), Vector3(1, 1, 1));
-    auto* body = hull->gameObject()->AddComponent<Rigidbody>();
-    body->SetIsKinematic(true);
-    body->SetUseGravity(false);
-    auto* zone = hull->gameObject()->AddComponent<SphereCollider>();
-    zone->SetRadius(1.5f);
-    zone->SetIsTrigger(true);
-    BoxCollider* cargo = Box("Cargo", Vector3(0, 1, 3), Vector3(1, 1, 1));
-    cargo->transform()->SetParent(hull->transform());
-    harness.Step();
-    for (int i = 1; i <= 3; ++i) {
-        float x = 2.0f * static_cast<float>(i);
-        body->MovePosition(Vector3(x, 1, 0));
+    // transform, and both must follow it, whether they were there from the start or came once the
+    // body had moved alone.
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late ? "added after the body moved alone" : "there from the start");
+        BoxCollider* hull = Box("Carrier", Vector3(0, 1, 0), Vector3(1, 1, 1));
+        auto* body = hull->gameObject()->AddComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+        SphereCollider* zone = nullptr;
+        BoxCollider* cargo = nullptr;
+        auto load = [&] {
+            zone = hull->gameObject()->AddComponent<SphereCollider>();
+            zone->SetRadius(1.5f);
+            zone->SetIsTrigger(true);
+            cargo = Box("Cargo", body->position() + Vector3(0, 0, 3), Vector3(1, 1, 1));
+            cargo->transform()->SetParent(hull->transform());
+        };
+        if (!late) load();
         harness.Step();
-        RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(Vector3(x, 5, 0), Vector3(0, -1, 0), hit, 10.0f, ~0,
-                                     QueryTriggerInteraction::Collide));
-        EXPECT_EQ(hit.collider, zone);
-        EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
-        ASSERT_TRUE(Physics::Raycast(Vector3(x, 5, 0), Vector3(0, -1, 0), hit, 10.0f, ~0,
-                                     QueryTriggerInteraction::Ignore));
-        EXPECT_EQ(hit.collider, hull);
-        ASSERT_TRUE(Physics::Raycast(Vector3(x, 5, 3), Vector3(0, -1, 0), hit, 10.0f));
-        EXPECT_EQ(hit.collider, cargo);
+        if (late) {
+            body->MovePosition(Vector3(-2, 1, 0));
+            harness.Step();
+            load();
+        }
+        for (int i = 1; i <= 3; ++i) {
+            float x = 2.0f * static_cast<float>(i);
+            body->MovePosition(Vector3(x, 1, 0));
+            harness.Step();
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(Vector3(x, 5, 0), Vector3(0, -1, 0), hit, 10.0f, ~0,
+                                         QueryTriggerInteraction::Collide));
+            EXPECT_EQ(hit.collider, zone);
+            EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+            ASSERT_TRUE(Physics::Raycast(Vector3(x, 5, 0), Vector3(0, -1, 0), hit, 10.0f, ~0,
+                                         QueryTriggerInteraction::Ignore));
+            EXPECT_EQ(hit.collider, hull);
+            ASSERT_TRUE(Physics::Raycast(Vector3(x, 5, 3), Vector3(0, -1, 0), hit, 10.0f));
+            EXPECT_EQ(hit.collider, cargo);
+        }
+        DestroyImmediate(hull->gameObject());
     }
 }
 
