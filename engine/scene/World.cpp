@@ -407,11 +407,13 @@ void World::RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), 
     }
     // Entries are only inserted by the start pass, so indices stay valid during the walk.
     // A hook may destroy objects at once (its own, later ones, a whole scene): an entry's life block
-    // outlives its behaviour, so the walk reads liveness there and nothing of a freed behaviour.
+    // outlives its behaviour, so the walk reads liveness there and nothing of a freed behaviour. Every
+    // entry lives as the walk starts, and every death of a behaviour is counted: the life blocks, which
+    // lie apart from their behaviours, are read only once something died during the walk.
     std::size_t count = phase.size();
     for (std::size_t i = 0; i < count && i < phase.size(); ++i) {
         const detail::ObjectLife* life = phase[i].life.get();
-        if (life->object == nullptr) continue;
+        if (m_deadInPhases > 0 && life->object == nullptr) continue;
         Behaviour& behaviour = *phase[i].behaviour;
         if (!behaviour.m_activated) continue;
         const ComponentType* type = behaviour.m_type;
