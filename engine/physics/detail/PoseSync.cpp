@@ -222,7 +222,6 @@ void PoseSync::WriteBack()
 
 void PoseSync::SaveKinematicStates(btScalar timeStep)
 {
-    m_savedMoving.clear();
     std::vector<BodyRecord*>& listed = m_registry.kinematicMotions();
     std::size_t kept = 0;
     for (BodyRecord* record : listed) {
@@ -245,7 +244,9 @@ void PoseSync::SaveKinematicStates(btScalar timeStep)
             continue;
         }
         body.saveKinematicState(timeStep);
-        m_savedMoving.push_back(record);
+        // Its bounds follow at once, while it is at hand: nothing before the collision detection moves
+        // it again, and its pairs come out the same in any order of the bounds' updates.
+        m_world.updateSingleAabb(&body);
         listed[kept++] = record; // saved again at the next step, which finds it still unless it moves
     }
     listed.resize(kept);
@@ -255,14 +256,11 @@ void PoseSync::UpdateStepBounds()
 {
     for (BodyRecord* record : m_registry.dynamicBodies())
         if (record->body->isActive()) m_world.updateSingleAabb(record->body.get());
-    for (BodyRecord* record : m_savedMoving)
-        m_world.updateSingleAabb(record->body.get());
     // Collision objects of their own that move (controllers, what follows a body) as Bullet does.
     for (const BodyRegistry::SyncSlot& slot : m_registry.standalone()) {
         btCollisionObject& object = *slot.record->object;
         if (object.isActive() && object.getBroadphaseHandle() != nullptr) m_world.updateSingleAabb(&object);
     }
-    m_savedMoving.clear();
 }
 
 } // namespace engine::detail

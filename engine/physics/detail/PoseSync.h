@@ -37,7 +37,8 @@ public:
     // A kinematic body that has not moved since its last save is given the zero velocity of a still
     // body and is not looked at again until its motion is noted.
     void SaveKinematicStates(btScalar timeStep) override;
-    // The awake dynamic bodies and the kinematic bodies whose save moved them.
+    // The awake dynamic bodies and the active objects of their own: a kinematic body that moved has its
+    // bounds from its save.
     void UpdateStepBounds() override;
 
 private:
@@ -54,7 +55,6 @@ private:
     bool m_stepUpdatesBounds = false;
     std::uint64_t m_layerChanges = 0; // GameObject::layerChanges() as of the last layer refilter
     std::vector<BodyRecord*> m_moving;
-    std::vector<BodyRecord*> m_savedMoving; // kinematic bodies the last save moved
 };
 
 } // namespace engine::detail
