@@ -25,6 +25,12 @@ template <class T> void RenderSystem::Registry<T>::Remove(T* item)
     }
 }
 
+template <class T> void RenderSystem::Registry<T>::KeepRoom()
+{
+    ++room;
+    if (items.capacity() < room) items.reserve(std::max(room, 2 * items.capacity()));
+}
+
 template <class T> void RenderSystem::Registry<T>::Compact()
 {
     if (walking == 0 && holes) {
@@ -92,6 +98,9 @@ void RenderSystem::OnLayout()
             if (auto* trail = dynamic_cast<TrailRenderer*>(&renderer)) trail->Advance(deltaTime);
         bool visible = drawn && camera != nullptr &&
                        camera->CanSee(renderer.bounds(), renderer.gameObject()->layer(), planes);
+        // No longer drawn, it leaves the list as it becomes invisible (before its hooks, which may
+        // draw it again, and list it again, or destroy it).
+        if (!drawn) renderer.Unlist();
         if (visible == renderer.m_visible) return;
         renderer.m_visible = visible;
         if (visible)
@@ -139,17 +148,24 @@ void RenderSystem::RemoveParticleSystem(ParticleSystem& system)
     m_particleSystems.Remove(&system);
 }
 
+void RenderSystem::KeepRoomForRenderer()
+{
+    m_renderers.KeepRoom();
+}
+
+void RenderSystem::ReleaseRoomForRenderer()
+{
+    m_renderers.ReleaseRoom();
+}
+
 void RenderSystem::KeepRoomForParticleSystem()
 {
-    ++m_particleSystemRoom;
-    std::vector<ParticleSystem*>& items = m_particleSystems.items;
-    if (items.capacity() < m_particleSystemRoom)
-        items.reserve(std::max(m_particleSystemRoom, 2 * items.capacity()));
+    m_particleSystems.KeepRoom();
 }
 
 void RenderSystem::ReleaseRoomForParticleSystem()
 {
-    if (m_particleSystemRoom > 0) --m_particleSystemRoom;
+    m_particleSystems.ReleaseRoom();
 }
 
 DrawBatch& RenderSystem::NewBatch()

@@ -101,24 +101,34 @@ private:
     friend class Graphics;
 
     // A list that tolerates removal while it is being walked (the slot is cleared, then compacted).
+    // Every item that exists may keep a place in it, from its creation to its destruction, so that
+    // activating one (a pooled object used again) never grows the list.
     template <class T> struct Registry
     {
         std::vector<T*> items;
         int walking = 0;
         bool holes = false;
+        std::size_t room = 0;
         void Add(T* item) { items.push_back(item); }
         void Remove(T* item);
         void Compact();
+        void KeepRoom();
+        void ReleaseRoom()
+        {
+            if (room > 0) --room;
+        }
     };
 
     void AddCamera(Camera& camera);
     void RemoveCamera(Camera& camera);
+    // Renderers are listed while they are drawn, and a renderer no longer drawn until the layout has
+    // told it it became invisible.
     void AddRenderer(Renderer& renderer);
     void RemoveRenderer(Renderer& renderer);
+    void KeepRoomForRenderer();
+    void ReleaseRoomForRenderer();
     void AddParticleSystem(ParticleSystem& system);
     void RemoveParticleSystem(ParticleSystem& system);
-    // Every particle system that exists keeps a place in the registry, from its creation to its
-    // destruction, so that activating one (a pooled effect played again) never grows the list.
     void KeepRoomForParticleSystem();
     void ReleaseRoomForParticleSystem();
     DrawBatch& NewBatch();
@@ -130,7 +140,6 @@ private:
     std::vector<Camera*> m_cameras;
     Registry<Renderer> m_renderers;
     Registry<ParticleSystem> m_particleSystems;
-    std::size_t m_particleSystemRoom = 0;
     std::vector<DrawBatch> m_batches; // the first m_batchCount are this frame's
     std::size_t m_batchCount = 0;
     SphericalHarmonicsL2 m_ambientProbe;

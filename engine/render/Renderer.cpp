@@ -130,17 +130,40 @@ void Renderer::VisitFields(FieldVisitor& visitor)
 void Renderer::OnCreate()
 {
     Component::OnCreate();
+    RenderSystem::Current().KeepRoomForRenderer();
+    m_roomKept = true;
+}
+
+void Renderer::OnActivate()
+{
+    Component::OnActivate();
+    if (m_registered) return; // no longer drawn and still visible: the layout has not told it yet
     RenderSystem::Current().AddRenderer(*this);
     m_registered = true;
 }
 
+void Renderer::OnDeactivate()
+{
+    // A visible renderer stays listed until the layout tells it it became invisible.
+    if (!m_visible) Unlist();
+    Component::OnDeactivate();
+}
+
 void Renderer::OnDestroyed()
 {
-    if (m_registered) {
-        if (RenderSystem* system = RenderSystem::TryCurrent()) system->RemoveRenderer(*this);
-        m_registered = false;
+    Unlist();
+    if (m_roomKept) {
+        if (RenderSystem* system = RenderSystem::TryCurrent()) system->ReleaseRoomForRenderer();
+        m_roomKept = false;
     }
     Component::OnDestroyed();
+}
+
+void Renderer::Unlist()
+{
+    if (!m_registered) return;
+    if (RenderSystem* system = RenderSystem::TryCurrent()) system->RemoveRenderer(*this);
+    m_registered = false;
 }
 
 void MeshFilter::VisitFields(FieldVisitor& visitor)

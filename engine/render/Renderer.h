@@ -72,10 +72,15 @@ protected:
     static Bounds TransformBounds(const Bounds& local, const Transform& transform);
 
     void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
     void OnDestroyed() override;
 
 private:
     friend class RenderSystem;
+
+    // Off the render system's list of renderers (the layout's), if on it.
+    void Unlist();
 
     Material* InstanceOf(std::size_t slot);
     void ReleaseInstance(Material* material);
@@ -87,7 +92,8 @@ private:
     bool m_receiveShadows = true;
     bool m_allowOcclusionWhenDynamic = true;
     bool m_visible = false;
-    bool m_registered = false;
+    bool m_registered = false; // on the render system's list
+    bool m_roomKept = false;   // keeps a place in that list
 };
 
 // Holds the mesh that a MeshRenderer on the same object draws.

@@ -117,6 +117,35 @@ TEST_F(VisibilityTest, CallbacksFollowMovesEnablingLayersAndCullDistances)
     expectChange("no main camera", "invisible");
 }
 
+TEST_F(VisibilityTest, APooledRendererIsToldWhatChangedOverItsInactiveTimes)
+{
+    // Made out of view and put away at once, as a pool does; brought out in view, later put away and
+    // out again within one frame.
+    engine::MeshRenderer* box = MakeBox(Vector3(0, 0, -10));
+    Watcher& watcher = WatcherOf(box);
+    box->gameObject()->SetActive(false);
+    h.Step();
+    box->transform()->SetPosition(Vector3(0, 0, 10));
+    h.Step();
+    EXPECT_TRUE(watcher.calls.empty()) << "nothing is told while put away";
+    box->gameObject()->SetActive(true);
+    h.Step();
+    EXPECT_EQ(watcher.calls, std::vector<std::string>{"visible"});
+    box->gameObject()->SetActive(false);
+    box->gameObject()->SetActive(true);
+    h.Step();
+    EXPECT_EQ(watcher.calls, std::vector<std::string>{"visible"}) << "drawn at every layout";
+    box->gameObject()->SetActive(false);
+    h.Step();
+    box->transform()->SetPosition(Vector3(0, 0, -10));
+    box->gameObject()->SetActive(true);
+    h.Step();
+    EXPECT_EQ(watcher.calls, (std::vector<std::string>{"visible", "invisible"}));
+    box->transform()->SetPosition(Vector3(0, 0, 10));
+    h.Step();
+    EXPECT_EQ(watcher.calls, (std::vector<std::string>{"visible", "invisible", "visible"}));
+}
+
 TEST_F(VisibilityTest, VisibilityIsDecidedAfterTheLateFrameHooks)
 {
     engine::GameObject* object = MakeBox(Vector3(0, 0, 10))->gameObject();
