@@ -112,22 +112,25 @@ private:
     void AttachChild(Transform* child, int index);
     void DetachFromParent();
 
+    // What a pose change writes comes first and together, then the world pose it leaves to be worked
+    // out: a crowd's transforms are written and read by the thousand a frame, each line a cache miss.
     Vector3 m_localPosition = Vector3::zero();
     Quaternion m_localRotation = Quaternion::identity();
     Vector3 m_localScale = Vector3::one();
 
-    Transform* m_parent = nullptr;
-    std::vector<Transform*> m_children;
-
     mutable bool m_dirty = true;
-    mutable Matrix4x4 m_localToWorld;
-    mutable Vector3 m_worldPosition;
-    mutable Quaternion m_worldRotation;
     bool m_hasChanged = true;
+    bool m_logged = false; // listed in its watcher's log since the watcher last took it
     std::uint32_t m_version = 1;
     TransformChangeLog* m_changeLog = nullptr; // the log watching this transform
     void* m_watchTag = nullptr;                // what the watcher listed it with
-    bool m_logged = false;                     // listed in it since its watcher last took it
+
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+
+    mutable Vector3 m_worldPosition;
+    mutable Quaternion m_worldRotation;
+    mutable Matrix4x4 m_localToWorld;
 };
 
 } // namespace engine
