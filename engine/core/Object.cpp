@@ -34,6 +34,7 @@ Object::~Object()
 
 void Object::MarkDestroyed()
 {
+    m_destroyed = true;
     m_life->object = nullptr;
     m_destroyPending = false;
 }

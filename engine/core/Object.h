@@ -33,8 +33,9 @@ public:
     virtual const std::string& name() const { return m_name; }
     virtual void SetName(std::string name) { m_name = std::move(name); }
 
-    // False once the object has been destroyed (the engine-aware null test).
-    bool IsAlive() const { return m_life->object != nullptr; }
+    // False once the object has been destroyed (the engine-aware null test). Answered from the object
+    // itself, which is at hand, rather than from its life block, which Refs read.
+    bool IsAlive() const { return !m_destroyed; }
     // True between Destroy() and the end of the frame in which the object goes.
     bool IsDestroyPending() const { return m_destroyPending; }
 
@@ -56,6 +57,7 @@ protected:
 private:
     std::int32_t m_instanceId;
     bool m_destroyPending = false;
+    bool m_destroyed = false; // as the life block's null object says
     std::string m_name;
     std::shared_ptr<detail::ObjectLife> m_life;
 };
