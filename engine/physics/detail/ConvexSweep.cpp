@@ -8,14 +8,19 @@ namespace engine::detail {
 
 namespace {
 
+// The shape's point at `from` farthest against `normal` (the one nearest a plane it faces).
+btVector3 NearestAlong(const btConvexShape& shape, const btTransform& from, const btVector3& normal)
+{
+    return from * shape.localGetSupportingVertex(-normal * from.getBasis());
+}
+
 // Whether the shape, moved by `motion` from `from` without turning, stays wholly past the plane
 // normal . x = offset on the side the normal points to.
 bool StaysBeyond(const btConvexShape& shape, const btTransform& from, const btVector3& motion,
                  const btVector3& normal, btScalar offset)
 {
     if (normal.dot(motion) < 0.0f) return false;
-    btVector3 nearest = from * shape.localGetSupportingVertex(-normal * from.getBasis());
-    return normal.dot(nearest) > offset;
+    return normal.dot(NearestAlong(shape, from, normal)) > offset;
 }
 
 // What a sweep against a box comes to without Bullet's solver, when that is plain.
@@ -42,7 +47,7 @@ BoxSweep SweepBox(const btConvexShape& shape, const btTransform& from, const btV
         for (btScalar side : {btScalar(1), btScalar(-1)}) {
             btVector3 faceNormal = basis.getColumn(axis) * side;
             btScalar plane = faceNormal.dot(pose.getOrigin()) + half[axis] + margin;
-            btVector3 nearest = from * shape.localGetSupportingVertex(-faceNormal * from.getBasis());
+            btVector3 nearest = NearestAlong(shape, from, faceNormal);
             btScalar gap = faceNormal.dot(nearest) - plane;
             if (gap <= 0.0f) continue;
             btScalar approach = -faceNormal.dot(motion);
