@@ -41,35 +41,35 @@ struct PhysicsOwner
     OwnerKind kind;
 };
 
-// One collider in the world: its shape, where it sits, and what it belongs to.
+// One collider in the world: its shape, where it sits, and what it belongs to. What a step reads of a
+// body's collider comes first, in one cache line.
 struct ColliderRecord : PhysicsOwner
 {
     ColliderRecord() : PhysicsOwner(OwnerKind::Collider) {}
 
-    PhysicsWorldImpl* world = nullptr;
-    Collider* collider = nullptr;
-    CharacterController* controller = nullptr; // set for a character controller
-    GameObject* gameObject = nullptr;
-    Transform* transform = nullptr;
-    std::int32_t id = 0; // the collider's instance id: creation order
     bool trigger = false;
     bool mesh = false;
-    int layer = 0; // as of the last step (pairs are refiltered when it changes)
+    bool shapeStale = false;   // the scale changed: rebuild with the body
+    int layer = 0;             // as of the last step (pairs are refiltered when it changes)
+    std::int32_t id = 0;       // the collider's instance id: creation order
+    std::uint32_t version = 0; // transform version last pushed (body children)
+    int childIndex = -1;       // place in the body's compound (-1: standalone)
+    int syncIndex = -1;        // place in the registry's standalone list
+    Transform* transform = nullptr;
+    BodyRecord* body = nullptr;                // attached rigidbody
+    CharacterController* controller = nullptr; // set for a character controller
+    std::unique_ptr<btCollisionObject> object; // standalone: a collision object of its own
 
+    PhysicsWorldImpl* world = nullptr;
+    Collider* collider = nullptr;
+    GameObject* gameObject = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionShape> meshBase; // a mesh's unscaled shape (shape scales it)
     std::unique_ptr<btTriangleMesh> meshData;
     std::unique_ptr<btConvexShape> sweepShape;       // a controller's capsule grown by the skin width
     btTransform offset = btTransform::getIdentity(); // shape pose in the transform's unscaled frame
     Vector3 scale = Vector3::one();                  // the world scale the shape was built for
-    bool shapeStale = false;                         // the scale changed: rebuild with the body
     float volume = 0.0f;
-
-    std::unique_ptr<btCollisionObject> object; // standalone: a collision object of its own
-    BodyRecord* body = nullptr;                // attached rigidbody
-    int childIndex = -1;                       // place in the body's compound (-1: standalone)
-    int syncIndex = -1;                        // place in the registry's standalone list
-    std::uint32_t version = 0;                 // transform version last pushed (body children)
 
     // The object's layer when the pending raycast batch was scheduled: the batch job reads this in
     // place of the game object, which the main thread may change while the job runs.
@@ -84,45 +84,46 @@ struct PoseMotionState : btMotionState
     void setWorldTransform(const btTransform& worldTrans) override { pose = worldTrans; }
 };
 
-// One rigidbody in the world: the Bullet body and the colliders that make its shape.
+// One rigidbody in the world: the Bullet body and the colliders that make its shape. What a step reads
+// and writes of a kinematic body comes first, in four cache lines: a crowd has thousands of them.
 struct BodyRecord : PhysicsOwner
 {
     BodyRecord() : PhysicsOwner(OwnerKind::Body) {}
 
-    PhysicsWorldImpl* world = nullptr;
-    Rigidbody* rigidbody = nullptr;
-    GameObject* gameObject = nullptr;
-    Transform* transform = nullptr;
-    std::int32_t id = 0;
-
-    PoseMotionState motion;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    btEmptyShape empty;
-    std::vector<ColliderRecord*> children;              // solid colliders, in compound order
-    std::vector<ColliderRecord*> followers;             // triggers and meshes that move with the body
-    std::vector<JointRecord*> joints;                   // joints that use this body
-    const std::vector<PhysicsOwner*>* owners = nullptr; // every record on its transform (the registry's)
-    btVector3 centerOfMass = btVector3(0, 0, 0);        // in the transform's unscaled frame
-    bool direct = false; // the body's shape is its single collider's shape, not the compound
     bool kinematic = false;
     bool inWorld = false;
     // Kept out of Bullet's world while it has nothing there to do: kinematic, without a collider and a
     // joint. It costs no broadphase update and no step; its Bullet pose is refreshed as it re-enters.
     bool dormant = false;
-    bool detectCollisions = true;
-    std::uint32_t version = 0;
-    std::optional<btVector3> movePosition; // body-frame target of MovePosition (transform origin)
-    std::optional<btQuaternion> moveRotation;
     bool moved = false;        // a kinematic body moved by MovePosition/MoveRotation in this step
     bool movePending = false;  // listed in the registry's pending moves
     bool motionListed = false; // listed in the registry's kinematic motions
-    btVector3 preStepVelocity = btVector3(0, 0, 0);
-    int depth = 0;
+    bool direct = false;       // the body's shape is its single collider's shape, not the compound
+    bool detectCollisions = true;
     // Whether the body and its solid colliders are all that is on its transform, as of the registry's
     // ownership change numbered `followsAloneAt` (0: never asked).
     bool followsAlone = false;
+    std::uint32_t version = 0;
+    int depth = 0;
+    std::int32_t id = 0;
+    Transform* transform = nullptr;
+    std::unique_ptr<btRigidBody> body;
     std::uint64_t followsAloneAt = 0;
+    std::vector<ColliderRecord*> children;              // solid colliders, in compound order
+    const std::vector<PhysicsOwner*>* owners = nullptr; // every record on its transform (the registry's)
+    btVector3 centerOfMass = btVector3(0, 0, 0);        // in the transform's unscaled frame
+    PoseMotionState motion;
+    std::optional<btVector3> movePosition; // body-frame target of MovePosition (transform origin)
+    std::optional<btQuaternion> moveRotation;
+
+    PhysicsWorldImpl* world = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    GameObject* gameObject = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<ColliderRecord*> followers; // triggers and meshes that move with the body
+    std::vector<JointRecord*> joints;       // joints that use this body
+    btVector3 preStepVelocity = btVector3(0, 0, 0);
 
     // The body's frame (at its centre of mass) for a transform pose.
     btTransform Frame(const btTransform& transformPose) const
