@@ -89,9 +89,8 @@ protected:
     Bounds ComputeBounds() const override;
 
 private:
-    friend class RenderSystem;
     // One recording step of deltaTime seconds.
-    void Advance(float deltaTime);
+    void Advance(float deltaTime) override;
 
     struct Point
     {

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "engine/render/Camera.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Behaviour.h"
@@ -94,8 +93,7 @@ void RenderSystem::OnLayout()
         if (!renderer.IsAlive()) return;
         Camera* camera = view.get();
         bool drawn = renderer.isActiveAndEnabled();
-        if (drawn)
-            if (auto* trail = dynamic_cast<TrailRenderer*>(&renderer)) trail->Advance(deltaTime);
+        if (drawn) renderer.Advance(deltaTime);
         bool visible = drawn && camera != nullptr &&
                        camera->CanSee(renderer.bounds(), renderer.gameObject()->layer(), planes);
         // No longer drawn, it leaves the list as it becomes invisible (before its hooks, which may

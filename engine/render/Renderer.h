@@ -81,6 +81,8 @@ private:
 
     // Off the render system's list of renderers (the layout's), if on it.
     void Unlist();
+    // What a drawn renderer does over a frame's time as it is laid out (a trail records its points).
+    virtual void Advance(float /*deltaTime*/) {}
 
     Material* InstanceOf(std::size_t slot);
     void ReleaseInstance(Material* material);
