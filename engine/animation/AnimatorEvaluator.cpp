@@ -8,6 +8,7 @@
 #include "engine/animation/AnimatorGraph.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/FieldTree.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -684,20 +685,21 @@ void AnimatorEvaluator::ComputeRootMotion(float deltaTime, float speed)
 void AnimatorEvaluator::SendMoveAndIK()
 {
     GameObject* object = m_animator.gameObject();
-    auto send = [&](const char* hook, auto&& call) {
+    // Only behaviours whose class has the callback of its own get it.
+    auto send = [&](std::uint32_t hookFlag, const char* hook, auto&& call) {
         for (std::size_t c = 0; c < object->components().size(); ++c) {
             Component* component = object->components()[c].get();
-            if (component == &m_animator) continue;
-            Behaviour* script = dynamic_cast<Behaviour*>(component);
-            if (script == nullptr || !script->isActiveAndEnabled()) continue;
+            if (component == &m_animator || (component->componentType().hooks & hookFlag) == 0) continue;
+            auto* script = static_cast<Behaviour*>(component);
+            if (!script->isActiveAndEnabled()) continue;
             Guarded(*script, hook, [&] { call(*script); });
             if (Interrupted()) return;
         }
     };
-    send("OnAnimatorMove", [](Behaviour& script) { script.OnAnimatorMove(); });
+    send(HOOK_ANIMATOR_MOVE, "OnAnimatorMove", [](Behaviour& script) { script.OnAnimatorMove(); });
     for (int i = 0; i < static_cast<int>(m_graph->layers.size()) && !Interrupted(); ++i)
         if (m_graph->layers[static_cast<std::size_t>(i)].ikPass)
-            send("OnAnimatorIK", [i](Behaviour& script) { script.OnAnimatorIK(i); });
+            send(HOOK_ANIMATOR_IK, "OnAnimatorIK", [i](Behaviour& script) { script.OnAnimatorIK(i); });
 }
 
 // ---- scripted states --------------------------------------------------------------------------

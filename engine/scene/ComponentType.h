@@ -15,8 +15,8 @@ class Component;
 class Behaviour;
 struct ComponentType;
 
-// Hooks a component type overrides; the frame loop, the application events and a character
-// controller's hit reports call only these.
+// Hooks a component type overrides; the frame loop, the application events, a character
+// controller's hit reports and an animator's root-motion and IK callbacks call only these.
 enum HookFlags : std::uint32_t
 {
     HOOK_START = 1u << 0,
@@ -27,7 +27,9 @@ enum HookFlags : std::uint32_t
     HOOK_APPLICATION_FOCUS = 1u << 5,
     HOOK_APPLICATION_QUIT = 1u << 6,
     HOOK_CONTROLLER_HIT = 1u << 7,
-    HOOK_ALL = 0xFFu,
+    HOOK_ANIMATOR_MOVE = 1u << 8,
+    HOOK_ANIMATOR_IK = 1u << 9,
+    HOOK_ALL = 0x3FFu,
 };
 
 // The description of class T, made on first use: one object per class for the whole run.
@@ -95,6 +97,8 @@ template <class T> ComponentType& ComponentType::Of()
             if (detail::OverridesOnApplicationFocus<T>()) type.hooks |= HOOK_APPLICATION_FOCUS;
             if (detail::OverridesOnApplicationQuit<T>()) type.hooks |= HOOK_APPLICATION_QUIT;
             if (detail::OverridesOnControllerHit<T>()) type.hooks |= HOOK_CONTROLLER_HIT;
+            if (detail::OverridesOnAnimatorMove<T>()) type.hooks |= HOOK_ANIMATOR_MOVE;
+            if (detail::OverridesOnAnimatorIK<T>()) type.hooks |= HOOK_ANIMATOR_IK;
         }
         if constexpr (requires { T::DISALLOW_MULTIPLE; }) type.disallowMultiple = T::DISALLOW_MULTIPLE;
         type.required = &detail::RequiredOf<T>::Type::Types;

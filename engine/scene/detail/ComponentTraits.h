@@ -14,8 +14,8 @@ template <class... T> struct Requires;
 namespace engine::detail {
 
 // Whether a behaviour class T overrides one of Behaviour's hooks (the frame-loop hooks, the
-// application events and the controller hit). A hook that cannot be named from here (a non-public
-// override) counts as overridden.
+// application events, the controller hit and the animator's root-motion and IK callbacks). A hook that cannot
+// be named from here (a non-public override) counts as overridden.
 template <class Hook, class BehaviourHook = void (Behaviour::*)()> constexpr bool IsOverride()
 {
     return !std::is_same_v<Hook, BehaviourHook>;
@@ -67,6 +67,20 @@ template <class T> constexpr bool OverridesOnControllerHit()
 {
     if constexpr (requires { &T::OnControllerHit; })
         return IsOverride<decltype(&T::OnControllerHit), void (Behaviour::*)(const ControllerColliderHit&)>();
+    else
+        return true;
+}
+template <class T> constexpr bool OverridesOnAnimatorMove()
+{
+    if constexpr (requires { &T::OnAnimatorMove; })
+        return IsOverride<decltype(&T::OnAnimatorMove)>();
+    else
+        return true;
+}
+template <class T> constexpr bool OverridesOnAnimatorIK()
+{
+    if constexpr (requires { &T::OnAnimatorIK; })
+        return IsOverride<decltype(&T::OnAnimatorIK), void (Behaviour::*)(int)>();
     else
         return true;
 }

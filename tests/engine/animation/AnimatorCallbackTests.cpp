@@ -344,5 +344,36 @@ TEST_F(AnimatorTest, IKCallbackPerIKLayerWithHumanoidBonesFoundByName)
     EXPECT_EQ(animator.GetBoneTransform(HumanBodyBones::Head), nullptr);
 }
 
+// Takes the callbacks through a base class's overrides.
+class InheritedRecorder : public MotionRecorder
+{
+};
+
+// Takes them through private overrides.
+class HiddenRecorder : public Behaviour
+{
+public:
+    int moves = 0;
+    std::vector<int> ikLayers;
+
+private:
+    void OnAnimatorMove() override { ++moves; }
+    void OnAnimatorIK(int layer) override { ikLayers.push_back(layer); }
+};
+
+TEST_F(AnimatorTest, RootMotionAndIKCallbacksReachInheritedAndPrivateOverrides)
+{
+    AnimatorControllerLayer base = Layer("Base", {State("Idle")});
+    base.ikPass = true;
+    Animator& animator = MakeAnimator(Controller({}, {base}));
+    auto* inherited = animator.gameObject()->AddComponent<InheritedRecorder>();
+    auto* hidden = animator.gameObject()->AddComponent<HiddenRecorder>();
+    h.Steps(2);
+    EXPECT_EQ(inherited->velocities.size(), 2u);
+    EXPECT_EQ(inherited->ikLayers, (std::vector<int>{0, 0}));
+    EXPECT_EQ(hidden->moves, 2);
+    EXPECT_EQ(hidden->ikLayers, (std::vector<int>{0, 0}));
+}
+
 } // namespace
 } // namespace engine::animtest
