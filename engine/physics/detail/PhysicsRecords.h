@@ -59,8 +59,8 @@ struct ColliderRecord : PhysicsOwner
     BodyRecord* body = nullptr;                // attached rigidbody
     CharacterController* controller = nullptr; // set for a character controller
     std::unique_ptr<btCollisionObject> object; // standalone: a collision object of its own
-
     PhysicsWorldImpl* world = nullptr;
+
     Collider* collider = nullptr;
     GameObject* gameObject = nullptr;
     std::unique_ptr<btCollisionShape> shape;
@@ -111,12 +111,12 @@ struct BodyRecord : PhysicsOwner
     std::uint64_t followsAloneAt = 0;
     std::vector<ColliderRecord*> children;              // solid colliders, in compound order
     const std::vector<PhysicsOwner*>* owners = nullptr; // every record on its transform (the registry's)
-    btVector3 centerOfMass = btVector3(0, 0, 0);        // in the transform's unscaled frame
+    PhysicsWorldImpl* world = nullptr;
+    btVector3 centerOfMass = btVector3(0, 0, 0); // in the transform's unscaled frame
     PoseMotionState motion;
     std::optional<btVector3> movePosition; // body-frame target of MovePosition (transform origin)
     std::optional<btQuaternion> moveRotation;
 
-    PhysicsWorldImpl* world = nullptr;
     Rigidbody* rigidbody = nullptr;
     GameObject* gameObject = nullptr;
     std::unique_ptr<btCompoundShape> compound;
