@@ -42,7 +42,7 @@ struct PhysicsOwner
 };
 
 // One collider in the world: its shape, where it sits, and what it belongs to. What a step reads of a
-// body's collider comes first, in one cache line.
+// body's collider comes first, within 64 bytes.
 struct ColliderRecord : PhysicsOwner
 {
     ColliderRecord() : PhysicsOwner(OwnerKind::Collider) {}
@@ -85,7 +85,7 @@ struct PoseMotionState : btMotionState
 };
 
 // One rigidbody in the world: the Bullet body and the colliders that make its shape. What a step reads
-// and writes of a kinematic body comes first, in four cache lines: a crowd has thousands of them.
+// and writes of a kinematic body comes first, within 216 bytes: a crowd has thousands of them.
 struct BodyRecord : PhysicsOwner
 {
     BodyRecord() : PhysicsOwner(OwnerKind::Body) {}
