@@ -14,8 +14,8 @@ template <class... T> struct Requires;
 namespace engine::detail {
 
 // Whether a behaviour class T overrides one of Behaviour's hooks (the frame-loop hooks, the
-// application events, the controller hit and the animator's root-motion and IK callbacks). A hook that cannot
-// be named from here (a non-public override) counts as overridden.
+// application events, the controller hit and the animator's root-motion and IK callbacks). A hook
+// that cannot be named from here (a non-public override) counts as overridden.
 template <class Hook, class BehaviourHook = void (Behaviour::*)()> constexpr bool IsOverride()
 {
     return !std::is_same_v<Hook, BehaviourHook>;
