@@ -18,6 +18,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentException.h"
 #include "engine/content/ContentSystem.h"
+#include "engine/core/HeapPages.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
@@ -63,6 +64,8 @@ void PrintScore(const Vexmoor::LevelSettings& level)
 
 int main(int argc, char** argv)
 {
+    // The crowd's objects on large pages, before the heap fills.
+    engine::UseLargeHeapPages();
     using Vexmoor::Launcher;
     std::variant<Vexmoor::LaunchOptions, Launcher::Stop> parsed = Launcher::ParseArguments(argc, argv);
     if (const auto* stop = std::get_if<Launcher::Stop>(&parsed)) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/core/HeapPages.h"
 #include "engine/jobs/JobScheduler.h"
 
 namespace vexbench {
@@ -41,6 +42,8 @@ void CrowdRatioReporter::Finalize()
 
 int RunCrowdBenchmarks(int argc, char** argv, const char* sourceDir, CrowdRatioReporter& reporter)
 {
+    // On the heap the game runs on.
+    engine::UseLargeHeapPages();
     setenv("VEX_SOURCE_DIR", sourceDir, 0);
     engine::JobScheduler::Instance().SetSingleThreaded(true);
     benchmark::Initialize(&argc, argv);

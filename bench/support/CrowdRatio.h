@@ -27,8 +27,9 @@ private:
     std::map<std::string, std::map<std::string, std::vector<double>>> m_times;
 };
 
-// The whole main of a crowd benchmark: content from the source folder, jobs on the calling thread, the
-// benchmarks run through a CrowdRatioReporter. Answers the process's exit status.
+// The whole main of a crowd benchmark: the heap on large pages as the game has it, content from the
+// source folder, jobs on the calling thread, the benchmarks run through a CrowdRatioReporter. Answers
+// the process's exit status.
 int RunCrowdBenchmarks(int argc, char** argv, const char* sourceDir, CrowdRatioReporter& reporter);
 
 } // namespace vexbench
