@@ -5,8 +5,8 @@
 namespace engine {
 
 // A crowd's objects lie spread over the heap: a zombie's components, records and Bullet bodies fall on
-// some fifty to seventy small pages, and a frame of two hundred zombies touches more pages than the
-// processor can keep translations for. On large (2 MB) pages a few translations cover all of them.
+// some fifty to seventy small pages, and a frame of a hundred zombies touches thousands, far more than
+// the processor keeps translations for. On large (2 MB) pages a few translations cover all of them.
 //
 // Grows the main heap by `reserve` bytes now and asks the system to back it with large pages where it
 // offers them on request (Linux's transparent huge pages in their "madvise" mode, glibc's allocator).
