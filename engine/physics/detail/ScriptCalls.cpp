@@ -5,6 +5,11 @@
 namespace engine::detail {
 
 namespace {
+
+// Room each level has from the start: the behaviours of two objects, however many a game object has.
+// A level first used by a walk that takes nobody would otherwise grow at the first one that does.
+constexpr std::size_t RESERVED_RECEIVERS = 32;
+
 void TakeBehaviours(const GameObject& object, std::vector<Ref<Behaviour>>& list)
 {
     for (const std::unique_ptr<Component>& component : object.components())
@@ -14,9 +19,14 @@ void TakeBehaviours(const GameObject& object, std::vector<Ref<Behaviour>>& list)
 }
 } // namespace
 
+ScriptCalls::ScriptCalls()
+{
+    m_levels.emplace_back().reserve(RESERVED_RECEIVERS);
+}
+
 std::vector<Ref<Behaviour>>& ScriptCalls::Acquire()
 {
-    if (m_depth == m_levels.size()) m_levels.emplace_back();
+    if (m_depth == m_levels.size()) m_levels.emplace_back().reserve(RESERVED_RECEIVERS);
     std::vector<Ref<Behaviour>>& list = m_levels[m_depth++];
     list.clear();
     return list;

@@ -17,11 +17,11 @@ namespace engine::detail {
 // both colliders of the pair still live). Behaviours added during the walk are not called by it.
 //
 // Walks nest (a hook may move a character controller, which reports its own hits); each level keeps its
-// list between walks, so that steady frames do not allocate.
+// list between walks, so that steady frames do not allocate. The first level is there from the start.
 class ScriptCalls
 {
 public:
-    ScriptCalls() = default;
+    ScriptCalls();
     ScriptCalls(const ScriptCalls&) = delete;
     ScriptCalls& operator=(const ScriptCalls&) = delete;
 
