@@ -104,6 +104,10 @@ void PoseSync::PushChildren(BodyRecord& record)
             rebuild = true;
             continue;
         }
+        // On the body's own transform the collider's pose in the body's frame is its offset, which only
+        // the rebuilds of its shape change: worked out again from the two world poses, it would only
+        // differ by rounding, and a body using its shape directly would be rebuilt for nothing.
+        if (child->transform == record.transform) continue;
         btTransform local =
             record.Frame(TransformPose(*record.transform)).inverse() * ColliderWorldPose(*child);
         if (SameTransform(local, record.compound->getChildTransform(child->childIndex))) continue;

@@ -6,8 +6,8 @@ namespace engine::detail {
 
 namespace {
 
-// Room each level has from the start: the behaviours of two objects, however many a game object has.
-// A level first used by a walk that takes nobody would otherwise grow at the first one that does.
+// Room each level has from the start: more than the behaviours of a pair's two objects come to. A
+// level first used by a walk that takes nobody would otherwise grow at the first walk that does.
 constexpr std::size_t RESERVED_RECEIVERS = 32;
 
 void TakeBehaviours(const GameObject& object, std::vector<Ref<Behaviour>>& list)

@@ -1,6 +1,9 @@
 #include "PhysicsFixture.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 #include "engine/runtime/Time.h"
@@ -323,6 +326,52 @@ TEST_F(BodyTest, AKinematicVolumeFollowsItsBoneEveryStepAndScalesWithIt)
     bone->transform()->SetLocalScale(Vector3(1, 1, 1));
     harness.Step();
     EXPECT_TRUE(Physics::Raycast(Vector3(0.95f, 5, 0.1f), Vector3(0, -1, 0), hit, 10.0f, 1 << 14));
+}
+
+// Counts what Bullet allocates while it is installed.
+class BulletAllocations
+{
+public:
+    BulletAllocations() { btAlignedAllocSetCustom(&Allocate, &Free); }
+    ~BulletAllocations() { btAlignedAllocSetCustom(nullptr, nullptr); }
+    BulletAllocations(const BulletAllocations&) = delete;
+    BulletAllocations& operator=(const BulletAllocations&) = delete;
+
+    static int count() { return s_count; }
+
+private:
+    static void* Allocate(std::size_t size)
+    {
+        ++s_count;
+        return std::malloc(size);
+    }
+    static void Free(void* memory) { std::free(memory); }
+
+    static inline int s_count = 0;
+};
+
+TEST_F(BodyTest, ABodyWithItsColliderOnItsOwnObjectTurnsWithItsBoneWithoutBeingRebuilt)
+{
+    // A hat on a head far from the origin: the collider's pose in the body's frame is its offset
+    // whatever the head does, so the body keeps its shape and its place in the world.
+    GameObject* head = Make("Head", Vector3(900, 5, -700));
+    BoxCollider* hat = Box("Hat", Vector3(900, 5.2f, -700), Vector3(0.3f, 0.08f, 0.3f));
+    hat->transform()->SetParent(head->transform(), true);
+    auto* body = hat->gameObject()->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    harness.Step();
+    BulletAllocations allocations;
+    const int before = BulletAllocations::count();
+    for (int i = 0; i < 3000; ++i) {
+        const float f = static_cast<float>(i);
+        head->transform()->SetRotation(Quaternion::Euler(37.0f * f, 71.0f * f, 13.0f * f));
+        harness.Step();
+    }
+    EXPECT_EQ(BulletAllocations::count() - before, 0);
+    RaycastHit hit;
+    ASSERT_TRUE(
+        Physics::Raycast(hat->transform()->position() + Vector3(0, 2, 0), Vector3(0, -1, 0), hit, 5.0f));
+    EXPECT_EQ(hit.collider, hat);
 }
 
 TEST_F(BodyTest, WhatAMovedKinematicBodyCarriesGoesWithIt)
