@@ -247,10 +247,13 @@ void PoseSync::SaveKinematicStates(btScalar timeStep)
             record->motionListed = false;
             continue;
         }
+        // A body already at its motion state's pose was put there by its push, which updated its bounds
+        // too; only a script's move (written to the motion state alone) takes it elsewhere now.
+        bool boundsCurrent = pose == body.getWorldTransform();
         body.saveKinematicState(timeStep);
-        // Its bounds follow at once, while it is at hand: nothing before the collision detection moves
-        // it again, and its pairs come out the same in any order of the bounds' updates.
-        m_world.updateSingleAabb(&body);
+        // Otherwise its bounds follow at once, while it is at hand: nothing before the collision
+        // detection moves it again, and its pairs come out the same in any order of the bounds' updates.
+        if (!boundsCurrent) m_world.updateSingleAabb(&body);
         listed[kept++] = record; // saved again at the next step, which finds it still unless it moves
     }
     listed.resize(kept);
