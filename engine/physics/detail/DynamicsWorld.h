@@ -1,6 +1,9 @@
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
+
+#include <vector>
 
 namespace engine::detail {
 
@@ -21,6 +24,29 @@ protected:
     ~StepPasses() = default;
 };
 
+// Bullet's simulation island manager, walking only the bodies that can join an island. Bullet's own
+// walks every object in the world twice a step, to number the ones that move on their own and to mark
+// the others (static and kinematic) as in no island, and a crowd's hit volumes make most of the world:
+// thousands of objects fetched for marks that never change. Here an object gets those marks as it
+// enters the world (DynamicsWorld::addCollisionObject), and each step walks the world's list of
+// non-static bodies alone. They are numbered in the world's order, as Bullet numbers them, so that the
+// islands and the order of their bodies come out as Bullet's own.
+class IslandManager final : public btSimulationIslandManager
+{
+public:
+    explicit IslandManager(const btAlignedObjectArray<btRigidBody*>& bodies);
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+    void storeIslandActivationState(btCollisionWorld* world) override;
+
+    // The marks of an object in no island, as Bullet's walks leave them.
+    static void MarkOutOfIslands(btCollisionObject& object);
+
+private:
+    const btAlignedObjectArray<btRigidBody*>& m_bodies;
+    std::vector<btCollisionObject*> m_moving; // the step's bodies that can join an island, in world order
+};
+
 // Bullet's discrete dynamics world, with the passes above handed to `passes` once it is set.
 //
 // Its kinematic bodies are kept off Bullet's list of non-static bodies. Every pass that walks that list
@@ -33,9 +59,19 @@ protected:
 class DynamicsWorld final : public btDiscreteDynamicsWorld
 {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration);
 
     void SetPasses(StepPasses* passes) { m_passes = passes; }
+
+    void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::DefaultFilter,
+                            int mask = btBroadphaseProxy::AllFilter) override
+    {
+        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+        // Static and kinematic objects are not walked by the island manager: a body that was dynamic
+        // would otherwise keep the island it had then.
+        if (object->isStaticOrKinematicObject()) IslandManager::MarkOutOfIslands(*object);
+    }
 
     void addRigidBody(btRigidBody* body) override
     {

@@ -301,6 +301,25 @@ TEST_F(BodyTest, AKinematicPlatformLongAtRestHoldsWhatLandsOnItAndLiftsIt)
     EXPECT_NEAR(ball->position().y, 2.0f, 0.05f);
 }
 
+TEST_F(BodyTest, ABodyMadeKinematicHoldsWhatLandsOnItWhileTheBodyThatWasBesideItSleeps)
+{
+    // As dynamic bodies the platform is numbered before the sleeper. Made kinematic, it is in no island;
+    // were it still marked with the island it had, it would file its contacts with the sleeper's
+    // island, and the crate would fall through it while that island sleeps.
+    BoxCollider* box = Box("Platform", Vector3(0, 0, 0), Vector3(4, 1, 4));
+    auto* platform = box->gameObject()->AddComponent<Rigidbody>();
+    platform->SetUseGravity(false);
+    Rigidbody* sleeper = Cube("Sleeper", Vector3(20, 0, 0));
+    harness.Step();
+    platform->SetIsKinematic(true);
+    sleeper->Sleep();
+    harness.Step();
+    Rigidbody* crate = Cube("Crate", Vector3(0, 2, 0), 1.0f, true);
+    harness.Steps(60);
+    EXPECT_TRUE(sleeper->IsSleeping());
+    EXPECT_NEAR(crate->position().y, 1.0f, 0.05f);
+}
+
 TEST_F(BodyTest, AKinematicVolumeFollowsItsBoneEveryStepAndScalesWithIt)
 {
     GameObject* bone = Make("Bone", Vector3(0, 1, 0));
