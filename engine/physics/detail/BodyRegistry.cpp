@@ -490,12 +490,8 @@ void BodyRegistry::NoteMove(BodyRecord& record)
     m_pendingMoves.push_back(&record);
 }
 
-void BodyRegistry::ClearPendingMoves()
+void BodyRegistry::ForgetPendingMoves()
 {
-    for (BodyRecord* record : m_pendingMoves) {
-        record->movePending = false;
-        record->moved = false;
-    }
     m_pendingMoves.clear();
 }
 

@@ -72,7 +72,8 @@ public:
     // written it back.
     void NoteMove(BodyRecord& record);
     std::span<BodyRecord* const> pendingMoves() const { return m_pendingMoves; }
-    void ClearPendingMoves();
+    // Empties the list, whose walker has cleared each record's `movePending` and `moved`.
+    void ForgetPendingMoves();
     // The dynamic bodies in the world.
     std::span<BodyRecord* const> dynamicBodies() const { return m_dynamic; }
     // The kinematic body's pose (or the velocity Bullet gives it) may have changed since the last step:

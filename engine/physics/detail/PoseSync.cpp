@@ -190,9 +190,15 @@ void PoseSync::WriteBack()
     if (most > m_moving.capacity()) m_moving.reserve(2 * most);
     for (BodyRecord* record : m_registry.dynamicBodies())
         if (record->body->isActive() || record->moved) m_moving.push_back(record);
-    for (BodyRecord* record : m_registry.pendingMoves())
+    // The pending moves are done with once listed here, and their flags are cleared on the way: what
+    // follows reads neither.
+    for (BodyRecord* record : m_registry.pendingMoves()) {
         if (record->kinematic && record->moved && (record->inWorld || record->dormant))
             m_moving.push_back(record);
+        record->movePending = false;
+        record->moved = false;
+    }
+    m_registry.ForgetPendingMoves();
     // Parents before children; bodies none of which is below another (all at one depth) in the lists'
     // own order.
     bool nested = false;
@@ -213,12 +219,10 @@ void PoseSync::WriteBack()
     }
     // Written by the world: not a script move to push back at the next sync.
     for (BodyRecord* record : m_moving) {
-        record->moved = false;
         record->version = record->transform->changeVersion();
         for (ColliderRecord* child : record->children)
             child->version = child->transform->changeVersion();
     }
-    m_registry.ClearPendingMoves();
     // What moved with them below their transforms follows now, while it is at hand; the written bodies
     // themselves are up to date.
     PushMovedTransforms();
