@@ -20,7 +20,7 @@ class FieldVisitor;
 // Enter runs when the state starts (at the start of a transition into it), Update on each later
 // evaluation while the state plays (also during transitions), Exit when it stops (at the end of a
 // transition out of it, or when Play jumps away).
-class StateMachineBehaviour : public Object
+class StateMachineBehaviour : public NamedObject
 {
 public:
     StateMachineBehaviour() = default;

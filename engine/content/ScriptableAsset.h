@@ -10,7 +10,7 @@ class FieldVisitor;
 
 // A settings asset: authored data loaded from content by path, one object per asset. Its name is
 // its file name without the extensions.
-class ScriptableAsset : public Object
+class ScriptableAsset : public NamedObject
 {
 public:
     ScriptableAsset() = default;

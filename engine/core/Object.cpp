@@ -18,11 +18,7 @@ std::int32_t AllocateInstanceId()
 }
 } // namespace
 
-Object::Object() : Object(std::string{}) {}
-
-Object::Object(std::string name)
-    : m_instanceId(AllocateInstanceId()), m_name(std::move(name)),
-      m_life(std::make_shared<detail::ObjectLife>())
+Object::Object() : m_instanceId(AllocateInstanceId()), m_life(std::make_shared<detail::ObjectLife>())
 {
     m_life->object = this;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -22,7 +23,6 @@ class Object
 {
 public:
     Object();
-    explicit Object(std::string name);
     virtual ~Object();
 
     Object(const Object&) = delete;
@@ -30,8 +30,11 @@ public:
 
     std::int32_t GetInstanceID() const { return m_instanceId; }
 
-    virtual const std::string& name() const { return m_name; }
-    virtual void SetName(std::string name) { m_name = std::move(name); }
+    // Game objects and assets keep a name of their own (NamedObject); a component has its game
+    // object's. The base keeps none, so that what the frame's walk over behaviours reads of a component
+    // lies within its first 48 bytes, beside its virtual table.
+    virtual const std::string& name() const = 0;
+    virtual void SetName(std::string name) = 0;
 
     // False once the object has been destroyed (the engine-aware null test). Answered from the object
     // itself, which is at hand, rather than from its life block, which Refs read.
@@ -58,8 +61,21 @@ private:
     std::int32_t m_instanceId;
     bool m_destroyPending = false;
     bool m_destroyed = false; // as the life block's null object says
-    std::string m_name;
     std::shared_ptr<detail::ObjectLife> m_life;
+};
+
+// An object with a name of its own.
+class NamedObject : public Object
+{
+public:
+    NamedObject() = default;
+    explicit NamedObject(std::string name) : m_name(std::move(name)) {}
+
+    const std::string& name() const override { return m_name; }
+    void SetName(std::string name) override { m_name = std::move(name); }
+
+private:
+    std::string m_name;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/scene/Component.h"
 
+#include "engine/core/Exceptions.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Behaviour.h"
@@ -24,15 +25,15 @@ RectTransform* Component::rectTransform() const
 
 const std::string& Component::name() const
 {
-    return m_gameObject != nullptr ? m_gameObject->name() : Object::name();
+    static const std::string none;
+    return m_gameObject != nullptr ? m_gameObject->name() : none;
 }
 
 void Component::SetName(std::string name)
 {
-    if (m_gameObject != nullptr)
-        m_gameObject->SetName(std::move(name));
-    else
-        Object::SetName(std::move(name));
+    if (m_gameObject == nullptr)
+        throw InvalidOperationException("SetName: the component has no game object to name");
+    m_gameObject->SetName(std::move(name));
 }
 
 const std::string& Component::tag() const

@@ -30,6 +30,7 @@ public:
     Transform* transform() const;
     RectTransform* rectTransform() const;
 
+    // The game object's name (empty without one; setting it then throws InvalidOperationException).
     const std::string& name() const override;
     void SetName(std::string name) override;
     const std::string& tag() const;
@@ -64,11 +65,13 @@ private:
 
     const GameObject& lookupOrigin() const { return *m_gameObject; }
 
-    GameObject* m_gameObject = nullptr;
-    const ComponentType* m_type = nullptr;
-    std::uint64_t m_creationIndex = 0;
+    // What the walk over behaviours reads (with the flag above and the virtual table) comes first,
+    // within the object's first 48 bytes.
     bool m_created = false;
     bool m_activated = false; // OnActivate has run and OnDeactivate has not
+    const ComponentType* m_type = nullptr;
+    GameObject* m_gameObject = nullptr;
+    std::uint64_t m_creationIndex = 0;
 };
 
 } // namespace engine

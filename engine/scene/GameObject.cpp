@@ -13,7 +13,7 @@ constexpr std::size_t INITIAL_COMPONENT_CAPACITY = 3;
 constexpr int MAX_LAYER = 31;
 } // namespace
 
-GameObject::GameObject(std::string name, bool rect) : Object(std::move(name))
+GameObject::GameObject(std::string name, bool rect) : NamedObject(std::move(name))
 {
     m_components.reserve(INITIAL_COMPONENT_CAPACITY);
     std::unique_ptr<Transform> transform =

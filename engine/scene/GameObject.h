@@ -20,7 +20,7 @@ namespace engine {
 // An object of a scene: a name, a tag, a layer, an active flag, a transform and components, with
 // the typed component look-ups of ComponentLookup. The world owns game objects; a game object owns
 // its components.
-class GameObject final : public Object, public ComponentLookup<GameObject>
+class GameObject final : public NamedObject, public ComponentLookup<GameObject>
 {
 public:
     // A new root object in the active scene (or the given one), active, with a plain transform

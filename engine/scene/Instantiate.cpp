@@ -19,7 +19,7 @@ GameObject* CopyStructure(World& world, const GameObject& original, Transform* p
                           int sceneHandle)
 {
     bool rect = dynamic_cast<const RectTransform*>(original.transform()) != nullptr;
-    GameObject* copy = world.CreateGameObject(original.Object::name(), sceneHandle, rect);
+    GameObject* copy = world.CreateGameObject(original.name(), sceneHandle, rect);
     // The copy stays inactive until the whole hierarchy is built and its fields copied.
     world.SetActive(*copy, false);
     if (parent != nullptr) copy->transform()->SetParent(parent, false);
@@ -62,7 +62,7 @@ GameObject* World::CopyHierarchy(const GameObject& original, Transform* parent, 
     CloneState state;
     int sceneHandle = parent != nullptr ? parent->gameObject()->scene().handle() : m_activeScene;
     GameObject* root = CopyStructure(*this, original, nullptr, state, sceneHandle);
-    root->SetName(original.Object::name() + "(Clone)");
+    root->SetName(original.name() + "(Clone)");
 
     auto remap = [&state](Object* object) -> Object* {
         auto found = state.map.find(object);

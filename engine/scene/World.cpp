@@ -99,7 +99,7 @@ std::string HookContext(const Component* component, const ComponentType* type, c
 {
     // A hook may destroy its object at once and then throw: nothing of it can be read then.
     std::string context = component == nullptr                 ? std::string("(destroyed)")
-                          : component->gameObject() != nullptr ? component->gameObject()->Object::name()
+                          : component->gameObject() != nullptr ? component->gameObject()->name()
                                                                : std::string("?");
     if (type != nullptr) {
         context += ".";
@@ -154,8 +154,8 @@ Component* World::AddComponent(GameObject& object, const ComponentType& type)
     if (type.disallowMultiple) {
         for (const std::unique_ptr<Component>& existing : object.m_components)
             if (typeid(*existing) == *type.type) {
-                Debug::LogError("The component '" + type.name + "' can't be added to '" +
-                                object.Object::name() + "' because it already has one and allows only one.");
+                Debug::LogError("The component '" + type.name + "' can't be added to '" + object.name() +
+                                "' because it already has one and allows only one.");
                 return nullptr;
             }
     }
@@ -818,8 +818,7 @@ void World::MoveToScene(GameObject* object, Scene scene)
     if (!Object::IsValid(object) || FindScene(scene.handle()) == nullptr)
         throw ArgumentException("MoveGameObjectToScene: invalid object or scene");
     if (object->m_transform->m_parent != nullptr)
-        throw ArgumentException("MoveGameObjectToScene: '" + object->Object::name() +
-                                "' is not a root object");
+        throw ArgumentException("MoveGameObjectToScene: '" + object->name() + "' is not a root object");
     RemoveRoot(object);
     AddRoot(object, scene.handle());
     SetSceneRecursive(*object, scene.handle());
@@ -829,8 +828,7 @@ void World::DontDestroyOnLoad(GameObject* object)
 {
     if (!Object::IsValid(object)) return;
     if (object->m_transform->m_parent != nullptr) {
-        Debug::LogWarning("DontDestroyOnLoad only works for root game objects ('" + object->Object::name() +
-                          "').");
+        Debug::LogWarning("DontDestroyOnLoad only works for root game objects ('" + object->name() + "').");
         return;
     }
     MoveToScene(object, dontDestroyOnLoadScene());
@@ -846,8 +844,7 @@ void World::RemoveRoot(GameObject* object)
 void World::AddRoot(GameObject* object, int sceneHandle, int index)
 {
     SceneData* scene = FindScene(sceneHandle);
-    if (scene == nullptr)
-        throw InvalidOperationException("no scene to hold '" + object->Object::name() + "'");
+    if (scene == nullptr) throw InvalidOperationException("no scene to hold '" + object->name() + "'");
     object->m_sceneHandle = sceneHandle;
     if (index < 0 || index >= static_cast<int>(scene->roots.size()))
         scene->roots.push_back(object);

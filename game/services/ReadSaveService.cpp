@@ -17,7 +17,7 @@ namespace {
 
 // One back end's copy of a slot, read on its own: the text is only checked and kept, so that the copies
 // of several back ends can be compared before one is loaded.
-class SaveCandidate final : public engine::Object, public ISaveData
+class SaveCandidate final : public engine::NamedObject, public ISaveData
 {
 public:
     explicit SaveCandidate(const ReadSaveService::SaveInspector& inspect) : m_inspect(inspect) {}

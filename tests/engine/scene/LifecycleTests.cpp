@@ -291,6 +291,19 @@ TEST_F(Lifecycle, DestroyingAComponentLeavesTheObject)
               "a.Create a.Activate a.Start a.Physics a.Frame a.Late a.Deactivate a.Destroyed");
 }
 
+TEST_F(Lifecycle, AComponentIsNamedAsItsGameObjectAndHasNoNameWithoutOne)
+{
+    engine::GameObject* a = engine::GameObject::Create("a");
+    auto* recorder = a->AddComponent<Recorder>();
+    EXPECT_EQ(recorder->name(), "a");
+    recorder->SetName("renamed");
+    EXPECT_EQ(a->name(), "renamed");
+
+    Recorder loose;
+    EXPECT_EQ(loose.name(), "");
+    EXPECT_THROW(loose.SetName("lost"), engine::InvalidOperationException);
+}
+
 struct NeedsTicker : engine::Behaviour
 {
     using RequiredComponents = engine::Requires<scenetest::Ticker>;

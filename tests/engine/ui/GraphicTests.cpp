@@ -353,13 +353,13 @@ TEST_F(UIFixture, RichTextParsesMarkup)
 TEST_F(UIFixture, TextRebuildsOnChangeOrWhenForced)
 {
     Font font;
-    Object fontMaterial("font material");
+    NamedObject fontMaterial("font material");
     font.SetMaterial(&fontMaterial);
     Canvas* canvas = MakeCanvas("Canvas");
     auto* text = MakeRect(*canvas->transform(), "Label", 0, 0, 100, 20)->gameObject()->AddComponent<Text>();
     text->SetFont(&font);
     EXPECT_EQ(text->fontMaterial(), &fontMaterial) << "the font's material by default";
-    Object own("own material");
+    NamedObject own("own material");
     text->SetFontMaterial(&own);
     EXPECT_EQ(text->fontMaterial(), &own);
 
