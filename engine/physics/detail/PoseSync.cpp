@@ -244,16 +244,16 @@ void PoseSync::SaveKinematicStates(btScalar timeStep)
             continue;
         }
         const btTransform& pose = record->motion.pose;
-        if (pose == body.getWorldTransform() && pose == body.getInterpolationWorldTransform()) {
+        // A body already at its motion state's pose was put there by its push, which updated its bounds
+        // too; only a script's move (written to the motion state alone) takes it elsewhere now.
+        bool boundsCurrent = pose == body.getWorldTransform();
+        if (boundsCurrent && pose == body.getInterpolationWorldTransform()) {
             // Still since its last save.
             body.setLinearVelocity(btVector3(0, 0, 0));
             body.setAngularVelocity(btVector3(0, 0, 0));
             record->motionListed = false;
             continue;
         }
-        // A body already at its motion state's pose was put there by its push, which updated its bounds
-        // too; only a script's move (written to the motion state alone) takes it elsewhere now.
-        bool boundsCurrent = pose == body.getWorldTransform();
         body.saveKinematicState(timeStep);
         // Otherwise its bounds follow at once, while it is at hand: nothing before the collision
         // detection moves it again, and its pairs come out the same in any order of the bounds' updates.
