@@ -28,6 +28,8 @@ constexpr float MIN_VOLUME_WEIGHT = 1e-6f;
 constexpr float CCD_MOTION_SHARE = 0.5f;
 constexpr float CCD_SPHERE_SHARE = 0.8f;
 constexpr float CCD_MIN_HALF = 1e-3f;
+// Bullet takes a moving body out of the step when its bounds' diagonal reaches 1e6.
+constexpr btScalar MAX_LEAF_RADIUS = 1e5f;
 
 // Bullet's damping factor (velocity times (1 - d)^dt per step) for a drag that takes off drag x dt of
 // the velocity each step.
@@ -468,12 +470,48 @@ void BodyRegistry::Enter(BodyRecord& record)
     }
     m_world.addRigidBody(record.body.get(), -1, -1);
     m_broadphase.StampLayers(*record.body);
-    m_world.updateSingleAabb(record.body.get());
+    // A new proxy, and perhaps a new shape: the leaf is placed afresh.
+    record.leafRadius = 0;
+    if (record.kinematic)
+        UpdateKinematicBounds(record);
+    else
+        m_world.updateSingleAabb(record.body.get());
     record.inWorld = true;
     if (record.kinematic)
         NoteKinematicMotion(record);
     else
         m_dynamic.push_back(&record);
+}
+
+void BodyRegistry::UpdateKinematicBounds(BodyRecord& record)
+{
+    btRigidBody& body = *record.body;
+    const btVector3& origin = body.getWorldTransform().getOrigin();
+    if (record.leafRadius > 0) {
+        btVector3 offset = (origin - record.leafCenter).absolute();
+        if (offset.x() <= Broadphase::KINEMATIC_BODY_MARGIN &&
+            offset.y() <= Broadphase::KINEMATIC_BODY_MARGIN &&
+            offset.z() <= Broadphase::KINEMATIC_BODY_MARGIN)
+            return;
+    } else if (record.leafRadius == 0) {
+        record.leafRadius = -1;
+        if (record.direct) {
+            // The sphere about the origin that holds the shape's box, grown as Bullet grows bounds for
+            // contacts. A shape too large for that (Bullet takes such a body out) keeps Bullet's bounds.
+            btVector3 min, max;
+            body.getCollisionShape()->getAabb(btTransform::getIdentity(), min, max);
+            btScalar radius =
+                ((min + max) * 0.5f).length() + ((max - min) * 0.5f).length() + gContactBreakingThreshold;
+            if (radius < MAX_LEAF_RADIUS) record.leafRadius = radius;
+        }
+    }
+    if (record.leafRadius > 0 &&
+        m_broadphase.PlaceKinematicLeaf(*body.getBroadphaseHandle(), origin, record.leafRadius)) {
+        record.leafCenter = origin;
+        return;
+    }
+    record.leafRadius = -1;
+    m_world.updateSingleAabb(&body);
 }
 
 void BodyRegistry::NoteKinematicMotion(BodyRecord& record)

@@ -11,10 +11,6 @@ namespace {
 
 // The stage of a proxy in a solid tree: past Bullet's stages, so that none of its lists holds it.
 constexpr int FIRST_SOLID_STAGE = btDbvtBroadphase::STAGECOUNT + 1;
-// How far a kinematic body's leaf reaches past its bounds (Bullet's own leaves: gDbvtMargin). An
-// animated body moves a little at every step: with room for a few steps its leaf is moved in the tree
-// far less often, and only queries and the few dynamic bodies and triggers see the larger leaf.
-constexpr btScalar KINEMATIC_BODY_MARGIN = 0.2f;
 
 // Offers the pair cache each leaf met by `proxy`'s leaf, as Bullet's own tree collider does.
 struct PairCollector final : btDbvt::ICollide
@@ -134,6 +130,21 @@ void Broadphase::MoveSolid(btDbvt& tree, btScalar margin, btDbvtProxy& proxy, co
     if (!search) return;
     m_needcleanup = true;
     SearchBullets(proxy);
+}
+
+bool Broadphase::PlaceKinematicLeaf(btBroadphaseProxy& absproxy, const btVector3& center, btScalar radius)
+{
+    if (SolidTreeOf(absproxy) != KINEMATIC_BODIES) return false;
+    auto& proxy = static_cast<btDbvtProxy&>(absproxy);
+    btVector3 bounds(radius, radius, radius);
+    btVector3 reach = bounds + btVector3(KINEMATIC_BODY_MARGIN, KINEMATIC_BODY_MARGIN, KINEMATIC_BODY_MARGIN);
+    btDbvtVolume volume = btDbvtVolume::FromMM(center - reach, center + reach);
+    m_solids[KINEMATIC_BODIES].update(proxy.leaf, volume);
+    proxy.m_aabbMin = center - bounds;
+    proxy.m_aabbMax = center + bounds;
+    m_needcleanup = true;
+    SearchBullets(proxy);
+    return true;
 }
 
 void Broadphase::SearchSolids(btDbvtProxy& proxy)

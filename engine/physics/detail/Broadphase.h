@@ -45,6 +45,15 @@ public:
     // Writes the layers of the object's colliders in its proxy's group (see CollisionFilter).
     void StampLayers(btCollisionObject& object);
 
+    // How far a kinematic body's leaf reaches past its bounds (Bullet's own leaves: gDbvtMargin). An
+    // animated body moves a little at every step: with room for a few steps its leaf is moved in the
+    // tree far less often, and only queries and the few dynamic bodies and triggers see the larger leaf.
+    static constexpr btScalar KINEMATIC_BODY_MARGIN = 0.2f;
+    // Moves a kinematic body's leaf to the cube of `radius` plus the margin about `center`, and
+    // searches it against the dynamic bodies and triggers. False, with nothing done, when the proxy is
+    // not in the kinematic bodies' tree.
+    bool PlaceKinematicLeaf(btBroadphaseProxy& proxy, const btVector3& center, btScalar radius);
+
 private:
     enum SolidTree
     {

@@ -85,7 +85,7 @@ struct PoseMotionState : btMotionState
 };
 
 // One rigidbody in the world: the Bullet body and the colliders that make its shape. What a step reads
-// and writes of a kinematic body comes first, within 216 bytes: a crowd has thousands of them.
+// and writes of a kinematic body comes first, within 240 bytes: a crowd has thousands of them.
 struct BodyRecord : PhysicsOwner
 {
     BodyRecord() : PhysicsOwner(OwnerKind::Body) {}
@@ -114,6 +114,11 @@ struct BodyRecord : PhysicsOwner
     PhysicsWorldImpl* world = nullptr;
     btVector3 centerOfMass = btVector3(0, 0, 0); // in the transform's unscaled frame
     PoseMotionState motion;
+    // A kinematic body's broadphase leaf: a cube about `leafCenter` that holds the sphere of
+    // `leafRadius` about the body's origin (its bounds whatever its rotation) while the origin stays
+    // within the leaf's slack of the centre. 0: not placed yet; below 0: the leaf holds Bullet's bounds.
+    btVector3 leafCenter = btVector3(0, 0, 0);
+    btScalar leafRadius = 0;
     std::optional<btVector3> movePosition; // body-frame target of MovePosition (transform origin)
     std::optional<btQuaternion> moveRotation;
 

@@ -78,7 +78,12 @@ void PoseSync::PushBodyPose(BodyRecord& record)
         body.setInterpolationWorldTransform(frame);
         body.activate(true);
     }
-    if (record.inWorld && !StepUpdatesBoundsOf(record)) m_world.updateSingleAabb(&body);
+    if (record.inWorld && !StepUpdatesBoundsOf(record)) {
+        if (record.kinematic)
+            m_registry.UpdateKinematicBounds(record);
+        else
+            m_world.updateSingleAabb(&body);
+    }
     record.version = version;
 }
 
@@ -257,7 +262,7 @@ void PoseSync::SaveKinematicStates(btScalar timeStep)
         body.saveKinematicState(timeStep);
         // Otherwise its bounds follow at once, while it is at hand: nothing before the collision
         // detection moves it again, and its pairs come out the same in any order of the bounds' updates.
-        if (!boundsCurrent) m_world.updateSingleAabb(&body);
+        if (!boundsCurrent) m_registry.UpdateKinematicBounds(*record);
         listed[kept++] = record; // saved again at the next step, which finds it still unless it moves
     }
     listed.resize(kept);

@@ -347,6 +347,37 @@ TEST_F(BodyTest, AKinematicVolumeFollowsItsBoneEveryStepAndScalesWithIt)
     EXPECT_TRUE(Physics::Raycast(Vector3(0.95f, 5, 0.1f), Vector3(0, -1, 0), hit, 10.0f, 1 << 14));
 }
 
+TEST_F(BodyTest, AKinematicBarTurnedAndNudgedStepByStepIsFoundAndHitWhereItsEndsAre)
+{
+    // A 4 m bar moved as a bone moves a hit volume: a few centimetres and degrees at a time, so that
+    // its centre stays near where its leaf was placed while its ends sweep far from there. Rays at its
+    // ends find it at every step, where it was no longer does, and a ball dropped on an end lands on it.
+    BoxCollider* bar = Box("Bar", Vector3(0, 0, 0), Vector3(4, 0.2f, 0.2f));
+    auto* body = bar->gameObject()->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    harness.Step();
+    RaycastHit hit;
+    for (int i = 1; i <= 30; ++i) {
+        const float f = static_cast<float>(i);
+        body->MovePosition(Vector3(0.01f * f, 0, 0.02f * f));
+        body->MoveRotation(Quaternion::Euler(0, 3.0f * f, 0));
+        harness.Step();
+        for (float side : {-1.9f, 1.9f}) {
+            const Vector3 end = body->position() + body->rotation() * Vector3(side, 0, 0);
+            ASSERT_TRUE(Physics::Raycast(end + Vector3(0, 5, 0), Vector3(0, -1, 0), hit, 10.0f))
+                << "step " << i << ", end at " << side;
+            EXPECT_EQ(hit.collider, bar);
+        }
+    }
+    // Turned by 90 degrees: where its ends lay at first is open ground.
+    EXPECT_FALSE(Physics::Raycast(Vector3(1.9f, 5, 0), Vector3(0, -1, 0), hit, 10.0f));
+    const Vector3 end = body->position() + body->rotation() * Vector3(1.8f, 0, 0);
+    Rigidbody* ball = Ball("Ball", end + Vector3(0, 1, 0), 0.1f);
+    ball->SetUseGravity(true);
+    harness.Steps(60);
+    EXPECT_NEAR(ball->position().y, 0.2f, 0.05f);
+}
+
 // Counts what Bullet allocates while it is installed.
 class BulletAllocations
 {
