@@ -151,9 +151,7 @@ Vector3 Rigidbody::worldCenterOfMass() const
 Vector3 Rigidbody::position() const
 {
     if (m_record == nullptr || m_record->dormant) return transform()->position();
-    btTransform frame = m_record->body->getWorldTransform();
-    return detail::FromBt(
-        (frame * btTransform(btQuaternion::getIdentity(), -m_record->centerOfMass)).getOrigin());
+    return detail::FromBt(m_record->body->getWorldTransform()(-m_record->centerOfMass));
 }
 
 void Rigidbody::SetPosition(const Vector3& position)

@@ -130,10 +130,16 @@ struct BodyRecord : PhysicsOwner
     std::vector<JointRecord*> joints;       // joints that use this body
     btVector3 preStepVelocity = btVector3(0, 0, 0);
 
-    // The body's frame (at its centre of mass) for a transform pose.
+    // The body's frame (at its centre of mass) for a transform pose: turned as the transform, about
+    // the centre.
     btTransform Frame(const btTransform& transformPose) const
     {
-        return transformPose * btTransform(btQuaternion::getIdentity(), centerOfMass);
+        return btTransform(transformPose.getBasis(), transformPose(centerOfMass));
+    }
+    // The transform pose for a body frame.
+    btTransform TransformPoseOf(const btTransform& frame) const
+    {
+        return btTransform(frame.getBasis(), frame(-centerOfMass));
     }
 };
 

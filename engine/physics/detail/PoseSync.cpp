@@ -219,7 +219,7 @@ void PoseSync::WriteBack()
     for (BodyRecord* record : m_moving) {
         const btTransform& frame =
             record->kinematic ? record->motion.pose : record->body->getWorldTransform();
-        btTransform pose = frame * btTransform(btQuaternion::getIdentity(), -record->centerOfMass);
+        btTransform pose = record->TransformPoseOf(frame);
         m_registry.WriteTransform(*record, FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     }
     // Written by the world: not a script move to push back at the next sync.
