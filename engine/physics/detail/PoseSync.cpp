@@ -221,9 +221,8 @@ void PoseSync::WriteBack()
             record->kinematic ? record->motion.pose : record->body->getWorldTransform();
         btTransform pose = record->TransformPoseOf(frame);
         m_registry.WriteTransform(*record, FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-    }
-    // Written by the world: not a script move to push back at the next sync.
-    for (BodyRecord* record : m_moving) {
+        // Written by the world: not a script move to push back at the next sync. What is written after
+        // it lies beside or below it, so its versions and its colliders' stay as they are now.
         record->version = record->transform->changeVersion();
         for (ColliderRecord* child : record->children)
             child->version = child->transform->changeVersion();
