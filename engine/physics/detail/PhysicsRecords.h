@@ -116,7 +116,8 @@ struct BodyRecord : PhysicsOwner
     PoseMotionState motion;
     // A kinematic body's broadphase leaf: a cube about `leafCenter` that holds the sphere of
     // `leafRadius` about the body's origin (its bounds whatever its rotation) while the origin stays
-    // within the leaf's slack of the centre. 0: not placed yet; below 0: the leaf holds Bullet's bounds.
+    // within the kinematic leaves' margin of the centre. 0: not placed yet; below 0: the leaf holds
+    // Bullet's bounds.
     btVector3 leafCenter = btVector3(0, 0, 0);
     btScalar leafRadius = 0;
     std::optional<btVector3> movePosition; // body-frame target of MovePosition (transform origin)
