@@ -472,10 +472,7 @@ void BodyRegistry::Enter(BodyRecord& record)
     m_broadphase.StampLayers(*record.body);
     // A new proxy, and perhaps a new shape: the leaf is placed afresh.
     record.leafRadius = 0;
-    if (record.kinematic)
-        UpdateKinematicBounds(record);
-    else
-        m_world.updateSingleAabb(record.body.get());
+    UpdateBounds(record);
     record.inWorld = true;
     if (record.kinematic)
         NoteKinematicMotion(record);
@@ -483,9 +480,13 @@ void BodyRegistry::Enter(BodyRecord& record)
         m_dynamic.push_back(&record);
 }
 
-void BodyRegistry::UpdateKinematicBounds(BodyRecord& record)
+void BodyRegistry::UpdateBounds(BodyRecord& record)
 {
     btRigidBody& body = *record.body;
+    if (!record.kinematic) {
+        m_world.updateSingleAabb(&body);
+        return;
+    }
     const btVector3& origin = body.getWorldTransform().getOrigin();
     if (record.leafRadius > 0) {
         btVector3 offset = (origin - record.leafCenter).absolute();

@@ -80,11 +80,11 @@ public:
     // it is listed for the next step to save its motion. The step drops what it finds still.
     void NoteKinematicMotion(BodyRecord& record);
     std::vector<BodyRecord*>& kinematicMotions() { return m_kinematicMotions; }
-    // Brings a kinematic body's broadphase leaf up to its pose. A body that uses its collider's shape
+    // Brings a body's broadphase leaf up to its pose. A kinematic body that uses its collider's shape
     // directly has a leaf that holds its bounding sphere wherever it turns, so it is left as it is until
     // the body's origin leaves its margin: neither the shape nor the proxy is read then. Any other
     // body's bounds are worked out by Bullet.
-    void UpdateKinematicBounds(BodyRecord& record);
+    void UpdateBounds(BodyRecord& record);
 
     // Writes the pose the world gave the body to its transform. The transform's own change is not
     // listed when the body and its solid colliders there are all that follow it: the caller brings

@@ -78,12 +78,7 @@ void PoseSync::PushBodyPose(BodyRecord& record)
         body.setInterpolationWorldTransform(frame);
         body.activate(true);
     }
-    if (record.inWorld && !StepUpdatesBoundsOf(record)) {
-        if (record.kinematic)
-            m_registry.UpdateKinematicBounds(record);
-        else
-            m_world.updateSingleAabb(&body);
-    }
+    if (record.inWorld && !StepUpdatesBoundsOf(record)) m_registry.UpdateBounds(record);
     record.version = version;
 }
 
@@ -127,7 +122,7 @@ void PoseSync::PushChildren(BodyRecord& record)
         m_registry.RebuildBody(record);
     } else if (childMoved) {
         record.compound->recalculateLocalAabb();
-        if (record.inWorld && !StepUpdatesBoundsOf(record)) m_world.updateSingleAabb(record.body.get());
+        if (record.inWorld && !StepUpdatesBoundsOf(record)) m_registry.UpdateBounds(record);
     }
 }
 
@@ -261,7 +256,7 @@ void PoseSync::SaveKinematicStates(btScalar timeStep)
         body.saveKinematicState(timeStep);
         // Otherwise its bounds follow at once, while it is at hand: nothing before the collision
         // detection moves it again, and its pairs come out the same in any order of the bounds' updates.
-        if (!boundsCurrent) m_registry.UpdateKinematicBounds(*record);
+        if (!boundsCurrent) m_registry.UpdateBounds(*record);
         listed[kept++] = record; // saved again at the next step, which finds it still unless it moves
     }
     listed.resize(kept);
