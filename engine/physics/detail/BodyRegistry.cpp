@@ -31,6 +31,17 @@ constexpr float CCD_MIN_HALF = 1e-3f;
 // Bullet takes a moving body out of the step when its bounds' diagonal reaches 1e6.
 constexpr btScalar MAX_LEAF_RADIUS = 1e5f;
 
+// The kinematic body with a leaf of its own that the proxy is of, or null.
+const BodyRecord* LeafBodyOf(const btBroadphaseProxy& proxy)
+{
+    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    const auto* owner =
+        object != nullptr ? static_cast<const PhysicsOwner*>(object->getUserPointer()) : nullptr;
+    if (owner == nullptr || owner->kind != OwnerKind::Body) return nullptr;
+    const auto* record = static_cast<const BodyRecord*>(owner);
+    return record->kinematic && record->leafRadius > 0 ? record : nullptr;
+}
+
 // Bullet's damping factor (velocity times (1 - d)^dt per step) for a drag that takes off drag x dt of
 // the velocity each step.
 btScalar DampingFor(float drag, float dt)
@@ -513,6 +524,23 @@ void BodyRegistry::UpdateBounds(BodyRecord& record)
     }
     record.leafRadius = -1;
     m_world.updateSingleAabb(&body);
+}
+
+bool BodyRegistry::PairMayTouch(const btBroadphaseProxy& proxy0, const btBroadphaseProxy& proxy1)
+{
+    const BodyRecord* body = LeafBodyOf(proxy0);
+    const btBroadphaseProxy* other = &proxy1;
+    if (body == nullptr) {
+        body = LeafBodyOf(proxy1);
+        other = &proxy0;
+    }
+    if (body == nullptr) return true;
+    // The sphere holds the shape grown by Bullet's threshold. A pair's contacts break at the smaller of
+    // its shapes' thresholds, and the body's shape's is at most the threshold times its radius.
+    btScalar reach = body->leafRadius * (1 + gContactBreakingThreshold);
+    btVector3 extent(reach, reach, reach);
+    const btVector3& origin = body->body->getWorldTransform().getOrigin();
+    return TestAabbAgainstAabb2(origin - extent, origin + extent, other->m_aabbMin, other->m_aabbMax);
 }
 
 void BodyRegistry::NoteKinematicMotion(BodyRecord& record)

@@ -85,6 +85,12 @@ public:
     // the body's origin leaves its margin: neither the shape nor the proxy is read then. Any other
     // body's bounds are worked out by Bullet.
     void UpdateBounds(BodyRecord& record);
+    // False when a pair's two objects are too far apart for a contact: one is a kinematic body with a
+    // leaf of its own (see UpdateBounds), and the box of its sphere where the body is now lies off the
+    // other's bounds by more than a contact's threshold. A pair of such a body is found by its leaf,
+    // which is larger than the body; any other pair may meet. The other's bounds are its proxy's box,
+    // which its moves keep up to date (grown by the threshold, as Bullet grows bounds).
+    static bool PairMayTouch(const btBroadphaseProxy& proxy0, const btBroadphaseProxy& proxy1);
 
     // Writes the pose the world gave the body to its transform. The transform's own change is not
     // listed when the body and its solid colliders there are all that follow it: the caller brings

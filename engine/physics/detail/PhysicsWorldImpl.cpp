@@ -24,6 +24,33 @@ btScalar AverageFriction(const btCollisionObject* body0, const btCollisionObject
     return (body0->getFriction() + body1->getFriction()) * btScalar(0.5);
 }
 
+// The manifolds of a pair that its near callback leaves untested (one at a time: Bullet dispatches the
+// pairs of one world on one thread).
+thread_local btManifoldArray t_untestedManifolds;
+
+// Bullet's narrow phase, but for a pair too far apart for a contact: its contact points are only
+// refreshed, as the narrow phase would after finding nothing new, which drops those past the threshold.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+{
+    if (info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE ||
+        BodyRegistry::PairMayTouch(*pair.m_pProxy0, *pair.m_pProxy1)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (pair.m_algorithm == nullptr) return;
+    const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!dispatcher.needsCollision(object0, object1)) return;
+    t_untestedManifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(t_untestedManifolds);
+    for (int i = 0; i < t_untestedManifolds.size(); ++i) {
+        btPersistentManifold& manifold = *t_untestedManifolds[i];
+        if (manifold.getNumContacts() > 0)
+            manifold.refreshContactPoints(manifold.getBody0()->getWorldTransform(),
+                                          manifold.getBody1()->getWorldTransform());
+    }
+}
+
 // Marks a step in progress for the scope of one step.
 class SteppingScope
 {
@@ -48,6 +75,7 @@ PhysicsWorldImpl::PhysicsWorldImpl()
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     gCalculateCombinedFrictionCallback = &AverageFriction;
     m_broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&m_filter.broadphaseCallback());
+    m_dispatcher.setNearCallback(&NearCallback);
     m_world.setGravity(m_registry.gravity());
     // The step saves the motion and updates the bounds of what moved alone.
     m_world.SetPasses(&m_sync);

@@ -378,6 +378,31 @@ TEST_F(BodyTest, AKinematicBarTurnedAndNudgedStepByStepIsFoundAndHitWhereItsEnds
     EXPECT_NEAR(ball->position().y, 0.2f, 0.05f);
 }
 
+TEST_F(BodyTest, ABallOnAKinematicBlockDroppedFromUnderItFallsFreeAndLandsOnItAgain)
+{
+    // The block drops by less than its leaf's margin, so the two stay a pair while they are too far
+    // apart to touch: the contact must end there, not hold the ball where the block was.
+    BoxCollider* box = Box("Block", Vector3(0, 1, 0), Vector3(0.1f, 0.1f, 0.1f));
+    auto* block = box->gameObject()->AddComponent<Rigidbody>();
+    block->SetIsKinematic(true);
+    Rigidbody* ball = Ball("Ball", Vector3(0, 1.1f, 0), 0.05f);
+    ball->SetUseGravity(true);
+    Record(ball->gameObject());
+    harness.Steps(10);
+    ASSERT_EQ(Count("Ball:ContactEnter:Block"), 1);
+    EXPECT_NEAR(ball->position().y, 1.1f, 0.01f);
+
+    log.clear();
+    block->MovePosition(Vector3(0, 0.81f, 0));
+    harness.Steps(2);
+    EXPECT_EQ(Count("Ball:ContactExit:Block"), 1);
+    EXPECT_EQ(Count("Ball:ContactStay:Block"), 0);
+    EXPECT_LT(ball->velocity().y, -0.2f);
+    // It falls the 0.19 m down to the block in 0.2 s.
+    harness.Steps(30);
+    EXPECT_EQ(Count("Ball:ContactEnter:Block"), 1);
+    EXPECT_NEAR(ball->position().y, 0.91f, 0.01f);
+}
 // Counts what Bullet allocates while it is installed.
 class BulletAllocations
 {
