@@ -54,14 +54,14 @@ void PoseSync::PushMovedTransforms()
     }
 }
 
-void PoseSync::PrepareStep(bool stepUpdatesBounds)
+void PoseSync::PrepareStep(bool stepRuns)
 {
     // The step itself updates the bounds of awake dynamic bodies and active objects of their own:
     // pushing them here too would move each broadphase leaf twice.
-    m_stepUpdatesBounds = stepUpdatesBounds;
+    m_stepUpdatesBounds = stepRuns;
     PushMovedTransforms();
     m_stepUpdatesBounds = false;
-    ApplyPendingMoves();
+    ApplyPendingMoves(stepRuns);
 }
 
 void PoseSync::PushBodyPose(BodyRecord& record)
@@ -154,31 +154,43 @@ void PoseSync::RefilterChangedLayers()
     }
 }
 
-void PoseSync::ApplyPendingMoves()
+void PoseSync::ApplyPendingMoves(bool stepSaves)
 {
     for (BodyRecord* pending : m_registry.pendingMoves()) {
         BodyRecord& record = *pending;
-        if (!record.movePosition && !record.moveRotation) continue;
-        // A move of both position and rotation needs nothing of the transform.
-        btTransform pose = record.movePosition && record.moveRotation ? btTransform::getIdentity()
-                                                                      : TransformPose(*record.transform);
-        if (record.movePosition) pose.setOrigin(*record.movePosition);
-        if (record.moveRotation) pose.setRotation(*record.moveRotation);
-        btTransform frame = record.Frame(pose);
-        record.movePosition.reset();
-        record.moveRotation.reset();
-        // A body in the world already holds its transform's pose: a move to where it is is none (a
-        // dormant one's pose is stale, so its move is always written).
-        if (record.kinematic && record.inWorld && frame == record.motion.pose) continue;
-        record.moved = true;
-        if (record.kinematic) {
-            record.motion.pose = frame;
+        // A kinematic body in the world takes its move when the step saves its motion, which reads and
+        // writes the same parts of it: listed for that save, its move waits there. Until then nothing
+        // reads its pose in the world, which the save sets.
+        if (stepSaves && record.kinematic && record.inWorld) {
             m_registry.NoteKinematicMotion(record);
-        } else {
-            record.body->setWorldTransform(frame);
-            record.body->setInterpolationWorldTransform(frame);
-            record.body->activate(true);
+            continue;
         }
+        ApplyMove(record);
+    }
+}
+
+void PoseSync::ApplyMove(BodyRecord& record)
+{
+    if (!record.movePosition && !record.moveRotation) return;
+    // A move of both position and rotation needs nothing of the transform.
+    btTransform pose = record.movePosition && record.moveRotation ? btTransform::getIdentity()
+                                                                  : TransformPose(*record.transform);
+    if (record.movePosition) pose.setOrigin(*record.movePosition);
+    if (record.moveRotation) pose.setRotation(*record.moveRotation);
+    btTransform frame = record.Frame(pose);
+    record.movePosition.reset();
+    record.moveRotation.reset();
+    // A body in the world already holds its transform's pose: a move to where it is is none (a
+    // dormant one's pose is stale, so its move is always written).
+    if (record.kinematic && record.inWorld && frame == record.motion.pose) return;
+    record.moved = true;
+    if (record.kinematic) {
+        record.motion.pose = frame;
+        m_registry.NoteKinematicMotion(record);
+    } else {
+        record.body->setWorldTransform(frame);
+        record.body->setInterpolationWorldTransform(frame);
+        record.body->activate(true);
     }
 }
 
@@ -232,6 +244,9 @@ void PoseSync::SaveKinematicStates(btScalar timeStep)
     std::vector<BodyRecord*>& listed = m_registry.kinematicMotions();
     std::size_t kept = 0;
     for (BodyRecord* record : listed) {
+        // The move left for this save (listed already, so the list does not grow). A body that left
+        // the world since, made dormant, still takes it: its transform is written after the step.
+        if (record->movePending) ApplyMove(*record);
         if (!record->kinematic || !record->inWorld) {
             record->motionListed = false;
             continue;

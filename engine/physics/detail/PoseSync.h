@@ -28,14 +28,14 @@ public:
     // Puts colliders that entered into the broadphase, applies layer changes, then pushes the
     // transforms moved since the last sync.
     void PushMovedTransforms();
-    // The same, then layers and pending moves (before a step). `stepUpdatesBounds`: the step that
-    // follows updates the bounds of awake dynamic bodies and active objects of their own, so the push
-    // leaves those to it.
-    void PrepareStep(bool stepUpdatesBounds);
+    // The same, then layers and pending moves (before a step). `stepRuns`: the step that follows
+    // updates the bounds of awake dynamic bodies and active objects of their own, so the push leaves
+    // those to it, and saves the kinematic bodies' motion, which takes their moves.
+    void PrepareStep(bool stepRuns);
     void WriteBack();
 
     // A kinematic body that has not moved since its last save is given the zero velocity of a still
-    // body and is not looked at again until its motion is noted.
+    // body and is not looked at again until its motion is noted. A pending move is applied first.
     void SaveKinematicStates(btScalar timeStep) override;
     // The awake dynamic bodies and the active objects of their own: a kinematic body that moved has its
     // bounds from its save.
@@ -48,7 +48,10 @@ private:
     bool StepUpdatesBoundsOf(const BodyRecord& record) const;
     void PushSlot(BodyRegistry::SyncSlot& slot);
     void RefilterChangedLayers();
-    void ApplyPendingMoves();
+    // Applies the pending moves, but those of kinematic bodies in the world when the step that follows
+    // saves their motion (`stepSaves`).
+    void ApplyPendingMoves(bool stepSaves);
+    void ApplyMove(BodyRecord& record);
 
     btDiscreteDynamicsWorld& m_world;
     BodyRegistry& m_registry;

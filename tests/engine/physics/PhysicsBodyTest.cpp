@@ -534,9 +534,12 @@ TEST_F(BodyTest, AParkedBoneFollowsItsTransformOutsideTheSimulationAndComesBackW
     harness.Step();
     EXPECT_EQ(PhysicsWorld::Current().simulatedBodyCount(), 1);
     EXPECT_EQ(PhysicsWorld::Current().jointCount(), 1);
+    // Moved as its joint goes: it leaves the simulation in the step, and its move is written still.
+    body->MovePosition(Vector3(8, 6, 0.5f));
     DestroyImmediate(joint);
     harness.Step();
     EXPECT_EQ(PhysicsWorld::Current().simulatedBodyCount(), 0);
+    EXPECT_NEAR((bone->transform()->position() - Vector3(8, 6, 0.5f)).magnitude(), 0.0f, 1e-5f);
 
     hips->transform()->SetPosition(Vector3(10, 5, 0));
     harness.Step();
