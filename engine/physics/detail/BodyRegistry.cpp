@@ -543,13 +543,6 @@ bool BodyRegistry::PairMayTouch(const btBroadphaseProxy& proxy0, const btBroadph
     return TestAabbAgainstAabb2(origin - extent, origin + extent, other->m_aabbMin, other->m_aabbMax);
 }
 
-void BodyRegistry::NoteKinematicMotion(BodyRecord& record)
-{
-    if (record.motionListed) return;
-    record.motionListed = true;
-    m_kinematicMotions.push_back(&record);
-}
-
 void BodyRegistry::NoteMove(BodyRecord& record)
 {
     if (record.movePending) return;

@@ -78,7 +78,12 @@ public:
     std::span<BodyRecord* const> dynamicBodies() const { return m_dynamic; }
     // The kinematic body's pose (or the velocity Bullet gives it) may have changed since the last step:
     // it is listed for the next step to save its motion. The step drops what it finds still.
-    void NoteKinematicMotion(BodyRecord& record);
+    void NoteKinematicMotion(BodyRecord& record)
+    {
+        if (record.motionListed) return;
+        record.motionListed = true;
+        m_kinematicMotions.push_back(&record);
+    }
     std::vector<BodyRecord*>& kinematicMotions() { return m_kinematicMotions; }
     // Brings a body's broadphase leaf up to its pose. A kinematic body that uses its collider's shape
     // directly has a leaf that holds its bounding sphere wherever it turns, so it is left as it is until
