@@ -4,6 +4,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -412,6 +413,7 @@ void World::RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), 
     // lie apart from their behaviours, are read only once something died during the walk.
     std::size_t count = phase.size();
     for (std::size_t i = 0; i < count && i < phase.size(); ++i) {
+        if (i + 4 < phase.size()) PrefetchLines(phase[i + 4].behaviour, 256);
         const detail::ObjectLife* life = phase[i].life.get();
         if (m_deadInPhases > 0 && life->object == nullptr) continue;
         Behaviour& behaviour = *phase[i].behaviour;

@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,6 +46,9 @@ struct PhysicsOwner
 // body's collider comes first, within 64 bytes.
 struct ColliderRecord : PhysicsOwner
 {
+    // How much of the record, from its start, a step reads of a body's collider.
+    static constexpr std::size_t STEP_BYTES = 64;
+
     ColliderRecord() : PhysicsOwner(OwnerKind::Collider) {}
 
     bool trigger = false;
@@ -88,6 +92,9 @@ struct PoseMotionState : btMotionState
 // and writes of a kinematic body comes first, within 240 bytes: a crowd has thousands of them.
 struct BodyRecord : PhysicsOwner
 {
+    // How much of the record, from its start, a step reads and writes of a kinematic body.
+    static constexpr std::size_t STEP_BYTES = 240;
+
     BodyRecord() : PhysicsOwner(OwnerKind::Body) {}
 
     bool kinematic = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Prefetch.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -12,6 +13,8 @@ namespace engine::detail {
 namespace {
 
 constexpr std::size_t RESERVED_MOVING = 64;
+// How many records ahead the walks over a crowd's bodies start loading the next ones.
+constexpr std::size_t AHEAD = 4;
 
 int DepthOf(const Transform* transform)
 {
@@ -156,8 +159,11 @@ void PoseSync::RefilterChangedLayers()
 
 void PoseSync::ApplyPendingMoves(bool stepSaves)
 {
-    for (BodyRecord* pending : m_registry.pendingMoves()) {
-        BodyRecord& record = *pending;
+    std::span<BodyRecord* const> pendingMoves = m_registry.pendingMoves();
+    const std::size_t count = pendingMoves.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + AHEAD < count) PrefetchLines(pendingMoves[i + AHEAD], BodyRecord::STEP_BYTES);
+        BodyRecord& record = *pendingMoves[i];
         // A kinematic body in the world takes its move when the step saves its motion, which reads and
         // writes the same parts of it: listed for that save, its move waits there. Until then nothing
         // reads its pose in the world, which the save sets.
@@ -214,7 +220,11 @@ void PoseSync::WriteBack()
     // Parents before children; bodies none of which is below another (all at one depth) in the lists'
     // own order.
     bool nested = false;
-    for (BodyRecord* record : m_moving) {
+    const std::size_t count = m_moving.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * AHEAD < count) PrefetchLines(m_moving[i + 2 * AHEAD]->children.data(), sizeof(void*));
+        if (i + AHEAD < count) PrefetchLines(m_moving[i + AHEAD]->transform, sizeof(Transform));
+        BodyRecord* record = m_moving[i];
         record->depth = DepthOf(record->transform);
         nested = nested || record->depth != m_moving.front()->depth;
     }
@@ -223,7 +233,10 @@ void PoseSync::WriteBack()
             return a->depth != b->depth ? a->depth < b->depth : a->id < b->id;
         });
     }
-    for (BodyRecord* record : m_moving) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + AHEAD < count && !m_moving[i + AHEAD]->children.empty())
+            PrefetchLines(m_moving[i + AHEAD]->children.front(), ColliderRecord::STEP_BYTES);
+        BodyRecord* record = m_moving[i];
         const btTransform& frame =
             record->kinematic ? record->motion.pose : record->body->getWorldTransform();
         btTransform pose = record->TransformPoseOf(frame);
@@ -243,7 +256,11 @@ void PoseSync::SaveKinematicStates(btScalar timeStep)
 {
     std::vector<BodyRecord*>& listed = m_registry.kinematicMotions();
     std::size_t kept = 0;
-    for (BodyRecord* record : listed) {
+    const std::size_t count = listed.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * AHEAD < count) PrefetchLines(listed[i + 2 * AHEAD], BodyRecord::STEP_BYTES);
+        if (i + AHEAD < count) PrefetchLines(listed[i + AHEAD]->body.get(), sizeof(btRigidBody));
+        BodyRecord* record = listed[i];
         // The move left for this save (listed already, so the list does not grow). A body that left
         // the world since, made dormant, still takes it: its transform is written after the step.
         if (record->movePending) ApplyMove(*record);
