@@ -687,6 +687,7 @@ void AnimatorEvaluator::SendMoveAndIK()
     GameObject* object = m_animator.gameObject();
     // Only behaviours whose class has the callback of its own get it.
     auto send = [&](std::uint32_t hookFlag, const char* hook, auto&& call) {
+        if ((object->componentHooks() & hookFlag) == 0) return;
         for (std::size_t c = 0; c < object->components().size(); ++c) {
             Component* component = object->components()[c].get();
             if (component == &m_animator || (component->componentType().hooks & hookFlag) == 0) continue;

@@ -455,9 +455,7 @@ void Place(detail::PhysicsWorldImpl& world, ColliderRecord& record, const Vector
 // Some component on the object has its own OnControllerHit.
 bool HearsControllerHits(const GameObject& object)
 {
-    return std::ranges::any_of(object.components(), [](const std::unique_ptr<Component>& component) {
-        return (component->componentType().hooks & HOOK_CONTROLLER_HIT) != 0;
-    });
+    return (object.componentHooks() & HOOK_CONTROLLER_HIT) != 0;
 }
 
 // Tells the controller's scripts about each collider met, once each, while the controller and what it

@@ -22,6 +22,7 @@ GameObject::GameObject(std::string name, bool rect) : NamedObject(std::move(name
     transform->m_type = rect ? &ComponentTypeOf<RectTransform>() : &ComponentTypeOf<Transform>();
     transform->m_created = true;
     m_transform = transform.get();
+    m_componentHooks = transform->m_type->hooks;
     m_components.push_back(std::move(transform));
 }
 

@@ -54,6 +54,9 @@ public:
     Component* AddComponent(const ComponentType& type);
 
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // The hook flags of its components' classes together (ComponentType::hooks): a walk that calls one
+    // hook passes over an object none of whose components has it without looking at them.
+    std::uint32_t componentHooks() const { return m_componentHooks; }
 
 private:
     friend class World;
@@ -64,6 +67,7 @@ private:
     const GameObject& lookupOrigin() const { return *this; }
 
     std::vector<std::unique_ptr<Component>> m_components;
+    std::uint32_t m_componentHooks = 0;
     Transform* m_transform = nullptr;
     std::string m_tag = "Untagged";
     int m_layer = 0;

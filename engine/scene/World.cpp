@@ -196,6 +196,7 @@ Component* World::AddComponent(GameObject& object, const ComponentType& type)
                          static_cast<Transform*>(rect));
         object.m_transform = rect;
         object.m_components.front() = std::move(made);
+        object.m_componentHooks |= type.hooks;
         rect->MarkDirty();
         return rect;
     }
@@ -206,6 +207,7 @@ Component* World::AddComponent(GameObject& object, const ComponentType& type)
     component->m_type = &type;
     component->m_creationIndex = m_nextCreation++;
     object.m_components.push_back(std::move(made));
+    object.m_componentHooks |= type.hooks;
     if (object.m_activeInHierarchy) {
         component->m_created = true;
         // A component that does not survive its hooks is answered as null, like a dead Ref. While
@@ -450,9 +452,11 @@ void CollectSubtreeReceivers(const GameObject& object, std::uint32_t hookFlag,
                              std::vector<Behaviour*>& receivers)
 {
     if (!object.activeInHierarchy()) return;
-    for (const std::unique_ptr<Component>& component : object.components()) {
-        if ((component->componentType().hooks & hookFlag) == 0) continue;
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) receivers.push_back(behaviour);
+    if ((object.componentHooks() & hookFlag) != 0) {
+        for (const std::unique_ptr<Component>& component : object.components()) {
+            if ((component->componentType().hooks & hookFlag) == 0) continue;
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) receivers.push_back(behaviour);
+        }
     }
     for (const Transform* child : object.transform()->children())
         CollectSubtreeReceivers(*child->gameObject(), hookFlag, receivers);
@@ -667,7 +671,11 @@ void World::DestroyComponentNow(Component& component)
     component.MarkDestroyed();
     auto found = std::find_if(object.m_components.begin(), object.m_components.end(),
                               [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
-    if (found != object.m_components.end()) object.m_components.erase(found);
+    if (found == object.m_components.end()) return;
+    object.m_components.erase(found);
+    object.m_componentHooks = 0;
+    for (const std::unique_ptr<Component>& left : object.m_components)
+        object.m_componentHooks |= left->m_type->hooks;
 }
 
 void World::DestroyAll()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -289,6 +290,29 @@ TEST_F(Lifecycle, DestroyingAComponentLeavesTheObject)
     EXPECT_TRUE(engine::Object::IsValid(a));
     EXPECT_EQ(Calls().Joined(),
               "a.Create a.Activate a.Start a.Physics a.Frame a.Late a.Deactivate a.Destroyed");
+}
+
+struct HitListener : engine::Behaviour
+{
+    void OnControllerHit(const engine::ControllerColliderHit&) override {}
+};
+
+TEST_F(Lifecycle, AnObjectsHookFlagsFollowItsComponentsAsTheyAreAddedCopiedAndDestroyed)
+{
+    const std::uint32_t plain = engine::ComponentTypeOf<engine::Transform>().hooks;
+    engine::GameObject* a = engine::GameObject::Create("a");
+    EXPECT_EQ(a->componentHooks(), plain);
+    auto* recorder = a->AddComponent<Recorder>();
+    a->AddComponent<HitListener>();
+    const std::uint32_t both = a->componentHooks();
+    EXPECT_NE(both & engine::HOOK_FRAME, 0u);
+    EXPECT_NE(both & engine::HOOK_CONTROLLER_HIT, 0u);
+    EXPECT_EQ(engine::Instantiate(*a)->componentHooks(), both);
+
+    engine::Destroy(recorder);
+    h.Step();
+    EXPECT_EQ(a->componentHooks(), plain | engine::ComponentTypeOf<HitListener>().hooks);
+    EXPECT_EQ(a->componentHooks() & engine::HOOK_FRAME, 0u);
 }
 
 TEST_F(Lifecycle, AComponentIsNamedAsItsGameObjectAndHasNoNameWithoutOne)
