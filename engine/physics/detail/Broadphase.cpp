@@ -11,6 +11,8 @@ namespace {
 
 // The stage of a proxy in a solid tree: past Bullet's stages, so that none of its lists holds it.
 constexpr int FIRST_SOLID_STAGE = btDbvtBroadphase::STAGECOUNT + 1;
+// How many levels above its old place a moved leaf of a solid tree is inserted again from.
+constexpr int SOLID_LOOKAHEAD = 4;
 
 // Offers the pair cache each leaf met by `proxy`'s leaf, as Bullet's own tree collider does.
 struct PairCollector final : btDbvt::ICollide
@@ -49,6 +51,16 @@ struct AabbCollector final : btDbvt::ICollide
 };
 
 } // namespace
+
+Broadphase::Broadphase()
+{
+    // A moved leaf goes back into its tree from a few levels above its old place, not from the root as
+    // in Bullet's own trees: a crowd's hit volumes each move a little at a time, thousands a step, and
+    // each insertion from the root walks the whole height of the tree. The incremental optimization
+    // of each step keeps the trees in shape.
+    for (btDbvt& tree : m_solids)
+        tree.m_lkhd = SOLID_LOOKAHEAD;
+}
 
 int Broadphase::SolidTreeOf(const btBroadphaseProxy& proxy)
 {

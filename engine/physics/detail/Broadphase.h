@@ -19,7 +19,7 @@ namespace engine::detail {
 class Broadphase final : public btDbvtBroadphase
 {
 public:
-    Broadphase() = default;
+    Broadphase();
     Broadphase(const Broadphase&) = delete;
     Broadphase& operator=(const Broadphase&) = delete;
 
