@@ -15,6 +15,10 @@ namespace {
 constexpr std::size_t RESERVED_MOVING = 64;
 // How many records ahead the walks over a crowd's bodies start loading the next ones.
 constexpr std::size_t AHEAD = 4;
+// What a kinematic body's motion save reads and writes of its Bullet collision object (its world and
+// interpolation transforms and velocities, its shape and activation state) lies within its first bytes;
+// of the rigid body's own fields, the velocities.
+constexpr std::size_t SAVED_OBJECT_BYTES = 256;
 
 int DepthOf(const Transform* transform)
 {
@@ -259,7 +263,11 @@ void PoseSync::SaveKinematicStates(btScalar timeStep)
     const std::size_t count = listed.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + 2 * AHEAD < count) PrefetchLines(listed[i + 2 * AHEAD], BodyRecord::STEP_BYTES);
-        if (i + AHEAD < count) PrefetchLines(listed[i + AHEAD]->body.get(), sizeof(btRigidBody));
+        if (i + AHEAD < count) {
+            const btRigidBody& ahead = *listed[i + AHEAD]->body;
+            PrefetchLines(&ahead, SAVED_OBJECT_BYTES);
+            PrefetchLines(&ahead.getLinearVelocity(), 2 * sizeof(btVector3));
+        }
         BodyRecord* record = listed[i];
         // The move left for this save (listed already, so the list does not grow). A body that left
         // the world since, made dormant, still takes it: its transform is written after the step.
