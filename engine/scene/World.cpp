@@ -18,6 +18,10 @@ World* s_current = nullptr;
 // Destruction hooks may make objects while everything is destroyed: passes over the scenes until
 // none is left, at most this many.
 constexpr int MAX_DESTROY_ALL_PASSES = 8;
+// The behaviour walks ask for the behaviour this many entries ahead, and for this much of it: what the
+// walk and most hooks read of a behaviour lies within its first bytes.
+constexpr std::size_t WALK_AHEAD = 4;
+constexpr std::size_t BEHAVIOUR_BYTES = 256;
 
 using Life = std::shared_ptr<detail::ObjectLife>;
 
@@ -415,7 +419,7 @@ void World::RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), 
     // lie apart from their behaviours, are read only once something died during the walk.
     std::size_t count = phase.size();
     for (std::size_t i = 0; i < count && i < phase.size(); ++i) {
-        if (i + 4 < phase.size()) PrefetchLines(phase[i + 4].behaviour, 256);
+        if (i + WALK_AHEAD < phase.size()) PrefetchLines(phase[i + WALK_AHEAD].behaviour, BEHAVIOUR_BYTES);
         const detail::ObjectLife* life = phase[i].life.get();
         if (m_deadInPhases > 0 && life->object == nullptr) continue;
         Behaviour& behaviour = *phase[i].behaviour;

@@ -15,10 +15,24 @@ namespace {
 constexpr std::size_t RESERVED_MOVING = 64;
 // How many records ahead the walks over a crowd's bodies start loading the next ones.
 constexpr std::size_t AHEAD = 4;
-// What a kinematic body's motion save reads and writes of its Bullet collision object (its world and
-// interpolation transforms and velocities, its shape and activation state) lies within its first bytes;
-// of the rigid body's own fields, the velocities.
-constexpr std::size_t SAVED_OBJECT_BYTES = 256;
+
+// Bullet's save of a kinematic body's motion (btRigidBody::saveKinematicState), with the pose at hand:
+// the body takes it, with the velocity that took it there from its last save. Bullet's own asks the
+// motion state for it, through a field of the body that nothing else of the step reads.
+void SaveMotion(btRigidBody& body, const btTransform& pose, btScalar timeStep)
+{
+    if (timeStep == 0) return;
+    btVector3 linear;
+    btVector3 angular;
+    btTransformUtil::calculateVelocity(body.getInterpolationWorldTransform(), pose, timeStep, linear,
+                                       angular);
+    body.setWorldTransform(pose);
+    body.setLinearVelocity(linear);
+    body.setAngularVelocity(angular);
+    body.setInterpolationLinearVelocity(linear);
+    body.setInterpolationAngularVelocity(angular);
+    body.setInterpolationWorldTransform(pose);
+}
 
 int DepthOf(const Transform* transform)
 {
@@ -264,9 +278,11 @@ void PoseSync::SaveKinematicStates(btScalar timeStep)
     for (std::size_t i = 0; i < count; ++i) {
         if (i + 2 * AHEAD < count) PrefetchLines(listed[i + 2 * AHEAD], BodyRecord::STEP_BYTES);
         if (i + AHEAD < count) {
+            // What the save reads and writes of a body lies from its start to its velocities.
             const btRigidBody& ahead = *listed[i + AHEAD]->body;
-            PrefetchLines(&ahead, SAVED_OBJECT_BYTES);
-            PrefetchLines(&ahead.getLinearVelocity(), 2 * sizeof(btVector3));
+            const auto* start = reinterpret_cast<const char*>(&ahead);
+            const auto* end = reinterpret_cast<const char*>(&ahead.getAngularVelocity() + 1);
+            PrefetchLines(start, static_cast<std::size_t>(end - start));
         }
         BodyRecord* record = listed[i];
         // The move left for this save (listed already, so the list does not grow). A body that left
@@ -293,7 +309,7 @@ void PoseSync::SaveKinematicStates(btScalar timeStep)
             record->motionListed = false;
             continue;
         }
-        body.saveKinematicState(timeStep);
+        SaveMotion(body, pose, timeStep);
         // Otherwise its bounds follow at once, while it is at hand: nothing before the collision
         // detection moves it again, and its pairs come out the same in any order of the bounds' updates.
         if (!boundsCurrent) m_registry.UpdateBounds(*record);
