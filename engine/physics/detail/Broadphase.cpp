@@ -52,20 +52,41 @@ struct AabbCollector final : btDbvt::ICollide
 
 } // namespace
 
-Broadphase::Broadphase()
+Broadphase::Broadphase() = default;
+
+Broadphase::SolidTree* Broadphase::SolidTreeOf(const btBroadphaseProxy& proxy) const
 {
+    int stage = static_cast<const btDbvtProxy&>(proxy).stage;
+    return stage >= FIRST_SOLID_STAGE ? m_solids[static_cast<std::size_t>(stage - FIRST_SOLID_STAGE)].get()
+                                      : nullptr;
+}
+
+std::size_t Broadphase::TreeFor(bool kinematic, std::uint32_t layers)
+{
+    for (std::size_t i = 0; i < m_solids.size(); ++i) {
+        const SolidTree& solid = *m_solids[i];
+        if (solid.kinematic == kinematic && !solid.pooled && solid.layers == layers) return i;
+    }
+    bool pooled = m_solids.size() >= MAX_SOLID_TREES;
+    if (pooled) {
+        for (std::size_t i = 0; i < m_solids.size(); ++i) {
+            SolidTree& solid = *m_solids[i];
+            if (solid.kinematic != kinematic || !solid.pooled) continue;
+            solid.layers |= layers;
+            return i;
+        }
+    }
+    auto solid = std::make_unique<SolidTree>();
+    solid->kinematic = kinematic;
+    solid->pooled = pooled;
+    solid->layers = layers;
     // A moved leaf goes back into its tree from a few levels above its old place, not from the root as
     // in Bullet's own trees: a crowd's hit volumes each move a little at a time, thousands a step, and
     // each insertion from the root walks the whole height of the tree. The incremental optimization
     // of each step keeps the trees in shape.
-    for (btDbvt& tree : m_solids)
-        tree.m_lkhd = SOLID_LOOKAHEAD;
-}
-
-int Broadphase::SolidTreeOf(const btBroadphaseProxy& proxy)
-{
-    int stage = static_cast<const btDbvtProxy&>(proxy).stage;
-    return stage >= FIRST_SOLID_STAGE ? stage - FIRST_SOLID_STAGE : -1;
+    solid->tree.m_lkhd = SOLID_LOOKAHEAD;
+    m_solids.push_back(std::move(solid));
+    return m_solids.size() - 1;
 }
 
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
@@ -79,25 +100,28 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
         SearchSolids(*proxy);
         return proxy;
     }
-    int tree = CollisionFilter::IsKinematicBody(*object) ? KINEMATIC_BODIES : OTHER_SOLIDS;
+    // In the tree of the layers it is about to be stamped with (StampLayers moves it if they differ).
+    auto* owner = static_cast<const PhysicsOwner*>(object->getUserPointer());
+    std::size_t tree = TreeFor(CollisionFilter::IsKinematicBody(*object),
+                               owner != nullptr ? CollisionFilter::LayersOf(*owner) : ~0u);
     auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
         btDbvtProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
-    proxy->stage = FIRST_SOLID_STAGE + tree;
+    proxy->stage = FIRST_SOLID_STAGE + static_cast<int>(tree);
     proxy->m_uniqueId = ++m_gid;
-    proxy->leaf = m_solids[tree].insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+    proxy->leaf = m_solids[tree]->tree.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
     SearchBullets(*proxy);
     return proxy;
 }
 
 void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher)
 {
-    int tree = SolidTreeOf(*absproxy);
-    if (tree < 0) {
+    SolidTree* solid = SolidTreeOf(*absproxy);
+    if (solid == nullptr) {
         btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
         return;
     }
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
-    m_solids[tree].remove(proxy->leaf);
+    solid->tree.remove(proxy->leaf);
     m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
     btAlignedFree(proxy);
     m_needcleanup = true;
@@ -107,10 +131,8 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
                          btDispatcher* dispatcher)
 {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
-    int tree = SolidTreeOf(*proxy);
-    if (tree >= 0) {
-        MoveSolid(m_solids[tree], tree == KINEMATIC_BODIES ? KINEMATIC_BODY_MARGIN : gDbvtMargin, *proxy,
-                  aabbMin, aabbMax);
+    if (SolidTree* solid = SolidTreeOf(*proxy)) {
+        MoveSolid(*solid, *proxy, aabbMin, aabbMax);
         return;
     }
     // Bullet searches its trees when the leaf leaves its grown bounds (or its tree): the solid trees are
@@ -121,9 +143,11 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
     if (proxy->leaf != leaf || NotEqual(volume, proxy->leaf->volume)) SearchSolids(*proxy);
 }
 
-void Broadphase::MoveSolid(btDbvt& tree, btScalar margin, btDbvtProxy& proxy, const btVector3& aabbMin,
+void Broadphase::MoveSolid(SolidTree& solid, btDbvtProxy& proxy, const btVector3& aabbMin,
                            const btVector3& aabbMax)
 {
+    btDbvt& tree = solid.tree;
+    btScalar margin = solid.kinematic ? KINEMATIC_BODY_MARGIN : gDbvtMargin;
     // Bullet's update of a leaf in its tree of moving ones: grown by the margin (and the velocity
     // prediction), moved and searched again only when it leaves those bounds.
     btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
@@ -146,12 +170,13 @@ void Broadphase::MoveSolid(btDbvt& tree, btScalar margin, btDbvtProxy& proxy, co
 
 bool Broadphase::PlaceKinematicLeaf(btBroadphaseProxy& absproxy, const btVector3& center, btScalar radius)
 {
-    if (SolidTreeOf(absproxy) != KINEMATIC_BODIES) return false;
+    SolidTree* solid = SolidTreeOf(absproxy);
+    if (solid == nullptr || !solid->kinematic) return false;
     auto& proxy = static_cast<btDbvtProxy&>(absproxy);
     btVector3 bounds(radius, radius, radius);
     btVector3 reach = bounds + btVector3(KINEMATIC_BODY_MARGIN, KINEMATIC_BODY_MARGIN, KINEMATIC_BODY_MARGIN);
     btDbvtVolume volume = btDbvtVolume::FromMM(center - reach, center + reach);
-    m_solids[KINEMATIC_BODIES].update(proxy.leaf, volume);
+    solid->tree.update(proxy.leaf, volume);
     proxy.m_aabbMin = center - bounds;
     proxy.m_aabbMax = center + bounds;
     m_needcleanup = true;
@@ -162,8 +187,8 @@ bool Broadphase::PlaceKinematicLeaf(btBroadphaseProxy& absproxy, const btVector3
 void Broadphase::SearchSolids(btDbvtProxy& proxy)
 {
     PairCollector collector(*m_paircache, proxy);
-    for (btDbvt& tree : m_solids)
-        tree.collideTVNoStackAlloc(tree.m_root, proxy.leaf->volume, m_stack, collector);
+    for (const std::unique_ptr<SolidTree>& solid : m_solids)
+        solid->tree.collideTVNoStackAlloc(solid->tree.m_root, proxy.leaf->volume, m_stack, collector);
 }
 
 void Broadphase::SearchBullets(btDbvtProxy& proxy)
@@ -179,10 +204,10 @@ void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
 {
     btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
     RayCollector collector(rayCallback);
-    for (const btDbvt& tree : m_solids)
-        tree.rayTestInternal(tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse,
-                             rayCallback.m_signs, rayCallback.m_lambda_max, aabbMin, aabbMax, m_rayStack,
-                             collector);
+    for (const std::unique_ptr<SolidTree>& solid : m_solids)
+        solid->tree.rayTestInternal(solid->tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse,
+                                    rayCallback.m_signs, rayCallback.m_lambda_max, aabbMin, aabbMax,
+                                    m_rayStack, collector);
 }
 
 void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
@@ -197,18 +222,16 @@ void Broadphase::AabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
     btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
     AabbCollector collector(callback);
     btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    btDbvt& others = m_solids[OTHER_SOLIDS];
-    others.collideTVNoStackAlloc(others.m_root, bounds, m_stack, collector);
-    if ((m_kinematicLayers & layers) == 0) return;
-    btDbvt& bodies = m_solids[KINEMATIC_BODIES];
-    bodies.collideTVNoStackAlloc(bodies.m_root, bounds, m_stack, collector);
+    for (const std::unique_ptr<SolidTree>& solid : m_solids)
+        if ((solid->layers & layers) != 0)
+            solid->tree.collideTVNoStackAlloc(solid->tree.m_root, bounds, m_stack, collector);
 }
 
 void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher)
 {
     // As Bullet keeps its tree of moving leaves in shape: a few passes per step.
-    for (btDbvt& tree : m_solids)
-        tree.optimizeIncremental(1 + (tree.m_leaves * m_dupdates) / 100);
+    for (const std::unique_ptr<SolidTree>& solid : m_solids)
+        solid->tree.optimizeIncremental(1 + (solid->tree.m_leaves * m_dupdates) / 100);
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
 }
 
@@ -216,9 +239,9 @@ void Broadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const
 {
     btDbvtBroadphase::getBroadphaseAabb(aabbMin, aabbMax);
     bool empty = m_sets[DYNAMIC_SET].empty() && m_sets[FIXED_SET].empty();
-    for (const btDbvt& tree : m_solids) {
-        if (tree.empty()) continue;
-        const btDbvtVolume& bounds = tree.m_root->volume;
+    for (const std::unique_ptr<SolidTree>& solid : m_solids) {
+        if (solid->tree.empty()) continue;
+        const btDbvtVolume& bounds = solid->tree.m_root->volume;
         if (empty) {
             aabbMin = bounds.Mins();
             aabbMax = bounds.Maxs();
@@ -233,8 +256,8 @@ void Broadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const
 void Broadphase::resetPool(btDispatcher* dispatcher)
 {
     // Bullet starts afresh only with no proxies left.
-    for (const btDbvt& tree : m_solids)
-        if (!tree.empty()) return;
+    for (const std::unique_ptr<SolidTree>& solid : m_solids)
+        if (!solid->tree.empty()) return;
     btDbvtBroadphase::resetPool(dispatcher);
 }
 
@@ -245,7 +268,16 @@ void Broadphase::StampLayers(btCollisionObject& object)
     if (proxy == nullptr || owner == nullptr) return;
     std::uint32_t layers = CollisionFilter::LayersOf(*owner);
     proxy->m_collisionFilterGroup = static_cast<int>(layers);
-    if (SolidTreeOf(*proxy) == KINEMATIC_BODIES) m_kinematicLayers |= layers;
+    SolidTree* solid = SolidTreeOf(*proxy);
+    if (solid == nullptr || (solid->pooled ? (solid->layers & layers) == layers : solid->layers == layers))
+        return;
+    // The leaf moves to the tree of its layers; its pairs stay as they are.
+    auto& leafProxy = static_cast<btDbvtProxy&>(*proxy);
+    btDbvtVolume volume = leafProxy.leaf->volume;
+    solid->tree.remove(leafProxy.leaf);
+    std::size_t tree = TreeFor(solid->kinematic, layers);
+    leafProxy.stage = FIRST_SOLID_STAGE + static_cast<int>(tree);
+    leafProxy.leaf = m_solids[tree]->tree.insert(volume, &leafProxy);
 }
 
 } // namespace engine::detail

@@ -3,6 +3,8 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace engine::detail {
 
@@ -10,12 +12,13 @@ namespace engine::detail {
 // and triggers in trees of their own. A solid that is not dynamic (a static collider, a character
 // controller, a kinematic body) pairs with no other such solid: its moves search only Bullet's own two
 // trees, which hold the dynamic bodies and the triggers, and the solids' trees are searched by the moves
-// of those alone. The kinematic bodies have a tree apart from the other solids, so that a box search for
-// layers that none of them is on skips them all: a crowd's hit volumes then cost neither their own moves
-// nor the character controllers' searches a walk among one another.
+// of those alone. The solids' trees are kept apart by kind (kinematic bodies, other solids) and by the
+// layers their proxies are stamped with, so that a box search for some layers skips every tree of the
+// others: a crowd's hit volumes, accessories and character controllers then cost neither the
+// controllers' searches nor the crowd's overlap queries a walk among one another.
 //
 // Every query of Bullet's interface sees all the trees. A proxy's layers are written through
-// StampLayers, which also keeps the set of layers found in the kinematic bodies' tree.
+// StampLayers, which also moves a solid's leaf to the tree of its layers.
 class Broadphase final : public btDbvtBroadphase
 {
 public:
@@ -38,11 +41,12 @@ public:
     void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
     void resetPool(btDispatcher* dispatcher) override;
 
-    // The proxies whose bounds meet the box, leaving out the kinematic bodies' tree when none of its
-    // layers is in `layers` (a bit set): what a search for those layers alone needs.
+    // The proxies whose bounds meet the box, leaving out the solids' trees that hold none of `layers`
+    // (a bit set): what a search for those layers alone needs.
     void AabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback,
                   std::uint32_t layers);
-    // Writes the layers of the object's colliders in its proxy's group (see CollisionFilter).
+    // Writes the layers of the object's colliders in its proxy's group (see CollisionFilter); a solid's
+    // leaf moves to the tree of those layers.
     void StampLayers(btCollisionObject& object);
 
     // How far a kinematic body's leaf reaches past its bounds (Bullet's own leaves: gDbvtMargin). An
@@ -51,28 +55,33 @@ public:
     static constexpr btScalar KINEMATIC_BODY_MARGIN = 0.2f;
     // Moves a kinematic body's leaf to the cube of `radius` plus the margin about `center`, and
     // searches it against the dynamic bodies and triggers. False, with nothing done, when the proxy is
-    // not in the kinematic bodies' tree.
+    // not in a tree of kinematic bodies.
     bool PlaceKinematicLeaf(btBroadphaseProxy& proxy, const btVector3& center, btScalar radius);
 
 private:
-    enum SolidTree
+    // One tree of solids: of one kind, and either of one set of layers or (past MAX_SOLID_TREES) of
+    // whatever sets of that kind are left, whose union it keeps.
+    struct SolidTree
     {
-        KINEMATIC_BODIES,
-        OTHER_SOLIDS,
-        SOLID_TREE_COUNT
+        btDbvt tree;
+        bool kinematic = false;
+        bool pooled = false;
+        std::uint32_t layers = 0;
     };
+    // Past this many trees, new sets of layers share their kind's pooled tree.
+    static constexpr std::size_t MAX_SOLID_TREES = 16;
 
-    // The solid tree the proxy is in, or -1 when it is in one of Bullet's.
-    static int SolidTreeOf(const btBroadphaseProxy& proxy);
+    // The solid tree the proxy is in, or null when it is in one of Bullet's.
+    SolidTree* SolidTreeOf(const btBroadphaseProxy& proxy) const;
+    // The tree for solids of the kind and layers, made when there is none.
+    std::size_t TreeFor(bool kinematic, std::uint32_t layers);
     void SearchSolids(btDbvtProxy& proxy);
     void SearchBullets(btDbvtProxy& proxy);
-    void MoveSolid(btDbvt& tree, btScalar margin, btDbvtProxy& proxy, const btVector3& aabbMin,
-                   const btVector3& aabbMax);
+    void MoveSolid(SolidTree& solid, btDbvtProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax);
 
-    btDbvt m_solids[SOLID_TREE_COUNT];
-    std::uint32_t m_kinematicLayers = 0; // every layer stamped on a kinematic body (never shrinks)
-    btNodeStack m_stack;                 // the solid trees' box searches
-    btNodeStack m_rayStack;              // and their ray searches (one at a time: see PhysicsWorldImpl)
+    std::vector<std::unique_ptr<SolidTree>> m_solids;
+    btNodeStack m_stack;    // the solid trees' box searches
+    btNodeStack m_rayStack; // and their ray searches (one at a time: see PhysicsWorldImpl)
 };
 
 } // namespace engine::detail

@@ -69,7 +69,7 @@ private:
 PhysicsWorldImpl::PhysicsWorldImpl()
     : m_dispatcher(&m_configuration), m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration),
       m_joints(m_world, m_calls), m_registry(m_world, m_broadphase, m_joints), m_sync(m_world, m_registry),
-      m_reporter(m_calls), m_queries(m_world)
+      m_reporter(m_calls), m_queries(m_world, m_broadphase)
 {
     // Materials combine by their average.
     gCalculateCombinedRestitutionCallback = &AverageRestitution;

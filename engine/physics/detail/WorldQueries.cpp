@@ -164,6 +164,29 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback
     std::vector<ColliderRecord*>& overlaps;
 };
 
+// What an overlap's probe may meet: each proxy whose bounds meet the probe's and whose object the query
+// accepts is tested against the probe, as Bullet's contact test does.
+struct OverlapCandidates final : btBroadphaseAabbCallback
+{
+    OverlapCandidates(btCollisionWorld& worldValue, btCollisionObject& probeValue,
+                      OverlapCollector& collectorValue)
+        : world(worldValue), probe(probeValue), collector(collectorValue)
+    {
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object == &probe || !collector.needsCollision(object->getBroadphaseHandle())) return true;
+        world.contactPairTest(&probe, object, collector);
+        return true;
+    }
+
+    btCollisionWorld& world;
+    btCollisionObject& probe;
+    OverlapCollector& collector;
+};
+
 // One hit per collider: the one the cast starts inside, else the nearest.
 void KeepOnePerCollider(std::vector<QueryHit>& hits)
 {
@@ -277,7 +300,12 @@ void WorldQueries::Overlap(btCollisionShape& shape, const btTransform& pose, con
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(pose);
     OverlapCollector collector(filter, probe, overlaps);
-    m_world.contactTest(&probe, collector);
+    OverlapCandidates candidates(m_world, probe, collector);
+    btVector3 min, max;
+    shape.getAabb(pose, min, max);
+    // Only the trees of the query's layers: a batch's layers need not be those its proxies hold.
+    m_broadphase.AabbTest(min, max, candidates,
+                          filter.batchLayers ? ~0u : static_cast<std::uint32_t>(filter.layerMask));
     std::sort(overlaps.begin(), overlaps.end(),
               [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
     overlaps.erase(std::unique(overlaps.begin(), overlaps.end()), overlaps.end());

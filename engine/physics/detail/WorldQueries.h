@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/PhysicsRecords.h"
 
 namespace engine::detail {
@@ -49,7 +50,9 @@ public:
     // Queries longer than this are cut (an infinite ray has to end somewhere for Bullet).
     static constexpr float MAX_QUERY_DISTANCE = 100000.0f;
 
-    explicit WorldQueries(btCollisionWorld& world) : m_world(world) {}
+    WorldQueries(btCollisionWorld& world, Broadphase& broadphase) : m_world(world), m_broadphase(broadphase)
+    {
+    }
 
     static QueryFilter MakeFilter(int layerMask, QueryTriggerInteraction triggers, bool queriesHitTriggers);
     static bool Accept(const ColliderRecord& record, const QueryFilter& filter);
@@ -78,6 +81,7 @@ public:
 
 private:
     btCollisionWorld& m_world;
+    Broadphase& m_broadphase;
 };
 
 } // namespace engine::detail

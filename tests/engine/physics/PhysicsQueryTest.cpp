@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -545,15 +546,58 @@ TEST_F(PhysicsTest, ALayerChangeShowsInTheNextQueryWithoutAStep)
         {"a body's collider leaves the ray's layers", true, 0, 2},
     };
     const int rayLayers = 1 << 0;
+    std::array<Collider*, 4> found{};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BoxCollider* box = Box("Box", Vector3(0, 0, 5), Vector3(1, 1, 1), c.from);
         if (c.onBody) box->gameObject()->AddComponent<Rigidbody>()->SetIsKinematic(true);
         harness.Step();
         EXPECT_EQ(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), 100.0f, rayLayers), c.from == 0);
+        EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0, 5), 0.2f, found, rayLayers), c.from == 0 ? 1 : 0);
         box->gameObject()->SetLayer(c.to);
         EXPECT_EQ(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), 100.0f, rayLayers), c.to == 0);
+        EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0, 5), 0.2f, found, rayLayers), c.to == 0 ? 1 : 0);
+        EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0, 5), 0.2f, found, 1 << c.to), 1);
         DestroyImmediate(box->gameObject());
+    }
+}
+
+TEST_F(PhysicsTest, AnOverlapForSomeLayersFindsTheirCollidersAmongThoseOfEveryLayer)
+{
+    // On every layer a static box, a kinematic body's box and a character controller, side by side,
+    // and a kinematic body with a box on each of two layers: far more sets of layers than the
+    // broadphase keeps trees apart for.
+    constexpr int LAYERS = 32;
+    std::array<std::vector<Collider*>, LAYERS> expected;
+    for (int layer = 0; layer < LAYERS; ++layer) {
+        const float z = 4.0f * static_cast<float>(layer);
+        expected[layer].push_back(Box("Static", Vector3(0, 0, z), Vector3(1, 1, 1), layer));
+        BoxCollider* moving = Box("Kinematic", Vector3(1, 0, z), Vector3(1, 1, 1), layer);
+        moving->gameObject()->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        expected[layer].push_back(moving);
+        GameObject* walker = Make("Controller", Vector3(2, 0, z), layer);
+        expected[layer].push_back(walker->AddComponent<CharacterController>());
+        if (layer + 1 == LAYERS) continue;
+        BoxCollider* pair = Box("Pair", Vector3(-1, 0, z), Vector3(1, 1, 1), layer);
+        pair->gameObject()->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        GameObject* child = Make("Pair child", Vector3(-1, 0, z + 2), layer + 1);
+        child->transform()->SetParent(pair->transform());
+        expected[layer].push_back(pair);
+        expected[layer + 1].push_back(child->AddComponent<BoxCollider>());
+    }
+    harness.Step();
+    std::array<Collider*, 16> found{};
+    for (int layer = 0; layer < LAYERS; ++layer) {
+        SCOPED_TRACE(layer);
+        const float z = 4.0f * static_cast<float>(layer);
+        // A box about the layer's row and the pair's child from the row before.
+        const int count = Physics::OverlapBox(Vector3(0, 0, z - 1), Vector3(3, 1, 2.2f), found,
+                                              Quaternion::identity(), static_cast<int>(1u << layer));
+        std::vector<Collider*> got(found.begin(), found.begin() + count);
+        std::vector<Collider*> want = expected[layer];
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
     }
 }
 
