@@ -119,14 +119,15 @@ public:
     void AddForce(const engine::Vector3& force);
 
     // The shared sphere overlap of FPhysics; calls action(attackable, collider) for each collider that
-    // carries an IAttackable, in the overlap's order.
-    template <class F>
-    void OverlapSphereAttack(const engine::Vector3& position, float radius, int mask, F&& action)
+    // `reaches(collider)` accepts and that carries an IAttackable, in the overlap's order. The reach is
+    // asked first: an attack that reaches few of what the sphere holds looks up no attackable on the rest.
+    template <class R, class F>
+    void OverlapSphereAttack(const engine::Vector3& position, float radius, int mask, R&& reaches, F&& action)
     {
         const int count = FPhysics::OverlapSphere(position, radius, mask);
         for (int i = 0; i < count; ++i) {
             engine::Collider* collider = FPhysics::Get(i);
-            if (collider == nullptr) continue;
+            if (collider == nullptr || !reaches(*collider)) continue;
             if (IAttackable* attackable = collider->GetComponent<IAttackable>())
                 action(*attackable, *collider);
         }

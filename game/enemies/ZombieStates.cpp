@@ -658,12 +658,15 @@ void Zombie::OnEnemyAttack()
     const float damage = board.damage;
     const float force = settings->attackForce;
     const float angle = settings->attackAngle;
-    OverlapSphereAttack(centre, radius, LayersAndTags::Mask::ENEMY_RAYCAST,
-                        [&](IAttackable& attackable, engine::Collider& collider) {
-                            const engine::Vector3 towards = attackable.transform()->position() - p;
-                            if (engine::Vector3::Angle(f, towards) > angle) return;
-                            attackable.ApplyDamage(HitDamage(damage, force, &collider, this, false));
-                        });
+    // Within the attack cone, measured to the collider's object, which is the attackable's.
+    OverlapSphereAttack(
+        centre, radius, LayersAndTags::Mask::ENEMY_RAYCAST,
+        [&](const engine::Collider& collider) {
+            return !(engine::Vector3::Angle(f, collider.transform()->position() - p) > angle);
+        },
+        [&](IAttackable& attackable, engine::Collider& collider) {
+            attackable.ApplyDamage(HitDamage(damage, force, &collider, this, false));
+        });
 }
 
 // ---- Jump obstacles ------------------------------------------------------------------------------------

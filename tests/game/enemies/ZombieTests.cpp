@@ -71,6 +71,65 @@ TEST_F(ZombieTest, ASpawnedZombieWalksOffHearsAShotChasesThePlayerOverTheCrateAn
     EXPECT_EQ(h.log().Count(engine::LogType::Error), 0u) << LogText();
 }
 
+// Something the bite may strike: counts the damage it takes.
+class BiteProbe final : public Vexmoor::Script, public virtual Vexmoor::IAttackable
+{
+public:
+    int struck = 0;
+    void ApplyDamage(const Vexmoor::IDamage&) override { ++struck; }
+    bool IsDead() const override { return false; }
+    bool IsCriticalDamageEnable() const override { return false; }
+    bool IsCritaicalForceEnable() const override { return false; }
+    bool IsPenetrable() const override { return false; }
+    bool IsSolid() const override { return true; }
+    void Kill() override {}
+};
+
+TEST_F(ZombieTest, TheBiteStrikesWhatIsAttackableInItsConeWithinReachAndNothingBesideOrBehindIt)
+{
+    Zombie* zombie = SpawnZombie({-10, 0, 14});
+    ASSERT_NE(zombie, nullptr);
+    h.Steps(5, FRAME);
+    const engine::Transform& body = *zombie->transform();
+    const Vector3 p = body.position();
+    const Vector3 f = body.forward();
+    const Vector3 side = Vector3::Cross(Vector3::up(), f).normalized();
+    const Vector3 chest(0, 0.5f, 0);
+    struct Case
+    {
+        const char* name;
+        Vector3 at;
+        int layer;
+        bool attackable;
+        int struck;
+    };
+    const int part = Vexmoor::LayersAndTags::Layers::ZOMBIE_BODY_PART;
+    const Case cases[] = {
+        {"ahead", p + f * 2.5f + chest, part, true, 1},
+        {"ahead, past the reach", p + f * 5.0f + chest, part, true, 0},
+        {"ahead, on a layer the bite does not strike", p + f * 2.0f + side * 0.3f + chest, 0, true, 0},
+        {"ahead, not attackable", p + f * 1.5f + chest, part, false, 0},
+        {"beside", p + side * 2.0f + chest, part, true, 0},
+        {"behind", p - f * 1.0f + chest, part, true, 0},
+    };
+    std::vector<BiteProbe*> probes;
+    for (const Case& c : cases) {
+        engine::GameObject* object = engine::GameObject::Create(c.name);
+        object->SetLayer(c.layer);
+        object->transform()->SetPosition(c.at);
+        object->AddComponent<engine::SphereCollider>()->SetRadius(0.2f);
+        probes.push_back(c.attackable ? object->AddComponent<BiteProbe>() : nullptr);
+    }
+    zombie->OnEnemyAttack();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        if (probes[i] != nullptr) {
+            EXPECT_EQ(probes[i]->struck, cases[i].struck) << cases[i].name;
+        }
+    }
+    EXPECT_EQ(target->bites, 0) << "the player is out of reach";
+    EXPECT_EQ(h.log().Count(engine::LogType::Exception), 0u) << LogText();
+}
+
 TEST_F(ZombieTest, AHitFlinchesTheZombieTowardsTheSideOfTheStruckBodyPart)
 {
     struct Case
