@@ -71,20 +71,6 @@ TEST_F(ZombieTest, ASpawnedZombieWalksOffHearsAShotChasesThePlayerOverTheCrateAn
     EXPECT_EQ(h.log().Count(engine::LogType::Error), 0u) << LogText();
 }
 
-// Something the bite may strike: counts the damage it takes.
-class BiteProbe final : public Vexmoor::Script, public virtual Vexmoor::IAttackable
-{
-public:
-    int struck = 0;
-    void ApplyDamage(const Vexmoor::IDamage&) override { ++struck; }
-    bool IsDead() const override { return false; }
-    bool IsCriticalDamageEnable() const override { return false; }
-    bool IsCritaicalForceEnable() const override { return false; }
-    bool IsPenetrable() const override { return false; }
-    bool IsSolid() const override { return true; }
-    void Kill() override {}
-};
-
 TEST_F(ZombieTest, TheBiteStrikesWhatIsAttackableInItsConeWithinReachAndNothingBesideOrBehindIt)
 {
     Zombie* zombie = SpawnZombie({-10, 0, 14});
@@ -112,18 +98,19 @@ TEST_F(ZombieTest, TheBiteStrikesWhatIsAttackableInItsConeWithinReachAndNothingB
         {"beside", p + side * 2.0f + chest, part, true, 0},
         {"behind", p - f * 1.0f + chest, part, true, 0},
     };
-    std::vector<BiteProbe*> probes;
+    // Each attackable probe counts the bites it takes, as the player does.
+    std::vector<TestTarget*> probes;
     for (const Case& c : cases) {
         engine::GameObject* object = engine::GameObject::Create(c.name);
         object->SetLayer(c.layer);
         object->transform()->SetPosition(c.at);
         object->AddComponent<engine::SphereCollider>()->SetRadius(0.2f);
-        probes.push_back(c.attackable ? object->AddComponent<BiteProbe>() : nullptr);
+        probes.push_back(c.attackable ? object->AddComponent<TestTarget>() : nullptr);
     }
     zombie->OnEnemyAttack();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         if (probes[i] != nullptr) {
-            EXPECT_EQ(probes[i]->struck, cases[i].struck) << cases[i].name;
+            EXPECT_EQ(probes[i]->bites, cases[i].struck) << cases[i].name;
         }
     }
     EXPECT_EQ(target->bites, 0) << "the player is out of reach";
