@@ -9,6 +9,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Object.h"
+#include "engine/core/Prefetch.h"
 
 namespace engine {
 
@@ -97,6 +98,14 @@ private:
 template <class U, class T> Ref<U> RefCast(const Ref<T>& ref)
 {
     return Ref<U>(dynamic_cast<U*>(ref.get()));
+}
+
+// Starts loading what reading through the Ref reads: its life block and the first `bytes` of what it
+// names (engine/core/Prefetch.h). Neither is read, so the Ref may be dead or null.
+template <class T> void PrefetchReferent(const Ref<T>& ref, std::size_t bytes = sizeof(T))
+{
+    PrefetchLines(ref.lifeBlock().get(), sizeof(detail::ObjectLife));
+    PrefetchLines(ref.unsafeGet(), bytes);
 }
 
 // The engine-aware null test for plain pointers to engine objects or their interfaces.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Routine.h"
 
 namespace engine {
@@ -34,6 +35,13 @@ public:
     virtual void OnFrame() {}
     virtual void OnLateFrame() {}
     virtual void OnPhysicsStep() {}
+    // Asked by the frame loop a few behaviours before it calls this one's OnFrame, OnLateFrame or
+    // OnPhysicsStep (`hook` names which), so that what the hook will read elsewhere on the heap starts
+    // loading while the behaviours before it run: a crowd's hooks, each following pointers to records
+    // of its own, would otherwise wait for each in turn. It only prefetches (engine/core/Prefetch.h)
+    // addresses it holds, reading nothing through them: they may be gone by then. Asked of a
+    // behaviour that is alive, even one that is disabled since.
+    virtual void PrefetchHookData(HookFlags /*hook*/) const {}
 
     virtual void OnZoneEnter(Collider& /*other*/) {}
     virtual void OnZoneStay(Collider& /*other*/) {}

@@ -16,7 +16,8 @@ class Behaviour;
 struct ComponentType;
 
 // Hooks a component type overrides; the frame loop, the application events, a character
-// controller's hit reports and an animator's root-motion and IK callbacks call only these.
+// controller's hit reports and an animator's root-motion and IK callbacks call only these, and the
+// frame loop asks only the types with HOOK_PREFETCH to prefetch for their hooks.
 enum HookFlags : std::uint32_t
 {
     HOOK_START = 1u << 0,
@@ -29,7 +30,8 @@ enum HookFlags : std::uint32_t
     HOOK_CONTROLLER_HIT = 1u << 7,
     HOOK_ANIMATOR_MOVE = 1u << 8,
     HOOK_ANIMATOR_IK = 1u << 9,
-    HOOK_ALL = 0x3FFu,
+    HOOK_PREFETCH = 1u << 10,
+    HOOK_ALL = 0x7FFu,
 };
 
 // The description of class T, made on first use: one object per class for the whole run.
@@ -99,6 +101,7 @@ template <class T> ComponentType& ComponentType::Of()
             if (detail::OverridesOnControllerHit<T>()) type.hooks |= HOOK_CONTROLLER_HIT;
             if (detail::OverridesOnAnimatorMove<T>()) type.hooks |= HOOK_ANIMATOR_MOVE;
             if (detail::OverridesOnAnimatorIK<T>()) type.hooks |= HOOK_ANIMATOR_IK;
+            if (detail::OverridesPrefetchHookData<T>()) type.hooks |= HOOK_PREFETCH;
         }
         if constexpr (requires { T::DISALLOW_MULTIPLE; }) type.disallowMultiple = T::DISALLOW_MULTIPLE;
         type.required = &detail::RequiredOf<T>::Type::Types;

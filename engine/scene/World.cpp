@@ -18,8 +18,9 @@ World* s_current = nullptr;
 // Destruction hooks may make objects while everything is destroyed: passes over the scenes until
 // none is left, at most this many.
 constexpr int MAX_DESTROY_ALL_PASSES = 8;
-// The behaviour walks ask for the behaviour this many entries ahead, and for this much of it: what the
-// walk and most hooks read of a behaviour lies within its first bytes.
+// The behaviour walks ask the behaviour this many entries ahead to prefetch for its hook, and load this
+// much of the behaviour twice as far ahead: what the walk, the prefetch and most hooks read of a
+// behaviour lies within its first bytes.
 constexpr std::size_t WALK_AHEAD = 4;
 constexpr std::size_t BEHAVIOUR_BYTES = 256;
 
@@ -357,18 +358,23 @@ void World::SetSceneRecursive(GameObject& object, int sceneHandle)
         SetSceneRecursive(*child->gameObject(), sceneHandle);
 }
 
+World::PhaseEntry World::EntryOf(Behaviour& behaviour)
+{
+    const ComponentType& type = behaviour.componentType();
+    return PhaseEntry{&behaviour, behaviour.lifeBlock(), type.executionOrder(),
+                      (type.hooks & HOOK_PREFETCH) != 0, behaviour.m_creationIndex};
+}
+
 void World::QueueStart(Behaviour& behaviour)
 {
     if (behaviour.m_started || behaviour.m_startQueued) return;
     behaviour.m_startQueued = true;
-    m_startQueue.push_back(PhaseEntry{&behaviour, behaviour.lifeBlock(),
-                                      behaviour.componentType().executionOrder(), behaviour.m_creationIndex});
+    m_startQueue.push_back(EntryOf(behaviour));
 }
 
 void World::InsertIntoPhase(std::vector<PhaseEntry>& phase, Behaviour& behaviour)
 {
-    PhaseEntry entry{&behaviour, behaviour.lifeBlock(), behaviour.componentType().executionOrder(),
-                     behaviour.m_creationIndex};
+    PhaseEntry entry = EntryOf(behaviour);
     auto at =
         std::upper_bound(phase.begin(), phase.end(), entry, [](const PhaseEntry& a, const PhaseEntry& b) {
             return PhaseBefore(a.order, a.creation, b.order, b.creation);
@@ -403,7 +409,8 @@ void World::RunStartPass()
     }
 }
 
-void World::RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), const char* name)
+void World::RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), HookFlags flag,
+                     const char* name)
 {
     if (m_deadInPhases > 0) {
         auto dead = [](const PhaseEntry& entry) { return !Alive(entry.life); };
@@ -416,10 +423,17 @@ void World::RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), 
     // A hook may destroy objects at once (its own, later ones, a whole scene): an entry's life block
     // outlives its behaviour, so the walk reads liveness there and nothing of a freed behaviour. Every
     // entry lives as the walk starts, and every death of a behaviour is counted: the life blocks, which
-    // lie apart from their behaviours, are read only once something died during the walk.
+    // lie apart from their behaviours, are read only once something died during the walk, and a
+    // behaviour is asked to prefetch for its hook only while it lives.
     std::size_t count = phase.size();
     for (std::size_t i = 0; i < count && i < phase.size(); ++i) {
-        if (i + WALK_AHEAD < phase.size()) PrefetchLines(phase[i + WALK_AHEAD].behaviour, BEHAVIOUR_BYTES);
+        if (i + 2 * WALK_AHEAD < phase.size())
+            PrefetchLines(phase[i + 2 * WALK_AHEAD].behaviour, BEHAVIOUR_BYTES);
+        if (i + WALK_AHEAD < phase.size()) {
+            const PhaseEntry& ahead = phase[i + WALK_AHEAD];
+            if (ahead.prefetches && (m_deadInPhases == 0 || ahead.life->object != nullptr))
+                ahead.behaviour->PrefetchHookData(flag);
+        }
         const detail::ObjectLife* life = phase[i].life.get();
         if (m_deadInPhases > 0 && life->object == nullptr) continue;
         Behaviour& behaviour = *phase[i].behaviour;
@@ -436,17 +450,17 @@ void World::RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), 
 
 void World::RunPhysicsStepHooks()
 {
-    RunPhase(m_physicsPhase, &Behaviour::OnPhysicsStep, "OnPhysicsStep");
+    RunPhase(m_physicsPhase, &Behaviour::OnPhysicsStep, HOOK_PHYSICS_STEP, "OnPhysicsStep");
 }
 
 void World::RunFrameHooks()
 {
-    RunPhase(m_framePhase, &Behaviour::OnFrame, "OnFrame");
+    RunPhase(m_framePhase, &Behaviour::OnFrame, HOOK_FRAME, "OnFrame");
 }
 
 void World::RunLateFrameHooks()
 {
-    RunPhase(m_latePhase, &Behaviour::OnLateFrame, "OnLateFrame");
+    RunPhase(m_latePhase, &Behaviour::OnLateFrame, HOOK_LATE_FRAME, "OnLateFrame");
 }
 
 // ---- application events ------------------------------------------------------------------------
@@ -478,10 +492,7 @@ void World::CollectReceivers(std::uint32_t hookFlag, std::vector<PhaseEntry>& re
     receivers.clear();
     receivers.reserve(found.size());
     for (Behaviour* behaviour : found)
-        if (behaviour->m_activated)
-            receivers.push_back(PhaseEntry{behaviour, behaviour->lifeBlock(),
-                                           behaviour->componentType().executionOrder(),
-                                           behaviour->m_creationIndex});
+        if (behaviour->m_activated) receivers.push_back(EntryOf(*behaviour));
     std::stable_sort(receivers.begin(), receivers.end(), [](const PhaseEntry& a, const PhaseEntry& b) {
         return PhaseBefore(a.order, a.creation, b.order, b.creation);
     });

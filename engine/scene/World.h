@@ -12,6 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
@@ -144,6 +145,7 @@ private:
         Behaviour* behaviour;
         std::shared_ptr<detail::ObjectLife> life;
         int order;
+        bool prefetches; // its type has HOOK_PREFETCH
         std::uint64_t creation;
     };
     struct PendingDestroy
@@ -158,9 +160,11 @@ private:
     bool BecameInactive(GameObject& object);
     bool ActivateComponent(Component& component);
     bool DeactivateComponent(Component& component);
+    static PhaseEntry EntryOf(Behaviour& behaviour);
     void QueueStart(Behaviour& behaviour);
     void InsertIntoPhase(std::vector<PhaseEntry>& phase, Behaviour& behaviour);
-    void RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), const char* name);
+    void RunPhase(std::vector<PhaseEntry>& phase, void (Behaviour::*hook)(), HookFlags flag,
+                  const char* name);
     // The behaviours of the loaded scenes that are active and enabled and whose type has `hookFlag`,
     // in phase order.
     void CollectReceivers(std::uint32_t hookFlag, std::vector<PhaseEntry>& receivers) const;

@@ -3,19 +3,21 @@
 // Compile-time facts about component classes, read by ComponentTypeOf<T>(). Implementation
 // machinery: include engine/scene/ComponentType.h instead.
 
+#include <cstdint>
 #include <type_traits>
 
 namespace engine {
 class Behaviour;
+enum HookFlags : std::uint32_t;
 struct ControllerColliderHit;
 template <class... T> struct Requires;
 } // namespace engine
 
 namespace engine::detail {
 
-// Whether a behaviour class T overrides one of Behaviour's hooks (the frame-loop hooks, the
-// application events, the controller hit and the animator's root-motion and IK callbacks). A hook
-// that cannot be named from here (a non-public override) counts as overridden.
+// Whether a behaviour class T overrides one of Behaviour's hooks (the frame-loop hooks and their
+// prefetch, the application events, the controller hit and the animator's root-motion and IK
+// callbacks). A hook that cannot be named from here (a non-public override) counts as overridden.
 template <class Hook, class BehaviourHook = void (Behaviour::*)()> constexpr bool IsOverride()
 {
     return !std::is_same_v<Hook, BehaviourHook>;
@@ -88,6 +90,14 @@ template <class T> constexpr bool OverridesOnApplicationQuit()
 {
     if constexpr (requires { &T::OnApplicationQuit; })
         return IsOverride<decltype(&T::OnApplicationQuit)>();
+    else
+        return true;
+}
+
+template <class T> constexpr bool OverridesPrefetchHookData()
+{
+    if constexpr (requires { &T::PrefetchHookData; })
+        return IsOverride<decltype(&T::PrefetchHookData), void (Behaviour::*)(HookFlags) const>();
     else
         return true;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -712,6 +713,65 @@ TEST_F(Lifecycle, ADeactivationHookThatReparentsUnderAnActiveParentLeavesTheObje
     Calls().Clear();
     h.Step();
     EXPECT_EQ(Calls().Joined(), "mover.Physics other.Physics mover.Frame other.Frame mover.Late other.Late");
+}
+
+// Records what it is asked to prefetch for as "<object>.Prefetch<Hook>"; its physics hook destroys
+// `victim` at once.
+class Prefetcher : public Recorder
+{
+public:
+    engine::GameObject* victim = nullptr;
+
+    void PrefetchHookData(engine::HookFlags hook) const override
+    {
+        const char* name = hook == engine::HOOK_PHYSICS_STEP ? "Physics"
+                           : hook == engine::HOOK_FRAME      ? "Frame"
+                           : hook == engine::HOOK_LATE_FRAME ? "Late"
+                                                             : "Other";
+        Calls().Add(gameObject()->name() + ".Prefetch" + name);
+    }
+    void OnPhysicsStep() override
+    {
+        Recorder::OnPhysicsStep();
+        if (victim != nullptr) engine::DestroyImmediate(std::exchange(victim, nullptr));
+    }
+};
+
+TEST_F(Lifecycle, AHookIsPrecededByThePrefetchForItAndADestroyedBehaviourIsAskedNothing)
+{
+    // More behaviours than the walks look ahead, so that most are asked; the first destroys one that
+    // the physics walk has yet to reach.
+    constexpr int COUNT = 12;
+    constexpr int VICTIM = 6;
+    std::vector<Prefetcher*> behaviours;
+    for (int i = 0; i < COUNT; ++i)
+        behaviours.push_back(engine::GameObject::Create("o" + std::to_string(i))->AddComponent<Prefetcher>());
+    behaviours[0]->victim = behaviours[VICTIM]->gameObject();
+    Calls().Clear();
+    h.Step();
+    h.Step();
+
+    const std::vector<std::string>& log = Calls().entries();
+    ASSERT_EQ(Calls().Count("o" + std::to_string(VICTIM) + ".Destroyed"), 1u);
+    bool victimGone = false;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        const std::string& entry = log[i];
+        const std::string object = entry.substr(0, entry.find('.'));
+        if (victimGone) {
+            EXPECT_NE(object, "o" + std::to_string(VICTIM)) << "at " << i << ": " << entry;
+        }
+        if (entry == "o" + std::to_string(VICTIM) + ".Destroyed") victimGone = true;
+        const std::size_t at = entry.find(".Prefetch");
+        if (at == std::string::npos) continue;
+        // The object's next entry is the hook the prefetch was for.
+        auto next = std::find_if(log.begin() + static_cast<std::ptrdiff_t>(i) + 1, log.end(),
+                                 [&](const std::string& e) { return e.starts_with(object + "."); });
+        ASSERT_NE(next, log.end()) << entry;
+        EXPECT_EQ(*next, object + "." + entry.substr(at + std::string(".Prefetch").size())) << entry;
+    }
+    // The last behaviour is asked once in each walk of the two frames.
+    for (const char* hook : {"Physics", "Frame", "Late"})
+        EXPECT_EQ(Calls().Count("o11.Prefetch" + std::string(hook)), 2u) << hook;
 }
 
 TEST_F(Lifecycle, RunOnceHookComesAfterCreationAndBeforeStart)
