@@ -122,6 +122,19 @@ void BaseAIController::OnFrame()
     FrameStep();
 }
 
+void BaseAIController::PrefetchHookData(engine::HookFlags hook) const
+{
+    // What is asked for lies in the first lines of the controller, which the walk has loaded by now, or
+    // is its own member (the navigation's Ref lies further on).
+    if (hook == engine::HOOK_FRAME) {
+        engine::PrefetchLines(m_blackboard.get(), sizeof(Blackboard));
+        engine::PrefetchLines(&m_navigation, sizeof(m_navigation));
+    } else if (hook == engine::HOOK_LATE_FRAME) {
+        engine::PrefetchReferent(m_animator);
+        engine::PrefetchReferent(m_controller);
+    }
+}
+
 void BaseAIController::FrameStep()
 {
     Blackboard& blackboard = *m_blackboard;

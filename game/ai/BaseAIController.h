@@ -170,6 +170,8 @@ public:
 
     void OnFrame() override;
     void OnLateFrame() override;
+    // The frame step reads the blackboard and the navigation; the late one the animator and the motor.
+    void PrefetchHookData(engine::HookFlags hook) const override;
     // Root-motion speed: with root motion, the animator velocity's magnitude signed by its local z;
     // without, the blackboard's speed.
     void OnAnimatorMove() override;

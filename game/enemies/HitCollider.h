@@ -117,6 +117,13 @@ public:
     engine::Transform* Target() const { return m_target.get(); }
     engine::Rigidbody* Body() const { return m_rigidbody.get(); }
 
+    // The step's move reads the target's world pose and the rigidbody, each behind its life block.
+    void PrefetchHookData(engine::HookFlags /*hook*/) const override
+    {
+        engine::PrefetchReferent(m_target);
+        engine::PrefetchReferent(m_rigidbody);
+    }
+
     void OnPhysicsStep() override
     {
         const engine::Transform* target = m_target.get();

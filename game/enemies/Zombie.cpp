@@ -449,6 +449,15 @@ void Zombie::OnFrame()
     if (blackboard()->position.y < FALL_OUT_HEIGHT) Kill();
 }
 
+void Zombie::PrefetchHookData(engine::HookFlags hook) const
+{
+    GameAIController::PrefetchHookData(hook);
+    if (hook != engine::HOOK_FRAME) return;
+    const auto* first = reinterpret_cast<const char*>(&m_attackTimer);
+    const auto* end = reinterpret_cast<const char*>(&m_travelerTimer + 1);
+    engine::PrefetchLines(first, static_cast<std::size_t>(end - first));
+}
+
 void Zombie::TurnToTarget()
 {
     ZombieBlackboard& board = *blackboard();

@@ -287,6 +287,8 @@ protected:
     void OnDestroyed() override;
     void OnFrame() override;
     void OnLateFrame() override;
+    // The frame step also updates the timers.
+    void PrefetchHookData(engine::HookFlags hook) const override;
     void ArtificialIntelligenceUpdate() override;
     void OnUpdateTargets() override;
     void OnAnimatorStateChange(const engine::AnimatorStateInfo& state, int layer) override;

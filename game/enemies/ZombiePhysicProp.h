@@ -38,6 +38,8 @@ public:
     void OnEditorReset();
 
     void OnLateFrame() override;
+    // Following, the late step reads the parent's pose.
+    void PrefetchHookData(engine::HookFlags /*hook*/) const override { engine::PrefetchReferent(m_parent); }
     void VisitFields(engine::FieldVisitor& visitor) override;
 
 protected:
