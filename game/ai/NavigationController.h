@@ -64,6 +64,12 @@ public:
 
     void OnFrame() override;
     void OnLateFrame() override;
+    // Both steps read the agent, the late one also the body's pose.
+    void PrefetchHookData(engine::HookFlags /*hook*/) const override
+    {
+        engine::PrefetchReferent(m_agent);
+        engine::PrefetchReferent(m_transform);
+    }
     void VisitFields(engine::FieldVisitor& visitor) override;
 
 protected:
