@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/FieldVisitor.h"
@@ -453,9 +454,8 @@ void Zombie::PrefetchHookData(engine::HookFlags hook) const
 {
     GameAIController::PrefetchHookData(hook);
     if (hook != engine::HOOK_FRAME) return;
-    const auto* first = reinterpret_cast<const char*>(&m_attackTimer);
-    const auto* end = reinterpret_cast<const char*>(&m_travelerTimer + 1);
-    engine::PrefetchLines(first, static_cast<std::size_t>(end - first));
+    for (const Timer* timer : Timers())
+        engine::PrefetchLines(timer, sizeof(Timer));
 }
 
 void Zombie::TurnToTarget()
@@ -478,7 +478,7 @@ void Zombie::OnLateFrame()
     UpdateDrops();
 }
 
-std::array<Timer*, Zombie::TIMER_COUNT> Zombie::Timers()
+std::array<const Timer*, Zombie::TIMER_COUNT> Zombie::Timers() const
 {
     return {&m_attackTimer,       &m_crawlAttackTimer, &m_deadTimer,           &m_idleRandomTimer,
             &m_idleNewPathTimer,  &m_ragdollTimer,     &m_waitForRagdollTimer, &m_headshotTimer,
@@ -486,15 +486,18 @@ std::array<Timer*, Zombie::TIMER_COUNT> Zombie::Timers()
             &m_travelerTimer};
 }
 
+std::array<Timer*, Zombie::TIMER_COUNT> Zombie::Timers()
+{
+    std::array<Timer*, TIMER_COUNT> timers{};
+    std::ranges::transform(std::as_const(*this).Timers(), timers.begin(),
+                           [](const Timer* timer) { return const_cast<Timer*>(timer); });
+    return timers;
+}
+
 int Zombie::ActiveTimerCount() const
 {
-    const Timer* timers[] = {&m_attackTimer,         &m_crawlAttackTimer, &m_deadTimer,
-                             &m_idleRandomTimer,     &m_idleNewPathTimer, &m_ragdollTimer,
-                             &m_waitForRagdollTimer, &m_headshotTimer,    &m_crawlRagdollTimer,
-                             &m_hitEnableTimer,      &m_hitBackwardTimer, &m_travelTimer,
-                             &m_travelerTimer};
     int count = 0;
-    for (const Timer* timer : timers)
+    for (const Timer* timer : Timers())
         if (timer->IsActive()) ++count;
     return count;
 }

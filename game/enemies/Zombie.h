@@ -307,6 +307,7 @@ private:
     // Creation, spawning and the frame (Zombie.cpp).
     void CreateTimers();
     std::array<Timer*, TIMER_COUNT> Timers();
+    std::array<const Timer*, TIMER_COUNT> Timers() const;
     void BuildHitVolumes(ZombieBlackboard& blackboard);
     void BuildBodyParts(ZombieBlackboard& blackboard);
     void ApplySkin(ZombieBlackboard& blackboard);

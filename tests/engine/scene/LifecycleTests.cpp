@@ -771,7 +771,7 @@ TEST_F(Lifecycle, AHookIsPrecededByThePrefetchForItAndADestroyedBehaviourIsAsked
     }
     // The last behaviour is asked once in each walk of the two frames.
     for (const char* hook : {"Physics", "Frame", "Late"})
-        EXPECT_EQ(Calls().Count("o11.Prefetch" + std::string(hook)), 2u) << hook;
+        EXPECT_EQ(Calls().Count("o" + std::to_string(COUNT - 1) + ".Prefetch" + hook), 2u) << hook;
 }
 
 TEST_F(Lifecycle, RunOnceHookComesAfterCreationAndBeforeStart)
