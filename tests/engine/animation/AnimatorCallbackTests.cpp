@@ -1,5 +1,6 @@
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -140,6 +141,39 @@ TEST_F(AnimatorTest, AnimatorDeactivatedByAnEventSendsNothingMoreThatFrame)
     EXPECT_FALSE(animator.gameObject()->activeSelf());
     EXPECT_TRUE(receiver->calls.empty());
     EXPECT_EQ(deactivator->moves, 26);
+}
+
+// Counts its root-motion callbacks; the first one of a frame destroys `victims` at once.
+class Wrecker : public Behaviour
+{
+public:
+    int moves = 0;
+    std::vector<GameObject*> victims;
+    void OnAnimatorMove() override
+    {
+        ++moves;
+        for (GameObject* victim : std::exchange(victims, {}))
+            DestroyImmediate(victim);
+    }
+};
+
+TEST_F(AnimatorTest, AnimatorsDestroyedDuringTheFramesEvaluationsAreNeitherReadNorEvaluated)
+{
+    // More animators than the walk looks ahead; the first destroys two that it has yet to reach.
+    constexpr int COUNT = 12;
+    AnimatorController& controller = Controller({}, {Layer("Base", {State("Idle", 1.0f, true)})});
+    std::vector<Wrecker*> wreckers;
+    for (int i = 0; i < COUNT; ++i) {
+        const std::string name = "Character " + std::to_string(i);
+        wreckers.push_back(MakeAnimator(controller, name.c_str()).gameObject()->AddComponent<Wrecker>());
+    }
+    h.Step();
+    wreckers[0]->victims = {wreckers[3]->gameObject(), wreckers[6]->gameObject()};
+    h.Steps(2);
+    for (int i = 0; i < COUNT; ++i) {
+        if (i == 3 || i == 6) continue;
+        EXPECT_EQ(wreckers[i]->moves, 3) << i;
+    }
 }
 
 // ---- state behaviours -------------------------------------------------------------------------
