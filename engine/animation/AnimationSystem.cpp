@@ -4,18 +4,9 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
-#include "engine/core/Prefetch.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
-
-namespace {
-// How many animators ahead the evaluation walk asks for an animator's state, and for this much of the
-// animator twice as far ahead: what an evaluation reads of the animator itself lies within its first
-// bytes.
-constexpr std::size_t AHEAD = 4;
-constexpr std::size_t ANIMATOR_BYTES = 320;
-} // namespace
 
 AnimationSystem::AnimationSystem(Runtime& runtime) : m_runtime(runtime) {}
 
@@ -39,17 +30,12 @@ void AnimationSystem::OnAnimate(float deltaTime)
 {
     float unscaled = m_runtime.time().unscaledDeltaTime;
     m_updating = true;
-    // Components activated during the step wait for the next frame. A crowd's animators lie apart on
-    // the heap: each is loaded a few places ahead, and asked to prefetch its state when nearer.
+    // Components activated during the step wait for the next frame.
     std::size_t count = m_animators.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + 2 * AHEAD < count) PrefetchLines(m_animators[i + 2 * AHEAD], ANIMATOR_BYTES);
-        if (i + AHEAD < count)
-            if (const Animator* ahead = m_animators[i + AHEAD]) ahead->PrefetchEvaluation();
+    for (std::size_t i = 0; i < count; ++i)
         if (Animator* animator = m_animators[i])
             animator->Evaluate(animator->updateMode() == AnimatorUpdateMode::UnscaledTime ? unscaled
                                                                                           : deltaTime);
-    }
     count = m_animations.size();
     for (std::size_t i = 0; i < count; ++i)
         if (Animation* animation = m_animations[i]) animation->Advance(deltaTime);

@@ -163,8 +163,6 @@ private:
 
     // Called by the AnimationSystem once per frame with the frame time of the animator's update mode.
     void Evaluate(float deltaTime);
-    // Asked by the AnimationSystem a few animators before this one's evaluation (engine/core/Prefetch.h).
-    void PrefetchEvaluation() const { m_evaluator.PrefetchState(); }
 
     // Binds to the current controller unless already bound to it (a bound controller that is gone
     // unbinds). False when there is no controller or it does not compile.

@@ -8,7 +8,6 @@
 #include "engine/animation/AnimatorGraph.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefetch.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/FieldTree.h"
 #include "engine/scene/GameObject.h"
@@ -327,12 +326,6 @@ void AnimatorEvaluator::Evaluate(float deltaTime, float speed)
     }
     m_evaluating = false;
     m_interrupted = false;
-}
-
-void AnimatorEvaluator::PrefetchState() const
-{
-    if (!m_layers.empty()) PrefetchLines(m_layers.data(), m_layers.size() * sizeof(LayerState));
-    if (!m_values.empty()) PrefetchLines(m_values.data(), m_values.size() * sizeof(ParameterValue));
 }
 
 void AnimatorEvaluator::EvaluateLayer(int layerIndex, float delta)

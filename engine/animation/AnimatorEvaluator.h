@@ -120,8 +120,6 @@ public:
     // or speed) nothing advances and no callback runs but for the pending requests. A call from
     // inside a callback of an evaluation does nothing.
     void Evaluate(float deltaTime, float speed);
-    // Starts loading what an evaluation reads behind the evaluator: its layers and parameter values.
-    void PrefetchState() const;
 
     // Root motion of the last evaluation: layer 0's states (blended through a transition), in world
     // space.

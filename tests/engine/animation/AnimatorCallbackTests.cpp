@@ -159,7 +159,7 @@ public:
 
 TEST_F(AnimatorTest, AnimatorsDestroyedDuringTheFramesEvaluationsAreNeitherReadNorEvaluated)
 {
-    // More animators than the walk looks ahead; the first destroys two that it has yet to reach.
+    // The first animator destroys two that the walk has yet to reach.
     constexpr int COUNT = 12;
     AnimatorController& controller = Controller({}, {Layer("Base", {State("Idle", 1.0f, true)})});
     std::vector<Wrecker*> wreckers;
