@@ -5,7 +5,9 @@
 #include "ZombieTestSupport.h"
 
 #include "engine/content/ContentException.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Instantiate.h"
 #include "game/enemies/ZombieBoneUtility.h"
@@ -307,6 +309,55 @@ TEST_F(ZombiePartsTest, AnAccessoryRidesOnItsBoneUntilAHitKnocksItLooseAndABagSh
     zombie.blackboard()->jointControllers[static_cast<std::size_t>(RagdollBones::Spine)]->SetIsDead(true);
     h.Step(FRAME);
     EXPECT_LT(bag->transform()->localScale().x, 1e-3f);
+}
+
+// The zombie's own pieces keep off one another: its hit volumes follow its bones through whatever of it
+// came loose, as its motor and its ragdoll bones do, so a part cut off or a hat knocked off falls freely
+// from where it was, neither thrown out of the volume it starts in nor carried along by the zombie.
+TEST_F(ZombiePartsTest, ASeveredPartAndALooseHatFallFreelyThroughTheWalkingZombiesHitVolumes)
+{
+    struct Case
+    {
+        const char* name;
+        bool hat;
+    };
+    const Case cases[] = {{"a severed head", false}, {"a hat knocked loose", true}};
+    constexpr int FRAMES = 10;
+    const float gravity = engine::Physics::gravity().y;
+    float x = 6.0f;
+    for (const Case& c : cases) {
+        Zombie& zombie = Walking(x);
+        x -= 4.0f;
+        engine::Transform* loose = nullptr;
+        if (c.hat) {
+            // The hat of the zombie just spawned: it rides on that zombie's head.
+            for (auto* hat : engine::FindObjectsOfType<Vexmoor::ZombiePhysicProp>())
+                if (hat->Parent() == zombie.blackboard()
+                                         ->jointControllers[static_cast<std::size_t>(RagdollBones::Head)]
+                                         ->transform())
+                    loose = hat->transform();
+            ASSERT_NE(loose, nullptr) << c.name;
+            TestDamage shot(1.0f, gun);
+            loose->GetComponent<Vexmoor::ZombiePhysicProp>()->ApplyDamage(shot);
+        } else {
+            zombie.SpawnBodyPart(RagdollBones::Head,
+                                 Vexmoor::Force(0.0f, Vector3::up(), engine::ForceMode::Impulse, false));
+            loose = zombie.blackboard()->bodyParts[static_cast<std::size_t>(RagdollBones::Head)]->transform();
+        }
+        auto* body = loose->GetComponent<engine::Rigidbody>();
+        ASSERT_NE(body, nullptr) << c.name;
+        ASSERT_FALSE(body->isKinematic()) << c.name;
+        // A hat leaves with the motion it had on the walking head.
+        const Vector3 released = body->velocity();
+        const Vector3 zombieStart = zombie.transform()->position();
+        h.Steps(FRAMES, FRAME);
+        EXPECT_GT(Vector3::Distance(zombie.transform()->position(), zombieStart), 0.05f)
+            << c.name << ": the zombie walks on";
+        // Still in the air after this long, within reach of the head's and the chest's volumes.
+        const Vector3 change = body->velocity() - released;
+        EXPECT_LT(Vector3(change.x, 0.0f, change.z).magnitude(), 0.05f) << c.name << ": pushed sideways";
+        EXPECT_NEAR(change.y, gravity * FRAME * FRAMES, 0.05f) << c.name << ": held up or thrown";
+    }
 }
 
 } // namespace
