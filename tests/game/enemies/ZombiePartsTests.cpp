@@ -331,14 +331,17 @@ TEST_F(ZombiePartsTest, ASeveredPartAndALooseHatFallFreelyThroughTheWalkingZombi
         engine::Transform* loose = nullptr;
         if (c.hat) {
             // The hat of the zombie just spawned: it rides on that zombie's head.
-            for (auto* hat : engine::FindObjectsOfType<Vexmoor::ZombiePhysicProp>())
-                if (hat->Parent() == zombie.blackboard()
-                                         ->jointControllers[static_cast<std::size_t>(RagdollBones::Head)]
-                                         ->transform())
-                    loose = hat->transform();
-            ASSERT_NE(loose, nullptr) << c.name;
+            const engine::Transform* head =
+                zombie.blackboard()
+                    ->jointControllers[static_cast<std::size_t>(RagdollBones::Head)]
+                    ->transform();
+            Vexmoor::ZombiePhysicProp* hat = nullptr;
+            for (auto* prop : engine::FindObjectsOfType<Vexmoor::ZombiePhysicProp>())
+                if (prop->Parent() == head) hat = prop;
+            ASSERT_NE(hat, nullptr) << c.name;
             TestDamage shot(1.0f, gun);
-            loose->GetComponent<Vexmoor::ZombiePhysicProp>()->ApplyDamage(shot);
+            hat->ApplyDamage(shot);
+            loose = hat->transform();
         } else {
             zombie.SpawnBodyPart(RagdollBones::Head,
                                  Vexmoor::Force(0.0f, Vector3::up(), engine::ForceMode::Impulse, false));
