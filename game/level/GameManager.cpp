@@ -7,7 +7,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"
@@ -149,17 +148,7 @@ bool GameManager::IsLevelRunning() const
 void GameManager::KillGameManager()
 {
     if (!IsLevelRunning()) return;
-    RecordElapsedTime();
     StopRoutine(m_levelRoutine);
-}
-
-void GameManager::RecordElapsedTime()
-{
-    LevelSettings* level = CurrentLevel();
-    if (m_playStarted && level != nullptr)
-        if (Scoreboard* board = level->scoreboard.get())
-            board->SetTime(static_cast<float>(engine::Time::timeAsDouble() - m_playStartTime));
-    m_playStarted = false;
 }
 
 void GameManager::EndLevel(GameScoreResult result, std::string_view reason)
@@ -184,7 +173,6 @@ void GameManager::Fail(const std::string& reason)
 engine::Routine GameManager::InternalStartLevel(LevelSettings* level)
 {
     m_levelError.clear();
-    m_playStarted = false;
     m_currentScene = 0;
     SetCurrentLevel(level);
     try {
@@ -214,8 +202,6 @@ engine::Routine GameManager::InternalStartLevel(LevelSettings* level)
 
     co_await LoadScene(level, false);
     if (Failed()) co_return;
-    m_playStartTime = engine::Time::timeAsDouble();
-    m_playStarted = true;
     co_await engine::NextFrame();
     s_completedActions.reset();
     m_tutorialActions.clear();
@@ -231,7 +217,6 @@ engine::Routine GameManager::InternalStartLevel(LevelSettings* level)
         co_await engine::NextFrame();
     }
     co_await engine::NextFrame();
-    RecordElapsedTime();
     EndLevel(GameScoreResult::Completed, COMPLETED_REASON);
 }
 

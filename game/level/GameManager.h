@@ -81,9 +81,9 @@ public:
     // Stops a running level routine (its waits with it), logs the level-start event and starts the
     // level routine for `settings` from its first scene with full health. A null level does nothing.
     void StartLevel(LevelSettings* settings);
-    // Stops the running level routine and whatever it waits on, and records the level's elapsed
-    // time in its scoreboard; nothing when no routine runs. The HUD calls it when the level ends,
-    // and so must every caller that unloads a level scene (home, retry, quit) before the unload.
+    // Stops the running level routine and whatever it waits on; nothing when no routine runs. The HUD
+    // calls it when the level ends, and so must every caller that unloads a level scene (home, retry,
+    // quit) before the unload.
     void KillGameManager();
     bool IsLevelRunning() const;
 
@@ -190,8 +190,6 @@ private:
     // Logs the content error and ends the level failed with it as the reason.
     void Fail(const std::string& reason);
     bool Failed() const { return !m_levelError.empty(); }
-    // Stores the time played since the first scene loaded in the scoreboard (once per level).
-    void RecordElapsedTime();
     void OnCounterChanged(int value);
     void OnKillEnemyBroadcast();
 
@@ -213,9 +211,6 @@ private:
     int m_playerShield = 0;
     engine::Ref<LevelSettings> m_currentLevel;
     std::string m_levelError;
-    // Scaled game time at which the level's play began (after its first scene loaded).
-    double m_playStartTime = 0.0;
-    bool m_playStarted = false;
     bool m_listensToKills = false;
 };
 

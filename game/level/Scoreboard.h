@@ -47,7 +47,7 @@ public:
         int headshots = 0;
         int practicePoints = 0;
         int practiceSpecialPoints = 0;
-        // The level's elapsed time in seconds, set when the level ends.
+        // Read by the time slot kinds; nothing sets it, so they show 0 and earn nothing.
         float time = 0.0f;
     };
 
@@ -120,8 +120,6 @@ public:
     void AddBox() { ++m_stats.ammoBox; }
     void AddPracticePoints(int points) { m_stats.practicePoints += points; }
     void AddPracticeSpecialPoints(int points) { m_stats.practiceSpecialPoints += points; }
-    // Records the level's elapsed time (the level director does it when the level ends).
-    void SetTime(float seconds) { m_stats.time = seconds; }
 
     // The points of a slot kind: the matching count; SuccesfulShots is the integer quotient
     // succesfulshots / max(shots, 1) (1 only when every shot hit); the time kinds the time; any other

@@ -248,8 +248,9 @@ TEST_F(LevelDirectorTest, StoppingALevelMidWaitLeavesNothingRunning)
     EXPECT_FALSE(manager->IsLevelRunning());
     EXPECT_EQ(manager->OnKillEnemy.Count(), 0u);
     EXPECT_EQ(manager->Spawner()->OnCompleted.Count(), 0u);
-    // The time played until the stop is the level's time.
-    EXPECT_NEAR(level.scoreboard->stats().time, 53 * 0.02f, 0.05f);
+    // Nothing records the time played: the time slot kinds earn nothing, however long the level ran.
+    EXPECT_EQ(level.scoreboard->stats().time, 0.0f);
+    EXPECT_EQ(level.scoreboard->Points(Vexmoor::Scoreboard::Slot::Type::TacticalTime), 0.0f);
     for (int i = 0; i < 5; ++i)
         Vexmoor::Hermes::Broadcast(Vexmoor::HermesEvent::KillEnemy);
     GameManager::CompletedAction(ActionType::WaitSpawner);
@@ -484,7 +485,7 @@ TEST_F(LevelDirectorTest, TheTimeManagerEndsATimedLevelCompletedInScaledTime)
     ASSERT_TRUE(StepUntil([&] { return hud->Ended(); }, 100));
     EXPECT_EQ(hud->score().result, GameScoreResult::Completed);
     EXPECT_EQ(hud->score().reason, "TimeManager::FinishTime.");
-    EXPECT_NEAR(level.scoreboard->stats().time, 1.0f, 0.1f);
+    EXPECT_EQ(level.scoreboard->stats().time, 0.0f);
 }
 
 TEST_F(LevelDirectorTest, ALevelWhoseTimeLimitIsOffDoesNotEndByTime)

@@ -158,7 +158,7 @@ TEST_F(SampleLevelTest, TheStoryLevelPlaysFromItsStartThroughBothScenesToItsScor
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0].points, "5");
     EXPECT_EQ(story.scoreboard->GetMoneyAndExperience(story), (std::pair<int, int>{0, 0}));
-    EXPECT_GT(story.scoreboard->stats().time, 0.0f);
+    EXPECT_EQ(story.scoreboard->stats().time, 0.0f);
 }
 
 TEST_F(SampleLevelTest, TheSurvivalLevelsWavesRunToCompletion)

@@ -139,8 +139,8 @@ TEST_F(ScoreboardTest, CoinsAreClampedToTheWalletCeilingAndPracticeAndBoxesAddUp
     EXPECT_FLOAT_EQ(board->Points(Type::PickAmmoBox), 1.0f);
     EXPECT_FLOAT_EQ(board->Points(Type::ArcheryPoints), 7.0f);
     EXPECT_FLOAT_EQ(board->Points(Type::TacticalHead), 2.0f);
-    board->SetTime(12.5f);
-    EXPECT_FLOAT_EQ(board->Points(Type::PipeTime), 12.5f);
+    // Nothing sets the time: the time kinds stay at 0.
+    EXPECT_FLOAT_EQ(board->Points(Type::PipeTime), 0.0f);
     EXPECT_EQ(board->PointsText(Type::PickCoins), "100");
 }
 
