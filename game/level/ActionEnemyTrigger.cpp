@@ -12,18 +12,6 @@
 
 namespace Vexmoor {
 
-void ActionEnemyTrigger::OnActivate()
-{
-    BaseActionTrigger::OnActivate();
-    m_isHunting = false;
-}
-
-void ActionEnemyTrigger::OnDeactivate()
-{
-    BaseActionTrigger::OnDeactivate();
-    m_isHunting = false;
-}
-
 void ActionEnemyTrigger::ReceiveAction(const LevelAction& action)
 {
     BaseActionTrigger::ReceiveAction(action);
@@ -35,8 +23,6 @@ void ActionEnemyTrigger::ReceiveAction(const LevelAction& action)
         TargetManager::Add(target);
     }
     m_maxCount = action.maxCounter;
-    m_count = 0;
-    m_isHunting = true;
 }
 
 bool ActionEnemyTrigger::IsWatched(int spawnPointId) const
@@ -49,16 +35,13 @@ bool ActionEnemyTrigger::IsWatched(int spawnPointId) const
 
 void ActionEnemyTrigger::OnZoneEnter(engine::Collider& other)
 {
-    // The zone counts only for the hunt that armed it, against its own count: the level's counter
-    // is shared with other steps and zones, and a limit of 0 before the step would fail at once.
-    if (!m_isHunting) return;
     IEnemy* enemy = nullptr;
     if (!IsEnemy(other, enemy) || enemy == nullptr || !IsWatched(enemy->GetSpawnPointID())) return;
     if (EnemySpawner* spawner = EnemySpawner::Instance()) spawner->Remove(enemy, true);
-    ++m_count;
-    if (GameManager* manager = GameManager::Instance()) manager->IncrementCounter(1);
+    GameManager* manager = GameManager::Instance();
+    if (manager != nullptr) manager->IncrementCounter(1);
     onEnterEnemy.Invoke();
-    if (m_count >= m_maxCount)
+    if (manager != nullptr && manager->GetCounter() >= m_maxCount)
         GameManager::EndLevel(UI::Hud::GameScoreResult::Faild,
                               fmt::format("Counter is more to {0} in {1}", m_maxCount, gameObject()->name()));
 }

@@ -12,11 +12,13 @@ namespace Vexmoor {
 
 class SpawnPoint;
 
-// An enemy zone: once its EnemyHunt step has armed it (registering its ActionTarget children as
-// attack targets and taking the step's maxCounter as its limit), every enemy of its own spawn points
-// that walks into it is taken out of play at once and counted: the zone's own count and the level's
-// objective counter gain one, onEnterEnemy is raised, and when the zone's count reaches its limit
-// the level fails. Enemies of other spawn points, and every enemy before the step, pass unnoticed.
+// An enemy zone: every enemy of its own spawn points that walks into it, from the start of the scene
+// and whether or not a step armed it, is taken out of play at once and counted on the level's
+// objective counter; onEnterEnemy is raised, and when that counter is at least the zone's limit the
+// level fails. The counter is the level director's, which other steps and zones change too. The limit
+// is 0 until an EnemyHunt step sets it (the step also registers the zone's ActionTarget children as
+// attack targets), so a watched enemy that arrives before the hunt fails the level. Enemies of other
+// spawn points pass unnoticed.
 class ActionEnemyTrigger final : public BaseActionTrigger, public virtual ITarget
 {
 public:
@@ -28,15 +30,11 @@ public:
 
     void ReceiveAction(const LevelAction& action) override;
 
-    bool IsHunting() const { return m_isHunting; }
-    int Count() const { return m_count; }
     int MaxCount() const { return m_maxCount; }
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 
 protected:
-    void OnActivate() override;
-    void OnDeactivate() override;
     void OnZoneEnter(engine::Collider& other) override;
 
 private:
@@ -45,8 +43,6 @@ private:
     std::vector<engine::Ref<SpawnPoint>> m_spawnsPoints;
     engine::PersistentEvent<> onEnterEnemy;
     int m_maxCount = 0;
-    int m_count = 0;
-    bool m_isHunting = false;
 };
 
 } // namespace Vexmoor

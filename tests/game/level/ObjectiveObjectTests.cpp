@@ -336,42 +336,77 @@ constexpr const char* ENEMY_ZONE = R"({"name": "Checkpoint", "children": [
         {"type": "ActionEnemyTrigger", "fields": {"m_spawnsPoints": [{"ref": 1}]}}],
      "children": [{"name": "Zone Target", "components": [{"type": "ActionTarget"}]}]}]})";
 
-TEST_F(ObjectiveObjectTest, AnEnemyZoneCountsTheEnemiesOfItsSpawnPointsOnlyOnceItsHuntBegan)
+// A checkpoint's zone and the instance ids of its watched and its other spawn point.
+struct EnemyZone
 {
-    engine::GameObject* checkpoint = Spawn(ENEMY_ZONE);
-    auto* zone = checkpoint->GetComponentInChildren<Vexmoor::ActionEnemyTrigger>();
+    Vexmoor::ActionEnemyTrigger* zone;
+    std::int32_t watched;
+    std::int32_t other;
+};
+
+EnemyZone Checkpoint(ObjectiveObjectTest& test)
+{
+    engine::GameObject* checkpoint = test.Spawn(ENEMY_ZONE);
     std::vector<Vexmoor::SpawnPoint*> points = checkpoint->GetComponentsInChildren<Vexmoor::SpawnPoint>();
-    const std::int32_t watched = points[0]->GetInstanceID();
-    const std::int32_t other = points[1]->GetInstanceID();
+    return {checkpoint->GetComponentInChildren<Vexmoor::ActionEnemyTrigger>(), points[0]->GetInstanceID(),
+            points[1]->GetInstanceID()};
+}
 
-    // Before its hunt the zone lets every enemy pass (a limit of 0 would fail the level at once).
-    FakeEnemy& early = Enemy(watched);
-    Enter(*zone, ColliderOf(early));
-    EXPECT_TRUE(early.gameObject()->activeSelf());
-    EXPECT_FALSE(hud->Ended());
+LevelAction Hunt(int maxCounter)
+{
+    LevelAction hunt = LevelTest::Step(ActionType::EnemyHunt);
+    hunt.maxCounter = maxCounter;
+    return hunt;
+}
 
-    LevelAction hunt = Step(ActionType::EnemyHunt);
-    hunt.maxCounter = 3;
-    zone->ReceiveAction(hunt);
-    auto* proxy = zone->GetComponentInChildren<Vexmoor::ActionTarget>();
+TEST_F(ObjectiveObjectTest, AnEnemyZoneFailsTheLevelWhenTheSharedCounterReachesItsLimit)
+{
+    const EnemyZone checkpoint = Checkpoint(*this);
+    Vexmoor::ActionEnemyTrigger& zone = *checkpoint.zone;
+
+    // Before its hunt the limit is 0: the first watched enemy fails the level.
+    FakeEnemy& early = Enemy(checkpoint.watched);
+    Enter(zone, ColliderOf(early));
+    EXPECT_FALSE(early.gameObject()->activeSelf());
+    EXPECT_EQ(manager->GetCounter(), 1);
+    ASSERT_TRUE(hud->Ended());
+    EXPECT_EQ(hud->score().reason, "Counter is more to 0 in Zone");
+    hud->ClearScore();
+
+    // The counter is the level's: what another step counted brings the limit nearer.
+    manager->SetCounter(1);
+    zone.ReceiveAction(Hunt(3));
+    auto* proxy = zone.GetComponentInChildren<Vexmoor::ActionTarget>();
     EXPECT_TRUE(registry->Contains(proxy));
-    EXPECT_EQ(proxy->Parent(), zone);
-    // The level's counter is shared; the zone compares its own count.
-    manager->SetCounter(10);
-    FakeEnemy& stranger = Enemy(other);
-    Enter(*zone, ColliderOf(stranger));
+    EXPECT_EQ(proxy->Parent(), &zone);
+    FakeEnemy& stranger = Enemy(checkpoint.other);
+    Enter(zone, ColliderOf(stranger));
     EXPECT_TRUE(stranger.gameObject()->activeSelf());
-    for (int i = 0; i < 2; ++i) {
-        FakeEnemy& enemy = Enemy(watched);
-        Enter(*zone, ColliderOf(enemy));
-        EXPECT_FALSE(enemy.gameObject()->activeSelf());
-    }
-    EXPECT_EQ(zone->Count(), 2);
-    EXPECT_EQ(manager->GetCounter(), 12);
+    FakeEnemy& first = Enemy(checkpoint.watched);
+    Enter(zone, ColliderOf(first));
+    EXPECT_FALSE(first.gameObject()->activeSelf());
+    EXPECT_EQ(manager->GetCounter(), 2);
     EXPECT_FALSE(hud->Ended());
-    Enter(*zone, ColliderOf(Enemy(watched)));
+    Enter(zone, ColliderOf(Enemy(checkpoint.watched)));
     ASSERT_TRUE(hud->Ended());
     EXPECT_EQ(hud->score().result, GameScoreResult::Faild);
+    EXPECT_EQ(hud->score().reason, "Counter is more to 3 in Zone");
+}
+
+TEST_F(ObjectiveObjectTest, TwoZonesOfOneHuntShareItsLimitAndAZoneSwitchedOffAndOnStillCounts)
+{
+    const EnemyZone west = Checkpoint(*this);
+    const EnemyZone east = Checkpoint(*this);
+    west.zone->ReceiveAction(Hunt(3));
+    east.zone->ReceiveAction(Hunt(3));
+    Enter(*west.zone, ColliderOf(Enemy(west.watched)));
+    Enter(*east.zone, ColliderOf(Enemy(east.watched)));
+    west.zone->gameObject()->SetActive(false);
+    west.zone->gameObject()->SetActive(true);
+    EXPECT_FALSE(hud->Ended());
+    Enter(*west.zone, ColliderOf(Enemy(west.watched)));
+    EXPECT_EQ(manager->GetCounter(), 3);
+    ASSERT_TRUE(hud->Ended());
     EXPECT_EQ(hud->score().reason, "Counter is more to 3 in Zone");
 }
 
