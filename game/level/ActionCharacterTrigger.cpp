@@ -24,7 +24,10 @@ void ActionCharacterTrigger::DeliveryCounter::EnterCollider(const engine::Collid
 
 void ActionCharacterTrigger::DeliveryCounter::ExitCollider(const engine::Collider& collider)
 {
-    if (const int row = RowOf(collider); row >= 0) --m_counter[static_cast<std::size_t>(row)];
+    const int row = RowOf(collider);
+    if (row < 0) return;
+    int& count = m_counter[static_cast<std::size_t>(row)];
+    if (count > 0) --count;
 }
 
 bool ActionCharacterTrigger::DeliveryCounter::IsComplete() const

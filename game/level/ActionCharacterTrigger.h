@@ -25,7 +25,9 @@ public:
     public:
         explicit DeliveryCounter(const std::vector<CharacterDeliveryData>& rows);
 
-        // The first row whose tag the collider's object carries gains / loses one.
+        // The first row whose tag the collider's object carries gains / loses one. A row never goes
+        // below 0: a character that stood in the zone before the step armed it was never counted, and
+        // its leaving takes nothing away.
         void EnterCollider(const engine::Collider& collider);
         void ExitCollider(const engine::Collider& collider);
         // Every row has at least its count (true for no rows).

@@ -313,6 +313,24 @@ TEST_F(ObjectiveObjectTest, ADeliveryWithoutThePlayerOrWithoutRowsCompletesOnThe
     EXPECT_TRUE(GameManager::HasCompletedAction(ActionType::CharacterDelivery));
 }
 
+TEST_F(ObjectiveObjectTest, ACharacterInsideBeforeTheStepLeavesWithoutTakingTheCountBelowZero)
+{
+    auto* zone = Delivery(*this, false);
+    engine::Collider& early = Tagged("Civil");
+    Enter(*zone, early);
+    zone->ReceiveAction(DeliveryStep({{"Civil", 1}}));
+    Exit(*zone, early);
+    h.Step();
+    EXPECT_EQ(manager->GetCounter(), 0);
+    ASSERT_NE(zone->Counter(), nullptr);
+    EXPECT_EQ(zone->Counter()->TotalCount(), 0);
+    // The next character to arrive is the one the row needs.
+    engine::Collider& late = Tagged("Civil");
+    Enter(*zone, late);
+    Stay(*zone, late);
+    EXPECT_TRUE(GameManager::HasCompletedAction(ActionType::CharacterDelivery));
+}
+
 TEST_F(ObjectiveObjectTest, TwoTaggedCollidersOfOneCharacterCountTwice)
 {
     auto* zone = Delivery(*this, false);
