@@ -175,6 +175,10 @@ engine::Routine GameManager::InternalStartLevel(LevelSettings* level)
     m_levelError.clear();
     m_currentScene = 0;
     SetCurrentLevel(level);
+    // Nothing of the last level's script carries over: its tutorial flag, the objective the counter
+    // was shown for.
+    Game::SetIsTutorial(false);
+    m_objectiveID.clear();
     try {
         for (const std::string& error : LevelContentCheck::Check(*level))
             Fail(error);

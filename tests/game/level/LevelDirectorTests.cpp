@@ -231,6 +231,20 @@ TEST_F(LevelDirectorTest, StartingALevelWhileOneRunsStopsItAndStartsFromTheFirst
     EXPECT_TRUE(manager->IsLevelRunning());
 }
 
+TEST_F(LevelDirectorTest, ANewLevelStartsOutOfTutorialAndShowsItsCounterForNoObjectiveOfTheLast)
+{
+    LevelSettings& tutorial = MakeLevel(
+        {Step(ActionType::BeginTutorial), Objective("aim", true, 3), Step(ActionType::WaitForPractice)});
+    StartAndLoad(tutorial);
+    ASSERT_TRUE(StepUntil([&] { return !hud->posted.empty(); }));
+    ASSERT_TRUE(Game::IsTutorial());
+    LevelSettings& next = MakeLevel({Counter(2), Step(ActionType::WaitForPractice)});
+    manager->StartLevel(&next);
+    EXPECT_FALSE(Game::IsTutorial());
+    ASSERT_TRUE(StepUntil([&] { return manager->GetCounter() == 2; }));
+    EXPECT_EQ(hud->counters.back(), (std::pair<std::string, int>{"", 2}));
+}
+
 TEST_F(LevelDirectorTest, StoppingALevelMidWaitLeavesNothingRunning)
 {
     auto& assets = engine::AssetDatabase::Current();
