@@ -76,11 +76,6 @@ HudMenu* PlayerHud()
     return player != nullptr ? player->Hud() : nullptr;
 }
 
-std::string SceneLoadError(const LevelSettings& level, int scene, std::string_view field,
-                           std::string_view problem)
-{
-    return fmt::format("Level '{}' scene {}, field '{}': {}", level.name(), scene, field, problem);
-}
 } // namespace
 
 GameManager::GameManager()
@@ -200,7 +195,7 @@ engine::Routine GameManager::InternalStartLevel(LevelSettings* level)
         m_playerHealth = m_playerSettings ? m_playerSettings->health : Data::PlayerSettings::DEFAULT_HEALTH;
         m_playerShield = 0;
     } catch (const std::exception& error) {
-        Fail(fmt::format("Level '{}': {}", level->name(), error.what()));
+        Fail(fmt::format("{}: {}", LevelContentException::LevelText(*level), error.what()));
         co_return;
     }
 
@@ -237,20 +232,20 @@ engine::Routine GameManager::ChangeScene(LevelSettings* level)
 
 engine::Routine GameManager::LoadScene(LevelSettings* level, bool isChangeScene)
 {
-    const int sceneIndex = m_currentScene;
+    const auto sceneIndex = static_cast<std::size_t>(m_currentScene);
     SceneSettings* scene = nullptr;
     try {
-        if (sceneIndex < 0 || static_cast<std::size_t>(sceneIndex) >= level->scenes.size())
-            throw LevelContentException(SceneLoadError(
+        if (sceneIndex >= level->scenes.size())
+            throw LevelContentException(LevelContentException::SceneError(
                 *level, sceneIndex, "scenes",
                 fmt::format("a scene past the last: the level has {} scenes", level->scenes.size())));
-        scene = level->scenes[static_cast<std::size_t>(sceneIndex)].sceneSettings.get();
+        scene = level->scenes[sceneIndex].sceneSettings.get();
         if (scene == nullptr)
             throw LevelContentException(
-                SceneLoadError(*level, sceneIndex, "sceneSettings", "no scene settings"));
+                LevelContentException::SceneError(*level, sceneIndex, "sceneSettings", "no scene settings"));
         if (MenuManager::Instance() == nullptr)
-            throw LevelContentException(SceneLoadError(*level, sceneIndex, "sceneSettings",
-                                                       "no menu stack to show the loading screen"));
+            throw LevelContentException(LevelContentException::SceneError(
+                *level, sceneIndex, "sceneSettings", "no menu stack to show the loading screen"));
     } catch (const std::exception& error) {
         Fail(error.what());
         co_return;
@@ -274,7 +269,7 @@ engine::Routine GameManager::LoadScene(LevelSettings* level, bool isChangeScene)
         s_completedActions.reset();
         items = engine::FindObjectOfType<ItemSpawner>();
     } catch (const std::exception& error) {
-        Fail(SceneLoadError(*level, sceneIndex, "sceneSettings", error.what()));
+        Fail(LevelContentException::SceneError(*level, sceneIndex, "sceneSettings", error.what()));
         co_return;
     }
     // Pickups come with the world: a scene without an item spawner loads without them.
@@ -308,11 +303,12 @@ engine::Routine GameManager::LoadScene(LevelSettings* level, bool isChangeScene)
     engine::Quaternion rotation = engine::Quaternion::identity();
     try {
         if (m_playerSpawnPoint.empty())
-            throw LevelContentException(
-                SceneLoadError(*level, sceneIndex, "template",
-                               "the scene has no PlayerSpawnPoint, in its template or itself"));
+            throw LevelContentException(LevelContentException::SceneError(
+                *level, sceneIndex, "template",
+                "the scene has no PlayerSpawnPoint, in its template or itself"));
         if (player == nullptr)
-            throw LevelContentException(SceneLoadError(*level, sceneIndex, "template", "no player to place"));
+            throw LevelContentException(
+                LevelContentException::SceneError(*level, sceneIndex, "template", "no player to place"));
         if (const PlayerSpawnPoint* start = m_playerSpawnPoint.front().get()) {
             position = start->transform()->position();
             rotation = start->transform()->rotation();
@@ -397,8 +393,8 @@ void GameManager::RegisterActionObjects(const LevelSettings& level,
             if (const IActionObject* known = found->second.get();
                 known != nullptr && known->gameObject() == object->gameObject())
                 continue;
-            throw LevelContentException(SceneLoadError(
-                level, m_currentScene, "template",
+            throw LevelContentException(LevelContentException::SceneError(
+                level, static_cast<std::size_t>(m_currentScene), "template",
                 fmt::format("two action objects are named '{}' and '{}', one name ignoring case",
                             found->second ? found->second->gameObject()->name() : key, name)));
         }

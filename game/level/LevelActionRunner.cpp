@@ -104,15 +104,6 @@ void ReportTutorial(const char* event)
 }
 } // namespace
 
-std::string LevelActionRunner::StepError(const LevelSettings& level, int index, ActionType type,
-                                         std::string_view field, std::string_view problem)
-{
-    const std::string_view kind = engine::EnumName(type);
-    return fmt::format("Level '{}' step {} ({}), field '{}': {}", level.name(), index,
-                       kind.empty() ? fmt::format("{}", static_cast<std::int32_t>(type)) : std::string(kind),
-                       field, problem);
-}
-
 engine::Routine LevelActionRunner::Execute(LevelSettings* level, int index)
 {
     const LevelAction& action = level->actions[static_cast<std::size_t>(index)];
@@ -204,9 +195,11 @@ engine::Routine LevelActionRunner::Execute(LevelSettings* level, int index)
             break;
         }
     } catch (const StepFieldError& error) {
-        m_manager.Fail(StepError(*level, index, action.type, error.field, error.what()));
+        m_manager.Fail(LevelContentException::StepError(*level, static_cast<std::size_t>(index), action.type,
+                                                        error.field, error.what()));
     } catch (const std::exception& error) {
-        m_manager.Fail(StepError(*level, index, action.type, "type", error.what()));
+        m_manager.Fail(LevelContentException::StepError(*level, static_cast<std::size_t>(index), action.type,
+                                                        "type", error.what()));
     }
 }
 

@@ -31,7 +31,8 @@ struct LevelAction;
 //   - the HUD and dialogue: Talk, SetHUDRenderer, SetClock, ShowHudDialogue, FloatinDialogueStart,
 //     FloatinDialogueStop, ShowFloatinDialogue;
 //   - the game: BeginTutorial, EndTutorial, SetTimeScale, PauseGame, UnPauseGame, EmitAudio.
-// A kind outside them logs "Action not defined:<number>" and is skipped. A step whose reference is
+// A kind outside them logs "Action not defined:<number>" and is skipped (the level's start-up check
+// already fails a level whose script holds one). A step whose reference is
 // missing (a Talk without a talk, a ChangeWeapon without a weapon, lines, singletons or named
 // objects a step cannot do without) ends the level failed through GameManager; an unknown name is
 // otherwise ignored, as each kind says.
@@ -42,10 +43,6 @@ public:
 
     // Runs step `index` of the level's script to its end (its waits included).
     engine::Routine Execute(LevelSettings* level, int index);
-
-    // "Level '<level>' step <index> (<kind>), field '<field>': <problem>".
-    static std::string StepError(const LevelSettings& level, int index, ActionType type,
-                                 std::string_view field, std::string_view problem);
 
 private:
     engine::Routine WaitSignalAndCount(ActionType type, bool count);

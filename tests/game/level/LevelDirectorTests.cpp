@@ -390,6 +390,23 @@ LevelSettings& WithSteps(LevelTest& t, std::vector<LevelAction> actions,
     return t.MakeLevel(std::move(actions), std::move(rooms));
 }
 
+// A level scored by the sample scoreboard, which counts the standard zombie.
+LevelSettings& Scored(LevelSettings& level)
+{
+    level.scoreboard = engine::AssetDatabase::Current().Load<Vexmoor::Scoreboard>(
+        "settings/levels/Survival Score.asset.json");
+    return level;
+}
+
+// A kind made in code that the sample scoreboard counts, with the given template.
+Vexmoor::EnemySettings* KindOf(LevelTest& t, engine::Template* prefab)
+{
+    t.kinds.push_back(std::make_unique<TestZombieSettings>());
+    t.kinds.back()->id = "zombie-standard";
+    t.kinds.back()->prefab = prefab;
+    return t.kinds.back().get();
+}
+
 const ContentErrorCase CONTENT_ERRORS[] = {
     {"DuplicateNames",
      [](LevelTest& t) -> LevelSettings& { return WithSteps(t, {}, {DUPLICATE_ROOM}); },
@@ -443,6 +460,41 @@ const ContentErrorCase CONTENT_ERRORS[] = {
      },
      {"step 0 (ConfigSpawner), field 'spawnConfig.spawnEnemies[0].enemy'", "no scoreboard"},
      true},
+    {"UnknownStepKind",
+     [](LevelTest& t) -> LevelSettings& {
+         return WithSteps(t, {LevelTest::Step(static_cast<ActionType>(99))});
+     },
+     {"step 0 (99), field 'type'", "Action not defined:99"},
+     true},
+    {"WaveKindWithoutTemplate",
+     [](LevelTest& t) -> LevelSettings& {
+         LevelAction wave = LevelTest::Step(ActionType::ConfigSpawner);
+         wave.spawnConfig.spawnEnemies.resize(1);
+         wave.spawnConfig.spawnEnemies[0].enemy = KindOf(t, nullptr);
+         return Scored(WithSteps(t, {Counter(0), wave}));
+     },
+     {"step 1 (ConfigSpawner), field 'spawnConfig.spawnEnemies[0].enemy'", "'zombie-standard'",
+      "has no template"},
+     true},
+    {"WaveKindsSharingATemplate",
+     [](LevelTest& t) -> LevelSettings& {
+         auto& assets = engine::AssetDatabase::Current();
+         LevelAction wave = LevelTest::Step(ActionType::ConfigSpawner);
+         wave.spawnConfig.spawnEnemies.resize(2);
+         Vexmoor::EnemySettings* zombie = assets.Load<Vexmoor::EnemySettings>(LevelTest::ZOMBIE);
+         wave.spawnConfig.spawnEnemies[0].enemy = zombie;
+         wave.spawnConfig.spawnEnemies[1].enemy = KindOf(t, zombie->prefab.get());
+         return Scored(WithSteps(t, {wave}));
+     },
+     {"field 'spawnConfig.spawnEnemies[1].enemy'",
+      "'zombie-standard' (settings/enemies/Zombie.asset.json) and 'zombie-standard' share the template"},
+     true},
+    {"NamedBossWithoutEnemyKind",
+     [](LevelTest& t) -> LevelSettings& {
+         return WithSteps(t, {LevelTest::Named(ActionType::SpawnBoss, "exit zone")}, {EXIT_ROOM});
+     },
+     {"step 0 (SpawnBoss), field 'boss.settings'", "no enemy kind"},
+     true},
     {"AudioWithoutAudioManager",
      [](LevelTest& t) -> LevelSettings& {
          LevelAction audio = LevelTest::Step(ActionType::EmitAudio);
@@ -465,16 +517,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelContentErrorTest, ::testing::ValuesIn(CONTE
                          [](const ::testing::TestParamInfo<ContentErrorCase>& info) {
                              return info.param.name;
                          });
-
-TEST_F(LevelDirectorTest, AnUnknownStepKindIsLoggedAndSkipped)
-{
-    LevelSettings& level = MakeLevel({Step(static_cast<ActionType>(99)), Counter(4)});
-    StartAndLoad(level);
-    ASSERT_TRUE(StepUntil([&] { return hud->Ended(); }));
-    EXPECT_EQ(hud->score().result, GameScoreResult::Completed);
-    EXPECT_EQ(manager->GetCounter(), 4);
-    EXPECT_TRUE(LoggedError("Action not defined:99"));
-}
 
 // ---- time limit ---------------------------------------------------------------------------------
 

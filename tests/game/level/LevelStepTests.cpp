@@ -522,6 +522,17 @@ TEST_F(LevelStepTest, ABossThatDiesAfterThePlayerStopsTheLevel)
     EXPECT_FALSE(hud->Ended());
 }
 
+TEST_F(LevelStepTest, ABossStepForAnObjectTheSceneDoesNotHoldDoesNothing)
+{
+    // Without an enemy kind and without a scoreboard: nothing of the step is read.
+    LevelSettings& level =
+        MakeLevel({Named(ActionType::SpawnBoss, "Nobody"), Counter(1), Wait()}, {NAMED_ROOM});
+    StartAndLoad(level);
+    RunUntilCounter(1);
+    EXPECT_EQ(manager->LevelError(), "");
+    EXPECT_FALSE(hud->Ended());
+}
+
 // ---- dialogue, camera, audio --------------------------------------------------------------------
 
 TEST_F(LevelStepTest, FloatingDialogueStartsOverTheKnownTargetsAndStops)

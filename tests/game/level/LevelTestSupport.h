@@ -544,6 +544,8 @@ public:
     Vexmoor::Data::PlayerSettings* playerSettings = nullptr;
     FakeHud* hud = nullptr;
     FakePlayer* player = nullptr;
+    // Enemy kinds made in code by a test, kept for the test's length.
+    std::vector<std::unique_ptr<TestZombieSettings>> kinds;
 
 private:
     std::vector<std::unique_ptr<LevelSettings>> m_levels;

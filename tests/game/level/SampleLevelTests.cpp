@@ -1,9 +1,12 @@
 // The sample levels of the content pack played through by a scripted driver, as the game plays them:
-// the story level of two scenes from its start to its score, and the survival level's waves.
+// the story level of two scenes from its start to its score, and the survival level's waves; the test
+// levels of the pack, which have no scene, fail at their start.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "engine/services/RemoteConfigService.h"
 #include "engine/services/ServicesSystem.h"
@@ -174,5 +177,30 @@ TEST_F(SampleLevelTest, TheSurvivalLevelsWavesRunToCompletion)
     EXPECT_TRUE(Completed("survive"));
     EXPECT_EQ(player->enabledWeapons, (std::vector<std::string>{"1-Beretta", "5-Shotgun"}));
 }
+
+// The levels that only lend their settings (weapons, scoreboard, waves) to the tests of other folders,
+// which load their scenes themselves: started as a level, each fails before anything loads, naming its
+// file and the field.
+class TestLevelStartTest : public LevelTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(TestLevelStartTest, FailsAtItsStartNamingItsFileAndItsMissingScenes)
+{
+    LevelSettings& level = LoadLevel(GetParam());
+    manager->StartLevel(&level);
+    EXPECT_FALSE(manager->IsLevelRunning());
+    EXPECT_EQ(manager->LevelError(), fmt::format("Level '{}' ({}), field 'scenes': the level has no scene",
+                                                 level.name(), GetParam()));
+    EXPECT_EQ(menus->pushes, 0);
+    EXPECT_EQ(Vexmoor::Game::Status(), Vexmoor::GameStatus::Menu);
+    h.Steps(5);
+    EXPECT_EQ(hud->calledOpenScore, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pack, TestLevelStartTest,
+                         ::testing::Values("settings/levels/Zombie Street.asset.json",
+                                           "settings/levels/Weapon Range.asset.json",
+                                           "settings/levels/Player Yard.asset.json"));
 
 } // namespace
