@@ -35,6 +35,7 @@
 #include "game/player/PlayerHandler.h"
 #include "game/services/RemoteEconomy.h"
 #include "game/ui/HudMenu.h"
+#include "game/ui/LoadingMenu.h"
 #include "game/ui/MenuManager.h"
 #include "game/weapons/WeaponSettings.h"
 #include "game/world/ItemSpawner.h"
@@ -154,6 +155,8 @@ void GameManager::EndLevel(GameScoreResult result, std::string_view reason)
     }
     Log::Info("GameManager: the level ended before its HUD opened: ", reason);
     if (GameManager* manager = Instance()) manager->KillGameManager();
+    // No HUD replaces the loading screen that the scene load pushed: it would stay in front for ever.
+    MenuManager::Pop<LoadingMenu>();
     Game::SetStatus(GameStatus::Menu);
 }
 

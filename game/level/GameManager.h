@@ -88,8 +88,9 @@ public:
     bool IsLevelRunning() const;
 
     // Ends the level with the result through the player's HUD (HudMenu::OpenScore, which acts on its
-    // first call in a level). Without a HUD the level routine is stopped, the game status becomes
-    // Menu and the end is only logged.
+    // first call in a level). Without a HUD (the level ended before the player's game start opened
+    // one) the level routine is stopped, the loading screen is closed, the game status becomes Menu
+    // and the end is only logged.
     static void EndLevel(UI::Hud::GameScoreResult result, std::string_view reason);
 
     // Completion signals: a flag per step kind, consumed by the first step of that kind that waits

@@ -378,6 +378,8 @@ TEST_P(LevelContentErrorTest, EndsTheLevelFailedWithAReasonNamingLevelStepAndFie
     } else {
         EXPECT_EQ(hud->calledOpenScore, 0);
         EXPECT_EQ(Game::Status(), GameStatus::Menu);
+        // No HUD takes the loading screen's place: the failure closes it.
+        EXPECT_FALSE(menus->loadingOpen);
     }
     h.Steps(5);
     EXPECT_EQ(hud->calledOpenScore, test.afterHud ? 1 : 0);

@@ -266,16 +266,22 @@ public:
 
 // The menu stack double: a push of the loading screen loads the requested scene as the loading screen
 // does (unloading it first when it is loaded), waits until it is the active scene and reports it
-// ready. `refuse` pushes are refused first.
+// ready; it stays open until it is popped. `refuse` pushes are refused first.
 class FakeMenus final : public Vexmoor::MenuManager
 {
 public:
     int pushes = 0;
     int refused = 0;
     int refuse = 0;
+    bool loadingOpen = false;
     std::vector<std::string> loaded;
 
 protected:
+    void PopMenu(const std::type_info& menu) override
+    {
+        if (menu == typeid(Vexmoor::LoadingMenu)) loadingOpen = false;
+    }
+
     std::shared_ptr<engine::AsyncOperation> PushMenu(const std::type_info& menu,
                                                      std::shared_ptr<Vexmoor::IMenuData> data,
                                                      engine::LoadSceneMode) override
@@ -287,6 +293,7 @@ protected:
             return nullptr;
         }
         ++pushes;
+        loadingOpen = true;
         auto request = std::static_pointer_cast<Vexmoor::LoadingMenuData>(data);
         auto done = std::make_shared<engine::AsyncOperation>();
         StartRoutine(Load(request, done));
