@@ -67,9 +67,15 @@ std::variant<LaunchOptions, Launcher::Stop> Launcher::ParseArguments(int argc, c
     std::string dataFolder;
     std::string contentFolder = options.contentFolder.string();
     CLI::App app{"vexmoor: the game, headless", "vexmoor"};
-    app.add_option("--frames", options.frames, "frames to run (0: until the level ends or the game quits)");
+    app.add_option("--frames", options.frames,
+                   "frames to run in all, the boot's included (0: until the level has ended and its save is "
+                   "written, or the game quits)");
     app.add_option("--seed", options.seed, "seed of the global random source");
-    app.add_option("--data", dataFolder, "persistent data folder");
+    app.add_option(
+        "--data", dataFolder,
+        "persistent data folder: the saved game, preferences, logs (default: $XDG_DATA_HOME/vexmoor "
+        "when XDG_DATA_HOME is an absolute path, else ~/.local/share/vexmoor); a second run on "
+        "the same folder continues the saved game");
     app.add_option("--content", contentFolder, "content folder");
     app.add_option("--fps", options.frameRate, "simulated frames per second");
     app.add_option("--scene", options.firstScene, "the first scene, by its name in the project's scene list");

@@ -36,9 +36,9 @@ struct AppEvent
 // The options of a run of the game, as the command line sets them.
 struct LaunchOptions
 {
-    int frames = 0; // 0: until the level ends or the game quits
+    int frames = 0; // in all, the boot's included; 0: until the level ends or the game quits
     std::uint32_t seed = 1;
-    std::filesystem::path dataFolder; // empty: the user's data directory
+    std::filesystem::path dataFolder; // empty: the user's data directory (engine::DataFolder::Default)
     std::filesystem::path contentFolder = "content";
     double frameRate = 60.0; // simulated frames per second
     std::string firstScene = "Boot";

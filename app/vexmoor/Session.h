@@ -1,13 +1,18 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
-class ManualClock;
 class Runtime;
 } // namespace engine
 
 namespace Vexmoor {
 class GameManager;
 class LevelSettings;
+class ServicesManager;
+namespace Data {
+class GameData;
+}
 namespace Player {
 class PlayerHandler;
 }
@@ -15,45 +20,48 @@ class PlayerHandler;
 
 namespace vexmoor {
 
-class ConsoleHud;
+class HeadlessBoot;
 class HeadlessMenus;
 class ScriptedDriver;
 
-// The persistent objects of a game session, as the boot scene will hold them: the managers with a new
-// game from the start settings, the level director, the headless menu stack, the player made from its
-// template and booted over the input's action maps (its weapons built from its settings), and the scripted
-// driver that plays it.
+// A game session on the first scene's persistent objects: the level director, the services and the
+// game data are those of the boot scene (one set, made by the content); the session adds the stand-ins
+// of what is not built yet (the menu stack with the HUD, the boot screen) and the level to play. The
+// boot screen's stand-in does its work in the frames that follow (see HeadlessBoot): the services'
+// start-up, the player, and the level's start.
 class Session final
 {
 public:
-    static constexpr const char* PLAYER_SETTINGS = "settings/player/PlayerSettings.asset.json";
-    static constexpr const char* START_SETTINGS = "settings/levels/Start Game Settings.asset.json";
     static constexpr const char* PLAYER_TEMPLATE = "templates/player/Player.template.json";
     // The input action maps, by their path in the content folder.
     static constexpr const char* CONTROLS = "input/Controls.inputactions.json";
-    // Frames the player's boot and the remote-configuration defaults may each take.
-    static constexpr int SETUP_FRAMES = 120;
 
-    // Makes the objects on the runtime's current content and runs the frames of the player's boot, each
-    // one frame of `frameRate` on `clock`. Throws the ContentException of broken content, and
-    // std::runtime_error when the player's boot does not end within SETUP_FRAMES frames.
-    void Create(engine::Runtime& runtime, engine::ManualClock& clock, double frameRate);
+    // Takes the persistent managers of the active scene (the runtime's first scene), binds the input's
+    // action maps, loads the level (its content path) and makes the stand-ins; runs no frame. Throws the
+    // ContentException of content that does not load, and one naming the scene's file when it lacks
+    // the level director, the services or the game data.
+    void Create(engine::Runtime& runtime, const std::string& levelPath);
 
-    // The remote-configuration start-up's stand-in: sets the normal difficulty's multipliers, all 1, over
-    // at most SETUP_FRAMES frames. False when they were not set.
-    static bool SetSampleDefaults(engine::Runtime& runtime, engine::ManualClock& clock, double frameRate);
-
-    // The store's stand-in: buys each weapon of the level that the game does not own yet (which gives it
-    // the bullets of a purchase), printing what it bought.
-    static void BuyLevelWeapons(Vexmoor::LevelSettings& level);
-
+    // The boot is over and the level started.
+    bool Started() const;
     // The level's end was shown (the HUD exists once the player's game start pushed it).
     bool LevelEnded() const;
+    // What stopped the boot or the level (the level director's content error), or empty.
+    std::string ContentError() const;
+    // The run has nothing more to do: the boot stopped on an error, or the level was started and its
+    // routine is over (ended, or failed on a content error) and every save asked for is written.
+    bool Finished() const;
+
+    // The player and its driver, once the boot made them (null before).
+    Vexmoor::Player::PlayerHandler* Player() const;
+    ScriptedDriver* Driver() const;
 
     Vexmoor::GameManager* manager = nullptr;
+    Vexmoor::ServicesManager* services = nullptr;
+    Vexmoor::Data::GameData* game = nullptr;
+    Vexmoor::LevelSettings* level = nullptr;
     HeadlessMenus* menus = nullptr;
-    Vexmoor::Player::PlayerHandler* player = nullptr;
-    ScriptedDriver* driver = nullptr;
+    HeadlessBoot* boot = nullptr;
 };
 
 } // namespace vexmoor

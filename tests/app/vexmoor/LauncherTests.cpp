@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/vexmoor/App.h"
 #include "app/vexmoor/Launcher.h"
 #include "engine/content/ContentException.h"
 #include "engine/core/Log.h"
@@ -200,6 +201,18 @@ TEST_F(LauncherBoot, ContentErrorsNameTheFullPathOfTheFile)
     // A relative content folder is named from the working folder.
     m_options.contentFolder = fs::relative(m_root / "content");
     EXPECT_EQ(BootError().substr(0, Full("content/project.json").size()), Full("content/project.json"));
+}
+
+TEST_F(LauncherBoot, AFirstSceneWithoutThePersistentManagersStopsTheRunNamingItsFile)
+{
+    vexmoor::App app(m_options);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(app.Start(), Launcher::EXIT_CONTENT);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "vexmoor: " + Full("content/scenes/Boot.scene.json") +
+                  ": objects: no GameManager among the persistent managers\n");
+    ::testing::internal::GetCapturedStdout();
 }
 
 TEST_F(LauncherBoot, TheSampleContentBootsItsFirstScene)

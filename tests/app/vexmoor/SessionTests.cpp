@@ -1,37 +1,63 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/vexmoor/App.h"
 #include "app/vexmoor/Launcher.h"
 #include "app/vexmoor/Session.h"
 #include "app/vexmoor/StandIns.h"
-#include "engine/content/AssetDatabase.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "game/core/AudioManager.h"
+#include "game/core/LogicManager.h"
+#include "game/core/MessageManager.h"
 #include "game/data/GameData.h"
+#include "game/data/GameDataManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelSettings.h"
 #include "game/level/Scoreboard.h"
 #include "game/player/PlayerHandler.h"
+#include "game/services/ServicesManager.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponSettings.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Vexmoor::Data::GameData;
+using Vexmoor::Data::GameDifficulty;
+using Vexmoor::Weapons::BulletType;
 using Vexmoor::Weapons::WeaponType;
 
-// The app's run as main makes it: the sample content booted, the session made, the level started and
-// its frames run until the level's end.
+constexpr const char* SURVIVAL = "settings/levels/Survival.asset.json";
+
+// The best score of the level at the normal difficulty: (-1, zero) when it has none.
+std::pair<std::int64_t, Vexmoor::TimeSpan> BestScore(GameData& game, const char* level)
+{
+    const Vexmoor::Data::DifficultyData* normal = nullptr;
+    if (!game.GetLevel(level).TryGetDifficulty(GameDifficulty::Normal, normal)) return {-1, {}};
+    return normal->GetBestScore();
+}
+
+// Runs of the app as main makes them, on the sample content and a data folder of the test's own: the
+// app started (folders, runtime, boot scene, session), then its frames run step by step.
 class SessionRun : public ::testing::Test
 {
 protected:
     // The sample survival level lasts 300 s at most.
     static constexpr int LEVEL_FRAMES = 60 * 320;
+    // The services' start-up, the player's boot and the level's start.
+    static constexpr int BOOT_FRAMES = 600;
 
     void SetUp() override
     {
@@ -45,45 +71,55 @@ protected:
                              ("vexmoor-session-" +
                               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(options.dataFolder);
-        ASSERT_EQ(Vexmoor::Launcher::PrepareFolders(options), std::nullopt);
-
-        engine::RuntimeSettings settings;
-        settings.seed = options.seed;
-        settings.contentFolder = options.contentFolder;
-        settings.dataFolder = options.dataFolder;
-        runtime = std::make_unique<engine::Runtime>(settings);
-        auto manual = std::make_unique<engine::ManualClock>();
-        clock = manual.get();
-        runtime->SetClock(std::move(manual));
-        Vexmoor::Launcher::Boot(*runtime, options);
-        session.Create(*runtime, *clock, options.frameRate);
-        ASSERT_TRUE(vexmoor::Session::SetSampleDefaults(*runtime, *clock, options.frameRate));
     }
 
     void TearDown() override
     {
-        session = {};
-        runtime.reset();
+        app.reset();
         fs::remove_all(options.dataFolder);
         engine::Debug::SetConsoleEnabled(m_console);
     }
 
-    // Plays a level until its end, at most `frames` frames; answers the frames run.
-    int Play(const std::string& path, int frames = LEVEL_FRAMES)
+    // Starts a run of the app on the level (no frame runs yet); the previous run, if any, ends first.
+    void Start(const std::string& level = SURVIVAL)
     {
-        level = engine::AssetDatabase::Current().Load<Vexmoor::LevelSettings>(path);
-        vexmoor::Session::BuyLevelWeapons(*level);
-        session.manager->StartLevel(level);
-        Vexmoor::LaunchOptions run = options;
-        run.frames = frames;
-        return Vexmoor::Launcher::RunFrames(*runtime, *clock, run, [this] { return session.LevelEnded(); });
+        app.reset();
+        options.level = level;
+        app = std::make_unique<vexmoor::App>(options);
+        ASSERT_EQ(app->Start(), std::nullopt);
     }
 
+    // Runs frames until `until` answers true, at most `frames`; answers the frames run.
+    int RunUntil(const std::function<bool()>& until, int frames)
+    {
+        Vexmoor::LaunchOptions run = options;
+        run.frames = frames;
+        return Vexmoor::Launcher::RunFrames(app->runtime(), app->clock(), run, until);
+    }
+    // Runs the boot until the level has started.
+    void Boot()
+    {
+        RunUntil([this] { return session().Started(); }, BOOT_FRAMES);
+        ASSERT_TRUE(session().Started()) << "the boot did not start the level";
+    }
+    // Runs the services' start-up to its end.
+    void StartUp()
+    {
+        RunUntil([this] { return session().services->isStartUpDone(); }, BOOT_FRAMES);
+        ASSERT_TRUE(session().services->isStartUpDone());
+    }
+    // Plays the level until the run has finished (its end saved), at most `frames` frames.
+    void Play(int frames = LEVEL_FRAMES)
+    {
+        RunUntil([this] { return session().Finished(); }, frames);
+    }
+
+    vexmoor::Session& session() { return app->session(); }
+    Vexmoor::Player::PlayerHandler& player() { return *session().Player(); }
+    GameData& game() { return *session().game; }
+
     Vexmoor::LaunchOptions options;
-    std::unique_ptr<engine::Runtime> runtime;
-    engine::ManualClock* clock = nullptr;
-    vexmoor::Session session;
-    Vexmoor::LevelSettings* level = nullptr;
+    std::unique_ptr<vexmoor::App> app;
 
 private:
     bool m_console = true;
@@ -91,31 +127,32 @@ private:
 
 TEST_F(SessionRun, TheDriverCompletesTheSurvivalLevelWithThePlayersRealGuns)
 {
-    ASSERT_NE(session.player, nullptr);
-    ASSERT_NE(session.player->GetWeapon(WeaponType::Beretta), nullptr) << "the weapons built by the boot";
-    ASSERT_NE(session.player->GetWeapon(WeaponType::Shotgun), nullptr);
+    // A play in which zombies come close enough for the shotgun.
+    options.seed = 2;
+    Start();
+    Boot();
+    ASSERT_NE(player().GetWeapon(WeaponType::Beretta), nullptr) << "the weapons built by the boot";
+    ASSERT_NE(player().GetWeapon(WeaponType::Shotgun), nullptr);
 
-    Play(options.level);
-    ASSERT_TRUE(session.LevelEnded()) << "the level did not end";
-    EXPECT_EQ(session.manager->LevelError(), "");
-    EXPECT_EQ(session.menus->Hud()->Result(), Vexmoor::UI::Hud::GameScoreResult::Completed);
-    EXPECT_GT(session.player->Health(), 0.0f);
-    EXPECT_EQ(session.menus->Hud()->ShownHealth(), static_cast<int>(session.player->Health()))
+    Play();
+    ASSERT_TRUE(session().LevelEnded()) << "the level did not end";
+    EXPECT_EQ(session().ContentError(), "");
+    EXPECT_EQ(session().menus->Hud()->Result(), Vexmoor::UI::Hud::GameScoreResult::Completed);
+    EXPECT_GT(player().Health(), 0.0f);
+    EXPECT_EQ(session().menus->Hud()->ShownHealth(), static_cast<int>(player().Health()))
         << "the HUD the player pushed is the one it tells";
 
     // Both waves' zombies (4 and 6), each killed by a shot of one of the two guns, counted on the level's
     // scoreboard and in the guns' own records.
-    const Vexmoor::Scoreboard::Stats& stats = level->scoreboard->stats();
+    const Vexmoor::Scoreboard::Stats& stats = session().level->scoreboard->stats();
     EXPECT_EQ(stats.kills, 10);
     EXPECT_GE(stats.succesfulshots, 10);
     EXPECT_GE(stats.shots, stats.succesfulshots);
-    Vexmoor::Data::GameData* game = Vexmoor::Data::GameData::Instance();
-    ASSERT_NE(game, nullptr);
     int gunKills = 0;
     int gunShots = 0;
     for (WeaponType type : {WeaponType::Beretta, WeaponType::Shotgun}) {
         SCOPED_TRACE(std::string(engine::EnumName(type)));
-        const Vexmoor::Data::WeaponStatsData& record = game->GetWeapon(type).Stats();
+        const Vexmoor::Data::WeaponStatsData& record = game().GetWeapon(type).Stats();
         for (const Vexmoor::Data::WeaponKillData& kill : record.kills)
             gunKills += kill.Count();
         gunShots += record.Shots();
@@ -123,30 +160,150 @@ TEST_F(SessionRun, TheDriverCompletesTheSurvivalLevelWithThePlayersRealGuns)
     }
     EXPECT_EQ(gunKills, stats.kills);
     EXPECT_EQ(gunShots, stats.shots) << "every shot on the scoreboard was a gun's";
+
+    // The level end credited the scoreboard's coins and the completed level's bonus (the 500 points of
+    // the remote defaults, at the normal difficulty's and the level's multipliers of 1) to the new
+    // game's 500, and recorded the level.
+    const int boardMoney = session().level->scoreboard->GetMoneyAndExperience(*session().level).first;
+    EXPECT_GT(boardMoney, 0);
+    EXPECT_EQ(game().Player().Money(), 500 + 500 + boardMoney);
+    EXPECT_TRUE(game().GetLevel("survival-01").IsCompleted(GameDifficulty::Normal));
 }
 
-TEST_F(SessionRun, ThePlayersDeathFailsALevelWithoutRevival)
+TEST_F(SessionRun, ThePlayersDeathFailsALevelWithoutRevivalAndCreditsOnlyTheScore)
 {
+    Start();
+    Boot();
+    const int coins = game().Player().Money();
     // Two seconds into the level, before the first wave: the player is killed.
-    Play(options.level, 120);
-    ASSERT_FALSE(session.LevelEnded());
-    session.player->Kill();
-    ASSERT_TRUE(session.LevelEnded());
-    const vexmoor::ConsoleHud& hud = *session.menus->Hud();
+    RunUntil({}, 120);
+    ASSERT_FALSE(session().LevelEnded());
+    player().Kill();
+    ASSERT_TRUE(session().LevelEnded());
+    const vexmoor::ConsoleHud& hud = *session().menus->Hud();
     EXPECT_EQ(hud.Result(), Vexmoor::UI::Hud::GameScoreResult::Faild);
     EXPECT_EQ(hud.Reason(), vexmoor::ConsoleHud::DEATH_REASON);
     EXPECT_EQ(hud.ShownHealth(), 100) << "the health shown before the death";
+    EXPECT_EQ(game().Player().Money(), coins) << "no kill, no bonus of a completed level";
+    EXPECT_FALSE(game().GetLevel("survival-01").IsCompleted(GameDifficulty::Normal));
+    Play(600);
+    EXPECT_TRUE(session().Finished()) << "the failed level's save is written";
 }
 
 TEST_F(SessionRun, TheStoryLevelPlaysItsFirstObjectiveWithoutAContentError)
 {
+    Start("settings/levels/Story.asset.json");
+    Boot();
     // The street's wave (3 zombies) is over well within 10 s; the supplies that follow are not the
     // driver's to deliver.
-    Play("settings/levels/Story.asset.json", 600);
-    EXPECT_FALSE(session.LevelEnded());
-    EXPECT_EQ(session.manager->LevelError(), "");
-    EXPECT_EQ(level->scoreboard->stats().kills, 3);
-    EXPECT_GT(session.player->Health(), 0.0f);
+    RunUntil({}, 600);
+    EXPECT_FALSE(session().LevelEnded());
+    EXPECT_EQ(session().ContentError(), "");
+    EXPECT_EQ(session().level->scoreboard->stats().kills, 3);
+    EXPECT_GT(player().Health(), 0.0f);
+}
+
+// Each persistent manager exists once, and it is the boot scene's.
+template <class T> void ExpectOneFromTheBootScene(const char* objectName)
+{
+    SCOPED_TRACE(objectName);
+    const std::vector<T*> found = engine::FindObjectsOfType<T>(true);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front()->gameObject()->name(), objectName);
+}
+
+TEST_F(SessionRun, ThePersistentManagersAreTheBootScenesOnly)
+{
+    Start();
+    Boot();
+    ExpectOneFromTheBootScene<GameData>("Services");
+    ExpectOneFromTheBootScene<Vexmoor::ServicesManager>("Services");
+    ExpectOneFromTheBootScene<Vexmoor::AudioManager>("Services");
+    ExpectOneFromTheBootScene<Vexmoor::GameManager>("Services");
+    ExpectOneFromTheBootScene<Vexmoor::Data::GameDataManager>("Game Data Manager");
+    ExpectOneFromTheBootScene<Vexmoor::MessageManager>("Message Manager");
+    ExpectOneFromTheBootScene<Vexmoor::LogicManager>("Logic Manager");
+}
+
+TEST_F(SessionRun, AFirstStartFromTheBootSceneIsANewGameWithTheStartGrant)
+{
+    Start();
+    StartUp();
+    EXPECT_FALSE(game().IsLoaded());
+    EXPECT_EQ(game().Player().Money(), 500);
+    EXPECT_TRUE(game().GetWeapon(WeaponType::Beretta).IsUnlock());
+    // The start grant's 60 over what the weapon comes with.
+    EXPECT_GE(game().GetWeapon(WeaponType::Beretta).GetBullets(BulletType::Default), 60);
+    EXPECT_FALSE(game().GetWeapon(WeaponType::Shotgun).IsUnlock());
+    for (const char* level : {"story-01", "survival-01"}) {
+        SCOPED_TRACE(level);
+        EXPECT_TRUE(game().GetLevel(level).IsUnlock(GameDifficulty::Normal));
+    }
+}
+
+TEST_F(SessionRun, ASecondRunOnTheSameDataFolderContinuesTheFirst)
+{
+    ::testing::internal::CaptureStdout();
+    Start();
+    Boot();
+    EXPECT_EQ(session().boot->Bought(), std::vector<std::string>{"5-Shotgun"});
+    Play();
+    ASSERT_TRUE(session().LevelEnded());
+    ASSERT_TRUE(session().Finished());
+    const int coins = game().Player().Money();
+    const float experience = game().Player().TotalExperience();
+    const int pistolShots = game().GetWeapon(WeaponType::Beretta).Stats().Shots();
+    ASSERT_GT(coins, 500) << "the level end credited its rewards";
+    ASSERT_TRUE(game().GetLevel("survival-01").IsCompleted(GameDifficulty::Normal));
+    const auto best = BestScore(game(), "survival-01");
+    ASSERT_GT(best.first, 0);
+    const std::string first = ::testing::internal::GetCapturedStdout();
+
+    // The first run ends as the app's does (the runtime goes), the second starts on the same folder.
+    ::testing::internal::CaptureStdout();
+    Start();
+    StartUp();
+    EXPECT_TRUE(game().IsLoaded());
+    EXPECT_EQ(game().Player().Money(), coins);
+    EXPECT_EQ(game().Player().TotalExperience(), experience);
+    EXPECT_TRUE(game().GetWeapon(WeaponType::Shotgun).IsUnlock());
+    EXPECT_EQ(game().GetWeapon(WeaponType::Beretta).Stats().Shots(), pistolShots);
+    EXPECT_TRUE(game().GetLevel("survival-01").IsCompleted(GameDifficulty::Normal));
+    EXPECT_EQ(BestScore(game(), "survival-01"), best);
+    Boot();
+    EXPECT_TRUE(session().boot->Bought().empty()) << "the shotgun bought in the first run is owned";
+    const std::string second = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_NE(first.find("start-up found no saved game"), std::string::npos) << first;
+    EXPECT_NE(second.find("start-up continues the saved game"), std::string::npos) << second;
+}
+
+TEST_F(SessionRun, FramesCountEveryFrameOfTheRunTheBootsIncluded)
+{
+    options.frames = 100;
+    Start();
+    EXPECT_EQ(app->Play(), 100);
+    EXPECT_EQ(app->runtime().time().frameCount, 100);
+    EXPECT_TRUE(session().Started()) << "the boot is over within the run";
+}
+
+TEST_F(SessionRun, ALevelThatCannotPlayEndsTheRunAtOnceWithStatus1NamingItsFileAndField)
+{
+    for (const char* level :
+         {"settings/levels/Zombie Street.asset.json", "settings/levels/Weapon Range.asset.json",
+          "settings/levels/Player Yard.asset.json"}) {
+        SCOPED_TRACE(level);
+        ::testing::internal::CaptureStdout();
+        Start(level);
+        EXPECT_LT(app->Play(), BOOT_FRAMES) << "the run stops at the level's failed start";
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(app->End(), Vexmoor::Launcher::EXIT_CONTENT);
+        const std::string error = ::testing::internal::GetCapturedStderr();
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(error.find((options.contentFolder / level).lexically_normal().string()), std::string::npos)
+            << error;
+        EXPECT_NE(error.find("'scenes'"), std::string::npos) << error;
+    }
 }
 
 } // namespace

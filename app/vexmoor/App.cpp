@@ -1,0 +1,146 @@
+#include "app/vexmoor/App.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "app/vexmoor/StandIns.h"
+#include "engine/content/ContentException.h"
+#include "engine/content/ContentSystem.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelSettings.h"
+#include "game/level/Scoreboard.h"
+#include "game/player/PlayerHandler.h"
+
+namespace vexmoor {
+
+namespace {
+
+// A rich text without its markup tags.
+std::string PlainText(const std::string& text)
+{
+    std::string plain;
+    bool inTag = false;
+    for (char c : text) {
+        if (c == '<') inTag = true;
+        if (!inTag) plain.push_back(c);
+        if (c == '>') inTag = false;
+    }
+    return plain;
+}
+
+void PrintScore(const Vexmoor::LevelSettings& level)
+{
+    const Vexmoor::Scoreboard* board = level.scoreboard.get();
+    if (board == nullptr) return;
+    const Vexmoor::Scoreboard::Stats& stats = board->stats();
+    fmt::print("vexmoor: score of {}: {} kills, {} headshots, {} of {} shots hit, {:.1f} s played\n",
+               level.name(), stats.kills, stats.headshots, stats.succesfulshots, stats.shots, stats.time);
+    for (const Vexmoor::Scoreboard::Score& row : board->GetScores(level))
+        fmt::print("vexmoor:   {:<16} {:<10} {}\n", row.info ? row.info->name() : std::string("?"),
+                   PlainText(row.points), row.experience);
+    const auto [money, experience] = board->GetMoneyAndExperience(level);
+    fmt::print("vexmoor:   coins {} and experience {} from the score rows\n", money, experience);
+}
+
+} // namespace
+
+App::App(Vexmoor::LaunchOptions options) : m_options(std::move(options)) {}
+
+App::~App() = default;
+
+int App::Run()
+{
+    if (std::optional<int> stopped = Start()) return *stopped;
+    Play();
+    return End();
+}
+
+std::optional<int> App::Start()
+{
+    using Vexmoor::Launcher;
+    if (std::optional<std::string> problem = Launcher::PrepareFolders(m_options)) {
+        fmt::print(stderr, "vexmoor: {}\n", *problem);
+        return Launcher::EXIT_USAGE;
+    }
+    engine::RuntimeSettings settings;
+    settings.seed = m_options.seed;
+    settings.dataFolder = m_options.dataFolder;
+    settings.contentFolder = m_options.contentFolder;
+    settings.logToFiles = true;
+    m_runtime = std::make_unique<engine::Runtime>(settings);
+    auto clock = std::make_unique<engine::ManualClock>();
+    m_clock = clock.get();
+    m_runtime->SetClock(std::move(clock));
+
+    // The content: project settings, then the first scene with its persistent objects, built before
+    // the first frame; then the session on them.
+    try {
+        Launcher::Boot(*m_runtime, m_options);
+        engine::ContentSystem& content = m_runtime->Get<engine::ContentSystem>();
+        engine::Scene scene = engine::SceneManager::GetActiveScene();
+        fmt::print("vexmoor: content {}: {} scenes listed; loaded scene '{}' ({}) with {} objects\n",
+                   content.assets().root().string(), content.project().scenes.size(), scene.name(),
+                   scene.path(), m_runtime->world().objectCount());
+        m_session.Create(*m_runtime, m_options.level);
+    } catch (const engine::ContentException& error) {
+        fmt::print(stderr, "vexmoor: {}\n", Launcher::Describe(error, m_options.contentFolder));
+        return Launcher::EXIT_CONTENT;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "vexmoor: the game did not start: {}\n", error.what());
+        return Launcher::EXIT_CONTENT;
+    }
+    return std::nullopt;
+}
+
+int App::Play()
+{
+    Vexmoor::LaunchOptions run = m_options;
+    const bool untilEnd = run.frames == 0;
+    if (untilEnd) run.frames = MAX_FRAMES;
+    m_counted = Vexmoor::Launcher::RunFrames(*m_runtime, *m_clock, run, [this, untilEnd] {
+        return m_session.Finished() && (untilEnd || !m_session.ContentError().empty());
+    });
+    return m_counted;
+}
+
+int App::End()
+{
+    if (!m_session.Started())
+        fmt::print("vexmoor: stopped after {} frames, before the level started\n", m_counted);
+    else if (!m_session.LevelEnded() && m_session.manager->IsLevelRunning()) {
+        m_session.manager->KillGameManager();
+        fmt::print("vexmoor: stopped after {} frames, before the level ended\n", m_counted);
+    }
+    if (const Vexmoor::Player::PlayerHandler* player = m_session.Player())
+        fmt::print("vexmoor: the player ends with health {:.0f}\n", std::max(player->Health(), 0.0f));
+    if (m_session.Started()) PrintScore(*m_session.level);
+
+    const engine::TimeState& time = m_runtime->time();
+    fmt::print(
+        "vexmoor: {} frames ({} in the background), {:.2f} s of game time, {} objects, seed {}, data {}\n",
+        m_counted, m_counted - static_cast<int>(time.frameCount), time.time, m_runtime->world().objectCount(),
+        m_options.seed, m_runtime->dataFolder().string());
+
+    const std::string error = m_session.ContentError();
+    if (error.empty()) return 0;
+    const std::filesystem::path level =
+        std::filesystem::absolute(m_options.contentFolder / m_options.level).lexically_normal();
+    if (m_session.boot != nullptr && !m_session.boot->Error().empty())
+        fmt::print(stderr, "vexmoor: the boot stopped: {}\n", error);
+    else
+        fmt::print(stderr, "vexmoor: level {}: {}\n", level.string(), error);
+    return Vexmoor::Launcher::EXIT_CONTENT;
+}
+
+} // namespace vexmoor
