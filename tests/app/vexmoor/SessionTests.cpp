@@ -247,9 +247,10 @@ TEST_F(SessionRun, ASecondRunOnTheSameDataFolderContinuesTheFirst)
     Start();
     Boot();
     EXPECT_EQ(session().boot->Bought(), std::vector<std::string>{"5-Shotgun"});
-    Play();
+    RunUntil([this] { return session().LevelEnded(); }, LEVEL_FRAMES);
     ASSERT_TRUE(session().LevelEnded());
-    ASSERT_TRUE(session().Finished());
+    // The app quits with the level end's save still queued: the quit writes it.
+    ASSERT_FALSE(session().Finished());
     const int coins = game().Player().Money();
     const float experience = game().Player().TotalExperience();
     const int pistolShots = game().GetWeapon(WeaponType::Beretta).Stats().Shots();
@@ -259,7 +260,8 @@ TEST_F(SessionRun, ASecondRunOnTheSameDataFolderContinuesTheFirst)
     ASSERT_GT(best.first, 0);
     const std::string first = ::testing::internal::GetCapturedStdout();
 
-    // The first run ends as the app's does (the runtime goes), the second starts on the same folder.
+    // The first run ends as the app's does (the runtime goes, raising the quit), the second starts on the
+    // same folder.
     ::testing::internal::CaptureStdout();
     Start();
     StartUp();
