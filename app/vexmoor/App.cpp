@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -134,12 +135,20 @@ int App::End()
 
     const std::string error = m_session.ContentError();
     if (error.empty()) return 0;
-    const std::filesystem::path level =
-        std::filesystem::absolute(m_options.contentFolder / m_options.level).lexically_normal();
-    if (m_session.boot != nullptr && !m_session.boot->Error().empty())
+    if (m_session.boot != nullptr && !m_session.boot->Error().empty()) {
         fmt::print(stderr, "vexmoor: the boot stopped: {}\n", error);
+        return Vexmoor::Launcher::EXIT_CONTENT;
+    }
+    // The director's error names the level by its content path: the app names it by its full path, as
+    // it does every content error.
+    const std::string level =
+        std::filesystem::absolute(m_options.contentFolder / m_options.level).lexically_normal().string();
+    std::string text = error;
+    if (const std::size_t at = text.find(m_options.level); at != std::string::npos)
+        text.replace(at, m_options.level.size(), level);
     else
-        fmt::print(stderr, "vexmoor: level {}: {}\n", level.string(), error);
+        text = fmt::format("level {}: {}", level, text);
+    fmt::print(stderr, "vexmoor: {}\n", text);
     return Vexmoor::Launcher::EXIT_CONTENT;
 }
 
