@@ -367,7 +367,10 @@ void BaseAIController::SetSpawnPosition(const engine::Vector3& position, const e
     BaseCharacterController* motor = m_controller.get();
     AI::Navigation::NavigationController* navigation = m_navigation.get();
     if (motor != nullptr) motor->SetEnabled(false);
-    if (navigation != nullptr) navigation->SetEnabled(false);
+    if (navigation != nullptr) {
+        navigation->SetEnabled(false);
+        navigation->ForgetTarget();
+    }
     engine::Transform& body = *transform();
     body.SetPositionAndRotation(position, rotation);
     body.SetLocalScale(m_scale * scale);

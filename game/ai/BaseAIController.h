@@ -104,7 +104,9 @@ public:
     void SetTarget(ITarget* target);
 
     // With motor and navigation off, places the body, scales it to the creation scale × scale, writes
-    // position and rotation into the blackboard, then switches navigation and motor on again.
+    // position and rotation into the blackboard, then switches navigation and motor on again. The
+    // navigation forgets the target it followed (a pooled character's former life), so that it plans
+    // nothing until the new life sends it somewhere.
     void SetSpawnPosition(const engine::Vector3& position, const engine::Quaternion& rotation, float scale);
     // The local scale at creation.
     const engine::Vector3& GetInitScale() const { return m_scale; }

@@ -46,6 +46,9 @@ public:
     virtual void SetDestination(const engine::Vector3& point);
     // Disables the component (which disables the agent and clears its path).
     void Stop() override;
+    // Forgets the followed target (the path planned so far stays): no re-plan leads to it any more.
+    // A pooled character's spawn calls it, so that a new life never walks after a former one's target.
+    void ForgetTarget() { m_target = nullptr; }
     // The agent's steering target: the next corner of the path (the agent's position without one).
     engine::Vector3 NextCorner() const override;
 

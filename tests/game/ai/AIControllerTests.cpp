@@ -179,13 +179,19 @@ TEST_F(AIControllerTest, TheGroundRayReachesOneUnitBelowTheCharacter)
     }
 }
 
-TEST_F(AIControllerTest, SpawnPlacementScalesFromTheCreationScaleAndSwitchesMotionBackOn)
+TEST_F(AIControllerTest, SpawnPlacementScalesFromTheCreationScaleSwitchesMotionBackOnAndForgetsTheOldTarget)
 {
     TestCharacter* character = MakeCharacter({0, 0, 0});
     character->transform()->SetLocalScale({2, 2, 2});
     engine::GameObject* copy = engine::Instantiate(*character->gameObject());
     auto* scaled = copy->GetComponent<TestCharacter>();
     ExpectNear(scaled->GetInitScale(), {2, 2, 2});
+    // A former life followed something: the new one must not walk after it.
+    h.Step();
+    engine::Transform* old = engine::GameObject::Create("Old Target")->transform();
+    old->SetPosition({10, 0, 10});
+    scaled->MoveToObject(old, 0.5f);
+    ASSERT_EQ(scaled->Navigation()->Target(), old);
 
     scaled->SetSpawnPosition({3, 0, 4}, Quaternion::Euler(0, 90, 0), 1.5f);
     ExpectNear(scaled->transform()->position(), {3, 0, 4});
@@ -194,6 +200,10 @@ TEST_F(AIControllerTest, SpawnPlacementScalesFromTheCreationScaleAndSwitchesMoti
     EXPECT_TRUE(scaled->blackboard()->rotation == Quaternion::Euler(0, 90, 0));
     EXPECT_TRUE(scaled->Controller()->enabled());
     EXPECT_TRUE(scaled->Navigation()->enabled());
+    EXPECT_EQ(scaled->Navigation()->Target(), nullptr);
+    h.Steps(FramesToExceed(Vexmoor::AI::Navigation::NavigationController::DEFAULT_REFRESH_TIME, 0.02f) + 1,
+            0.02f);
+    EXPECT_FALSE(scaled->Navigation()->Agent()->hasPath()) << "no re-plan towards the old target";
 }
 
 TEST_F(AIControllerTest, MovingToASceneKeepsAParentedCharacterUnderItsParentButTellsEveryone)
