@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "engine/animation/AnimatorTypes.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/math/Mathf.h"
 #include "engine/navigation/NavigationSystem.h"
@@ -379,6 +381,29 @@ void BaseAIController::SetSpawnPosition(const engine::Vector3& position, const e
     blackboard.rotation = rotation;
     if (navigation != nullptr) navigation->SetEnabled(true);
     if (motor != nullptr) motor->SetEnabled(true);
+}
+
+void BaseAIController::ResetAnimatorParameters()
+{
+    engine::Animator* animator = m_animator.get();
+    if (animator == nullptr) return;
+    for (const engine::AnimatorControllerParameter& parameter : animator->parameters()) {
+        const std::int32_t id = parameter.nameHash();
+        switch (parameter.type) {
+        case engine::AnimatorControllerParameterType::Float:
+            animator->SetFloat(id, parameter.defaultFloat);
+            break;
+        case engine::AnimatorControllerParameterType::Int:
+            animator->SetInteger(id, parameter.defaultInt);
+            break;
+        case engine::AnimatorControllerParameterType::Bool:
+            animator->SetBool(id, parameter.defaultBool);
+            break;
+        case engine::AnimatorControllerParameterType::Trigger:
+            animator->ResetTrigger(id);
+            break;
+        }
+    }
 }
 
 engine::Transform* BaseAIController::GetRandomPoint(float minRadius, float maxRadius)

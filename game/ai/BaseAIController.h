@@ -214,6 +214,11 @@ protected:
 
     // The frame work of steps 1 to 6 above, without any gate.
     void FrameStep();
+    // Puts every parameter of the animator back to its controller's default (triggers reset). The
+    // animator keeps its parameters while its object is parked in a pool, so each kind's Spawn calls
+    // this before it sets its own: a new life never starts with a former one's (a lost leg's "crawl").
+    // Nothing without an animator.
+    void ResetAnimatorParameters();
 
     engine::Ref<BaseCharacterController> m_controller;
     engine::Ref<CharacterAvoidanceController> m_avoidance;

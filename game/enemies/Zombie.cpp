@@ -347,7 +347,11 @@ void Zombie::Spawn(const SpawnInfo& spawnInfo)
 
     engine::Animator& animator = *m_animator;
     animator.SetEnabled(true);
+    ResetAnimatorParameters();
     if (engine::SkinnedMeshRenderer* body = m_skinnedMeshRenderer.get()) body->SetUpdateWhenOffscreen(false);
+    // A life that ended in the get-up blend left root motion off (the blend holds the speed).
+    board.isRootMotion = true;
+    m_transitionToAnimatorTime = 0.0f;
 
     for (int& variant : s_randomAnimationID)
         variant = (variant + 1) % 2;

@@ -65,9 +65,10 @@ class ZombieProp;
 //
 // A copy is created once (hit volumes, severed-part copies, bone buffers, timers and handlers are built
 // then) and then cycles: activation (the blackboard refresh clears health, limbs, mood and damage
-// flags) → Spawn → play → RedyToRemove → deactivation by the spawner. Deactivation also undoes what a
-// life cut short leaves behind: collisions ignored inside a jump obstacle, a ragdoll push under way, a
-// plasma death's materials. Main thread only.
+// flags) → Spawn (which also puts every animator parameter back to its default, root motion on and
+// the navigation's old target away) → play → RedyToRemove → deactivation by the spawner. Deactivation also
+// undoes what a life cut short leaves behind: collisions ignored inside a jump obstacle, a ragdoll push under
+// way, a plasma death's materials. Main thread only.
 class Zombie final : public GameAIController<ZombieBlackboard>,
                      public virtual IEnemy,
                      public virtual IHittable<ZombieDamage>,

@@ -4,6 +4,9 @@
 
 #include "ZombieTestSupport.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "game/enemies/ZombieBodyPart.h"
 #include "game/enemies/ZombieCharacterJointController.h"
 
@@ -291,47 +294,124 @@ TEST_F(ZombieTest,
 
 TEST_F(ZombieTest, ACopyBackFromThePoolSpawnsAgainWholeAndClean)
 {
-    Zombie* zombie = SpawnZombie({0, 0, 6}, Quaternion::Euler(0, 180, 0));
-    h.Steps(15, FRAME);
-    // A hard life: an arm shot off, a leg shot off, into the ragdoll, then gone in the middle of it all.
-    auto& arm = Volume(*zombie, RagdollBones::RightLowerArm);
-    arm.ApplyDamage(
-        Vexmoor::HitDamage(30.0f, 0.0f, arm.gameObject()->GetComponent<engine::Collider>(), gun, false));
-    auto& leg = Volume(*zombie, RagdollBones::LeftUpperLeg);
-    leg.ApplyDamage(
-        Vexmoor::HitDamage(30.0f, 0.0f, leg.gameObject()->GetComponent<engine::Collider>(), gun, false));
-    ASSERT_TRUE(zombie->IsCrawl());
-    ASSERT_TRUE(zombie->IsPushActive());
-    spawner->Remove(zombie, true);
-    ASSERT_FALSE(zombie->gameObject()->activeSelf());
-    EXPECT_FALSE(zombie->IsPushActive()) << "the push routine ended with the object";
-    EXPECT_EQ(zombie->ActiveTimerCount(), 0);
+    using Parameters = ZombieBlackboard::AnimatorParameters;
+    auto hit = [this](Zombie& zombie, RagdollBones bone, float damage) {
+        auto& volume = Volume(zombie, bone);
+        volume.ApplyDamage(Vexmoor::HitDamage(
+            damage, 0.0f, volume.gameObject()->GetComponent<engine::Collider>(), gun, false));
+    };
+    struct Life
+    {
+        const char* name;
+        Vector3 at;
+        int flags;
+        // Lives hard and leaves the pool's copy inactive.
+        std::function<void(Zombie&)> live;
+    };
+    const Life lives[] = {
+        {"an arm and a leg shot off, gone in the middle of the ragdoll's push",
+         {0, 0, 6},
+         0,
+         [&](Zombie& zombie) {
+             h.Steps(15, FRAME);
+             hit(zombie, RagdollBones::RightLowerArm, 30.0f);
+             hit(zombie, RagdollBones::LeftUpperLeg, 30.0f);
+             ASSERT_TRUE(zombie.IsCrawl());
+             ASSERT_TRUE(zombie.IsPushActive());
+             spawner->Remove(&zombie, true);
+             EXPECT_FALSE(zombie.IsPushActive()) << "the push routine ended with the object";
+             EXPECT_EQ(zombie.ActiveTimerCount(), 0);
+         }},
+        {"a shin shot off, blown apart in the middle of its get-up and recycled by the spawner",
+         {0, 0, 6},
+         0,
+         [&](Zombie& zombie) {
+             h.Steps(15, FRAME);
+             hit(zombie, RagdollBones::RightLowerLeg, 30.0f);
+             ASSERT_GE(StepUntil([&] { return zombie.State() == ZombieState::SwitchToAnimation; }, 700), 0);
+             ASSERT_TRUE(zombie.blackboard()->isTransitionToAnimator);
+             ASSERT_FALSE(zombie.blackboard()->isRootMotion) << "the blend holds root motion off";
+             TestDamage blow(1.0f, gun);
+             blow.brutality = true;
+             Volume(zombie, RagdollBones::Spine).ApplyDamage(blow);
+             h.Step(FRAME);
+         }},
+        {"chasing and biting the player, taken by a zombie door",
+         {0, 0, 3},
+         Vexmoor::SpawnInfo::FORCE_AGGRESIVE,
+         [&](Zombie& zombie) {
+             ASSERT_GE(StepUntil([&] { return zombie.State() == ZombieState::Attack; }, 300), 0);
+             ASSERT_GE(StepUntil([&] { return target->bites > 0; }, 200), 0);
+             spawner->Remove(&zombie, true);
+         }},
+    };
+    for (const Life& life : lives) {
+        SCOPED_TRACE(life.name);
+        Zombie* zombie = SpawnZombie(life.at, Quaternion::Euler(0, 180, 0), life.flags);
+        ASSERT_NE(zombie, nullptr);
+        life.live(*zombie);
+        ASSERT_FALSE(zombie->gameObject()->activeSelf());
 
-    Zombie* again = SpawnZombie({3, 0, 6});
-    ASSERT_EQ(again, zombie) << "the first free copy";
-    ZombieBlackboard& board = *zombie->blackboard();
-    EXPECT_EQ(zombie->State(), ZombieState::Spawn);
-    EXPECT_FLOAT_EQ(zombie->Health(), 100.0f);
-    EXPECT_FALSE(zombie->IsCrawl());
-    EXPECT_FALSE(zombie->IsRagdollEnabled());
-    EXPECT_FALSE(board.isDead);
-    EXPECT_FALSE(board.isHitEnable);
-    EXPECT_FLOAT_EQ(board.hitDamage, 0.0f);
-    EXPECT_EQ(zombie->ActiveTimerCount(), 0);
-    for (std::size_t b = 0; b < 11; ++b) {
-        const auto bone = static_cast<RagdollBones>(b);
-        EXPECT_TRUE(Volume(*zombie, bone).gameObject()->activeSelf()) << b;
-        EXPECT_TRUE(Volume(*zombie, bone).enabled()) << b;
-        EXPECT_FALSE(board.jointControllers[b]->IsDead()) << b;
-        EXPECT_FALSE(board.jointControllers[b]->enabled()) << "parked " << b;
-        ExpectNear(board.jointControllers[b]->transform()->localScale(), Vector3::one());
+        ASSERT_EQ(SpawnZombie({3, 0, 6}), zombie) << "the first free copy";
+        ZombieBlackboard& board = *zombie->blackboard();
+        EXPECT_EQ(zombie->State(), ZombieState::Spawn);
+        EXPECT_FLOAT_EQ(zombie->Health(), 100.0f);
+        EXPECT_FALSE(zombie->IsCrawl());
+        EXPECT_FALSE(zombie->IsRagdollEnabled());
+        EXPECT_FALSE(board.isDead);
+        EXPECT_FALSE(board.isHitEnable);
+        EXPECT_FLOAT_EQ(board.hitDamage, 0.0f);
+        EXPECT_EQ(zombie->ActiveTimerCount(), 0);
+        EXPECT_FALSE(zombie->IsDropDecided());
+        EXPECT_TRUE(board.isRootMotion) << "its speed comes from the animator again";
+        EXPECT_TRUE(board.isControlerMoveEnable);
+        EXPECT_EQ(zombie->Navigation()->Target(), nullptr);
+        for (std::size_t b = 0; b < 11; ++b) {
+            const auto bone = static_cast<RagdollBones>(b);
+            EXPECT_TRUE(Volume(*zombie, bone).gameObject()->activeSelf()) << b;
+            EXPECT_TRUE(Volume(*zombie, bone).enabled()) << b;
+            EXPECT_FALSE(board.jointControllers[b]->IsDead()) << b;
+            EXPECT_FALSE(board.jointControllers[b]->enabled()) << "parked " << b;
+            ExpectNear(board.jointControllers[b]->transform()->localScale(), Vector3::one());
+        }
+        EXPECT_TRUE(zombie->BodyRenderer()->enabled());
+        EXPECT_FLOAT_EQ(zombie->BodyMaterial()->GetFloat(Vexmoor::Zombie::SHADER_DISSOLVER_ID), 0.0f);
+        EXPECT_EQ(zombie->BodyRenderer()->sharedMaterial(), zombie->BodyMaterial());
+        engine::Animator& animator = *zombie->GetAnimator();
+        EXPECT_TRUE(animator.enabled());
+        EXPECT_FLOAT_EQ(animator.speed(), 1.0f);
+        // Every parameter is at its default but those the spawn sets: gait variants, speeds, offset.
+        const std::int32_t spawnSets[] = {
+            Parameters::WALK_TYPE,       Parameters::RUN_TYPE,       Parameters::FAST_RUN_TYPE,
+            Parameters::FAST_WALK_TYPE,  Parameters::CRAWL_SPEED,    Parameters::ATTACK_SPEED,
+            Parameters::RUN_SPEED,       Parameters::FAST_RUN_SPEED, Parameters::WALK_SPEED,
+            Parameters::FAST_WALK_SPEED, Parameters::MOVE_OFFSET};
+        ASSERT_GT(animator.parameterCount(), 20);
+        for (const engine::AnimatorControllerParameter& parameter : animator.parameters()) {
+            const std::int32_t id = parameter.nameHash();
+            if (std::find(std::begin(spawnSets), std::end(spawnSets), id) != std::end(spawnSets)) continue;
+            switch (parameter.type) {
+            case engine::AnimatorControllerParameterType::Float:
+                EXPECT_FLOAT_EQ(animator.GetFloat(id), parameter.defaultFloat) << parameter.name;
+                break;
+            case engine::AnimatorControllerParameterType::Int:
+                EXPECT_EQ(animator.GetInteger(id), parameter.defaultInt) << parameter.name;
+                break;
+            case engine::AnimatorControllerParameterType::Bool:
+                EXPECT_EQ(animator.GetBool(id), parameter.defaultBool) << parameter.name;
+                break;
+            case engine::AnimatorControllerParameterType::Trigger:
+                EXPECT_FALSE(animator.GetBool(id)) << parameter.name;
+                break;
+            }
+        }
+        EXPECT_TRUE(targets->Contains(zombie));
+        EXPECT_GE(StepUntil([&] { return zombie->State() == ZombieState::Walk; }, 50), 0)
+            << "and off it goes";
+        EXPECT_FALSE(zombie->IsCrawl());
+        spawner->Remove(zombie, true);
     }
-    EXPECT_TRUE(zombie->BodyRenderer()->enabled());
-    EXPECT_FLOAT_EQ(zombie->BodyMaterial()->GetFloat(Vexmoor::Zombie::SHADER_DISSOLVER_ID), 0.0f);
-    EXPECT_EQ(zombie->BodyRenderer()->sharedMaterial(), zombie->BodyMaterial());
-    EXPECT_TRUE(zombie->GetAnimator()->enabled());
-    EXPECT_TRUE(targets->Contains(zombie));
-    EXPECT_GE(StepUntil([&] { return zombie->State() == ZombieState::Walk; }, 50), 0) << "and off it goes";
+    EXPECT_EQ(h.log().Count(engine::LogType::Exception), 0u) << LogText();
 }
 
 } // namespace
