@@ -251,7 +251,6 @@ void Zombie::OnActivate()
     m_isDissolver = false;
     m_isDissolverCompleted = false;
     m_isDropItems = false;
-    m_pendingDropItems = false;
     m_isKilled = false;
     m_isAddForceActive = false;
     m_dissolverTime = 0.0f;
@@ -479,7 +478,6 @@ void Zombie::OnLateFrame()
     m_frameParticlesInstances.clear();
     UpdateRagdollBlend();
     UpdateDissolve();
-    UpdateDrops();
 }
 
 std::array<const Timer*, Zombie::TIMER_COUNT> Zombie::Timers() const

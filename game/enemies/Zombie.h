@@ -195,7 +195,8 @@ public:
     void OnCompletedJumpObstacle();
     // A one-shot of the clip at the zombie.
     void PlaySound(FAudioClip* clip);
-    // Marks the drops as pending unless they were decided already or drops are disabled.
+    // Decides the drops unless they were decided already or drops are disabled: one roll against the
+    // level's chance, and on success the item thrower drops settings dropsCount items at once.
     void DropItems();
     // The voice: nothing after a head loss; otherwise the current voice stops and the clip's event starts
     // at the body (it plays to its end).
@@ -251,7 +252,6 @@ public:
     bool IsDissolveCompleted() const { return m_isDissolverCompleted; }
     float DissolverTime() const { return m_dissolverTime; }
     bool IsPushActive() const { return m_isAddForceActive; }
-    bool HasPendingDrops() const { return m_pendingDropItems; }
     bool IsDropDecided() const { return m_isDropItems; }
     int JumpColliderCount() const { return static_cast<int>(m_jumpColliders.size()); }
     std::int32_t ObstacleID() const { return m_obstacleID; }
@@ -358,6 +358,7 @@ private:
     void Die(const ZombieDamage& damage, bool headLost);
     void BlowApart(const ZombieDamage& damage);
     void CallOnDead(const ZombieDamage& damage);
+    void DecideDrops();
     void PlayFlinch(ZombieHitAnimation* flinch);
     void SpawnHitParticle(const ZombieDamage& damage);
     void SpawnStumpEffect(RagdollBones bone);
@@ -369,7 +370,6 @@ private:
     engine::Routine PushRagdoll(engine::Vector3 force, engine::Vector3 position);
     void UpdateRagdollBlend();
     void UpdateDissolve();
-    void UpdateDrops();
 
     // Authored.
     float m_stopDistance = DEFAULT_STOP_DISTANCE;
@@ -403,8 +403,8 @@ private:
     float m_dissolverTime = 0.0f;
     bool m_isDissolver = false;
     bool m_isDissolverCompleted = false;
+    // The drops of this life were decided (rolled, and thrown when the roll passed).
     bool m_isDropItems = false;
-    bool m_pendingDropItems = false;
     bool m_isAddForceActive = false;
     bool m_isExplosionDamage = false;
     // Set by Kill: the death was not earned, so no later hit makes a kill report.

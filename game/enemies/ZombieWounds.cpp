@@ -656,10 +656,7 @@ void Zombie::CallOnDead(const ZombieDamage& damage)
     board.isDead = true;
     if (EnemySpawner* spawner = board.spawner ? board.spawner.get() : EnemySpawner::Instance())
         spawner->Remove(this, false);
-    if (!m_isDropItems && !board.isDisableDrops) {
-        m_isDropItems = true;
-        m_pendingDropItems = true;
-    }
+    if (!m_isDropItems && !board.isDisableDrops) DecideDrops();
     if (!board.isExplosion) PlayEventSound(settings.deathClip.get());
     DisableAvoidance();
     OnDead.Invoke(*this);
@@ -671,8 +668,24 @@ void Zombie::CallOnDead(const ZombieDamage& damage)
 void Zombie::DropItems()
 {
     if (m_isDropItems || blackboard()->isDisableDrops) return;
+    DecideDrops();
+}
+
+void Zombie::DecideDrops()
+{
+    // Rolled and thrown at once, not at a later late frame: a body blown apart is ready to go at once,
+    // and the spawner may take it back before its next late frame.
     m_isDropItems = true;
-    m_pendingDropItems = true;
+    const ZombieBlackboard& board = *blackboard();
+    const LevelSettings* level = board.levelSettings.get();
+    ItemThrower* thrower = m_itemThrower.get();
+    if (level == nullptr || thrower == nullptr || board.settings.get() == nullptr) return;
+    // One roll decides: the drops come when it does not exceed the level's chance, else there are none.
+    const int roll = m_random->Range(0, static_cast<int>(PERCENT));
+    if (level->drops.probavility < static_cast<float>(roll)) return;
+    const int count = board.settings->dropsCount.RandomInt();
+    for (int i = 0; i < count; ++i)
+        thrower->Drop();
 }
 
 // ---- Late-frame work -------------------------------------------------------------------------------------
@@ -685,22 +698,6 @@ void Zombie::UpdateDissolve()
     m_dissolverTime += speed * board.deltaTime;
     SetMaterialFloat(SHADER_DISSOLVER_ID, m_dissolverTime);
     m_isDissolverCompleted = m_dissolverTime > 1.0f;
-}
-
-void Zombie::UpdateDrops()
-{
-    if (!m_pendingDropItems) return;
-    // One roll decides: the drops come when it does not exceed the level's chance, else there are none.
-    m_pendingDropItems = false;
-    const ZombieBlackboard& board = *blackboard();
-    const LevelSettings* level = board.levelSettings.get();
-    ItemThrower* thrower = m_itemThrower.get();
-    if (level == nullptr || thrower == nullptr || board.settings.get() == nullptr) return;
-    const int roll = m_random->Range(0, static_cast<int>(PERCENT));
-    if (level->drops.probavility < static_cast<float>(roll)) return;
-    const int count = board.settings->dropsCount.RandomInt();
-    for (int i = 0; i < count; ++i)
-        thrower->Drop();
 }
 
 } // namespace Vexmoor

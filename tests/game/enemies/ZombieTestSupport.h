@@ -106,12 +106,17 @@ public:
     using Vexmoor::Player::PlayerHandler::SetHud;
 };
 
-// The item thrower: counts its drops.
+// The item thrower: counts its drops, and those made while its zombie was still in play.
 class TestItemThrower final : public Vexmoor::ItemThrower
 {
 public:
     int drops = 0;
-    void Drop() override { ++drops; }
+    int dropsInPlay = 0;
+    void Drop() override
+    {
+        ++drops;
+        if (gameObject()->activeInHierarchy()) ++dropsInPlay;
+    }
 };
 
 // A damage made to order.

@@ -249,15 +249,16 @@ TEST_F(ZombieTest,
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(killEnemy, 1);
     EXPECT_FALSE(targets->Contains(zombie));
-    EXPECT_TRUE(zombie->HasPendingDrops());
+    // The drops are rolled and thrown at the death.
+    EXPECT_TRUE(zombie->IsDropDecided());
+    const int drops = Drops(*zombie).drops;
+    EXPECT_GE(drops, 1);
+    EXPECT_LE(drops, 3);
 
     h.Step(FRAME);
     ASSERT_EQ(killMessages.size(), 1u) << "delivered at the end of the frame";
     EXPECT_EQ(killMessages[0].get(), gun);
-    EXPECT_FALSE(zombie->HasPendingDrops());
-    const int drops = Drops(*zombie).drops;
-    EXPECT_GE(drops, 1);
-    EXPECT_LE(drops, 3);
+    EXPECT_EQ(Drops(*zombie).drops, drops);
 
     // The corpse under fire falls at once, with no second report and no second drop.
     zombie->DropItems();

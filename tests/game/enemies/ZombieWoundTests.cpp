@@ -59,8 +59,9 @@ TEST_F(ZombieWoundTest, AnExplosionHurtsOnceAFrameThroughTheChestOnlyAndNeverTak
     EXPECT_EQ(level->scoreboard->stats().kills, 1);
 }
 
-TEST_F(ZombieWoundTest, ABrutalBlowBlowsTheZombieApartAndItIsRecycledAtOnce)
+TEST_F(ZombieWoundTest, ABrutalBlowBlowsTheZombieApartThrowsItsDropsAndItIsRecycledAtOnce)
 {
+    level->drops.probavility = 100.0f;
     Zombie& zombie = Walking();
     TestDamage blow(1.0f, gun);
     blow.brutality = true;
@@ -80,6 +81,9 @@ TEST_F(ZombieWoundTest, ABrutalBlowBlowsTheZombieApartAndItIsRecycledAtOnce)
     EXPECT_FALSE(zombie.Voice().isValid()) << "no death voice for a body blown apart";
     h.Step(FRAME);
     EXPECT_FALSE(zombie.gameObject()->activeSelf()) << "no dissolve";
+    // The spawner takes a body blown apart back before its late frame: the drops came at the death.
+    EXPECT_GE(Drops(zombie).drops, 1);
+    EXPECT_EQ(Drops(zombie).dropsInPlay, Drops(zombie).drops);
 }
 
 TEST_F(ZombieWoundTest, WithTheHitWindowOnlyDamageSummedPastItsThresholdsFlinchesOrStaggersTheZombie)
@@ -123,10 +127,10 @@ TEST_F(ZombieWoundTest, AKillByASoldierOrAfterDropsWereDecidedDropsNothingAndARo
     Hit(unlucky, RagdollBones::Spine, TestDamage(500.0f, gun));
     h.Steps(3, FRAME);
     EXPECT_EQ(Drops(bySoldier).drops, 0);
-    EXPECT_FALSE(bySoldier.HasPendingDrops());
+    EXPECT_TRUE(bySoldier.IsDropDecided());
     EXPECT_EQ(Drops(decided).drops, early) << "the animation event had decided them";
     EXPECT_EQ(Drops(unlucky).drops, 0);
-    EXPECT_FALSE(unlucky.HasPendingDrops()) << "one roll, not one a frame until it passes";
+    EXPECT_TRUE(unlucky.IsDropDecided()) << "one roll at the death, not one a frame until it passes";
     EXPECT_EQ(level->scoreboard->stats().kills, 3) << "every kill still counts";
 }
 
@@ -151,7 +155,7 @@ TEST_F(ZombieWoundTest, KillEndsAZombieWithoutReportAndItsCorpseNeverMakesOne)
     EXPECT_EQ(level->scoreboard->stats().kills, 0);
     EXPECT_EQ(HeadshotsOfTheGun(), 0);
     EXPECT_TRUE(killMessages.empty());
-    EXPECT_FALSE(zombie.HasPendingDrops());
+    EXPECT_FALSE(zombie.IsDropDecided());
 }
 
 TEST_F(ZombieWoundTest,
