@@ -33,11 +33,15 @@ bool IsGone(const engine::Ref<IEnemy>& entry)
     return enemy == nullptr || !enemy->gameObject()->activeInHierarchy();
 }
 
+std::vector<engine::Ref<IEnemy>>::iterator Find(std::vector<engine::Ref<IEnemy>>& list, const IEnemy* enemy)
+{
+    return std::find_if(list.begin(), list.end(),
+                        [enemy](const engine::Ref<IEnemy>& entry) { return entry.unsafeGet() == enemy; });
+}
+
 bool Erase(std::vector<engine::Ref<IEnemy>>& list, const IEnemy* enemy)
 {
-    auto found = std::find_if(list.begin(), list.end(), [enemy](const engine::Ref<IEnemy>& entry) {
-        return entry.unsafeGet() == enemy;
-    });
+    auto found = Find(list, enemy);
     if (found == list.end()) return false;
     list.erase(found);
     return true;
@@ -376,7 +380,9 @@ void EnemySpawner::Remove(IEnemy* enemy, bool force)
         if (engine::IsAlive(enemy)) enemy->gameObject()->SetActive(false);
         return;
     }
-    if (engine::IsAlive(enemy)) m_removeEnemies.emplace_back(enemy);
+    // An enemy may be removed twice (a zombie ended by Kill, then reported dead by a hit): one entry.
+    if (engine::IsAlive(enemy) && Find(m_removeEnemies, enemy) == m_removeEnemies.end())
+        m_removeEnemies.emplace_back(enemy);
 }
 
 void EnemySpawner::ForEach(const std::function<void(IEnemy&)>& action) const

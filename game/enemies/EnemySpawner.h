@@ -97,7 +97,8 @@ public:
     void Spawn(IEnemy* enemy, EnemySettings* settings, float health, float damage, float speed, float scale,
                bool spawnAnimation, float spawnAnimationSpeed);
     // Takes the enemy out of play: off the pending list; off the active list with a kill counted. With
-    // `force` its object is deactivated at once, else it waits in the removal list until RedyToRemove.
+    // `force` its object is deactivated at once, else it waits in the removal list (once, however often
+    // it is removed) until RedyToRemove.
     void Remove(IEnemy* enemy, bool force);
     // Calls action on every pending enemy, then on every active one, in list order.
     void ForEach(const std::function<void(IEnemy&)>& action) const;

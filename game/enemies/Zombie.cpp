@@ -251,7 +251,6 @@ void Zombie::OnActivate()
     m_isDissolver = false;
     m_isDissolverCompleted = false;
     m_isDropItems = false;
-    m_isKilled = false;
     m_isAddForceActive = false;
     m_dissolverTime = 0.0f;
     m_obstacleID = -1;

@@ -144,7 +144,8 @@ public:
     bool IsDead() const override;
     // Immediate death without a kill report (the kill volume, a fall out of the world, a get-up without a
     // navigation mesh, a forced-peaceful crawler): health 0, out of the spawner and the registry, a
-    // ragdoll without push, Dead. Nothing when already dead. Later hits on the body make no kill report.
+    // ragdoll without push, Dead. Nothing when already dead. The first later hit on the body makes the
+    // life's one kill report (score, statistics, drops, OnDead), credited to that hit's aggressor.
     void Kill() override;
     engine::Sprite* GetRadarIcon() const override;
     std::int32_t GetSpawnPointID() const override { return m_spawnInfo.spawnPointID; }
@@ -407,8 +408,6 @@ private:
     bool m_isDropItems = false;
     bool m_isAddForceActive = false;
     bool m_isExplosionDamage = false;
-    // Set by Kill: the death was not earned, so no later hit makes a kill report.
-    bool m_isKilled = false;
     float m_offMeshLinkHeight = 0.0f;
     std::int32_t m_obstacleID = -1;
     SpawnInfo m_spawnInfo;

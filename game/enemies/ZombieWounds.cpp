@@ -284,7 +284,7 @@ void Zombie::Die(const ZombieDamage& damage, bool headLost)
         else
             GoToStateHeadshot();
     }
-    if (board.isDead || m_isKilled) return;
+    if (board.isDead) return;
     if (board.isPlasmaDead)
         if (Enemies::ZombiePlasmaDeadAnimation* plasma = m_plasmaAnimation.get())
             plasma->StartAnimation(damage, m_animator.get(), m_skinnedMeshRenderer.get(), m_material.get(),
@@ -613,7 +613,6 @@ void Zombie::Kill()
     if (IsDead()) return;
     ZombieBlackboard& board = *blackboard();
     board.health = 0.0f;
-    m_isKilled = true;
     if (EnemySpawner* spawner = board.spawner ? board.spawner.get() : EnemySpawner::Instance())
         spawner->Remove(this, false);
     TargetManager::Remove(this);
@@ -624,7 +623,7 @@ void Zombie::Kill()
 void Zombie::CallOnDead(const ZombieDamage& damage)
 {
     ZombieBlackboard& board = *blackboard();
-    if (board.isDead || m_isKilled) return;
+    if (board.isDead) return;
     ZombieSettings& settings = *board.settings;
 
     if (const LevelSettings* level = board.levelSettings.get())

@@ -399,6 +399,10 @@ TEST_F(SpawnerTest, RemovalsCountKillsOnlyForActiveEnemiesAndWaitForTheDeadToBeR
     alive[0]->dead = true;
     spawner->Remove(alive[0], false);
     EXPECT_EQ(spawner->GetKills(), 1);
+    // Removed again (a zombie ended by Kill, then reported dead by a shot): one kill, one entry.
+    spawner->Remove(alive[0], false);
+    EXPECT_EQ(spawner->GetKills(), 1);
+    EXPECT_EQ(spawner->GetRemoveCount(), 1);
     h.Steps(3);
     EXPECT_TRUE(alive[0]->gameObject()->activeSelf());
     alive[0]->readyToRemove = true;

@@ -134,8 +134,9 @@ TEST_F(ZombieWoundTest, AKillByASoldierOrAfterDropsWereDecidedDropsNothingAndARo
     EXPECT_EQ(level->scoreboard->stats().kills, 3) << "every kill still counts";
 }
 
-TEST_F(ZombieWoundTest, KillEndsAZombieWithoutReportAndItsCorpseNeverMakesOne)
+TEST_F(ZombieWoundTest, KillEndsAZombieWithoutReportAndTheFirstHitOnItsBodyMakesTheOne)
 {
+    level->drops.probavility = 100.0f;
     Zombie& zombie = Walking();
     int deaths = 0;
     zombie.OnDead.Add([&](Vexmoor::IMortal&) { ++deaths; });
@@ -144,18 +145,39 @@ TEST_F(ZombieWoundTest, KillEndsAZombieWithoutReportAndItsCorpseNeverMakesOne)
     EXPECT_EQ(zombie.State(), ZombieState::Dead);
     EXPECT_TRUE(zombie.IsRagdollEnabled());
     EXPECT_FALSE(targets->Contains(&zombie));
-    // The kill volume's Kill through a hit volume and the shots at what is left of the body.
+    // The kill volume's Kill through a hit volume changes nothing more.
     Volume(zombie, RagdollBones::Head).Kill();
-    Hit(zombie, RagdollBones::Head, TestDamage(50.0f, gun));
-    TestDamage blow(1.0f, gun);
-    blow.brutality = true;
-    Hit(zombie, RagdollBones::Spine, blow);
     h.Step(FRAME);
     EXPECT_EQ(deaths, 0);
     EXPECT_EQ(level->scoreboard->stats().kills, 0);
-    EXPECT_EQ(HeadshotsOfTheGun(), 0);
     EXPECT_TRUE(killMessages.empty());
     EXPECT_FALSE(zombie.IsDropDecided());
+    EXPECT_EQ(spawner->GetRemoveCount(), 1);
+
+    // The player's shot at the body makes the one report, with the head it takes off.
+    Hit(zombie, RagdollBones::Head, TestDamage(50.0f, gun));
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(level->scoreboard->stats().kills, 1);
+    EXPECT_EQ(level->scoreboard->stats().headshots, 1);
+    EXPECT_EQ(HeadshotsOfTheGun(), 1);
+    EXPECT_TRUE(zombie.IsDropDecided());
+    EXPECT_GE(Drops(zombie).drops, 1);
+    EXPECT_EQ(spawner->GetRemoveCount(), 1) << "it waits in the removal list once";
+    h.Step(FRAME);
+    ASSERT_EQ(killMessages.size(), 1u);
+    EXPECT_EQ(killMessages[0].get(), gun);
+
+    // No second report, whatever comes next.
+    const int drops = Drops(zombie).drops;
+    TestDamage blow(1.0f, gun);
+    blow.brutality = true;
+    Hit(zombie, RagdollBones::Spine, blow);
+    Hit(zombie, RagdollBones::Hips, TestDamage(50.0f, gun));
+    h.Step(FRAME);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(level->scoreboard->stats().kills, 1);
+    EXPECT_EQ(killMessages.size(), 1u);
+    EXPECT_EQ(Drops(zombie).drops, drops);
 }
 
 TEST_F(ZombieWoundTest,
