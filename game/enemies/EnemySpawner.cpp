@@ -239,7 +239,7 @@ void EnemySpawner::SetWaveConfig(const Wave& wave)
     m_spawnInfo.patrol.refreshTime = current.patrolRefreshTime;
     m_spawnInfo.patrol.type = current.patrolType;
 
-    if (SpawnPointManager* points = SpawnPointManager::Instance()) points->RearmFallbackWarning();
+    if (SpawnPointManager* points = SpawnPointManager::Instance()) points->RearmEmptyCircleWarning();
 }
 
 void EnemySpawner::UnPause(float delay)
@@ -306,6 +306,9 @@ void EnemySpawner::SpawnPass()
     if (m_time < wave.spawnDelay) return;
 
     m_time = 0.0f;
+    // The point before the row: an attempt that finds no point draws none, so that a predefined or
+    // sequential wave keeps every spawn for the next attempt.
+    if (!ChoosePoint()) return;
     const SpawnEnemy* row = m_spawner->NextSpawn();
     if (row == nullptr) return;
     SpawnOne(*row);
@@ -332,7 +335,6 @@ void EnemySpawner::SpawnOne(const SpawnEnemy& row)
 {
     m_spawnInfo.enemySettings = row.enemy;
     m_spawnInfo.ApplySpawnEnemy(row);
-    if (!ChoosePoint()) return;
 
     IEnemy* enemy = m_pool ? m_pool->Get(row.enemy.get()) : nullptr;
     if (enemy == nullptr) return;

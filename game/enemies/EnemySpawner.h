@@ -39,10 +39,12 @@ struct LevelAction;
 //  - spawn pass, while spawning is on and a wave is set: when no enemy of the wave is active and the
 //    spawn order reports the wave complete, OnCompleted is raised (the wave restarts when it loops,
 //    else the spawner goes idle); otherwise, unless active + pending enemies reach the wave's `max`, a
-//    default wave's active + kills reach its `count`, or the spawn delay has not passed, the next row of
-//    the spawn order is drawn, a spawn point is chosen (SpawnPointManager) and a free instance of the
-//    row's kind is taken from the pool and spawned with a copy of the spawn record. With every instance
-//    in use nothing spawns (the row and the delay are used up).
+//    default wave's active + kills reach its `count`, or the spawn delay has not passed, a spawn point is
+//    chosen (SpawnPointManager), the next row of the spawn order is drawn and a free instance of the
+//    row's kind is taken from the pool and spawned with a copy of the spawn record. Without a point (no
+//    point in the inner circle around the player) the attempt ends before the row is drawn and the next
+//    comes after the spawn delay. With every instance in use nothing spawns (the row and the delay are
+//    used up).
 //
 // Spawn orders: sequential (rows in order, each its own count; rows whose count has run out are
 // skipped and the wave is complete when none remains), predefined (weighted rows, each at most its own

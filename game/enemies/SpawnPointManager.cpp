@@ -106,13 +106,12 @@ ISpawnPoint* SpawnPointManager::Get()
         if (const Player::PlayerHandler* player = Player::PlayerHandler::Instance())
             FillInnerCircle(player->transform()->position(), m_minRadius, m_maxRadius);
         if (!m_buffer.empty()) return Random(m_buffer);
-        // No point around the player: spawn as in the default mode rather than not at all.
-        if (!m_fallbackWarned) {
-            m_fallbackWarned = true;
-            Log::Warning(
-                "SpawnPointManager::Get() no spawn point in the inner circle; spawning on any point.");
+        // No point around the player: none at all rather than one far from him (the spawner waits).
+        if (!m_emptyCircleWarned) {
+            m_emptyCircleWarned = true;
+            Log::Warning("SpawnPointManager::Get() no spawn point in the inner circle; the spawn waits.");
         }
-        return GetDefault();
+        return nullptr;
     }
     }
     throw engine::IndexOutOfRangeException("SpawnPointManager::Get() invalid mode.");

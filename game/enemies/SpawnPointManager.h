@@ -18,8 +18,9 @@ namespace Vexmoor {
 // Inner circle: a point more than MAX_HEIGHT above or below the centre is out; an ordinary point is in
 // when its squared horizontal distance d² from the centre lies strictly between MinRadius² and
 // MaxRadius², a door when 0 < d² < MaxRadius² (doors count inside the inner radius too). When no point
-// is in range (or there is no player), Get falls back to the choice among all points and logs a
-// warning, once until RearmFallbackWarning (the spawner rearms it at each wave). Main thread only.
+// is in range (or there is no player), Get answers none, so that nothing spawns far from the player,
+// and logs a warning, once until RearmEmptyCircleWarning (the spawner rearms it at each wave and tries
+// again after its spawn delay). Main thread only.
 class SpawnPointManager final : public Singleton<SpawnPointManager>
 {
 public:
@@ -42,9 +43,9 @@ public:
     void Add(ISpawnPoint* point);
     void Remove(ISpawnPoint* point);
 
-    // In InnerCircle mode, a point of the inner circle around the player (falling back as above); in
-    // Default mode, GetDefault. Throws engine::IndexOutOfRangeException "SpawnPointManager::Get()
-    // invalid mode." for any other mode, and what the weighted choice throws.
+    // In InnerCircle mode, a point of the inner circle around the player, or null when none is in range
+    // (see above); in Default mode, GetDefault. Throws engine::IndexOutOfRangeException
+    // "SpawnPointManager::Get() invalid mode." for any other mode, and what the weighted choice throws.
     ISpawnPoint* Get();
     // The weighted choice over every registered point. Throws engine::InvalidOperationException
     // "SpawnPointManager::Random() invalid buffer" when none is registered.
@@ -62,8 +63,8 @@ public:
     float MaxRadius() const { return m_maxRadius; }
     void SetMaxRadius(float radius) { m_maxRadius = radius; }
 
-    // Lets the next inner-circle fallback log its warning again.
-    void RearmFallbackWarning() { m_fallbackWarned = false; }
+    // Lets the next empty inner circle log its warning again.
+    void RearmEmptyCircleWarning() { m_emptyCircleWarned = false; }
 
     int Count() const { return static_cast<int>(m_points.size()); }
     ISpawnPoint* At(int index) const { return m_points.at(static_cast<std::size_t>(index)).get(); }
@@ -80,7 +81,7 @@ private:
     ModeType m_mode = ModeType::Default;
     float m_minRadius = 0.0f;
     float m_maxRadius = 0.0f;
-    bool m_fallbackWarned = false;
+    bool m_emptyCircleWarned = false;
 };
 
 } // namespace Vexmoor

@@ -1,5 +1,5 @@
 // Spawn points and their registry: weights by type, the inner circle around the player, activation,
-// the errors of an empty registry, and the fallback when the inner circle is empty.
+// the errors of an empty registry, and the wait while the inner circle is empty.
 
 #include "EnemyTestSupport.h"
 
@@ -110,7 +110,7 @@ TEST_F(SpawnPointTest, AnEmptyRegistryAndAnUnknownModeAreErrorsToTheCaller)
     }
 }
 
-TEST_F(SpawnPointTest, InTheInnerCircleModeEnemiesSpawnAroundThePlayerOrAnywhereOnceLoggedPerWave)
+TEST_F(SpawnPointTest, InTheInnerCircleModeEnemiesSpawnOnlyAroundThePlayerAndWaitWhileNoPointIsNear)
 {
     auto* player = engine::GameObject::Create("Player")->AddComponent<Vexmoor::Player::PlayerHandler>();
     player->transform()->SetPosition({30, 0, 30});
@@ -122,28 +122,41 @@ TEST_F(SpawnPointTest, InTheInnerCircleModeEnemiesSpawnAroundThePlayerOrAnywhere
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(spawnPoints->Get(), near);
 
-    // The player walks away from every point: the wave still spawns, on any point, and says so once.
+    // The player walks away from every point: no point far from him is taken; the wave waits, says so
+    // once, and loses none of its spawns meanwhile.
     player->transform()->SetPosition({0, 0, 0});
+    EXPECT_EQ(spawnPoints->Get(), nullptr);
+    const std::string warning = "no spawn point in the inner circle";
+    EXPECT_EQ(LoggedWith(warning), 1);
     TestEnemySettings& zombie = Kind("Zombie");
     Wave wave;
-    wave.count = 10;
+    wave.count = 3;
     wave.max = 3;
+    wave.predefined = true;
     wave.spawnDelay = 0.1f;
-    wave.spawnEnemies.push_back(Row(zombie));
+    wave.spawnEnemies.push_back(Row(zombie, 3));
     level->actions.push_back(ConfigSpawner(wave));
     Initialize();
     Start(wave);
     h.Steps(40);
-    EXPECT_EQ(spawner->GetActiveCount(), 3);
-    const std::string warning = "no spawn point in the inner circle";
-    EXPECT_EQ(LoggedWith(warning), 1);
+    EXPECT_EQ(spawner->GetActiveCount(), 0);
+    EXPECT_EQ(LoggedWith(warning), 2) << "once for the wave, however many attempts wait";
+
+    player->transform()->SetPosition({30, 0, 30});
+    h.Steps(40);
+    ASSERT_EQ(spawner->GetActiveCount(), 3) << "every spawn of the predefined wave comes";
+    for (TestCharacter* enemy : Alive(zombie)) {
+        ASSERT_FALSE(enemy->spawns.empty());
+        ExpectNear(enemy->spawns.back().position, near->transform()->position());
+    }
     EXPECT_EQ(h.log().Count(engine::LogType::Exception), 0u);
 
     for (TestCharacter* enemy : Alive(zombie))
         spawner->Remove(enemy, true);
+    player->transform()->SetPosition({0, 0, 0});
     spawner->SetWaveConfig(wave);
     h.Steps(5);
-    EXPECT_EQ(LoggedWith(warning), 2) << "once more for the next wave";
+    EXPECT_EQ(LoggedWith(warning), 3) << "once more for the next wave";
 }
 
 } // namespace

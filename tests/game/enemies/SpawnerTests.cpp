@@ -301,8 +301,9 @@ TEST_F(SpawnerTest, TheSpawnRecordCarriesTheLevelTheWaveAndThePoint)
     level->healthMultiplier = 1.5f;
     engine::GameObject::Create("Travel")->AddComponent<Vexmoor::TravelPoint>();
     auto* player = engine::GameObject::Create("Player")->AddComponent<Vexmoor::Player::PlayerHandler>();
-    for (int i = 0; i < spawnPoints->Count(); ++i)
-        spawnPoints->At(i)->gameObject()->SetActive(false);
+    // Each point leaves the registry as it is deactivated.
+    while (spawnPoints->Count() > 0)
+        spawnPoints->At(0)->gameObject()->SetActive(false);
     Vexmoor::SpawnPoint* point = Point({5, 0, -5});
     auto* objective = engine::GameObject::Create("Objective")->AddComponent<Vexmoor::ActionTarget>();
     point->SetForceTarget(objective);
