@@ -9,7 +9,8 @@ namespace Vexmoor {
 class EnemySettings;
 
 // One row of a wave: an enemy kind, how many (for predefined and sequential waves), the spawn's
-// multipliers and the row's selection weight.
+// multipliers and the row's selection weight. Loading refuses a negative `count` and a `health`
+// multiplier of 0 or less (its enemies would spawn dead), naming the field.
 struct SpawnEnemy : public IRate
 {
     static constexpr float DEFAULT_RATE = 50.0f;

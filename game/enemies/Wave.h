@@ -29,7 +29,8 @@ enum class ZombiePatrolType : std::int32_t
 
 // One wave of a ConfigSpawner step. The spawn order: `sequential` (rows in array order, each its own
 // count) wins over `predefined` (weighted rows, each at most its own count); otherwise weighted rows
-// until `count` kills complete the wave.
+// until `count` kills complete the wave. Loading refuses a negative `count` or `max` (a content error
+// naming the field); 0 is allowed.
 struct Wave
 {
     // Kills that complete a default wave; pool size per row for predefined and sequential waves.

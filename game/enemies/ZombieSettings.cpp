@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/content/ContentException.h"
 #include "game/world/ParticleManager.h"
 
@@ -116,6 +118,9 @@ void ZombieSettings::OnAfterLoad()
         if (!material[i])
             throw engine::ContentException(assetPath(), "material[" + std::to_string(i) + "]",
                                            "no skin material");
+    // A zombie of no health would spawn dead.
+    if (!(health > 0.0f))
+        throw engine::ContentException(assetPath(), "health", fmt::format("must be above 0, got {}", health));
     if (headshotBloodSplatterResolution <= 0)
         throw engine::ContentException(assetPath(), "headshotBloodSplatterResolution",
                                        "must be above 0, got " +

@@ -18,8 +18,9 @@ namespace Vexmoor {
 // the hit reactions, the limbs, the dismemberment and disintegration pushes, the skins, blood and effects,
 // the drops and the spread of its navigation destination. The defaults are the constructor's.
 //
-// Loading checks what the zombie relies on and names the field that is wrong: at least one skin in
-// `material` and no empty entry there, and a positive `headshotBloodSplatterResolution`.
+// Loading checks what the zombie relies on and names the field that is wrong: a `health` above 0, at
+// least one skin in `material` and no empty entry there, and a positive
+// `headshotBloodSplatterResolution`.
 class ZombieSettings final : public EnemySettings
 {
 public:

@@ -1,10 +1,16 @@
 // Waves end to end with test enemies: default, sequential and predefined orders, weighted rows,
-// carried-over enemies, pause and un-pause, loops, failed spawns, bosses and removals.
+// carried-over enemies, pause and un-pause, loops, failed spawns, bosses and removals; the loader's
+// checks of a wave.
 
 #include "EnemyTestSupport.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <string>
 
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/ContentException.h"
 #include "engine/core/Random.h"
 #include "game/ai/ActionTarget.h"
 #include "game/ai/TravelPoint.h"
@@ -382,6 +388,47 @@ TEST_F(SpawnerTest, APlacedBossSpawnsWhereItStandsAndJoinsNoList)
     EXPECT_EQ(spawner->GetActiveCount(), 2) << "the boss is not among the wave's enemies";
     spawner->Remove(boss, false);
     EXPECT_EQ(spawner->GetKills(), 0);
+}
+
+TEST_F(SpawnerTest, ALevelWhoseWaveHasANegativeCountOrARowOfDeadEnemiesFailsToLoadNamingTheField)
+{
+    engine::AssetDatabase& assets = engine::AssetDatabase::Current();
+    assets.SetRoot(h.dataFolder() / "content");
+    const std::string path = "settings/levels/Waves.asset.json";
+    auto load = [&](const std::string& wave) -> std::string {
+        const std::filesystem::path full = h.dataFolder() / "content" / path;
+        std::filesystem::create_directories(full.parent_path());
+        std::ofstream(full, std::ios::binary)
+            << R"({"type": "LevelSettings", "fields": {"actions": [{"type": 1}, {"type": 0, "spawnConfig": )" +
+                   wave + "}]}}";
+        assets.UnloadAll();
+        try {
+            assets.Load<Vexmoor::LevelSettings>(path);
+        } catch (const engine::ContentException& error) {
+            EXPECT_EQ(error.file(), path);
+            EXPECT_NE(std::string(error.what()).find("got "), std::string::npos) << error.what();
+            return error.field();
+        }
+        return "";
+    };
+    struct Case
+    {
+        const char* name;
+        const char* wave;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"a wave of -4 kills", R"({"count": -4})", "fields.actions[1].spawnConfig.count"},
+        {"a wave of at most -1 alive", R"({"max": -1})", "fields.actions[1].spawnConfig.max"},
+        {"a row of -4 enemies", R"({"spawnEnemies": [{"count": 2}, {"count": -4}]})",
+         "fields.actions[1].spawnConfig.spawnEnemies[1].count"},
+        {"a row whose enemies have no health", R"({"spawnEnemies": [{"health": 0}]})",
+         "fields.actions[1].spawnConfig.spawnEnemies[0].health"},
+        {"nothing wrong: counts of 0 mean something",
+         R"({"count": 0, "max": 0, "spawnEnemies": [{"count": 0}]})", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(load(c.wave), c.field) << c.name;
 }
 
 TEST_F(SpawnerTest, RemovalsCountKillsOnlyForActiveEnemiesAndWaitForTheDeadToBeReady)

@@ -22,7 +22,7 @@ using namespace zombietest;
 using Vexmoor::ZombieBoneUtility;
 using Vexmoor::ZombieHitAnimation;
 
-TEST(ZombieSettingsTest, OnlyTheNineLimbsHaveLimbSettingsAndTheLoaderNamesAMissingSkinOrAZeroResolution)
+TEST(ZombieSettingsTest, OnlyTheNineLimbsHaveLimbSettingsAndTheLoaderNamesAMissingSkinABadResolutionOrHealth)
 {
     ZombieSettings settings;
     EXPECT_EQ(settings.GetBoneSettings(RagdollBones::Head), &settings.head);
@@ -47,6 +47,20 @@ TEST(ZombieSettingsTest, OnlyTheNineLimbsHaveLimbSettingsAndTheLoaderNamesAMissi
     } catch (const engine::ContentException& error) {
         EXPECT_EQ(error.field(), "headshotBloodSplatterResolution");
     }
+    settings.headshotBloodSplatterResolution = 100;
+    // A zombie that would spawn dead.
+    for (float health : {-100.0f, 0.0f}) {
+        settings.health = health;
+        try {
+            settings.OnAfterLoad();
+            ADD_FAILURE() << "health " << health;
+        } catch (const engine::ContentException& error) {
+            EXPECT_EQ(error.field(), "health");
+            EXPECT_EQ(error.file(), "settings/enemies/Bad.asset.json");
+        }
+    }
+    settings.health = 0.5f;
+    EXPECT_NO_THROW(settings.OnAfterLoad());
 }
 
 TEST(ZombieBoneUtilityTest, BonesAreKnownByTheFragmentsOfTheirNames)
