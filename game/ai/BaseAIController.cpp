@@ -379,6 +379,7 @@ void BaseAIController::SetSpawnPosition(const engine::Vector3& position, const e
     Blackboard& blackboard = *m_blackboard;
     blackboard.position = position;
     blackboard.rotation = rotation;
+    m_fallingState = FallingState::Grounded;
     if (navigation != nullptr) navigation->SetEnabled(true);
     if (motor != nullptr) motor->SetEnabled(true);
 }

@@ -104,9 +104,10 @@ public:
     void SetTarget(ITarget* target);
 
     // With motor and navigation off, places the body, scales it to the creation scale × scale, writes
-    // position and rotation into the blackboard, then switches navigation and motor on again. The
-    // navigation forgets the target it followed (a pooled character's former life), so that it plans
-    // nothing until the new life sends it somewhere.
+    // position and rotation into the blackboard, then switches navigation and motor on again. What a
+    // pooled character's former life left goes: the navigation forgets the target it followed (it plans
+    // nothing until the new life sends it somewhere), and a fall under way is over (the falling logic
+    // starts grounded, as on a fresh copy).
     void SetSpawnPosition(const engine::Vector3& position, const engine::Quaternion& rotation, float scale);
     // The local scale at creation.
     const engine::Vector3& GetInitScale() const { return m_scale; }

@@ -179,15 +179,18 @@ TEST_F(AIControllerTest, TheGroundRayReachesOneUnitBelowTheCharacter)
     }
 }
 
-TEST_F(AIControllerTest, SpawnPlacementScalesFromTheCreationScaleSwitchesMotionBackOnAndForgetsTheOldTarget)
+TEST_F(AIControllerTest, SpawnPlacementScalesFromTheCreationScaleSwitchesMotionBackOnAndForgetsTheFormerLife)
 {
     TestCharacter* character = MakeCharacter({0, 0, 0});
     character->transform()->SetLocalScale({2, 2, 2});
     engine::GameObject* copy = engine::Instantiate(*character->gameObject());
     auto* scaled = copy->GetComponent<TestCharacter>();
     ExpectNear(scaled->GetInitScale(), {2, 2, 2});
-    // A former life followed something: the new one must not walk after it.
+    // A former life followed something and was falling: the new one neither walks after it nor goes on
+    // falling, it starts grounded as a fresh copy does.
+    scaled->transform()->SetPosition({0, 8, 0});
     h.Step();
+    ASSERT_EQ(scaled->GetFallingState(), Vexmoor::FallingState::Falling);
     engine::Transform* old = engine::GameObject::Create("Old Target")->transform();
     old->SetPosition({10, 0, 10});
     scaled->MoveToObject(old, 0.5f);
@@ -201,6 +204,7 @@ TEST_F(AIControllerTest, SpawnPlacementScalesFromTheCreationScaleSwitchesMotionB
     EXPECT_TRUE(scaled->Controller()->enabled());
     EXPECT_TRUE(scaled->Navigation()->enabled());
     EXPECT_EQ(scaled->Navigation()->Target(), nullptr);
+    EXPECT_EQ(scaled->GetFallingState(), Vexmoor::FallingState::Grounded);
     h.Steps(FramesToExceed(Vexmoor::AI::Navigation::NavigationController::DEFAULT_REFRESH_TIME, 0.02f) + 1,
             0.02f);
     EXPECT_FALSE(scaled->Navigation()->Agent()->hasPath()) << "no re-plan towards the old target";

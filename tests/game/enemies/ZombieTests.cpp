@@ -337,6 +337,17 @@ TEST_F(ZombieTest, ACopyBackFromThePoolSpawnsAgainWholeAndClean)
              Volume(zombie, RagdollBones::Spine).ApplyDamage(blow);
              h.Step(FRAME);
          }},
+        {"dropped from a height and blown apart before it lands",
+         {-6, 6, 6},
+         0,
+         [&](Zombie& zombie) {
+             h.Steps(3, FRAME);
+             ASSERT_EQ(zombie.GetFallingState(), Vexmoor::FallingState::Falling);
+             TestDamage blow(1.0f, gun);
+             blow.brutality = true;
+             Volume(zombie, RagdollBones::Spine).ApplyDamage(blow);
+             h.Step(FRAME);
+         }},
         {"chasing and biting the player, taken by a zombie door",
          {0, 0, 3},
          Vexmoor::SpawnInfo::FORCE_AGGRESIVE,
@@ -367,6 +378,7 @@ TEST_F(ZombieTest, ACopyBackFromThePoolSpawnsAgainWholeAndClean)
         EXPECT_TRUE(board.isRootMotion) << "its speed comes from the animator again";
         EXPECT_TRUE(board.isControlerMoveEnable);
         EXPECT_EQ(zombie->Navigation()->Target(), nullptr);
+        EXPECT_EQ(zombie->GetFallingState(), Vexmoor::FallingState::Grounded);
         for (std::size_t b = 0; b < 11; ++b) {
             const auto bone = static_cast<RagdollBones>(b);
             EXPECT_TRUE(Volume(*zombie, bone).gameObject()->activeSelf()) << b;
