@@ -83,8 +83,10 @@ class PlayerRadar;
 //
 // Health: ApplyDamage is the one door of every hit (god mode and death drop hits; a hit window lets
 // maxHitsBySecond - 1 hits through per window; the shield takes damage first; explosions count
-// explosionDamageRatio of their amount; a push moves the body away from the aggressor). Kill saves the
-// control mask and clears it, drops the head as a rigidbody and tells the HUD; Resurrect undoes it.
+// explosionDamageRatio of their amount; a push moves the body away from the aggressor). A blow takes the
+// whole part of its amount, so one of any size kills (an amount that is not a number takes nothing), and
+// pick-ups of any size stop at the maxima. Kill saves the control mask and clears it, drops the head as
+// a rigidbody and tells the HUD; Resurrect undoes it.
 //
 // Weapons: the usable list of the level (in insertion order), the full swap (lower, raise, HUD, cameras,
 // saved choice), cycling, the dry-gun fallback, the grenade and C4 throws with the power timer and the

@@ -3,6 +3,9 @@
 
 #include "tests/game/player/PlayerTestSupport.h"
 
+#include <climits>
+#include <limits>
+
 #include "engine/physics/Rigidbody.h"
 #include "game/core/Buff.h"
 #include "game/core/IDamage.h"
@@ -109,6 +112,37 @@ TEST_F(PlayerHealth, TheShieldTakesAHitFirstAndExplosionsCountTheirRatioRoundedD
         EXPECT_EQ(hud->shown.health, c.health);
         EXPECT_EQ(hud->shown.shield, c.shieldAfter);
     }
+}
+
+TEST_F(PlayerHealth, ABlowOfAnySizeKillsWhateverTheShieldAndANumberThatIsNoAmountIsNone)
+{
+    struct Case
+    {
+        int shield;
+        float amount;
+        DamageType kind;
+    };
+    const Case cases[] = {
+        {0, 1e10f, DamageType::Hit},
+        {60, 1e10f, DamageType::Raycast},
+        {60, 3e9f, DamageType::Explosion},
+        {100, std::numeric_limits<float>::infinity(), DamageType::Hit},
+        {0, std::numeric_limits<float>::max(), DamageType::Explosion},
+    };
+    for (const Case& c : cases) {
+        Start(level, {0.0f, 0.0f, 0.0f}, 100, c.shield);
+        player->ApplyDamage(TestDamage(c.amount, c.kind));
+        EXPECT_TRUE(player->IsDead()) << c.amount << " on a shield of " << c.shield;
+        EXPECT_EQ(player->Health(), 0.0f) << c.amount;
+        EXPECT_EQ(player->Shield(), 0.0f) << c.amount;
+        EXPECT_LE(hud->shown.health, 0) << c.amount;
+    }
+
+    Start(level, {0.0f, 0.0f, 0.0f}, 100, 20);
+    player->ApplyDamage(TestDamage(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_EQ(player->Health(), 100.0f);
+    EXPECT_EQ(player->Shield(), 20.0f);
+    EXPECT_EQ(player->HitsCounter(), 1) << "it still counts in the window, as a negligible hit does";
 }
 
 TEST_F(PlayerHealth, TheHitWindowLetsTwoHitsThroughAndEndsASecondAfterTheLastOneThatPassed)
@@ -241,6 +275,9 @@ TEST_F(PlayerHealth, PickUpsAddWithinTheMaximaAndSayFullAtTheTop)
         {50, 0, 30, 0, 80, 0, {"health 30"}},
         {50, 10, 0, 40, 50, 50, {"shield 40"}},
         {50, 10, -20, 500, 50, 100, {"shield FULL"}},
+        // Pick-ups of any size stop at the maxima.
+        {90, 60, INT_MAX, INT_MAX, 100, 100, {"health FULL", "shield FULL"}},
+        {1, 1, INT_MAX - 1, INT_MAX - 1, 100, 100, {"health FULL", "shield FULL"}},
     };
     for (const Case& c : cases) {
         Start(level, {0.0f, 0.0f, 0.0f}, c.health, c.shield);
