@@ -186,32 +186,21 @@ void PlayerHandler::BuffDamageController::Update(IAttackable& target, float delt
     m_currentTime = 0.0f;
 }
 
-void PlayerHandler::AddBuff(IBuff& buff)
+void PlayerHandler::AddBuff(std::shared_ptr<IBuff> buff)
 {
-    const BuffType type = buff.Type();
-    if (auto found = m_buffs.find(type); found != m_buffs.end()) {
-        found->second->Start(buff.Duration());
-        return;
-    }
-    buff.Apply(*this);
+    if (!m_buffs.Add(std::move(buff), *this)) return;
     if (UI::Hud::HudMenu* hud = m_hud.get()) hud->ApplyBuffEffect();
-    IBuff* applied = &buff;
-    auto timer = std::make_unique<Timer>(buff.Duration(), false, [this, applied] { RemoveBuff(*applied); });
-    timer->Start();
-    m_buffs.emplace(type, std::move(timer));
 }
 
 void PlayerHandler::RemoveBuff(IBuff& buff)
 {
-    buff.Remove(*this);
-    m_removeBuffs.push_back(buff.Type());
+    m_buffs.Remove(buff, *this);
     if (UI::Hud::HudMenu* hud = m_hud.get()) hud->RemoveBuffEffect();
 }
 
 void PlayerHandler::ClearBuffs()
 {
-    m_buffs.clear();
-    m_removeBuffs.clear();
+    m_buffs.Clear();
     m_buffsSpeedMultiplier.clear();
     m_buffsDamage.clear();
     m_speedFactor = 1.0f;
@@ -243,12 +232,7 @@ void PlayerHandler::RemoveDamageEffect(BuffType type)
 
 void PlayerHandler::UpdateBuffs(float deltaTime)
 {
-    for (BuffType type : m_removeBuffs)
-        m_buffs.erase(type);
-    m_removeBuffs.clear();
-    // A timer that runs out only queues its type, so the table does not change while it is walked.
-    for (auto& [type, timer] : m_buffs)
-        timer->Update(deltaTime);
+    m_buffs.Update(deltaTime);
     float factor = 1.0f;
     for (const auto& [type, speed] : m_buffsSpeedMultiplier)
         factor *= speed;

@@ -50,25 +50,33 @@ class Aggressor final : public Vexmoor::Script
 {
 };
 
+// What the buffs of one test have been asked to do; it outlives every buff that reports to it.
+struct BuffTally
+{
+    int applies = 0;
+    int removes = 0;
+};
+
 // A buff that slows and hurts over time while it is on.
 class SlowBuff final : public Vexmoor::Buff
 {
 public:
-    SlowBuff() : Buff(Vexmoor::BuffType::Monk, 3.0f) {}
+    explicit SlowBuff(BuffTally& tally) : Buff(Vexmoor::BuffType::Monk, 3.0f), m_tally(tally) {}
     void Apply(Vexmoor::IBuffable& target) override
     {
-        ++applies;
+        ++m_tally.applies;
         target.ApplySpeedEffect(Type(), 0.5f);
         target.ApplyDamageEffect(Type(), 10.0f, 1.0f);
     }
     void Remove(Vexmoor::IBuffable& target) override
     {
-        ++removes;
+        ++m_tally.removes;
         target.RemoveSpeedEffect(Type());
         target.RemoveDamageEffect(Type());
     }
-    int applies = 0;
-    int removes = 0;
+
+private:
+    BuffTally& m_tally;
 };
 
 std::size_t Played(const char* path)
@@ -303,11 +311,12 @@ TEST_F(PlayerHealth, ConvertInGodIgnoresDamageUntilTheNextGameStart)
 
 TEST_F(PlayerHealth, ABuffAppliesOnceSlowsAndHurtsThroughTheHitWindowAndLeavesAtTheEndOfItsTime)
 {
-    SlowBuff buff;
+    BuffTally tally;
+    const auto buff = std::make_shared<SlowBuff>(tally);
     player->AddBuff(buff);
     h.Steps(50);
     player->AddBuff(buff);
-    EXPECT_EQ(buff.applies, 1) << "an active type only restarts its timer";
+    EXPECT_EQ(tally.applies, 1) << "an active type only restarts its timer";
     EXPECT_EQ(hud->buffEffects, 1);
     EXPECT_TRUE(player->HasBuff(Vexmoor::BuffType::Monk));
     EXPECT_EQ(player->SpeedFactor(), 0.5f);
@@ -321,7 +330,7 @@ TEST_F(PlayerHealth, ABuffAppliesOnceSlowsAndHurtsThroughTheHitWindowAndLeavesAt
     EXPECT_EQ(player->Health(), 90.0f) << "a tick of 10 after each second";
 
     h.Steps(160);
-    EXPECT_EQ(buff.removes, 1) << "3 s after the restart";
+    EXPECT_EQ(tally.removes, 1) << "3 s after the restart";
     EXPECT_EQ(hud->buffRemovals, 1);
     EXPECT_EQ(player->SpeedFactor(), 1.0f);
     EXPECT_FALSE(player->HasBuff(Vexmoor::BuffType::Monk));
@@ -331,8 +340,51 @@ TEST_F(PlayerHealth, ABuffAppliesOnceSlowsAndHurtsThroughTheHitWindowAndLeavesAt
 
     player->AddBuff(buff);
     player->ClearBuffs();
-    EXPECT_EQ(buff.removes, 1) << "the game start's clear calls no Remove";
+    EXPECT_EQ(tally.removes, 1) << "the game start's clear calls no Remove";
     EXPECT_FALSE(player->HasBuff(Vexmoor::BuffType::Monk));
+    EXPECT_THROW(player->AddBuff(nullptr), engine::ArgumentNullException);
+}
+
+// A giver that makes a new buff at every aura tick and drops it at once, as the monk does, then lifts
+// the type with a buff of its own.
+TEST_F(PlayerHealth, TheBuffHeldIsTheOneAppliedAndNothingOfARenewalOrARemovedBuffIsKept)
+{
+    BuffTally tally;
+    auto first = std::make_shared<SlowBuff>(tally);
+    const std::weak_ptr<SlowBuff> applied = first;
+    player->AddBuff(std::move(first));
+    for (int tick = 0; tick < 5; ++tick) {
+        h.Steps(20);
+        auto renewal = std::make_shared<SlowBuff>(tally);
+        const std::weak_ptr<SlowBuff> dropped = renewal;
+        player->AddBuff(std::move(renewal));
+        EXPECT_TRUE(dropped.expired()) << "a renewal keeps nothing of its buff";
+    }
+    EXPECT_EQ(tally.applies, 1);
+    EXPECT_FALSE(applied.expired()) << "the player keeps the buff it applied while it is on";
+
+    // Its time runs out 3 s after the last renewal: the buff applied is the one removed.
+    h.Steps(160);
+    EXPECT_EQ(tally.removes, 1);
+    EXPECT_EQ(player->SpeedFactor(), 1.0f);
+    h.Steps(1);
+    EXPECT_TRUE(applied.expired()) << "once it has left, nothing of it is kept";
+
+    auto again = std::make_shared<SlowBuff>(tally);
+    const std::weak_ptr<SlowBuff> second = again;
+    player->AddBuff(std::move(again));
+    EXPECT_EQ(tally.applies, 2);
+    SlowBuff lift(tally);
+    player->RemoveBuff(lift);
+    EXPECT_EQ(tally.removes, 2) << "the lifting buff's Remove";
+    EXPECT_EQ(hud->buffRemovals, 2);
+    h.Steps(1);
+    EXPECT_FALSE(player->HasBuff(Vexmoor::BuffType::Monk));
+    EXPECT_TRUE(second.expired());
+    const float health = player->Health();
+    h.Steps(200);
+    EXPECT_EQ(tally.removes, 2) << "a removed buff's timer never runs out";
+    EXPECT_EQ(player->Health(), health) << "nor does its damage tick";
 }
 
 } // namespace
