@@ -244,9 +244,9 @@ void PlayerSettings::RankIcon::VisitFields(engine::FieldVisitor& visitor)
 
 void PlayerSettings::WeaponAmmo::VisitFields(engine::FieldVisitor& visitor)
 {
-    engine::Field(visitor, "weapon", weapon);
-    engine::Field(visitor, "type", type);
-    engine::Field(visitor, "count", count);
+    engine::Field(visitor, "settings", settings);
+    engine::Field(visitor, "bulletType", bulletType);
+    engine::Field(visitor, "bullets", bullets);
 }
 
 float PlayerSettings::AnimationData::Evaluate(float t)

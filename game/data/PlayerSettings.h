@@ -59,9 +59,9 @@ public:
     // Ammunition of one kind granted for a weapon at the start of a level that allows it.
     struct WeaponAmmo
     {
-        engine::Ref<Weapons::WeaponSettings> weapon;
-        Weapons::BulletType type = Weapons::BulletType::Default;
-        int count = 0;
+        engine::Ref<Weapons::WeaponSettings> settings;
+        Weapons::BulletType bulletType = Weapons::BulletType::Default;
+        int bullets = 0;
         void VisitFields(engine::FieldVisitor& visitor);
     };
 

@@ -104,6 +104,27 @@ TEST_F(PlayerTest, SettingsThatWouldLockTheViewOrFileAWeaponTwiceAreRefusedNamin
     }
 }
 
+TEST_F(PlayerTest, TheStartAmmunitionIsReadAsItsWeaponsSettingsBulletTypeAndBullets)
+{
+    const std::filesystem::path root = h.dataFolder() / "content";
+    std::filesystem::create_directories(root / "settings/weapons");
+    std::filesystem::create_directories(root / "settings/player");
+    std::ofstream(root / "settings/weapons/7-M4.asset.json", std::ios::binary)
+        << R"({"type": "WeaponSettings", "fields": {"type": "M4", "bullets": [{"type": "Grenade", "maxAmmo": 10}]}})";
+    std::ofstream(root / "settings/player/Grenades.asset.json", std::ios::binary)
+        << R"({"type": "PlayerSettings", "fields": {"weaponAmmoStartLevel": [
+               {"settings": "settings/weapons/7-M4.asset.json", "bulletType": "Grenade", "bullets": 3}]}})";
+    Assets().SetRoot(root);
+    const auto* grenades =
+        Assets().Load<Vexmoor::Data::PlayerSettings>("settings/player/Grenades.asset.json");
+    ASSERT_EQ(grenades->weaponAmmoStartLevel.size(), 1u);
+    const Vexmoor::Data::PlayerSettings::WeaponAmmo& ammo = grenades->weaponAmmoStartLevel[0];
+    ASSERT_NE(ammo.settings.get(), nullptr);
+    EXPECT_EQ(ammo.settings->type, WeaponType::M4);
+    EXPECT_EQ(ammo.bulletType, Vexmoor::Weapons::BulletType::Grenade);
+    EXPECT_EQ(ammo.bullets, 3);
+}
+
 // ---- Game start -----------------------------------------------------------------------------------
 
 TEST_F(PlayerTest, TheGameStartPlacesArmsAndRegistersThePlayerAndHandsOverToTheHud)
