@@ -69,7 +69,7 @@ TEST_F(PlayerTest, TheBootBuildsEachDefinitionInFourFramesAfterAFirstOneAndLeave
     EXPECT_EQ(leftOut, 2);
 }
 
-TEST_F(PlayerTest, SettingsThatWouldLockTheViewOrFileAWeaponTwiceAreRefusedNamingTheField)
+TEST_F(PlayerTest, SettingsThatWouldLockTheViewFileAWeaponTwiceOrMeanNothingAreRefusedNamingTheField)
 {
     struct Case
     {
@@ -81,15 +81,26 @@ TEST_F(PlayerTest, SettingsThatWouldLockTheViewOrFileAWeaponTwiceAreRefusedNamin
          "fields.weapons[1]: the weapon type Beretta is listed twice (also at weapons[0])"},
         {R"("rotationFlipSpeed": 0)", "fields.rotationFlipSpeed: must be above 0"},
         {R"("automaticRotationHeadSpeed": -1)", "fields.automaticRotationHeadSpeed: must be above 0"},
+        // Values of the right type that mean nothing.
+        {R"("health": 0)", "fields.health: must be 1 or more, or the player starts every level dead"},
+        {R"("maxShield": -1)", "fields.maxShield: must be 0 or more"},
+        {R"("explosionDamageRatio": -0.5)", "fields.explosionDamageRatio: must be 0 or more"},
+        {R"("maxMoney": -1)", "fields.maxMoney: must be 0 or more"},
+        {R"("weaponAmmoStartLevel": [{"settings": "settings/weapons/1-Beretta.asset.json", "bullets": 5},
+             {"settings": "settings/weapons/1-Beretta.asset.json", "bullets": -3}])",
+         "fields.weaponAmmoStartLevel[1].bullets: a start of -3 bullets: it needs to be 0 or more"},
+        {R"("weaponAmmoStartLevel": [
+             {"settings": "settings/weapons/1-Beretta.asset.json", "bulletType": "Grenade", "bullets": 3}])",
+         "fields.weaponAmmoStartLevel[0].bulletType: the weapon Beretta has no Grenade ammunition"},
     };
-    // A content folder of the test's own, with two definitions of one weapon type.
+    // A content folder of the test's own, with a pistol that carries Default ammunition.
     const std::filesystem::path root = h.dataFolder() / "content";
     const auto write = [&root](const std::string& path, const std::string& text) {
         std::filesystem::create_directories((root / path).parent_path());
         std::ofstream(root / path, std::ios::binary) << text;
     };
     write("settings/weapons/1-Beretta.asset.json",
-          R"({"type": "WeaponSettings", "fields": {"type": "Beretta"}})");
+          R"({"type": "WeaponSettings", "fields": {"type": "Beretta", "bullets": [{"maxAmmo": 20}]}})");
     Assets().SetRoot(root);
     for (const Case& c : cases) {
         const std::string path = "settings/player/Broken " + std::to_string(&c - cases) + ".asset.json";
