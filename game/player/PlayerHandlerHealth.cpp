@@ -37,11 +37,11 @@ int WholeDamage(float amount)
     return whole > 0.0 ? static_cast<int>(whole) : 0;
 }
 
-// current + amount within 0..maximum, for an amount of any size.
+// current + amount within 0..maximum, for an amount of any size (a maximum below 0 counts as 0).
 int AddWithin(int current, int amount, int maximum)
 {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(static_cast<std::int64_t>(current) + amount, 0, maximum));
+    const std::int64_t sum = static_cast<std::int64_t>(current) + amount;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, 0, std::max(maximum, 0)));
 }
 } // namespace
 

@@ -296,6 +296,13 @@ TEST_F(PlayerHealth, PickUpsAddWithinTheMaximaAndSayFullAtTheTop)
         EXPECT_EQ(hud->messages, c.messages);
         EXPECT_EQ(hud->shown.health, c.healthAfter);
     }
+
+    // A maximum below 0, which loading refuses but code may set, counts as 0.
+    const int maxShield = settings->maxShield;
+    settings->maxShield = -5;
+    player->AddHealthAndShield(0, 10);
+    settings->maxShield = maxShield;
+    EXPECT_EQ(player->Shield(), 0.0f);
 }
 
 TEST_F(PlayerHealth, ConvertInGodIgnoresDamageUntilTheNextGameStart)
