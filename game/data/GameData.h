@@ -23,8 +23,13 @@ class PlayerSettings;
 // integers, masked counters as {"value": n}. A document is read tolerantly (missing keys keep a new
 // record's values, unknown keys are skipped) and then held to the game's limits: coins within [0, the
 // wallet's ceiling], rank at least 1, counters never negative, at most 10 scores per difficulty (the
-// best), played time a number of seconds >= 0. A text that is not such a document is a JsonError
-// that names what is wrong, and then nothing changes.
+// best), played time a number of seconds from 0 to what a time span holds (else 0, with a warning).
+// A value that a newer game may have written, a number that names no value of its enumeration, costs
+// only what holds it: a record identified by it (a weapon, ammunition, attachment, skin, difficulty
+// or prop record, an entry of a list of attachments or props) is dropped; the selected weapon,
+// ammunition kind or skin reads as its default (Beretta, Default, None); each with one warning naming
+// its place in the document. A text that is not such a document is a JsonError that names what is
+// wrong, and then nothing changes.
 //
 // Played time: the seconds stored with the game plus the game time (the scaled clock) since the last
 // load or new game; every document taken for a save stores that total.
@@ -60,6 +65,8 @@ public:
     // Selects the weapon when its record (made when missing) is owned or rented.
     void ChangeWeapon(Weapons::WeaponType weapon) { m_data.ChangeWeapon(weapon); }
     TimeSpan PlayedTime() const;
+    // The played time a document holds, read as Load reads it (nothing is logged). Throws JsonError.
+    static TimeSpan PlayedTimeOf(std::string_view document);
 
     bool IsEnableProp(PropType prop) { return m_data.IsEnableProp(prop); }
     bool IsDisableProp(PropType prop) const { return m_data.IsDisableProp(prop); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -18,7 +17,6 @@
 #include "engine/runtime/Time.h"
 #include "engine/services/GamesService.h"
 #include "engine/services/RemoteConfigService.h"
-#include "engine/storage/JsonRecord.h"
 #include "engine/storage/PreferencesSystem.h"
 #include "game/core/AudioManager.h"
 #include "game/core/CrashReporting.h"
@@ -26,7 +24,6 @@
 #include "game/core/MusicManager.h"
 #include "game/core/Script.h"
 #include "game/core/StringUtility.h"
-#include "game/data/InternalGameData.h"
 #include "game/level/StartGameSettings.h"
 #include "game/services/ReadSaveService.h"
 #include "game/services/RemoteConfig.h"
@@ -63,14 +60,6 @@ void Advance(const engine::Ref<ProgressBar>& bar)
 {
     if (ProgressBar* progress = bar.get())
         progress->SetProgress(static_cast<float>(progress->CurrentStep() + 1));
-}
-
-// The played time of a saved-game text, read as the game data reads it; throws when it is not one.
-TimeSpan PlayedTimeOfDocument(std::string_view text)
-{
-    const Data::InternalGameData data = engine::JsonRecord::Parse<Data::InternalGameData>(text);
-    const double seconds = std::isfinite(data.playedTime) && data.playedTime > 0.0 ? data.playedTime : 0.0;
-    return std::chrono::duration_cast<TimeSpan>(std::chrono::duration<double>(seconds));
 }
 
 // Where the remote getters read: the service once it holds the defaults, the defaults asset otherwise.
@@ -224,7 +213,7 @@ engine::Routine ServicesManager::Initialize(ProgressBar* progressBar)
         reader = m_readService.get();
         if (loaded || reader == nullptr || !files.contains(slot) || !m_gameData) continue;
         engine::Routine load = reader->LoadLongestPlayed(
-            slot, engine::Ref<Services::ISaveData>(m_gameData.get()), &PlayedTimeOfDocument, loaded);
+            slot, engine::Ref<Services::ISaveData>(m_gameData.get()), &Data::GameData::PlayedTimeOf, loaded);
         co_await load;
     }
     if (!loaded) NewGame();
