@@ -227,20 +227,27 @@ void GameData::Load(std::string_view data)
     m_isLoaded = true;
     RestartPlayedTime();
     WriteInformation();
-    AnnounceBalance();
+    ChangedGame();
 }
 
 void GameData::Delete()
 {
     m_data.Clear();
     RestartPlayedTime();
-    AnnounceBalance();
+    ChangedGame();
 }
 
 void GameData::ReplaceData(InternalGameData data)
 {
     m_data = std::move(data);
-    AnnounceBalance();
+    ChangedGame();
+}
+
+void GameData::ChangedGame()
+{
+    m_hasGame = true;
+    m_data.player.OnChangeMoney.Invoke(m_data.player.Money());
+    OnChangeGame.Invoke();
 }
 
 void GameData::SetPlayerSettings(PlayerSettings* settings)
@@ -263,11 +270,6 @@ void GameData::WriteInformation() const
 void GameData::RestartPlayedTime()
 {
     m_playedSince = engine::Runtime::TryCurrent() != nullptr ? engine::Time::timeAsDouble() : 0.0;
-}
-
-void GameData::AnnounceBalance()
-{
-    m_data.player.OnChangeMoney.Invoke(m_data.player.Money());
 }
 
 // ---- user settings ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/core/Singleton.h"
 #include "game/core/SystemLanguage.h"
@@ -87,6 +88,13 @@ public:
     const InternalGameData& data() const { return m_data; }
     void ReplaceData(InternalGameData data);
 
+    // Whether the root record holds a game of this run: one loaded, started new or put in place by
+    // ReplaceData. Until then it holds what the scene was authored with, which is nobody's progress.
+    bool HasGame() const { return m_hasGame; }
+    // Raised after a load, a new game or ReplaceData gave the game new records: the records handed out
+    // before are gone (the player record excepted, which keeps its handlers).
+    engine::Event<> OnChangeGame;
+
     // The player settings whose wallet ceiling bounds a loaded game's coins (authored; may be unset).
     void SetPlayerSettings(PlayerSettings* settings);
     int MaxMoney() const;
@@ -127,10 +135,14 @@ protected:
 private:
     void WriteInformation() const;
     void RestartPlayedTime();
-    void AnnounceBalance();
+
+    // After the records changed: the game is held, the player record's handlers hear the balance, then
+    // OnChangeGame is raised.
+    void ChangedGame();
 
     InternalGameData m_data;
     bool m_isLoaded = false;
+    bool m_hasGame = false;
     engine::Ref<PlayerSettings> m_playerSettings;
     double m_playedSince = 0.0;     // game time of the last load or new game
     std::size_t m_documentSize = 0; // of the last document written: the next one takes room for it at once

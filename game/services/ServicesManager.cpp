@@ -308,6 +308,12 @@ void ServicesManager::Save()
         Log::Error("ServicesManager: no save queue or game data is set; nothing is saved");
         return;
     }
+    // Before the start-up has read the slots (or a new game began) the game data holds no one's
+    // progress: saving it would replace the progress that is stored.
+    if (!game->HasGame()) {
+        Log::Warning("Save Game asked for before the saved game was read; nothing is saved");
+        return;
+    }
     saver->Save(CURRENT_SAVE_FILE, SAVE_DESCRIPTION, *game);
 }
 

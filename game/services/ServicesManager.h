@@ -72,7 +72,8 @@ public:
     // start levels unlocked.
     void PostInitialize();
     // Writes "Save Game" to the crash reporter's log and queues a snapshot of the game for
-    // CURRENT_SAVE_FILE; returns at once.
+    // CURRENT_SAVE_FILE; returns at once. Before the game data holds a game (the start-up has not
+    // loaded one or started a new one yet) nothing is saved, with a warning.
     void Save();
     // Deletes all progress: the cloud copies of the current and previous slots (at once when signed in,
     // else at the next sign-in), the previous and oldest slots of the device, then a new game from the

@@ -164,6 +164,7 @@ TEST_F(CloudSave, ABackEndThatHangsIsStoppedAtItsTimeOutAndThePassGoesOn)
     Boot(R"([{"target": 4, "fields": {"m_callTimeout": 1}},
              {"target": 5, "fields": {"m_controllers": [{"ref": 4, "instance": 100}, {"ref": 2, "instance": 100}]}}])");
     h.Step();
+    Game().Delete(); // a game to save
     Games().SetDelay(engine::GamesServiceOperation::OpenSavedGame, 200);
     Services().Save();
     h.Steps(30);

@@ -215,6 +215,26 @@ TEST_F(StartUp, ACloudListingThatHangsTimesOutAndTheDeviceCopyLoads)
     EXPECT_EQ(Game().Player().Money(), 1000);
 }
 
+TEST_F(StartUp, ASaveAskedForBeforeTheSlotsAreReadLeavesTheStoredProgressAsItIs)
+{
+    DeclineSignIn();
+    Boot();
+    SeedLocal<LocalSaveGames>(SLOT, Document(777, 900));
+    SeedLocal<PlayerPrefSaveGames>(SLOT, Document(777, 900));
+    // The game data holds what the scene was authored with, nobody's progress.
+    Services().Save();
+    WriteAll();
+    EXPECT_TRUE(LogHas(LogType::Log, "Save Game asked for before the saved game was read; nothing is saved"));
+    ASSERT_TRUE(RunStartUp());
+    EXPECT_EQ(Game().Player().Money(), 777);
+    Services().Save();
+    WriteAll();
+    std::size_t refused = 0;
+    for (const std::string& line : h.log().messages(LogType::Log))
+        refused += line.find("before the saved game was read") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(refused, 1u) << "after it, saves go through";
+}
+
 TEST_F(StartUp, ACorruptLocalSlotIsSkippedWhenAnotherCopyReads)
 {
     DeclineSignIn();
