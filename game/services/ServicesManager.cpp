@@ -343,11 +343,11 @@ void ServicesManager::Save()
 
 void ServicesManager::DeleteSave()
 {
-    // The cloud's copies of both slots go at once when signed in, else at the next sign-in: the save
-    // below replaces the local copies, and the cloud's must not come back as the longer game.
+    // The cloud's copies of both slots go at once when signed in (the save below starts them), else at
+    // the next sign-in: the save replaces the local copies, and the cloud's must not come back as the
+    // longer game.
     OweCloudDelete(NEW_FILE_SAVE_GAME);
     OweCloudDelete(CURRENT_SAVE_FILE);
-    if (IsAuthenticated()) RequestPendingCloudDeletes();
     engine::Preferences::DeleteKey(OLD_FILE_SAVE_NAME);
     engine::Preferences::DeleteKey(NEW_FILE_SAVE_GAME);
     engine::Preferences::Save();
@@ -365,14 +365,6 @@ void ServicesManager::DeleteSave()
         }
     }
     Save();
-}
-
-void ServicesManager::RequestPendingCloudDeletes()
-{
-    for (const Services::OwedCloudDeletes::Entry& pending : Services::OwedCloudDeletes::Read())
-        RequestCloudDelete(pending, [name = pending.name](bool settled) {
-            if (settled) Services::OwedCloudDeletes::Remove(name);
-        });
 }
 
 void ServicesManager::DeleteCloudFile(const std::string& fileName)

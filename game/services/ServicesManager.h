@@ -153,8 +153,6 @@ private:
     // done(true): the delete went through, or the copy found is not the one it was asked for (kept).
     void RequestCloudDelete(const Services::OwedCloudDeletes::Entry& pending,
                             std::function<void(bool settled)> done);
-    // Asks for every delete still owed (each leaves the list when it went through).
-    void RequestPendingCloudDeletes();
     // Owes the delete of the slot's cloud copy: the copy this run saw there (none when it saw the slot
     // empty), else whatever is there.
     void OweCloudDelete(const std::string& name);
