@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -71,6 +72,19 @@ std::string ImmutableAddress(const std::filesystem::path& path)
     }
     address += "?immutable=1";
     return address;
+}
+
+// The database's words for its last failure, with the system's where it gave one ("disk I/O error" says
+// little of a full disk).
+std::string Reason(sqlite3* db)
+{
+    std::string reason = sqlite3_errmsg(db);
+    if (const int system = sqlite3_system_errno(db); system != 0) {
+        reason += " (";
+        reason += std::strerror(system);
+        reason += ")";
+    }
+    return reason;
 }
 
 } // namespace
@@ -149,7 +163,7 @@ void PreferenceStore::Connect(const std::string& name, int flags)
 {
     const int opened = sqlite3_open_v2(name.c_str(), &m_db, flags, detail::FaultAwareVfsName());
     if (opened != SQLITE_OK) {
-        const std::string reason = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(opened);
+        const std::string reason = m_db != nullptr ? Reason(m_db) : sqlite3_errstr(opened);
         const int code = m_db != nullptr ? sqlite3_extended_errcode(m_db) : opened;
         Disconnect();
         const std::string message = fmt::format("cannot open preferences '{}': {}", m_path.string(), reason);
@@ -181,7 +195,7 @@ void PreferenceStore::Disconnect()
 
 void PreferenceStore::Fail(const std::string& what) const
 {
-    const char* reason = m_db != nullptr ? sqlite3_errmsg(m_db) : "the store is closed";
+    const std::string reason = m_db != nullptr ? Reason(m_db) : "the store is closed";
     const std::string message = fmt::format("preferences '{}': {}: {}", m_path.string(), what, reason);
     if (m_db != nullptr && IsDamage(sqlite3_extended_errcode(m_db)))
         throw DamagedPreferencesError(message, m_path);

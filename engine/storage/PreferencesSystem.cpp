@@ -56,10 +56,12 @@ std::filesystem::path KeepAside(const std::filesystem::path& file)
         for (const char* suffix : JOURNAL_SUFFIXES)
             free = free && !Taken(WithSuffix(aside, suffix));
         if (!free) continue;
-        Files::Move(file, aside);
+        // The journals first: a kill before the store itself moves leaves the store in place, to be
+        // moved at the next start, never a journal that a fresh store would take for its own.
         for (const char* suffix : JOURNAL_SUFFIXES)
             if (Taken(WithSuffix(file, suffix)))
                 Files::Move(WithSuffix(file, suffix), WithSuffix(aside, suffix));
+        Files::Move(file, aside);
         try {
             Files::Delete(WithSuffix(file, INDEX_SUFFIX));
         } catch (const IOError&) {

@@ -76,6 +76,16 @@ int ErrorOf(StorageFault fault, StorageFaults::Access access)
 
 // ---- The SQLite file layer with the faults applied: every call goes on to the system's own layer.
 
+// The system error of the last failure this layer made up on this thread, for SQLite to report as the
+// system's layer reports the errno of its own failures.
+thread_local int s_injectedError = 0;
+
+int Injected(int result, int error)
+{
+    s_injectedError = error;
+    return result;
+}
+
 sqlite3_vfs* System(sqlite3_vfs* vfs)
 {
     return static_cast<sqlite3_vfs*>(vfs->pAppData);
@@ -120,13 +130,14 @@ int FileRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 int FileWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
 {
     if (const std::optional<StorageFault> fault = FileFault(file))
-        return *fault == StorageFault::Full ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+        return *fault == StorageFault::Full ? Injected(SQLITE_FULL, ENOSPC)
+                                            : Injected(SQLITE_IOERR_WRITE, EROFS);
     return Real(file)->pMethods->xWrite(Real(file), data, amount, offset);
 }
 
 int FileTruncate(sqlite3_file* file, sqlite3_int64 size)
 {
-    if (FileFault(file) == StorageFault::ReadOnly) return SQLITE_IOERR_TRUNCATE;
+    if (FileFault(file) == StorageFault::ReadOnly) return Injected(SQLITE_IOERR_TRUNCATE, EROFS);
     return Real(file)->pMethods->xTruncate(Real(file), size);
 }
 
@@ -185,10 +196,10 @@ int FileShmMap(sqlite3_file* file, int region, int size, int extend, void volati
     // The shared-memory index of the write-ahead journal is a file beside the database: on a read-only
     // file system it cannot be made, and on a full one it cannot grow.
     const std::optional<StorageFault> fault = FileFault(file);
-    if (fault == StorageFault::ReadOnly) return SQLITE_CANTOPEN;
+    if (fault == StorageFault::ReadOnly) return Injected(SQLITE_CANTOPEN, EROFS);
     if (fault == StorageFault::Full && extend != 0 &&
         IndexShorterThan(reinterpret_cast<FaultFile*>(file)->path, sqlite3_int64{region + 1} * size))
-        return SQLITE_IOERR_SHMSIZE;
+        return Injected(SQLITE_IOERR_SHMSIZE, ENOSPC);
     return Real(file)->pMethods->xShmMap(Real(file), region, size, extend, memory);
 }
 
@@ -257,7 +268,8 @@ int VfsOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int fla
     if (name != nullptr && (flags & SQLITE_OPEN_READWRITE) != 0 && FaultAt(name) == StorageFault::ReadOnly) {
         // What the system's layer does on a read-only file system: a database that exists opens
         // read-only, anything to be made or written (a journal, a new database) does not open.
-        if ((flags & SQLITE_OPEN_MAIN_DB) == 0 || !IsRegularFile(name)) return SQLITE_CANTOPEN;
+        if ((flags & SQLITE_OPEN_MAIN_DB) == 0 || !IsRegularFile(name))
+            return Injected(SQLITE_CANTOPEN, EROFS);
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     }
     sqlite3_vfs* system = System(vfs);
@@ -272,7 +284,7 @@ int VfsOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int fla
 
 int VfsDelete(sqlite3_vfs* vfs, const char* name, int syncFolder)
 {
-    if (FaultAt(name) == StorageFault::ReadOnly) return SQLITE_IOERR_DELETE;
+    if (FaultAt(name) == StorageFault::ReadOnly) return Injected(SQLITE_IOERR_DELETE, EROFS);
     return System(vfs)->xDelete(System(vfs), name, syncFolder);
 }
 
@@ -327,6 +339,7 @@ int VfsCurrentTime(sqlite3_vfs* vfs, double* now)
 
 int VfsGetLastError(sqlite3_vfs* vfs, int size, char* out)
 {
+    if (const int error = std::exchange(s_injectedError, 0); error != 0) return error;
     return System(vfs)->xGetLastError(System(vfs), size, out);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/storage/JsonRecord.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesSystem.h"
+#include "engine/storage/StorageFaults.h"
 #include "game/core/GameBoot.h"
 #include "tests/game/services/SaveTestSupport.h"
 
@@ -305,6 +306,46 @@ TEST_F(LocalBackEnds, ASlotNoBackEndCanReadIsKeptAsideAndNeverOverwritten)
     }
     EXPECT_EQ(*engine::Files::ReadAllText(files->GetFilePath(std::string(SLOT) + "-unreadable-1")),
               "garbage 1");
+}
+
+TEST_F(LocalBackEnds, AWriteRefusedByAReadOnlyFolderKeepsTheGoodCopyForTheBackupOfTheNextOne)
+{
+    LocalSaveGames* files = AddLocalBackEnd<LocalSaveGames>();
+    h.Step();
+    SaveWithMoney(1);
+    WriteAll();
+    SaveWithMoney(2);
+    WriteAll();
+    {
+        const engine::ScopedStorageFault readOnly(h.dataFolder(), engine::StorageFault::ReadOnly);
+        h.log().Clear();
+        SaveWithMoney(3);
+        WriteAll();
+        EXPECT_EQ(h.log().Count(LogType::Exception), 1u);
+        EXPECT_NE(Joined(h.log().messages(LogType::Exception)).find("Read-only file system"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(RecordTag(security->Decrypt(*engine::Files::ReadAllText(files->GetFilePath(SLOT)))), "$2");
+    SaveWithMoney(4);
+    WriteAll();
+    EXPECT_EQ(RecordTag(security->Decrypt(*engine::Files::ReadAllText(files->GetBackupPath(SLOT)))), "$2")
+        << "the copy the refused write left in place is still the last good one";
+    EXPECT_EQ(RecordTag(security->Decrypt(*engine::Files::ReadAllText(files->GetFilePath(SLOT)))), "$4");
+}
+
+TEST_F(LocalBackEnds, OnAFullDiskASlotNoBackEndCanReadIsStillKeptAside)
+{
+    LocalSaveGames* files = AddLocalBackEnd<LocalSaveGames>();
+    engine::Files::WriteAllText(files->GetFilePath(SLOT), "garbage");
+    engine::Files::WriteAllText(files->GetBackupPath(SLOT), "older garbage");
+    const engine::ScopedStorageFault full(h.dataFolder(), engine::StorageFault::Full);
+    FetchAndLoad();
+    EXPECT_FALSE(game->IsLoaded());
+    const std::string aside = std::string(SLOT) + "-unreadable-1";
+    EXPECT_EQ(engine::Files::ReadAllText(files->GetFilePath(aside)), "garbage");
+    EXPECT_EQ(engine::Files::ReadAllText(files->GetBackupPath(aside)), "older garbage");
+    EXPECT_FALSE(files->CanReadSave(SLOT));
+    EXPECT_NE(Joined(h.log().messages(LogType::Error)).find("kept aside as " + aside), std::string::npos);
 }
 
 TEST_F(LocalBackEnds, TheSampleServicesObjectSavesAndLoadsThroughItsBackEnds)
