@@ -351,11 +351,13 @@ void ServicesManager::DeleteSave()
     engine::Preferences::DeleteKey(OLD_FILE_SAVE_NAME);
     engine::Preferences::DeleteKey(NEW_FILE_SAVE_GAME);
     engine::Preferences::Save();
-    // The previous slot goes from every back end: it is read when the current one cannot be.
+    // Both slots go from every back end: the previous one is read when the current one cannot be, and
+    // the current one's local backup would keep the deleted progress past the save below.
     if (const Services::SaveService* saver = m_saveService.get())
         for (const engine::Ref<Services::BaseSaveController>& entry : saver->controllers())
             if (Services::BaseSaveController* controller = entry.get())
-                controller->DeleteSlot(NEW_FILE_SAVE_GAME);
+                for (const char* slot : {NEW_FILE_SAVE_GAME, CURRENT_SAVE_FILE})
+                    controller->DeleteSlot(slot);
     if (Data::GameData* game = m_gameData.get()) game->Delete();
     if (StartGameSettings* settings = m_startSettings.get()) {
         try {

@@ -17,6 +17,7 @@
 #include "engine/storage/StorageFaults.h"
 #include "game/core/GameBoot.h"
 #include "tests/game/services/SaveTestSupport.h"
+#include "tests/game/services/ServicesTestSupport.h"
 
 namespace {
 
@@ -346,6 +347,33 @@ TEST_F(LocalBackEnds, OnAFullDiskASlotNoBackEndCanReadIsStillKeptAside)
     EXPECT_EQ(engine::Files::ReadAllText(files->GetBackupPath(aside)), "older garbage");
     EXPECT_FALSE(files->CanReadSave(SLOT));
     EXPECT_NE(Joined(h.log().messages(LogType::Error)).find("kept aside as " + aside), std::string::npos);
+}
+
+class DeletedSave : public servicestest::ServicesTest
+{
+};
+
+TEST_F(DeletedSave, DeletingTheSaveLeavesNoCopyOfItsProgressNotEvenTheBackup)
+{
+    Games().SetSignedIn(false);
+    Games().SetAcceptsPrompt(false);
+    engine::GameObject* first = Boot();
+    SeedLocal<LocalSaveGames>(servicestest::SLOT, servicestest::Document(1000, 100));
+    ASSERT_TRUE(RunStartUp());
+    ASSERT_EQ(Game().Player().Money(), 1000);
+    Services().DeleteSave();
+    WriteAll();
+
+    auto& files = Component<LocalSaveGames>();
+    EXPECT_FALSE(engine::Files::Exists(files.GetBackupPath(servicestest::SLOT)))
+        << "the backup held the deleted progress";
+
+    // The next start with the new game's copy damaged falls back on nothing of the deleted game.
+    engine::Files::WriteAllText(files.GetFilePath(servicestest::SLOT), "damaged");
+    engine::DestroyImmediate(first);
+    Boot();
+    ASSERT_TRUE(RunStartUp());
+    EXPECT_NE(Game().Player().Money(), 1000);
 }
 
 TEST_F(LocalBackEnds, TheSampleServicesObjectSavesAndLoadsThroughItsBackEnds)
