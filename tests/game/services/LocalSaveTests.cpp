@@ -112,6 +112,19 @@ TEST_F(SecurityControllerTest, WithoutAUsableSecretTheBackEndsRefuseToRunAndNeve
 
 class LocalBackEnds : public savetest::SaveTest
 {
+protected:
+    // The file back end after two saves: the second snapshot ($2) in the main copy, the first ($1) as
+    // its backup.
+    LocalSaveGames* WithTwoSnapshots()
+    {
+        LocalSaveGames* files = AddLocalBackEnd<LocalSaveGames>();
+        h.Step();
+        SaveWithMoney(1);
+        WriteAll();
+        SaveWithMoney(2);
+        WriteAll();
+        return files;
+    }
 };
 
 TEST_F(LocalBackEnds, TheFileBackEndKeepsTheSlotEncryptedInTheDataFolder)
@@ -218,12 +231,7 @@ TEST_F(LocalBackEnds, EachWriteReplacesTheFileAndKeepsThePreviousGoodCopyForALoa
 
 TEST_F(LocalBackEnds, AKillBetweenTheBackupsRenameAndTheNewCopyLeavesTheLastSnapshotInTheBackup)
 {
-    LocalSaveGames* files = AddLocalBackEnd<LocalSaveGames>();
-    h.Step();
-    SaveWithMoney(1);
-    WriteAll();
-    SaveWithMoney(2);
-    WriteAll();
+    LocalSaveGames* files = WithTwoSnapshots();
     // What a kill inside the next write leaves once the main copy has become the backup.
     engine::Files::Move(files->GetFilePath(SLOT), files->GetBackupPath(SLOT));
 
@@ -241,12 +249,7 @@ TEST_F(LocalBackEnds, AKillBetweenTheBackupsRenameAndTheNewCopyLeavesTheLastSnap
 
 TEST_F(LocalBackEnds, AMainCopyReplacedBehindTheBackEndsBackNeverBecomesTheBackup)
 {
-    LocalSaveGames* files = AddLocalBackEnd<LocalSaveGames>();
-    h.Step();
-    SaveWithMoney(1);
-    WriteAll();
-    SaveWithMoney(2);
-    WriteAll();
+    LocalSaveGames* files = WithTwoSnapshots();
     // Same size, so that only the file's identity tells it from the copy that was written.
     const std::string written = *engine::Files::ReadAllText(files->GetFilePath(SLOT));
     engine::Files::WriteAllText(files->GetFilePath(SLOT), std::string(written.size(), 'A'));
@@ -311,12 +314,7 @@ TEST_F(LocalBackEnds, ASlotNoBackEndCanReadIsKeptAsideAndNeverOverwritten)
 
 TEST_F(LocalBackEnds, AWriteRefusedByAReadOnlyFolderKeepsTheGoodCopyForTheBackupOfTheNextOne)
 {
-    LocalSaveGames* files = AddLocalBackEnd<LocalSaveGames>();
-    h.Step();
-    SaveWithMoney(1);
-    WriteAll();
-    SaveWithMoney(2);
-    WriteAll();
+    LocalSaveGames* files = WithTwoSnapshots();
     {
         const engine::ScopedStorageFault readOnly(h.dataFolder(), engine::StorageFault::ReadOnly);
         h.log().Clear();

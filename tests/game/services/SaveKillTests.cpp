@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
@@ -79,6 +80,55 @@ const KillCase KILL_CASES[] = {
     ::_exit(status);
 }
 
+// A child process that runs `work` (which ends it) with the write end of a pipe for its reports; the
+// parent gets its id and the read end, or -1 for the id when it could not be made.
+struct Child
+{
+    pid_t pid = -1;
+    int reports = -1;
+};
+
+Child StartChild(const std::function<void(int reports)>& work)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid < 0) return {};
+    if (pid == 0) {
+        ::close(pipe[0]);
+        work(pipe[1]);
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    return {pid, pipe[0]};
+}
+
+// Waits for the child's first `reports` reports, then kills it after `spins` turns of a busy loop and
+// answers the last number it reported (`last` when none came); nothing when a report is missing or the
+// child had ended on its own.
+std::optional<int> KillAfterSpins(const Child& child, int reports, std::uint64_t spins, int last)
+{
+    for (int i = 0; i < reports; ++i)
+        if (::read(child.reports, &last, sizeof last) != static_cast<ssize_t>(sizeof last)) {
+            ADD_FAILURE() << "the child reported " << i << " saves, not " << reports;
+            break;
+        }
+    volatile std::uint64_t spin = 0;
+    while (spin < spins)
+        spin = spin + 1;
+    ::kill(child.pid, SIGKILL);
+    int status = 0;
+    if (::waitpid(child.pid, &status, 0) != child.pid || !WIFSIGNALED(status)) {
+        ADD_FAILURE() << "the child ended on its own with " << WEXITSTATUS(status);
+        return std::nullopt;
+    }
+    int reported = 0;
+    while (::read(child.reports, &reported, sizeof reported) == static_cast<ssize_t>(sizeof reported))
+        last = reported;
+    ::close(child.reports);
+    return last;
+}
+
 class SaveKill : public savetest::SaveTest
 {
 };
@@ -98,33 +148,18 @@ TEST_F(SaveKill, AKillDuringRepeatedSavesLeavesTheLastCompletedSnapshotOrTheOneB
             files->SetSaveFiles({SLOT});
             const int reports = std::uniform_int_distribution<int>(1, 5)(random);
 
-            int pipe[2];
-            ASSERT_EQ(::pipe(pipe), 0);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                ::close(pipe[0]);
-                SaveUntilKilled(*files, document, next, pipe[1], kill, reports, h.dataFolder());
-            }
-            ::close(pipe[1]);
+            const Child child = StartChild([&](int report) {
+                SaveUntilKilled(*files, document, next, report, kill, reports, h.dataFolder());
+            });
+            ASSERT_GE(child.pid, 0);
 
             // Let it complete a few saves, then kill it after a random spin, somewhere inside the next
             // one (with a fault: inside the failing ones).
-            int last = next - 1;
-            for (int i = 0; i < reports; ++i)
-                ASSERT_EQ(::read(pipe[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
-            volatile std::uint64_t spin = 0;
-            const std::uint64_t spins = std::uniform_int_distribution<std::uint64_t>(0, 12'000'000)(random);
-            while (spin < spins)
-                spin = spin + 1;
-            ::kill(child, SIGKILL);
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own with " << WEXITSTATUS(status);
-            int reported = 0;
-            while (::read(pipe[0], &reported, sizeof reported) == static_cast<ssize_t>(sizeof reported))
-                last = reported;
-            ::close(pipe[0]);
+            const std::optional<int> killed =
+                KillAfterSpins(child, reports,
+                               std::uniform_int_distribution<std::uint64_t>(0, 12'000'000)(random), next - 1);
+            ASSERT_TRUE(killed);
+            const int last = *killed;
 
             // The next run reads what the kill left.
             auto* reader = engine::GameObject::Create("Reader")->AddComponent<LocalSaveGames>();
@@ -162,18 +197,13 @@ TEST(SaveKillPreferences, AKillWhileADamagedStoreIsKeptAsideLosesNoneOfItAndTheN
     int next = 0;
     for (int round = 0; round < ROUNDS; ++round) {
         SCOPED_TRACE(round);
-        int pipe[2];
-        ASSERT_EQ(::pipe(pipe), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Run after run on a store damaged before each: each keeps it aside and starts a fresh one.
-            ::close(pipe[0]);
+        // Run after run on a store damaged before each: each keeps it aside and starts a fresh one.
+        const Child child = StartChild([&](int report) {
             int status = 0;
             try {
                 for (int number = next; number < next + MAX_SAVES_PER_CHILD; ++number) {
                     engine::Files::WriteAllText(file, DamagedStore(number));
-                    if (::write(pipe[1], &number, sizeof number) != sizeof number) status = 4;
+                    if (::write(report, &number, sizeof number) != sizeof number) status = 4;
                     engine::PreferencesSystem system(h.runtime());
                     system.store().SetInt("round", number);
                     if (!system.Save()) status = 3;
@@ -183,22 +213,12 @@ TEST(SaveKillPreferences, AKillWhileADamagedStoreIsKeptAsideLosesNoneOfItAndTheN
                 status = 2;
             }
             ::_exit(status);
-        }
-        ::close(pipe[1]);
-        int last = next - 1;
-        ASSERT_EQ(::read(pipe[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
-        volatile std::uint64_t spin = 0;
-        const std::uint64_t spins = std::uniform_int_distribution<std::uint64_t>(0, 4'000'000)(random);
-        while (spin < spins)
-            spin = spin + 1;
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own with " << WEXITSTATUS(status);
-        int reported = 0;
-        while (::read(pipe[0], &reported, sizeof reported) == static_cast<ssize_t>(sizeof reported))
-            last = reported;
-        ::close(pipe[0]);
+        });
+        ASSERT_GE(child.pid, 0);
+        const std::optional<int> killed = KillAfterSpins(
+            child, 1, std::uniform_int_distribution<std::uint64_t>(0, 4'000'000)(random), next - 1);
+        ASSERT_TRUE(killed);
+        const int last = *killed;
 
         // The next start always gets a store that saves, and every damaged store is still somewhere.
         {
