@@ -124,11 +124,11 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : m_path(fil
 PreferenceStore::PreferenceStore(const std::filesystem::path& file, MemoryOnly)
     : m_path(file), m_readOnly(true)
 {
-    Files::CheckPath(m_path);
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenReadOnly(const std::filesystem::path& file)
 {
+    Files::CheckPath(file);
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(file, MemoryOnly{}));
     RefuseOtherThanAFile(file);
     std::error_code error;
