@@ -28,6 +28,8 @@ struct LogState
     std::vector<ILogSink*> sinks;
     bool console = true;
     std::filesystem::path folder;
+    // Why the folder could not be made, when it could not: the files' first line says so.
+    std::string folderError;
     // One file per kind, opened at its first line and kept open while the folder is set (-1: not yet).
     std::array<int, LOG_TYPES> files{-1, -1, -1, -1};
 };
@@ -96,11 +98,26 @@ int WriteLine(int fd, std::string_view message)
     return 0;
 }
 
+void TurnFilesOff(LogState& state, const std::string& warning)
+{
+    CloseFiles(state);
+    state.folder.clear();
+    state.folderError.clear();
+    if (state.console) PrintToConsole(LogType::Warning, warning);
+    for (ILogSink* sink : state.sinks)
+        sink->Write(LogType::Warning, warning);
+}
+
 // A log file that cannot be written (a read-only or full data folder) turns the files off for good,
 // with one warning to the console and the sinks: retrying would fail again on every line.
 void WriteToFile(LogState& state, LogType type, std::string_view message)
 {
     const std::size_t index = static_cast<std::size_t>(type);
+    if (!state.folderError.empty()) {
+        TurnFilesOff(state, "log files are off: cannot make the folder " + state.folder.string() + ": " +
+                                state.folderError);
+        return;
+    }
     int error = 0;
     if (state.files[index] < 0) {
         const std::filesystem::path file = state.folder / FileName(type);
@@ -110,13 +127,8 @@ void WriteToFile(LogState& state, LogType type, std::string_view message)
     if (error == 0) error = WriteLine(state.files[index], message);
     if (error == 0) return;
 
-    const std::string warning = "log files are off: cannot write " +
-                                (state.folder / FileName(type)).string() + ": " + std::strerror(error);
-    CloseFiles(state);
-    state.folder.clear();
-    if (state.console) PrintToConsole(LogType::Warning, warning);
-    for (ILogSink* sink : state.sinks)
-        sink->Write(LogType::Warning, warning);
+    TurnFilesOff(state, "log files are off: cannot write " + (state.folder / FileName(type)).string() + ": " +
+                            std::strerror(error));
 }
 } // namespace
 
@@ -210,9 +222,11 @@ void Debug::SetLogFolder(const std::filesystem::path& folder)
     std::lock_guard lock(state.mutex);
     CloseFiles(state);
     state.folder = folder;
+    state.folderError.clear();
     if (!folder.empty()) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
+        if (error) state.folderError = error.message();
     }
 }
 

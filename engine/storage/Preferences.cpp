@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -163,9 +164,15 @@ void PreferenceStore::Connect(const std::string& name, int flags)
 {
     const int opened = sqlite3_open_v2(name.c_str(), &m_db, flags, detail::FaultAwareVfsName());
     if (opened != SQLITE_OK) {
-        const std::string reason = m_db != nullptr ? Reason(m_db) : sqlite3_errstr(opened);
+        std::string reason = m_db != nullptr ? Reason(m_db) : sqlite3_errstr(opened);
         const int code = m_db != nullptr ? sqlite3_extended_errcode(m_db) : opened;
         Disconnect();
+        // A store that cannot be made: the database names only its last try (opening it to read).
+        if ((code & 0xFF) == SQLITE_CANTOPEN && (flags & SQLITE_OPEN_CREATE) != 0) {
+            const std::filesystem::path folder = m_path.has_parent_path() ? m_path.parent_path() : ".";
+            if (::access(folder.c_str(), W_OK) != 0)
+                reason = fmt::format("its folder cannot be written: {}", std::strerror(errno));
+        }
         const std::string message = fmt::format("cannot open preferences '{}': {}", m_path.string(), reason);
         if (IsDamage(code)) throw DamagedPreferencesError(message, m_path);
         throw IOError(message, m_path);

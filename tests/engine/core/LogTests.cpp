@@ -45,6 +45,7 @@ struct UnwritableLogs
     const char* what;
     // Makes the log folder (or what stands in its place) fail; answers the folder to set.
     std::function<std::filesystem::path(const std::filesystem::path& base)> make;
+    bool folderFails; // the folder cannot be made, rather than a file in it written
     const char* reason;
 };
 
@@ -54,20 +55,20 @@ const UnwritableLogs UNWRITABLE_LOGS[] = {
          std::ofstream(base / "logs") << "not a folder";
          return base / "logs";
      },
-     "Not a directory"},
+     true, "Not a directory"},
     {"a folder in a log file's place",
      [](const std::filesystem::path& base) {
          std::filesystem::create_directories(base / "logs" / "plain.log");
          return base / "logs";
      },
-     "Is a directory"},
+     false, "Is a directory"},
     {"a full disk",
      [](const std::filesystem::path& base) {
          std::filesystem::create_directories(base / "logs");
          std::filesystem::create_symlink("/dev/full", base / "logs" / "plain.log");
          return base / "logs";
      },
-     "No space left on device"},
+     false, "No space left on device"},
 };
 
 TEST(Log, ALogFileThatCannotBeWrittenTurnsTheFilesOffWithOneWarningAndTheLinesGoOn)
@@ -87,8 +88,9 @@ TEST(Log, ALogFileThatCannotBeWrittenTurnsTheFilesOffWithOneWarningAndTheLinesGo
 
         const std::vector<std::string> warnings = h.log().messages(engine::LogType::Warning);
         ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_EQ(warnings[0],
-                  "log files are off: cannot write " + (folder / "plain.log").string() + ": " + logs.reason);
+        const std::string failed = logs.folderFails ? "cannot make the folder " + folder.string()
+                                                    : "cannot write " + (folder / "plain.log").string();
+        EXPECT_EQ(warnings[0], "log files are off: " + failed + ": " + logs.reason);
         EXPECT_EQ(h.log().Count(engine::LogType::Log), 50u);
         EXPECT_EQ(h.log().Count(engine::LogType::Error), 1u);
         EXPECT_FALSE(std::filesystem::exists(folder / "error.log")) << "the files stay off";
