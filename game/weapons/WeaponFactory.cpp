@@ -6,10 +6,20 @@
 #include "engine/render/Renderer.h"
 #include "game/core/LayersAndTags.h"
 #include "game/player/CameraController.h"
+#include "game/weapons/AWM.h"
 #include "game/weapons/Beretta.h"
+#include "game/weapons/DesertEagle.h"
+#include "game/weapons/DoubleBarrel.h"
+#include "game/weapons/Magnum357.h"
 #include "game/weapons/Shotgun.h"
+#include "game/weapons/animations/AWMAnimator.h"
 #include "game/weapons/animations/BerettaAnimator.h"
+#include "game/weapons/animations/DesertEagleAnimator.h"
+#include "game/weapons/animations/DoubleBarrelAnimator.h"
 #include "game/weapons/animations/DoubleBerettaAnimator.h"
+#include "game/weapons/animations/DoubleDesertEagleAnimator.h"
+#include "game/weapons/animations/DoubleMagnum357Animator.h"
+#include "game/weapons/animations/Magnum357Animator.h"
 #include "game/weapons/animations/ShotgunAnimator.h"
 
 namespace Vexmoor::Weapons {
@@ -31,7 +41,11 @@ const WeaponFactory::ClassTable& WeaponFactory::WEAPON_TYPES()
         ClassTable made;
         made.reserve(TABLE_CAPACITY);
         made.emplace(WeaponType::Beretta, TypeOf<Beretta>());
+        made.emplace(WeaponType::DesertEagle, TypeOf<DesertEagle>());
+        made.emplace(WeaponType::Magnum357, TypeOf<Magnum357>());
         made.emplace(WeaponType::Shotgun, TypeOf<Shotgun>());
+        made.emplace(WeaponType::DoubleBarrel, TypeOf<DoubleBarrel>());
+        made.emplace(WeaponType::AWM, TypeOf<AWM>());
         return made;
     }();
     return table;
@@ -43,7 +57,11 @@ const WeaponFactory::ClassTable& WeaponFactory::WEAPON_ANIMATORS()
         ClassTable made;
         made.reserve(TABLE_CAPACITY);
         made.emplace(WeaponType::Beretta, TypeOf<Animations::BerettaAnimator>());
+        made.emplace(WeaponType::DesertEagle, TypeOf<Animations::DesertEagleAnimator>());
+        made.emplace(WeaponType::Magnum357, TypeOf<Animations::Magnum357Animator>());
         made.emplace(WeaponType::Shotgun, TypeOf<Animations::ShotgunAnimator>());
+        made.emplace(WeaponType::DoubleBarrel, TypeOf<Animations::DoubleBarrelAnimator>());
+        made.emplace(WeaponType::AWM, TypeOf<Animations::AWMAnimator>());
         return made;
     }();
     return table;
@@ -61,6 +79,8 @@ const WeaponFactory::ClassTable& WeaponFactory::DOUBLE_WEAPON_ANIMATORS()
     static const ClassTable table = [] {
         ClassTable made;
         made.emplace(WeaponType::Beretta, TypeOf<Animations::DoubleBerettaAnimator>());
+        made.emplace(WeaponType::DesertEagle, TypeOf<Animations::DoubleDesertEagleAnimator>());
+        made.emplace(WeaponType::Magnum357, TypeOf<Animations::DoubleMagnum357Animator>());
         return made;
     }();
     return table;

@@ -2,15 +2,25 @@
 
 #include "engine/animation/StateMachineBehaviour.h"
 #include "engine/content/TypeRegistry.h"
+#include "game/weapons/AWM.h"
 #include "game/weapons/Beretta.h"
 #include "game/weapons/BulletShellParticle.h"
 #include "game/weapons/BulletShotParticle.h"
+#include "game/weapons/DesertEagle.h"
+#include "game/weapons/DoubleBarrel.h"
+#include "game/weapons/Magnum357.h"
 #include "game/weapons/Shotgun.h"
 #include "game/weapons/WeaponPendingShotController.h"
 #include "game/weapons/WeaponSettings.h"
+#include "game/weapons/animations/AWMAnimator.h"
 #include "game/weapons/animations/BerettaAnimator.h"
+#include "game/weapons/animations/DesertEagleAnimator.h"
+#include "game/weapons/animations/DoubleBarrelAnimator.h"
 #include "game/weapons/animations/DoubleBerettaAnimator.h"
+#include "game/weapons/animations/DoubleDesertEagleAnimator.h"
+#include "game/weapons/animations/DoubleMagnum357Animator.h"
 #include "game/weapons/animations/FixSoundWeaponEvent.h"
+#include "game/weapons/animations/Magnum357Animator.h"
 #include "game/weapons/animations/ShotgunAnimator.h"
 #include "game/weapons/animations/StateAutoGunShoot.h"
 #include "game/weapons/animations/StateReloadLoopLimitedTimes.h"
@@ -64,12 +74,22 @@ void RegisterWeaponsTypes(engine::TypeRegistry& registry)
     registry.RegisterAsset<WeaponSettings>("WeaponSettings");
     registry.RegisterComponent<Beretta>("Beretta");
     registry.RegisterComponent<Shotgun>("Shotgun");
+    registry.RegisterComponent<DesertEagle>("DesertEagle");
+    registry.RegisterComponent<Magnum357>("Magnum357");
+    registry.RegisterComponent<DoubleBarrel>("DoubleBarrel");
+    registry.RegisterComponent<AWM>("AWM");
     registry.RegisterComponent<BulletShotParticle>("BulletShotParticle");
     registry.RegisterComponent<BulletShellParticle>("BulletShellParticle");
     registry.RegisterComponent<WeaponPendingShotController>("WeaponPendingShotController");
     registry.RegisterComponent<Animations::BerettaAnimator>("BerettaAnimator");
     registry.RegisterComponent<Animations::DoubleBerettaAnimator>("DoubleBerettaAnimator");
     registry.RegisterComponent<Animations::ShotgunAnimator>("ShotgunAnimator");
+    registry.RegisterComponent<Animations::DesertEagleAnimator>("DesertEagleAnimator");
+    registry.RegisterComponent<Animations::DoubleDesertEagleAnimator>("DoubleDesertEagleAnimator");
+    registry.RegisterComponent<Animations::Magnum357Animator>("Magnum357Animator");
+    registry.RegisterComponent<Animations::DoubleMagnum357Animator>("DoubleMagnum357Animator");
+    registry.RegisterComponent<Animations::DoubleBarrelAnimator>("DoubleBarrelAnimator");
+    registry.RegisterComponent<Animations::AWMAnimator>("AWMAnimator");
     registry.RegisterComponent<Animations::FixSoundWeaponEvent>("FixSoundWeaponEvent");
     RegisterRelayEvents(registry);
 

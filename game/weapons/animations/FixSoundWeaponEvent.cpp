@@ -1,8 +1,10 @@
 #include "game/weapons/animations/FixSoundWeaponEvent.h"
 
 #include "game/core/AudioManager.h"
+#include "game/weapons/AWM.h"
 #include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/IWeaponFX.h"
+#include "game/weapons/Magnum357.h"
 #include "game/weapons/SemiAutoGun.h"
 #include "game/weapons/Shotgun.h"
 #include "game/weapons/Weapon.h"
@@ -52,19 +54,40 @@ void FixSoundWeaponEvent::RealReloadMagazine()
     if (auto* weapon = dynamic_cast<IRelodableWeapon*>(ParentWeapon())) weapon->RealReloadMagazine();
 }
 
-void FixSoundWeaponEvent::ScopeIn() {}
+namespace {
 
-void FixSoundWeaponEvent::ScopeOut() {}
+// The weapon when it is exactly of class T (no subclass), else null.
+template <class T> T* Exactly(Weapon* weapon)
+{
+    return weapon != nullptr && typeid(*weapon) == typeid(T) ? static_cast<T*>(weapon) : nullptr;
+}
 
-void FixSoundWeaponEvent::ShooCompleted() {}
+} // namespace
+
+void FixSoundWeaponEvent::ScopeIn()
+{
+    Weapon* weapon = ParentWeapon();
+    if (auto* magnum = Exactly<Magnum357>(weapon)) magnum->ScopeIn();
+    if (auto* awm = Exactly<AWM>(weapon)) awm->ScopeIn();
+}
+
+void FixSoundWeaponEvent::ScopeOut()
+{
+    Weapon* weapon = ParentWeapon();
+    if (auto* magnum = Exactly<Magnum357>(weapon)) magnum->ScopeOut();
+    if (auto* awm = Exactly<AWM>(weapon)) awm->ScopeOut();
+}
+
+void FixSoundWeaponEvent::ShooCompleted()
+{
+    if (auto* awm = Exactly<AWM>(ParentWeapon())) awm->ShooCompleted();
+}
 
 void FixSoundWeaponEvent::RealGrenadeReload() {}
 
 void FixSoundWeaponEvent::ShotgunEnabledShoot()
 {
-    Weapon* weapon = ParentWeapon();
-    if (weapon != nullptr && typeid(*weapon) == typeid(Shotgun))
-        static_cast<Shotgun*>(weapon)->ShotgunEnabledShoot();
+    if (auto* shotgun = Exactly<Shotgun>(ParentWeapon())) shotgun->ShotgunEnabledShoot();
 }
 
 void FixSoundWeaponEvent::ThrowGrenade() {}

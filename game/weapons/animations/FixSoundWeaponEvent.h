@@ -18,10 +18,10 @@ namespace Vexmoor::Weapons::Animations {
 // event is for, and does nothing otherwise. "Exactly" a kind means that class and no subclass.
 //
 // The weapon kinds of the melee weapons, the throwables and the C4, the rocket launchers, the bow, the
-// turret, the rifles, the Uzi, the revolver and the sniper rifle are not built in this tree: no weapon
-// can be of those kinds, so their events (OnMeleeWeaponHit, ScopeIn, ScopeOut, ShooCompleted,
-// RealGrenadeReload, ThrowGrenade, ThrowKnife, the C4 events, RocketEnable, CheckRocketLauncherAmmo,
-// RecallArrow, RealThrowArrow, OnAssembleTurret) do nothing, as for any weapon of another kind.
+// turret, the automatic rifles and the Uzi are not built in this tree: no weapon can be of those kinds,
+// so their events (OnMeleeWeaponHit, the M4's ScopeIn and ScopeOut, RealGrenadeReload, ThrowGrenade,
+// ThrowKnife, the C4 events, RocketEnable, CheckRocketLauncherAmmo, RecallArrow, RealThrowArrow,
+// OnAssembleTurret) do nothing, as for any weapon of another kind.
 class FixSoundWeaponEvent : public Script
 {
 public:
