@@ -1,8 +1,8 @@
 // Cost of hitscan shots: 1,000 shots into a grid of 100 attackable targets, as the pistol's resolver
-// alone and as the pistol's whole real shot (resolver, noise, record, bullet, recoil, flash, shot
-// sound through the audio facade), each against the bare sphere casts of the same rays as the
-// baseline. Reports time per shot, the ratio to
-// the baseline and heap allocations per shot after a warm-up batch.
+// alone, as the pistol's whole real shot (resolver, noise, record, bullet, recoil, flash, shot
+// sound through the audio facade) and as the double-barrel shotgun's (two barrels of pellets), each
+// against the bare sphere casts of the pistol's rays as the baseline. Reports time per shot, the
+// ratio to the baseline and heap allocations per shot after a warm-up batch.
 
 #include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
@@ -185,7 +185,9 @@ void BM_ResolverShots(benchmark::State& state)
 }
 BENCHMARK(BM_ResolverShots)->Unit(benchmark::kMillisecond);
 
-void BM_PistolRealShots(benchmark::State& state)
+// The whole real shot of the sample gun of the definition at `path`, under unlimited ammunition and
+// a magazine that never runs out.
+void RealShots(benchmark::State& state, const char* path)
 {
     engine::testing::Harness harness;
     Register();
@@ -199,8 +201,7 @@ void BM_PistolRealShots(benchmark::State& state)
     auto* player = engine::GameObject::Create("Player")->AddComponent<Vexmoor::Player::PlayerHandler>();
     player->SetUnlimitedAmmo(true);
     engine::AssetDatabase::Current().SetRoot(std::filesystem::path(VEX_SOURCE_ROOT) / "content");
-    auto* definition = engine::AssetDatabase::Current().Load<Vexmoor::Weapons::WeaponSettings>(
-        "settings/weapons/1-Beretta.asset.json");
+    auto* definition = engine::AssetDatabase::Current().Load<Vexmoor::Weapons::WeaponSettings>(path);
     definition->gunSettings.defaultMagazineCapacity = 1e9f;
     game->GetWeapon(definition->type).Unlock();
     engine::GameObject* head = engine::GameObject::Create("Head");
@@ -215,7 +216,18 @@ void BM_PistolRealShots(benchmark::State& state)
     harness.Step();
     Measure(state, *gun.CameraController()->SceneCamera(), [&] { gun.BeginRealShoot(); });
 }
+void BM_PistolRealShots(benchmark::State& state)
+{
+    RealShots(state, "settings/weapons/1-Beretta.asset.json");
+}
 BENCHMARK(BM_PistolRealShots)->Unit(benchmark::kMillisecond);
+
+// Both barrels of pellets per shot.
+void BM_DoubleBarrelRealShots(benchmark::State& state)
+{
+    RealShots(state, "settings/weapons/6-DoubleBarrel.asset.json");
+}
+BENCHMARK(BM_DoubleBarrelRealShots)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -45,8 +45,11 @@ std::int32_t Mask(const PlayerHandler& player)
 
 TEST_F(PlayerTest, TheBootBuildsEachDefinitionInFourFramesAfterAFirstOneAndLeavesOutWhatCannotBeBuilt)
 {
-    // The sample lists the pistol, the shotgun, and two definitions whose kinds are not built yet.
-    EXPECT_EQ(bootFrames, 1 + 4 * 2);
+    // The sample lists six semi-automatic guns, and two definitions whose kinds are not built yet.
+    EXPECT_EQ(bootFrames, 1 + 4 * 6);
+    for (WeaponType built :
+         {WeaponType::DesertEagle, WeaponType::Magnum357, WeaponType::DoubleBarrel, WeaponType::AWM})
+        EXPECT_NE(player->GetWeapon(built), nullptr) << static_cast<int>(built);
     Vexmoor::Weapons::Weapon* pistol = player->GetWeapon(WeaponType::Beretta);
     Vexmoor::Weapons::Weapon* shotgun = player->GetWeapon(WeaponType::Shotgun);
     ASSERT_NE(pistol, nullptr);

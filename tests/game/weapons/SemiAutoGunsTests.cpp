@@ -1,6 +1,6 @@
 #include "WeaponsTestSupport.h"
 
-#include "engine/animation/AnimatorTestDriver.h"
+#include "engine/content/ContentException.h"
 #include "engine/render/Camera.h"
 #include "game/player/CameraController.h"
 #include "game/weapons/AWM.h"
@@ -348,6 +348,21 @@ TEST_F(AWMScope, AReloadLeavesTheScope)
     EXPECT_EQ(awm.MagazineBullets(), 5);
     EXPECT_FLOAT_EQ(SceneFov(awm), player->CameraFieldOfView());
     EXPECT_FALSE(AnimatorOf(awm).GetBool("is-scope"));
+}
+
+TEST_F(AWMScope, AnAWMWithoutItsScopeAttachmentIsAContentErrorNamingTheField)
+{
+    WeaponSettings& settings = OwnedDefinition(AWM_RIFLE, 20);
+    settings.attachments.clear();
+    Weapons::Weapon* weapon = settings.CreateWeapon(game, oscillation->transform(), headBob, sway);
+    try {
+        weapon->Initialize();
+        ADD_FAILURE() << "no error";
+    } catch (const engine::ContentException& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("20-AWM"), std::string::npos) << message;
+        EXPECT_NE(message.find("fields.attachments"), std::string::npos) << message;
+    }
 }
 
 // ---- The revolver ---------------------------------------------------------------------------------------
