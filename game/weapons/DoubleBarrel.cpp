@@ -45,10 +45,7 @@ void DoubleBarrel::BeginRealShoot()
 {
     if (m_magazineBullets <= 0) return;
     m_raycaster->SetBarrelCount(ShellsOfShot());
-    ResolveShot(0.0f);
-    const BulletSettings* bullet = CurrentBullet();
-    const int pellets = bullet != nullptr ? bullet->pelletsCount : 0;
-    RecordShot(static_cast<int>(m_missedShots.size()) < pellets);
+    ResolvePelletShot();
     BulletFired();
     UpdateWeaponBulletsCountHud();
     m_isReload = true;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/weapons/AttachmentSettings.h"
+#include "game/weapons/BulletSettings.h"
 #include "game/weapons/WeaponRaycastDamage.h"
 #include "game/weapons/WeaponRaycaster.h"
 #include "game/weapons/WeaponSettings.h"
@@ -141,6 +142,14 @@ std::shared_ptr<WeaponRaycastDamage> SemiAutoGunRelodable::InstallRaycasters(std
         m_doubleWeapon->raycaster = raycaster;
     }
     return damageInfo;
+}
+
+void SemiAutoGunRelodable::ResolvePelletShot()
+{
+    ResolveShot(0.0f);
+    const BulletSettings* bullet = CurrentBullet();
+    const int pellets = bullet != nullptr ? bullet->pelletsCount : 0;
+    RecordShot(static_cast<int>(m_missedShots.size()) < pellets);
 }
 
 void SemiAutoGunRelodable::ApplyRecoilFall(int fall)

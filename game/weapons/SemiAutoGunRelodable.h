@@ -69,6 +69,9 @@ protected:
     // bullet for each form the weapon has; the double form's is turned by the gun block's
     // doubleWeaponSepareteShotAngle. Answers the packet.
     std::shared_ptr<WeaponRaycastDamage> InstallRaycasters(std::vector<RagdollBones> bones);
+    // A pellet shot's first steps: the resolver with no recoil spread, the noise, and the record, the
+    // shot counting as successful when fewer impacts than the bullet's pelletsCount came back.
+    void ResolvePelletShot();
     // m_recoil = the gun block's recoil x (1 - fall / 100), `fall` an integer percentage.
     void ApplyRecoilFall(int fall);
 

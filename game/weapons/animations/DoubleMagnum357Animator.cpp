@@ -29,7 +29,7 @@ void DoubleMagnum357Animator::OnActivate()
 void DoubleMagnum357Animator::OnStateChange(engine::AnimatorStateInfo state, int layer)
 {
     if (layer != 0) return;
-    m_cartridges.SetVisible(IsTag(state, ID_TAG_CARTRIDGES));
+    m_cartridges.Follow(state);
 }
 
 void DoubleMagnum357Animator::OnFrame()

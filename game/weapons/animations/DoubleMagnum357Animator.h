@@ -14,7 +14,6 @@ namespace Vexmoor::Weapons::Animations {
 class DoubleMagnum357Animator final : public DoubleGunAnimator
 {
 public:
-    static constexpr std::int32_t ID_TAG_CARTRIDGES = engine::StringToHash("RELOAD");
     static constexpr int FIRST_MUTED_LAYER = 1;
     static constexpr int LAST_MUTED_LAYER = 2;
 

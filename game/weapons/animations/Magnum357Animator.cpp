@@ -27,7 +27,7 @@ void Magnum357Animator::OnActivate()
 
 void Magnum357Animator::OnStateChange(engine::AnimatorStateInfo state, int /*layer*/)
 {
-    m_cartridges.SetVisible(IsTag(state, ID_TAG_CARTRIDGES));
+    m_cartridges.Follow(state);
 }
 
 void Magnum357Animator::Shoot()

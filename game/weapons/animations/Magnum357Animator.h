@@ -13,7 +13,6 @@ class Magnum357Animator final : public SemiAutoGunRelodableAnimator
 {
 public:
     static constexpr std::int32_t ID_SHOT_ID = engine::StringToHash("shot-id");
-    static constexpr std::int32_t ID_TAG_CARTRIDGES = engine::StringToHash("RELOAD");
     static constexpr int SHOT_ANIMATIONS = 3;
 
     void Shoot() override;

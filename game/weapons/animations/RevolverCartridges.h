@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "engine/animation/AnimatorTypes.h"
+#include "engine/core/Hash.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/GameObject.h"
 
@@ -15,9 +18,12 @@ class RevolverCartridges
 {
 public:
     static constexpr const char* NAME_PART = "_locator";
+    static constexpr std::int32_t ID_TAG_RELOAD = engine::StringToHash("RELOAD");
 
     void Collect(const engine::GameObject& model);
     void SetVisible(bool visible);
+    // Shown when the state the animator entered is tagged "RELOAD", else hidden.
+    void Follow(const engine::AnimatorStateInfo& state) { SetVisible(state.tagHash == ID_TAG_RELOAD); }
 
     bool IsVisible() const { return m_visible; }
     std::size_t Count() const { return m_cartridges.size(); }
