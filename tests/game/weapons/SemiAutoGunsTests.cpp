@@ -402,6 +402,26 @@ TEST_F(SemiAutoGuns, TheScopedDoubleRevolverShootsStraightUntilTheScopeEnds)
     EXPECT_FLOAT_EQ(magnum.Recoil(), 6.0f);
 }
 
+TEST_F(SemiAutoGuns, TheDoubleRevolverMutesItsUpperLayersOnlyDuringAScopeTransition)
+{
+    WeaponSettings& settings = OwnedDefinition(MAGNUM, 30);
+    settings.UnlockAttachment(AttachmentId::Magnum357DoubleGun);
+    settings.UnlockAttachment(AttachmentId::Magnum357Scope);
+    auto& magnum = dynamic_cast<Weapons::Magnum357&>(BuildAndRaise(settings));
+    engine::Animator& animator = AnimatorOf(magnum);
+    ASSERT_EQ(animator.layerCount(), 3);
+    EXPECT_FLOAT_EQ(animator.GetLayerWeight(1), 1.0f);
+    magnum.SecondaryShoot();
+    h.Steps(3);
+    ASSERT_TRUE(magnum.AnimatorController() != nullptr &&
+                dynamic_cast<Animations::GunAnimator&>(*magnum.AnimatorController()).IsScopeTransition());
+    EXPECT_FLOAT_EQ(animator.GetLayerWeight(1), 0.0f);
+    EXPECT_FLOAT_EQ(animator.GetLayerWeight(2), 0.0f);
+    h.Steps(30);
+    EXPECT_FLOAT_EQ(animator.GetLayerWeight(1), 1.0f);
+    EXPECT_FLOAT_EQ(animator.GetLayerWeight(2), 1.0f);
+}
+
 TEST_F(SemiAutoGuns, TheRevolverShowsItsLooseCartridgesOnlyWhileLoadingThem)
 {
     SemiAutoGunRelodable& gun = Raise(GUNS[4], 30);
