@@ -25,8 +25,8 @@
 #include "game/player/PlayerHandler.h"
 #include "game/services/RemoteEconomy.h"
 #include "game/services/ServicesManager.h"
-#include "game/ui/LoadingMenu.h"
-#include "game/ui/LoadingMenuData.h"
+#include "game/ui/menus/LoadingMenu.h"
+#include "game/ui/menus/LoadingMenuData.h"
 #include "game/weapons/WeaponSettings.h"
 
 namespace vexmoor {

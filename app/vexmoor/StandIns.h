@@ -15,7 +15,7 @@
 #include "engine/scene/Routine.h"
 #include "game/core/Script.h"
 #include "game/ui/HudMenu.h"
-#include "game/ui/MenuManager.h"
+#include "game/ui/menus/MenuManager.h"
 
 namespace engine {
 class Template;

@@ -20,6 +20,7 @@
 #include "game/level/LevelTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/services/ServicesTypes.h"
+#include "game/ui/menus/MenuTypes.h"
 #include "game/weapons/WeaponsTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -44,6 +45,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry)
     RegisterLevelTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterWorldTypes(registry);
+    RegisterMenuTypes(registry);
 }
 
 void BootGame(engine::Runtime& runtime)
