@@ -20,6 +20,7 @@
 #include "game/level/LevelTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/services/ServicesTypes.h"
+#include "game/ui/hud/HudTypes.h"
 #include "game/ui/menus/MenuTypes.h"
 #include "game/weapons/WeaponsTypes.h"
 #include "game/world/WorldTypes.h"
@@ -46,6 +47,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry)
     RegisterPlayerTypes(registry);
     RegisterWorldTypes(registry);
     RegisterMenuTypes(registry);
+    RegisterHudTypes(registry);
 }
 
 void BootGame(engine::Runtime& runtime)

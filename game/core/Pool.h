@@ -99,7 +99,9 @@ public:
                 return instance;
             }
         }
+        // A copy of an inactive template is inactive too: it is handed out active like a free one.
         T* made = Instantiate(false);
+        if (!made->gameObject()->activeSelf()) made->gameObject()->SetActive(true);
         m_cache.emplace_back(made);
         return made;
     }

@@ -30,7 +30,7 @@
 #include "game/player/PlayerHandler.h"
 #include "game/services/GamesServiceIds.h"
 #include "game/services/ServicesManager.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/weapons/Plasma.h"
 #include "game/weapons/TurretController.h"
 #include "game/weapons/Weapon.h"

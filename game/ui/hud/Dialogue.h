@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/content/ScriptableAsset.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
@@ -23,6 +25,15 @@ public:
     float delay = 0.5f;
     engine::Ref<Dialogue> prev;
     engine::Ref<Dialogue> next;
+
+    void VisitFields(engine::FieldVisitor& visitor) override;
+};
+
+// A list of lines, held as content only.
+class DialogueDatabase : public engine::ScriptableAsset
+{
+public:
+    std::vector<engine::Ref<Dialogue>> dialogues;
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 };

@@ -1,4 +1,4 @@
-#include "game/ui/Dialogue.h"
+#include "game/ui/hud/Dialogue.h"
 
 #include "game/core/LanguageKey.h"
 
@@ -15,6 +15,12 @@ void Dialogue::VisitFields(engine::FieldVisitor& visitor)
     engine::Field(visitor, "delay", delay);
     engine::Field(visitor, "prev", prev);
     engine::Field(visitor, "next", next);
+}
+
+void DialogueDatabase::VisitFields(engine::FieldVisitor& visitor)
+{
+    engine::ScriptableAsset::VisitFields(visitor);
+    engine::Field(visitor, "dialogues", dialogues);
 }
 
 } // namespace Vexmoor

@@ -1,0 +1,75 @@
+#include "game/ui/hud/HudTypes.h"
+
+#include "engine/content/TypeRegistry.h"
+#include "game/ui/UIImageAlphaAnimation.h"
+#include "game/ui/hud/CrosshairController.h"
+#include "game/ui/hud/Dialogue.h"
+#include "game/ui/hud/DialogueController.h"
+#include "game/ui/hud/HUDDisspateImages.h"
+#include "game/ui/hud/HUDFadeController.h"
+#include "game/ui/hud/HUDFadeImages.h"
+#include "game/ui/hud/HUDHitMessage.h"
+#include "game/ui/hud/HUDLevelEndAnimation.h"
+#include "game/ui/hud/HUDObjective.h"
+#include "game/ui/hud/HUDObjectiveAnimation.h"
+#include "game/ui/hud/HUDObjectivesController.h"
+#include "game/ui/hud/HUDPathfindingArrow.h"
+#include "game/ui/hud/HUDScopeController.h"
+#include "game/ui/hud/HUDWeaponPreview.h"
+#include "game/ui/hud/HudDebuger.h"
+#include "game/ui/hud/HudFullscreenDialogue.h"
+#include "game/ui/hud/HudMenu.h"
+#include "game/ui/hud/HudMessage.h"
+#include "game/ui/hud/HudPickIcon.h"
+#include "game/ui/hud/HudZombieArrowController.h"
+
+namespace Vexmoor {
+
+namespace {
+
+void RegisterHudWidgets(engine::TypeRegistry& registry)
+{
+    using namespace UI::Hud;
+    registry.RegisterComponent<HudMenu>("HudMenu");
+    registry.RegisterComponent<HudMessage>("HudMessage");
+    registry.RegisterComponent<HudPickIcon>("HudPickIcon");
+    registry.RegisterComponent<HUDHitMessage>("HUDHitMessage");
+    registry.RegisterComponent<HudDebuger>("HudDebuger");
+    registry.RegisterComponent<HUDLevelEndAnimation>("HUDLevelEndAnimation");
+    registry.RegisterComponent<HUDObjectivesController>("HUDObjectivesController");
+    registry.RegisterComponent<HUDObjective>("HUDObjective");
+    registry.RegisterComponent<HUDObjectiveCounter>("HUDObjectiveCounter");
+    registry.RegisterComponent<HUDObjectiveCompleteIcon>("HUDObjectiveCompleteIcon");
+    registry.RegisterComponent<HUDObjectiveAnimation>("HUDObjectiveAnimation");
+    registry.RegisterComponent<HUDFadeController>("HUDFadeController");
+    registry.RegisterComponent<HUDDamageController>("HUDDamageController");
+    registry.RegisterComponent<HUDDeadController>("HUDDeadController");
+    registry.RegisterComponent<HUDSceneChangeController>("HUDSceneChangeController");
+    registry.RegisterComponent<HUDDisspateImages>("HUDDisspateImages");
+    registry.RegisterComponent<HUDWeaponPreview>("HUDWeaponPreview");
+    registry.RegisterComponent<HUDWeaponPreviewItem>("HUDWeaponPreviewItem");
+    registry.RegisterComponent<CrosshairController>("CrosshairController");
+    registry.RegisterComponent<HUDScopeController>("HUDScopeController");
+    registry.RegisterComponent<HUDPathfindingArrow>("HUDPathfindingArrow");
+    registry.RegisterComponent<HudZombieArrowController>("HudZombieArrowController");
+    registry.RegisterComponent<HudFullscreenDialogue>("HudFullscreenDialogue");
+    registry.RegisterComponent<UIImageAlphaAnimation>("UIImageAlphaAnimation");
+    registry.RegisterMethod<HudMenu>("OnCompletedShielAnimation", &HudMenu::OnCompletedShielAnimation);
+}
+
+void RegisterConversations(engine::TypeRegistry& registry)
+{
+    registry.RegisterComponent<DialogueController>("DialogueController");
+    registry.RegisterAsset<Dialogue>("Dialogue");
+    registry.RegisterAsset<DialogueDatabase>("DialogueDatabase");
+}
+
+} // namespace
+
+void RegisterHudTypes(engine::TypeRegistry& registry)
+{
+    RegisterHudWidgets(registry);
+    RegisterConversations(registry);
+}
+
+} // namespace Vexmoor
