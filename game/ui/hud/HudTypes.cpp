@@ -5,16 +5,20 @@
 #include "game/ui/hud/CrosshairController.h"
 #include "game/ui/hud/Dialogue.h"
 #include "game/ui/hud/DialogueController.h"
+#include "game/ui/hud/HUDButtonFeedback.h"
 #include "game/ui/hud/HUDDisspateImages.h"
 #include "game/ui/hud/HUDFadeController.h"
 #include "game/ui/hud/HUDFadeImages.h"
 #include "game/ui/hud/HUDHitMessage.h"
 #include "game/ui/hud/HUDLevelEndAnimation.h"
+#include "game/ui/hud/HUDMoveButton.h"
 #include "game/ui/hud/HUDObjective.h"
 #include "game/ui/hud/HUDObjectiveAnimation.h"
 #include "game/ui/hud/HUDObjectivesController.h"
 #include "game/ui/hud/HUDPathfindingArrow.h"
+#include "game/ui/hud/HUDPlayerButton.h"
 #include "game/ui/hud/HUDScopeController.h"
+#include "game/ui/hud/HUDShotButton.h"
 #include "game/ui/hud/HUDWeaponPreview.h"
 #include "game/ui/hud/HudDebuger.h"
 #include "game/ui/hud/HudFullscreenDialogue.h"
@@ -57,6 +61,30 @@ void RegisterHudWidgets(engine::TypeRegistry& registry)
     registry.RegisterMethod<HudMenu>("OnCompletedShielAnimation", &HudMenu::OnCompletedShielAnimation);
 }
 
+void RegisterTouchControls(engine::TypeRegistry& registry)
+{
+    using namespace UI::Hud;
+    registry.RegisterComponent<HUDFlipButton>("HUDFlipButton");
+    registry.RegisterComponent<HUDChangeWeaponButton>("HUDChangeWeaponButton");
+    registry.RegisterComponent<HUDPauseButton>("HUDPauseButton");
+    registry.RegisterComponent<HUDReloadButton>("HUDReloadButton");
+    registry.RegisterComponent<HUDShotButton>("HUDShotButton");
+    registry.RegisterComponent<HUDThrowGrenadeButton>("HUDThrowGrenadeButton");
+    registry.RegisterComponent<HUDThrowC4Button>("HUDThrowC4Button");
+    registry.RegisterComponent<HUDMoveButton>("HUDMoveButton");
+    registry.RegisterComponent<HUDLookButton>("HUDLookButton");
+    registry.RegisterComponent<HUDButtonFeedback>("HUDButtonFeedback");
+    registry.RegisterComponent<HUDStickFeedback>("HUDStickFeedback");
+    registry.RegisterComponent<HUDResetPosition>("HUDResetPosition");
+    registry.RegisterMethod<HUDButtonFeedback>("OnPress", &HUDButtonFeedback::OnPress);
+    registry.RegisterMethod<HUDButtonFeedback>("OnRelease", &HUDButtonFeedback::OnRelease);
+    registry.RegisterMethod<HUDStickFeedback>("OnPress", &HUDStickFeedback::OnPress);
+    registry.RegisterMethod<HUDStickFeedback>("OnMove", &HUDStickFeedback::OnMove);
+    registry.RegisterMethod<HUDStickFeedback>("OnRelease", &HUDStickFeedback::OnRelease);
+    registry.RegisterMethod<HUDResetPosition>("ResetToDefaultPosition",
+                                              &HUDResetPosition::ResetToDefaultPosition);
+}
+
 void RegisterConversations(engine::TypeRegistry& registry)
 {
     registry.RegisterComponent<DialogueController>("DialogueController");
@@ -69,6 +97,7 @@ void RegisterConversations(engine::TypeRegistry& registry)
 void RegisterHudTypes(engine::TypeRegistry& registry)
 {
     RegisterHudWidgets(registry);
+    RegisterTouchControls(registry);
     RegisterConversations(registry);
 }
 
