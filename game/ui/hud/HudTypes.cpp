@@ -1,10 +1,15 @@
 #include "game/ui/hud/HudTypes.h"
 
+#include "engine/animation/StateMachineBehaviour.h"
 #include "engine/content/TypeRegistry.h"
 #include "game/ui/UIImageAlphaAnimation.h"
 #include "game/ui/hud/CrosshairController.h"
 #include "game/ui/hud/Dialogue.h"
 #include "game/ui/hud/DialogueController.h"
+#include "game/ui/hud/FeedbackTextsManager.h"
+#include "game/ui/hud/FloatinDialogueSpawner.h"
+#include "game/ui/hud/FloatingDialogue.h"
+#include "game/ui/hud/FloatingDialogueManager.h"
 #include "game/ui/hud/HUDButtonFeedback.h"
 #include "game/ui/hud/HUDDisspateImages.h"
 #include "game/ui/hud/HUDFadeController.h"
@@ -20,6 +25,7 @@
 #include "game/ui/hud/HUDScopeController.h"
 #include "game/ui/hud/HUDShotButton.h"
 #include "game/ui/hud/HUDWeaponPreview.h"
+#include "game/ui/hud/HealthBar.h"
 #include "game/ui/hud/HudDebuger.h"
 #include "game/ui/hud/HudFullscreenDialogue.h"
 #include "game/ui/hud/HudMenu.h"
@@ -85,6 +91,17 @@ void RegisterTouchControls(engine::TypeRegistry& registry)
                                               &HUDResetPosition::ResetToDefaultPosition);
 }
 
+void RegisterOverlays(engine::TypeRegistry& registry)
+{
+    registry.RegisterComponent<FloatingDialogueManager>("FloatingDialogueManager");
+    registry.RegisterComponent<FloatingDialogue>("FloatingDialogue");
+    registry.RegisterComponent<FloatinDialogueSpawner>("FloatinDialogueSpawner");
+    registry.RegisterComponent<FeedbackTextsManager>("FeedbackTextsManager");
+    registry.RegisterComponent<FeedbackText>("FeedbackText");
+    registry.RegisterComponent<HealthBar>("HealthBar");
+    engine::StateMachineBehaviourRegistry::Global().Register<FeedbackTextFinish>("FeedbackTextFinish");
+}
+
 void RegisterConversations(engine::TypeRegistry& registry)
 {
     registry.RegisterComponent<DialogueController>("DialogueController");
@@ -98,6 +115,7 @@ void RegisterHudTypes(engine::TypeRegistry& registry)
 {
     RegisterHudWidgets(registry);
     RegisterTouchControls(registry);
+    RegisterOverlays(registry);
     RegisterConversations(registry);
 }
 
