@@ -21,6 +21,7 @@
 #include "game/player/PlayerTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/ui/menus/MenuTypes.h"
+#include "game/ui/widgets/WidgetTypes.h"
 #include "game/weapons/WeaponsTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -46,6 +47,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry)
     RegisterPlayerTypes(registry);
     RegisterWorldTypes(registry);
     RegisterMenuTypes(registry);
+    RegisterWidgetTypes(registry);
 }
 
 void BootGame(engine::Runtime& runtime)

@@ -3,7 +3,6 @@
 #include "engine/animation/StateMachineBehaviour.h"
 #include "engine/content/TypeRegistry.h"
 #include "game/ui/AchievementsMenu.h"
-#include "game/ui/AnimatedBar.h"
 #include "game/ui/BulletsMenu.h"
 #include "game/ui/Dialogue.h"
 #include "game/ui/DialogueController.h"
@@ -95,7 +94,6 @@ void RegisterScreenParts(engine::TypeRegistry& registry)
     registry.RegisterComponent<Comic>("Comic");
     registry.RegisterComponent<TalkController>("TalkController");
     registry.RegisterComponent<DialogueController>("DialogueController");
-    registry.RegisterComponent<AnimatedBar>("AnimatedBar");
     registry.RegisterAsset<Talk>("Talk");
     registry.RegisterAsset<StoryAsset>("StoryAsset");
     registry.RegisterAsset<Dialogue>("Dialogue");
