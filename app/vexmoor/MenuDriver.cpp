@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 
 #include "app/vexmoor/ScriptedDriver.h"
 #include "engine/math/Vector3.h"
@@ -22,6 +23,7 @@
 #include "game/ui/menus/IntroMenu.h"
 #include "game/ui/menus/LevelSelectorMenu.h"
 #include "game/ui/menus/MenuManager.h"
+#include "game/ui/store/StoreGunMenu.h"
 #include "game/weapons/WeaponSettings.h"
 
 namespace vexmoor {
@@ -56,6 +58,12 @@ std::string DescribeGame(const Vexmoor::Data::GameData& game)
     return fmt::format("{} coins, rank {}, {:.0f} experience; weapons owned: {}; levels open: {}",
                        game.Player().Money(), game.Player().Level(), game.Player().TotalExperience(),
                        weapons.empty() ? "none" : weapons, levels.empty() ? "none" : levels);
+}
+
+int WalletCoins()
+{
+    const Vexmoor::Data::GameData* game = Vexmoor::Data::GameData::Instance();
+    return game != nullptr ? game->Player().Money() : 0;
 }
 
 double Seconds(Vexmoor::TimeSpan time)
@@ -199,15 +207,26 @@ void MenuDriver::StartDriver()
 
 void MenuDriver::BuyLevelWeapons()
 {
+    Vexmoor::GameManager* director = Vexmoor::GameManager::Instance();
+    Vexmoor::Data::PlayerSettings* settings = director != nullptr ? director->PlayerSettings() : nullptr;
+    if (settings == nullptr) return;
     for (const engine::Ref<Vexmoor::Weapons::WeaponSettings>& weapon : level->weapons) {
-        Vexmoor::Weapons::WeaponSettings* settings = weapon.get();
-        if (settings == nullptr || settings->IsUnlock()) continue;
-        settings->Unlock();
-        m_bought.push_back(settings->name());
-        fmt::print("{} the store stand-in buys the {} ({} bullets)\n", Now(), settings->name(),
-                   settings->GetBullets(Vexmoor::Weapons::BulletType::Default));
+        Vexmoor::Weapons::WeaponSettings* wanted = weapon.get();
+        if (wanted == nullptr || wanted->IsUnlock()) continue;
+        const std::optional<Vexmoor::Data::PurhcaseResult> result =
+            Vexmoor::StoreGunMenu::PurchaseWeapon(*settings, *wanted, "MenuDriver");
+        if (result == Vexmoor::Data::PurhcaseResult::Succesfull) {
+            m_bought.push_back(wanted->name());
+            fmt::print("{} the store sells the {} ({} bullets)\n", Now(), wanted->name(),
+                       wanted->GetBullets(Vexmoor::Weapons::BulletType::Default));
+            continue;
+        }
+        // Too few coins: the store's rental, as its rewarded video grants it.
+        if (!Vexmoor::StoreGunMenu::RentWeapon(*settings, *wanted, "MenuDriver")) continue;
+        m_bought.push_back(wanted->name());
+        fmt::print("{} the store cannot sell the {} for {} coins: it rents it ({} bullets)\n", Now(),
+                   wanted->name(), WalletCoins(), wanted->GetBullets(Vexmoor::Weapons::BulletType::Default));
     }
-    if (!m_bought.empty()) Vexmoor::ServicesManager::Instance()->Save();
 }
 
 } // namespace vexmoor

@@ -23,8 +23,9 @@ class ScriptedDriver;
 // Walks the screens of a headless run to the level, by taps of one finger over the engine's input, as
 // a player would: it accepts the privacy policy when the boot screen asks; prints the game the
 // services' start-up gave (continued or new: coins, rank, weapons owned, levels open with their best
-// scores); on the home map, stands in for the store (each weapon of `level` not owned yet is given with
-// a purchase's shells, and the game saved as after a purchase), then taps the level's button (a level
+// scores); on the home map, gets each weapon of `level` not owned yet through the store's own
+// operations (bought when the wallet holds its price, else rented as the store's rewarded video rents
+// it; saved as the store saves), until the home map drives the store, then taps the level's button (a level
 // the map has no button for is opened in the level selector as its button would); on the level
 // selector, taps play. Then it makes the scripted driver that plays the level. It prints a line per
 // screen it meets.
@@ -37,7 +38,7 @@ public:
 
     // Play was tapped: the level director has the level.
     bool Started() const { return m_started; }
-    // The names of the weapon settings the store stand-in gave.
+    // The names of the weapon settings the store sold or rented.
     const std::vector<std::string>& Bought() const { return m_bought; }
     ScriptedDriver* Driver() const { return m_driver.get(); }
 

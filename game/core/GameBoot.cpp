@@ -21,6 +21,8 @@
 #include "game/player/PlayerTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/ui/menus/MenuTypes.h"
+#include "game/ui/results/ResultTypes.h"
+#include "game/ui/store/StoreTypes.h"
 #include "game/ui/widgets/WidgetTypes.h"
 #include "game/weapons/WeaponsTypes.h"
 #include "game/world/WorldTypes.h"
@@ -48,6 +50,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry)
     RegisterWorldTypes(registry);
     RegisterMenuTypes(registry);
     RegisterWidgetTypes(registry);
+    RegisterStoreTypes(registry);
+    RegisterResultTypes(registry);
 }
 
 void BootGame(engine::Runtime& runtime)
