@@ -27,6 +27,8 @@ public:
 
     void Refresh();
     Weapons::WeaponSettings* Weapon() const { return m_weapon.get(); }
+    // The explosive (authored with the scene); takes effect at the next activation.
+    void SetWeapon(Weapons::WeaponSettings* weapon) { m_weapon = weapon; }
     engine::Button* PurchaseButton() const { return m_purchaseButton.get(); }
     StorePurchaseBulletsButton* BulletButton() const { return m_purhcaseBulletButton.get(); }
 

@@ -233,3 +233,93 @@ TEST_F(GunsPage, APriceTheEconomyLacksIsNotForSale)
 }
 
 } // namespace
+
+namespace {
+
+using namespace uitest;
+using Vexmoor::Weapons::BulletType;
+using Vexmoor::Weapons::WeaponType;
+
+// An explosive defined for the test: the hand grenade, 10 a purchase, at most 20.
+struct Grenade
+{
+    Vexmoor::Weapons::WeaponSettings settings;
+    Grenade()
+    {
+        settings.type = WeaponType::FragmentationGrenade;
+        settings.weaponClass = Vexmoor::Weapons::WeaponClass::Explosive;
+        Vexmoor::Weapons::BulletSettings bullets;
+        bullets.maxAmmo = 20;
+        bullets.bulletsCountForBuy = 10;
+        settings.bullets.push_back(bullets);
+    }
+};
+
+class ExplosivesPage : public ScreenTest
+{
+protected:
+    void Open()
+    {
+        economy->weaponPrices = {{WeaponType::FragmentationGrenade, 300}};
+        economy->bulletPrices = {{{WeaponType::FragmentationGrenade, BulletType::Default}, 50}};
+        // The slot's explosive is set after the build: the test's asset is not content.
+        page = Build(Node(
+            "Explosives", 0, 0, 0,
+            Component(
+                "StoreGrenadeMenu", 60,
+                R"("m_slots": [{"ref": 61}], "m_moneyAnimation": {"ref": 8}, "m_playerSettings": "settings/player/PlayerSettings.asset.json", "m_buttonAudioController": {"ref": 9})"),
+            Node("Coins", 0, 900, 980,
+                 Text(7) + "," + Component("StoreTotalMoneyAnimation", 8, R"("m_target": {"ref": 7})")) +
+                "," + Node("Audio", 0, 0, 0, Component("StoreAudioButtonController", 9)) + "," +
+                Node(
+                    "Slot", 0, 0, 0,
+                    Component(
+                        "StoreGrenadeSlot", 61,
+                        R"("m_purhcaseBulletButton": {"ref": 62}, "m_purchaseButton": {"ref": 63}, "m_priceText": {"ref": 64})"),
+                    Node("Grenade Bullets", 0, 200, 200,
+                         Image() + "," + Component("StorePurchaseBulletsButton", 62)) +
+                        "," +
+                        Node("Buy Grenade", 0, 400, 200, Image() + "," + Component("Button", 63),
+                             Node("Grenade Price", 0, 400, 200, Text(64)))),
+            false, 1920, 1080));
+        page->GetComponentInChildren<Vexmoor::StoreGrenadeSlot>(true)->SetWeapon(&grenade.settings);
+        page->SetActive(true);
+        h.Step();
+    }
+    Grenade grenade;
+    engine::GameObject* page = nullptr;
+};
+
+TEST_F(ExplosivesPage, ALockedExplosiveIsBoughtWithEnoughCoinsAndNotWithTooFew)
+{
+    SetCoins(200);
+    Open();
+    engine::GameObject& buy = Find(*page, "Buy Grenade");
+    ASSERT_TRUE(buy.activeInHierarchy());
+    EXPECT_FALSE(Find(*page, "Grenade Bullets").activeSelf());
+    EXPECT_EQ(Find(*page, "Grenade Price").GetComponent<engine::Text>()->text(), "300");
+    const int saves = Saves();
+    Tap(buy);
+    EXPECT_TRUE(grenade.settings.IsLock());
+    EXPECT_EQ(Coins(), 200);
+    EXPECT_EQ(Saves(), saves);
+    EXPECT_EQ(page->GetComponentInChildren<Vexmoor::StoreTotalMoneyAnimation>(true)->Starts(), 1);
+
+    SetCoins(400);
+    Tap(buy);
+    EXPECT_TRUE(grenade.settings.IsUnlock());
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_EQ(Saves(), saves + 1);
+    EXPECT_FALSE(buy.activeSelf());
+    ASSERT_TRUE(Find(*page, "Grenade Bullets").activeSelf());
+
+    // The player settings do not list this explosive, so its ammunition purchase is refused: the refusal
+    // stays inside the page, takes nothing and saves nothing.
+    const int bullets = grenade.settings.GetBullets(BulletType::Default);
+    Tap(Find(*page, "Grenade Bullets"));
+    EXPECT_EQ(grenade.settings.GetBullets(BulletType::Default), bullets);
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_EQ(Saves(), saves + 1);
+}
+
+} // namespace
