@@ -16,6 +16,7 @@
 #include "engine/services/ServicesSystem.h"
 #include "engine/ui/Text.h"
 #include "game/core/CoreTypes.h"
+#include "game/core/LanguageManager.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerSettings.h"
 #include "game/ui/menus/IntroMenu.h"
@@ -40,6 +41,10 @@ protected:
         ASSERT_TRUE(RunStartUp());
         player = engine::AssetDatabase::Current().Load<Vexmoor::Data::PlayerSettings>(PLAYER_SETTINGS);
         player->Initialize();
+        engine::GameObject* language = engine::GameObject::Create("Language Manager");
+        engine::DontDestroyOnLoad(language);
+        language->AddComponent<Vexmoor::LanguageManager>();
+        Vexmoor::LanguageManager::ChangeLanguage(Vexmoor::SystemLanguage::English);
         engine::GameObject* menus = engine::GameObject::Create("Menu Manager");
         engine::DontDestroyOnLoad(menus);
         Vexmoor::RegisterMenuScenes(*menus->AddComponent<Vexmoor::MenuManager>());
