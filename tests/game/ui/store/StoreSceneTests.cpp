@@ -6,6 +6,7 @@
 #include "game/services/local/LocalSaveGames.h"
 #include "game/services/local/SecurityController.h"
 #include "game/ui/menus/HomeMapMenu.h"
+#include "game/ui/store/BulletsMenu.h"
 #include "game/ui/store/StoreCustomizeMenu.h"
 #include "game/ui/store/StoreGunMenu.h"
 #include "game/ui/store/StoreMenu.h"
@@ -337,6 +338,33 @@ TEST_F(CharacterScene, TheGadgetIsBoughtWithEnoughCoinsNotWithTooFewAndClearSwit
     EXPECT_TRUE(Enabled("Nothing Enabled"));
     Tap("Gadget");
     EXPECT_TRUE(Radar().IsEnable()) << "a tap on the owned gadget switches it on";
+}
+
+} // namespace
+
+namespace {
+
+using namespace uitest;
+
+// The store opened from the home map (its default data) goes back to the home map, replacing the stack.
+TEST_F(StoreScene, BackFromTheStoreOpenedWithItsDefaultDataLoadsTheHomeMapAlone)
+{
+    OpenStore();
+    Tap("Back");
+    Open();
+    EXPECT_NE(dynamic_cast<Vexmoor::HomeMapMenu*>(Vexmoor::MenuManager::Instance()->Top()), nullptr);
+    EXPECT_EQ(Vexmoor::MenuManager::Instance()->actives().size(), 1u);
+}
+
+// The bullets window opens with its data and its close button pops it.
+TEST_F(StoreScene, TheBulletsWindowOpensAndItsCloseButtonPopsIt)
+{
+    Vexmoor::BulletsMenuData data;
+    data.settings = &Weapon(BERETTA);
+    Push<Vexmoor::BulletsMenu, Vexmoor::BulletsMenuData>(data);
+    Tap("Close");
+    h.Steps(3);
+    EXPECT_EQ(Vexmoor::MenuManager::Instance()->Top(), nullptr);
 }
 
 } // namespace
