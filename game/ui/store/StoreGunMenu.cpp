@@ -315,16 +315,11 @@ void StoreGunMenu::OnEarnedRentalWeapon()
     Data::PlayerSettings* settings = m_playerSettings.get();
     Weapons::WeaponSettings* weapon = CurrentSettings();
     if (settings == nullptr || weapon == nullptr) return;
-    if (RentWeapon(*settings, *weapon, GUNS_PAGE)) PlayPurchaseAudio(Data::PurhcaseResult::Succesfull);
+    if (StorePurchase::Change(GUNS_PAGE, [&] { settings->RentalWeapon(*weapon); })) {
+        StorePurchase::Save();
+        PlayPurchaseAudio(Data::PurhcaseResult::Succesfull);
+    }
     UpdateMenu();
-}
-
-bool StoreGunMenu::RentWeapon(Data::PlayerSettings& playerSettings, Weapons::WeaponSettings& weapon,
-                              const char* page)
-{
-    if (!StorePurchase::Change(page, [&] { playerSettings.RentalWeapon(weapon); })) return false;
-    StorePurchase::Save();
-    return true;
 }
 
 void StoreGunMenu::VisitFields(engine::FieldVisitor& visitor)

@@ -113,14 +113,10 @@ public:
     void OnRentalWeapon();
     void OnPurchaseBullets(Weapons::WeaponSettings* weapon, Weapons::BulletType bulletType);
 
-    // Buys the weapon as the store does (a refusal logged and answered as none); a success is saved.
+    // Buys the weapon as the guns and explosives tabs do (a refusal logged and answered as none); a
+    // success is saved.
     static std::optional<Data::PurhcaseResult>
     PurchaseWeapon(Data::PlayerSettings& playerSettings, Weapons::WeaponSettings& weapon, const char* page);
-
-    // Rents the weapon as the store does once its ad's reward is earned (a refusal logged and answered
-    // false); a rental is saved.
-    static bool RentWeapon(Data::PlayerSettings& playerSettings, Weapons::WeaponSettings& weapon,
-                           const char* page);
 
     StorePurchaseMenu* PurchaseBar() const { return m_purchaseBar.get(); }
     StorePurchaseBulletsMenu* AmmunitionMenu() const { return m_purchaseBullets.get(); }
