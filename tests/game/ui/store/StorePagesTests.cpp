@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "../StoreTestSupport.h"
 #include "engine/ui/Button.h"
 #include "game/data/PropSettings.h"
@@ -209,27 +211,39 @@ TEST_F(GunsPage, BuyingAmmunitionWithEnoughTooFewAndAFullInventory)
     }
 }
 
-TEST_F(GunsPage, APriceTheEconomyLacksIsNotForSale)
+TEST_F(GunsPage, APriceMissingNotAboveZeroOrAboveTheWalletsMaximumIsNotForSale)
 {
+    // No price in the economy values, none above zero, and one no wallet can hold.
+    const std::optional<int> prices[] = {std::nullopt, 0, -25, player->maxMoney + 1};
     SetCoins(9000);
     game->Player().SetForceLevelAndMoney(9000, 10, player->maxMoney, 100);
     Weapon(BERETTA).Unlock();
     Open();
-    economy->weaponPrices.erase(WeaponType::Shotgun);
-    economy->bulletPrices.erase({WeaponType::Beretta, BulletType::Default});
-    page->UpdateMenu();
-    // The pistol's ammunition without a price: the button takes no purchase.
-    const int bullets = Weapon(BERETTA).GetBullets(BulletType::Default);
-    Tap(Find(*store, "Bullets"));
-    EXPECT_EQ(Weapon(BERETTA).GetBullets(BulletType::Default), bullets);
-    ShowShotgun();
-    EXPECT_FALSE(Find(*store, "Purchase").activeSelf()) << "no price, no purchase button";
-    // A purchase asked for all the same is refused inside the page: nothing bought, nothing saved.
-    const int saves = Saves();
-    page->OnPurchaseWeapon();
-    EXPECT_TRUE(Weapon(SHOTGUN).IsLock());
-    EXPECT_EQ(Coins(), 9000);
-    EXPECT_EQ(Saves(), saves);
+    for (const std::optional<int>& price : prices) {
+        SCOPED_TRACE(price.value_or(-999));
+        economy->weaponPrices.erase(WeaponType::Shotgun);
+        economy->bulletPrices.erase({WeaponType::Beretta, BulletType::Default});
+        if (price) {
+            economy->weaponPrices[WeaponType::Shotgun] = *price;
+            economy->bulletPrices[{WeaponType::Beretta, BulletType::Default}] = *price;
+        }
+        while (page->CurrentSettings()->type != WeaponType::Beretta)
+            Tap(Find(*store, "Next"));
+        page->UpdateMenu();
+        // The pistol's ammunition without a valid price: the button takes no purchase.
+        const int bullets = Weapon(BERETTA).GetBullets(BulletType::Default);
+        const int saves = Saves();
+        Tap(Find(*store, "Bullets"));
+        EXPECT_EQ(Weapon(BERETTA).GetBullets(BulletType::Default), bullets);
+        EXPECT_EQ(Coins(), 9000);
+        ShowShotgun();
+        EXPECT_FALSE(Find(*store, "Purchase").activeSelf()) << "not for sale, no purchase button";
+        // A purchase asked for all the same is refused inside the page: nothing bought, nothing saved.
+        page->OnPurchaseWeapon();
+        EXPECT_TRUE(Weapon(SHOTGUN).IsLock());
+        EXPECT_EQ(Coins(), 9000);
+        EXPECT_EQ(Saves(), saves);
+    }
 }
 
 } // namespace
