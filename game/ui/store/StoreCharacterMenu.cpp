@@ -13,14 +13,9 @@ constexpr const char* CHARACTER_PAGE = "StoreCharacterMenu";
 void StorePropBarMenu::OnActivate()
 {
     m_bound = true;
+    BindBar();
     if (StoreAttachmentSlotSelector* slot = m_slotSelector.get())
         slot->OnSelectSlot.Add(this, &StorePropBarMenu::OnSelectSlot);
-    if (engine::Button* next = m_nextButton.get())
-        next->onClick.AddListener(this, &StorePropBarMenu::OnNextAttachment);
-    if (engine::Button* prev = m_prevButton.get())
-        prev->onClick.AddListener(this, &StorePropBarMenu::OnPrevAttachment);
-    if (engine::Button* clear = m_clearButton.get())
-        clear->onClick.AddListener(this, &StorePropBarMenu::OnClear);
     for (const engine::Ref<StorePropSelectedButton>& button : m_propsButtons)
         if (StorePropSelectedButton* target = button.get()) {
             target->OnSelected.Add(this, &StorePropBarMenu::OnSelectedCallback);
@@ -28,30 +23,21 @@ void StorePropBarMenu::OnActivate()
             target->OnPurchaseFaild.Add(this, &StorePropBarMenu::OnPurchaseFaildCallback);
         }
     m_slot = -1;
-    if (StoreFadeAnimation* fade = m_fadeAnimation.get())
-        fade->OnShow.Add(this, &StorePropBarMenu::OnShowFadeAnimation);
 }
 
 void StorePropBarMenu::OnDeactivate()
 {
     if (!m_bound) return;
     m_bound = false;
+    UnbindBar();
     if (StoreAttachmentSlotSelector* slot = m_slotSelector.get())
         slot->OnSelectSlot.Remove(this, &StorePropBarMenu::OnSelectSlot);
-    if (engine::Button* next = m_nextButton.get())
-        next->onClick.RemoveListener(this, &StorePropBarMenu::OnNextAttachment);
-    if (engine::Button* prev = m_prevButton.get())
-        prev->onClick.RemoveListener(this, &StorePropBarMenu::OnPrevAttachment);
-    if (engine::Button* clear = m_clearButton.get())
-        clear->onClick.RemoveListener(this, &StorePropBarMenu::OnClear);
     for (const engine::Ref<StorePropSelectedButton>& button : m_propsButtons)
         if (StorePropSelectedButton* target = button.get()) {
             target->OnSelected.Remove(this, &StorePropBarMenu::OnSelectedCallback);
             target->OnPurchase.Remove(this, &StorePropBarMenu::OnPurchaseCallback);
             target->OnPurchaseFaild.Remove(this, &StorePropBarMenu::OnPurchaseFaildCallback);
         }
-    if (StoreFadeAnimation* fade = m_fadeAnimation.get())
-        fade->OnShow.Remove(this, &StorePropBarMenu::OnShowFadeAnimation);
 }
 
 void StorePropBarMenu::SetProp(Data::PropSettings* propSettings, Data::PropType /*propType*/)
@@ -115,12 +101,7 @@ void StorePropBarMenu::OnClear()
 
 void StorePropBarMenu::VisitFields(engine::FieldVisitor& visitor)
 {
-    Script::VisitFields(visitor);
-    engine::Field(visitor, "m_fadeAnimation", m_fadeAnimation);
-    engine::Field(visitor, "m_nextButton", m_nextButton);
-    engine::Field(visitor, "m_prevButton", m_prevButton);
-    engine::Field(visitor, "m_clearButton", m_clearButton);
-    engine::Field(visitor, "m_clearSelectionImage", m_clearSelectionImage);
+    StoreBarMenu::VisitFields(visitor);
     engine::Field(visitor, "m_slotSelector", m_slotSelector);
     engine::Field(visitor, "m_propsButtons", m_propsButtons);
 }

@@ -21,7 +21,7 @@ namespace Vexmoor {
 // The gadget bar of the character tab: one gadget slot button and one gadget button with its price
 // button. A tap on an unlocked gadget enables it; on a locked one the slot button previews its icon
 // until the next refresh. Clear disables it.
-class StorePropBarMenu final : public Script
+class StorePropBarMenu final : public StoreBarMenu
 {
 public:
     engine::Event<Data::PropSettings*> OnPurchase;
@@ -30,13 +30,12 @@ public:
     void SetProp(Data::PropSettings* propSettings, Data::PropType propType);
     void UpdateMenu();
     void OnSelectSlot(int slot);
-    void OnClear();
-    void OnNextAttachment() { UpdateMenu(); }
-    void OnPrevAttachment() { UpdateMenu(); }
+    void OnClear() override;
+    void OnNextAttachment() override { UpdateMenu(); }
+    void OnPrevAttachment() override { UpdateMenu(); }
     int Slot() const { return m_slot; }
     StoreAttachmentSlotSelector* SlotSelector() const { return m_slotSelector.get(); }
     const std::vector<engine::Ref<StorePropSelectedButton>>& Buttons() const { return m_propsButtons; }
-    engine::Image* ClearSelectionImage() const { return m_clearSelectionImage.get(); }
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 
@@ -45,7 +44,7 @@ protected:
     void OnDeactivate() override;
 
 private:
-    void OnShowFadeAnimation() { UpdateMenu(); }
+    void OnShowFadeAnimation() override { UpdateMenu(); }
     void OnSelectedCallback(Data::PropSettings* prop, Data::PropType type);
     void OnPurchaseCallback(Data::PropSettings* prop, Data::PropType /*type*/) { OnPurchase.Invoke(prop); }
     void OnPurchaseFaildCallback(Data::PropSettings* prop, Data::PropType /*type*/)
@@ -53,11 +52,6 @@ private:
         OnPurchaseFaild.Invoke(prop);
     }
 
-    engine::Ref<StoreFadeAnimation> m_fadeAnimation;
-    engine::Ref<engine::Button> m_nextButton;
-    engine::Ref<engine::Button> m_prevButton;
-    engine::Ref<engine::Button> m_clearButton;
-    engine::Ref<engine::Image> m_clearSelectionImage;
     engine::Ref<StoreAttachmentSlotSelector> m_slotSelector;
     std::vector<engine::Ref<StorePropSelectedButton>> m_propsButtons;
     engine::Ref<Data::PropSettings> m_prop;

@@ -203,23 +203,51 @@ void StoreWeaponSlotManager::VisitFields(engine::FieldVisitor& visitor)
     engine::Field(visitor, "m_controllers", m_controllers);
 }
 
+// ---- StoreBarMenu ---------------------------------------------------------------------------------
+
+void StoreBarMenu::BindBar()
+{
+    if (engine::Button* next = m_nextButton.get())
+        next->onClick.AddListener(this, &StoreBarMenu::OnNextAttachment);
+    if (engine::Button* prev = m_prevButton.get())
+        prev->onClick.AddListener(this, &StoreBarMenu::OnPrevAttachment);
+    if (engine::Button* clear = m_clearButton.get()) clear->onClick.AddListener(this, &StoreBarMenu::OnClear);
+    if (StoreFadeAnimation* fade = m_fadeAnimation.get())
+        fade->OnShow.Add(this, &StoreBarMenu::OnShowFadeAnimation);
+}
+
+void StoreBarMenu::UnbindBar()
+{
+    if (engine::Button* next = m_nextButton.get())
+        next->onClick.RemoveListener(this, &StoreBarMenu::OnNextAttachment);
+    if (engine::Button* prev = m_prevButton.get())
+        prev->onClick.RemoveListener(this, &StoreBarMenu::OnPrevAttachment);
+    if (engine::Button* clear = m_clearButton.get())
+        clear->onClick.RemoveListener(this, &StoreBarMenu::OnClear);
+    if (StoreFadeAnimation* fade = m_fadeAnimation.get())
+        fade->OnShow.Remove(this, &StoreBarMenu::OnShowFadeAnimation);
+}
+
+void StoreBarMenu::VisitFields(engine::FieldVisitor& visitor)
+{
+    Script::VisitFields(visitor);
+    engine::Field(visitor, "m_fadeAnimation", m_fadeAnimation);
+    engine::Field(visitor, "m_nextButton", m_nextButton);
+    engine::Field(visitor, "m_prevButton", m_prevButton);
+    engine::Field(visitor, "m_clearButton", m_clearButton);
+    engine::Field(visitor, "m_clearSelectionImage", m_clearSelectionImage);
+}
+
 // ---- StoreAttachmentBarMenu -----------------------------------------------------------------------
 
 void StoreAttachmentBarMenu::OnActivate()
 {
     m_bound = true;
+    BindBar();
     if (StoreWeaponSlotManager* slots = m_weaponSlotManager.get())
         slots->OnSelectSlot.Add(this, &StoreAttachmentBarMenu::OnSelectSlot);
-    if (engine::Button* next = m_nextButton.get()) {
-        next->onClick.AddListener(this, &StoreAttachmentBarMenu::OnNextAttachment);
-        next->SetInteractable(false);
-    }
-    if (engine::Button* prev = m_prevButton.get()) {
-        prev->onClick.AddListener(this, &StoreAttachmentBarMenu::OnPrevAttachment);
-        prev->SetInteractable(false);
-    }
-    if (engine::Button* clear = m_clearButton.get())
-        clear->onClick.AddListener(this, &StoreAttachmentBarMenu::OnClear);
+    for (engine::Button* button : {m_nextButton.get(), m_prevButton.get()})
+        if (button != nullptr) button->SetInteractable(false);
     for (const engine::Ref<StoreAttachmentSelectButton>& button : m_attachmnetsButton)
         if (StoreAttachmentSelectButton* target = button.get()) {
             target->OnSelected.Add(this, &StoreAttachmentBarMenu::OnSelectedAttachment);
@@ -227,30 +255,21 @@ void StoreAttachmentBarMenu::OnActivate()
             target->OnPurchaseFaild.Add(this, &StoreAttachmentBarMenu::OnPurchaseFaildCallback);
         }
     m_slot = -1;
-    if (StoreFadeAnimation* fade = m_fadeAnimation.get())
-        fade->OnShow.Add(this, &StoreAttachmentBarMenu::OnShowFadeAnimation);
 }
 
 void StoreAttachmentBarMenu::OnDeactivate()
 {
     if (!m_bound) return;
     m_bound = false;
+    UnbindBar();
     if (StoreWeaponSlotManager* slots = m_weaponSlotManager.get())
         slots->OnSelectSlot.Remove(this, &StoreAttachmentBarMenu::OnSelectSlot);
-    if (engine::Button* next = m_nextButton.get())
-        next->onClick.RemoveListener(this, &StoreAttachmentBarMenu::OnNextAttachment);
-    if (engine::Button* prev = m_prevButton.get())
-        prev->onClick.RemoveListener(this, &StoreAttachmentBarMenu::OnPrevAttachment);
-    if (engine::Button* clear = m_clearButton.get())
-        clear->onClick.RemoveListener(this, &StoreAttachmentBarMenu::OnClear);
     for (const engine::Ref<StoreAttachmentSelectButton>& button : m_attachmnetsButton)
         if (StoreAttachmentSelectButton* target = button.get()) {
             target->OnSelected.Remove(this, &StoreAttachmentBarMenu::OnSelectedAttachment);
             target->OnPurchase.Remove(this, &StoreAttachmentBarMenu::OnPurchaseCallback);
             target->OnPurchaseFaild.Remove(this, &StoreAttachmentBarMenu::OnPurchaseFaildCallback);
         }
-    if (StoreFadeAnimation* fade = m_fadeAnimation.get())
-        fade->OnShow.Remove(this, &StoreAttachmentBarMenu::OnShowFadeAnimation);
 }
 
 void StoreAttachmentBarMenu::SetWeaponAttachments(StoreWeapon* weapon, bool isChangeWeapon)
@@ -394,12 +413,7 @@ void StoreAttachmentBarMenu::OnPrevAttachment()
 
 void StoreAttachmentBarMenu::VisitFields(engine::FieldVisitor& visitor)
 {
-    Script::VisitFields(visitor);
-    engine::Field(visitor, "m_fadeAnimation", m_fadeAnimation);
-    engine::Field(visitor, "m_nextButton", m_nextButton);
-    engine::Field(visitor, "m_prevButton", m_prevButton);
-    engine::Field(visitor, "m_clearButton", m_clearButton);
-    engine::Field(visitor, "m_clearSelectionImage", m_clearSelectionImage);
+    StoreBarMenu::VisitFields(visitor);
     engine::Field(visitor, "m_weaponSlotManager", m_weaponSlotManager);
     engine::Field(visitor, "m_totalMoneyAnimation", m_totalMoneyAnimation);
     engine::Field(visitor, "m_attachmnetsButton", m_attachmnetsButton);

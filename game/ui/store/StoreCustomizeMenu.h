@@ -109,11 +109,36 @@ private:
     engine::Ref<StoreWeaponSlotsController> m_currentController;
 };
 
+// What the attachment bar and the gadget bar share: the fade that shows the bar, its next, previous
+// and clear buttons and the nothing-enabled mark. BindBar binds the buttons' clicks and the fade's
+// show to the bar's handlers; UnbindBar undoes it.
+class StoreBarMenu : public Script
+{
+public:
+    virtual void OnClear() = 0;
+    virtual void OnNextAttachment() = 0;
+    virtual void OnPrevAttachment() = 0;
+    engine::Image* ClearSelectionImage() const { return m_clearSelectionImage.get(); }
+
+    void VisitFields(engine::FieldVisitor& visitor) override;
+
+protected:
+    virtual void OnShowFadeAnimation() = 0;
+    void BindBar();
+    void UnbindBar();
+
+    engine::Ref<StoreFadeAnimation> m_fadeAnimation;
+    engine::Ref<engine::Button> m_nextButton;
+    engine::Ref<engine::Button> m_prevButton;
+    engine::Ref<engine::Button> m_clearButton;
+    engine::Ref<engine::Image> m_clearSelectionImage;
+};
+
 // The attachment bar of the chosen slot. A tap on an unlocked attachment equips it in the saved game
 // and shows it alone in its slot; on a locked one it previews it on the model. Equipping and clearing
 // first check that the weapon is still unlocked (a rental may have ended while the tab was open):
 // when it is not, nothing changes and OnWeaponLocked asks the tab to refresh.
-class StoreAttachmentBarMenu final : public Script
+class StoreAttachmentBarMenu final : public StoreBarMenu
 {
 public:
     engine::Event<Weapons::WeaponSettings*, Weapons::AttachmentId> OnPurchase;
@@ -123,15 +148,14 @@ public:
     void SetWeaponAttachments(StoreWeapon* weapon, bool isChangeWeapon);
     void UpdateMenu();
     void SetSlot(int slot);
-    void OnClear();
-    void OnNextAttachment();
-    void OnPrevAttachment();
+    void OnClear() override;
+    void OnNextAttachment() override;
+    void OnPrevAttachment() override;
     int Slot() const { return m_slot; }
     const std::vector<engine::Ref<StoreAttachmentSelectButton>>& Buttons() const
     {
         return m_attachmnetsButton;
     }
-    engine::Image* ClearSelectionImage() const { return m_clearSelectionImage.get(); }
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 
@@ -141,18 +165,13 @@ protected:
 
 private:
     void OnSelectSlot(int slot) { SetSlot(slot); }
-    void OnShowFadeAnimation();
+    void OnShowFadeAnimation() override;
     void OnSelectedAttachment(StoreWeapon* weapon, Weapons::AttachmentId attachment);
     void OnPurchaseCallback(StoreWeapon* weapon, Weapons::AttachmentId attachment);
     void OnPurchaseFaildCallback(StoreWeapon* weapon, Weapons::AttachmentId attachment);
     // Whether the weapon shown is still unlocked; when not, the tab is asked to refresh.
     bool WeaponStillUnlocked();
 
-    engine::Ref<StoreFadeAnimation> m_fadeAnimation;
-    engine::Ref<engine::Button> m_nextButton;
-    engine::Ref<engine::Button> m_prevButton;
-    engine::Ref<engine::Button> m_clearButton;
-    engine::Ref<engine::Image> m_clearSelectionImage;
     engine::Ref<StoreWeaponSlotManager> m_weaponSlotManager;
     engine::Ref<StoreTotalMoneyAnimation> m_totalMoneyAnimation;
     std::vector<engine::Ref<StoreAttachmentSelectButton>> m_attachmnetsButton;
