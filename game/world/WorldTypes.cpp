@@ -1,7 +1,9 @@
 #include "game/world/WorldTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "game/world/ApplyDamageParticleSystem.h"
 #include "game/world/BloodSplatter.h"
+#include "game/world/ExplosionManager.h"
 #include "game/world/ItemThrower.h"
 #include "game/world/ParticleManager.h"
 #include "game/world/ParticleSettings.h"
@@ -14,6 +16,8 @@ void RegisterWorldTypes(engine::TypeRegistry& registry)
     registry.RegisterComponent<ParticleManager>("ParticleManager");
     registry.RegisterComponent<BloodSplatter>("BloodSplatter");
     registry.RegisterComponent<ItemThrower>("ItemThrower");
+    registry.RegisterComponent<ExplosionManager>("ExplosionManager");
+    registry.RegisterComponent<ApplyDamageParticleSystem>("ApplyDamageParticleSystem");
 }
 
 } // namespace Vexmoor
