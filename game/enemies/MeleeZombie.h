@@ -11,10 +11,22 @@ class FieldVisitor;
 
 namespace Vexmoor {
 
+// The states of the walking melee zombies (each kind names them: ZombieSpecialMonkState,
+// ZombieInspectorState). Idle is never entered.
+enum class MeleeZombieState
+{
+    Spawn = 0,
+    Idle = 1,
+    Attack = 2,
+    Hit = 3,
+    Follow = 4,
+    Dead = 5,
+    Dissolver = 6,
+};
+
 // What the walking melee zombies with a single body hit volume share (the monk and the inspector
 // zombies): their state machine, bite, hits, death and dissolve. T is the kind's blackboard (a
-// MeleeZombieBlackboard with AnimatorGoToAttack and AnimatorGoToHit), StateT its state enumeration (Spawn,
-// Idle, Attack, Hit, Follow, Dead, Dissolver; Idle is never entered).
+// MeleeZombieBlackboard with AnimatorGoToAttack and AnimatorGoToHit).
 //
 // The AI tick (every 0.2 s), with reach = attackDistance + the target's radius against the squared
 // distance from the body to the target's position: Spawn and Attack walk after the target once it is
@@ -33,7 +45,7 @@ namespace Vexmoor {
 // voice) and Kill() (health 0, no report) both end the life alike: the dead animation, out of the wave,
 // the registry and the hit volume, the kind's own end, and Dead, whose 5 s lead to the dissolve; the
 // spawner takes the zombie back once it has dissolved. Main thread only.
-template <class T, class StateT> class MeleeZombie : public SpecialZombie<T>
+template <class T> class MeleeZombie : public SpecialZombie<T>
 {
 public:
     // Seconds from the death to the dissolve.
@@ -65,16 +77,16 @@ public:
     // Enters Dissolver and starts the dissolve from 0 (the dead timer's end).
     void StartDissolver();
 
-    void GoToStateSpawn() { GoToState(StateT::Spawn); }
-    void GoToStateFollow() { GoToState(StateT::Follow); }
-    void GoToStateHit() { GoToState(StateT::Hit); }
-    void GoToStateDissolver() { GoToState(StateT::Dissolver); }
+    void GoToStateSpawn() { GoToState(MeleeZombieState::Spawn); }
+    void GoToStateFollow() { GoToState(MeleeZombieState::Follow); }
+    void GoToStateHit() { GoToState(MeleeZombieState::Hit); }
+    void GoToStateDissolver() { GoToState(MeleeZombieState::Dissolver); }
     // Also: isAttack, isOverrideRotation and isRotateToTarget on, the bite animation every attackDelay.
     void GoToStateAttack();
     // Also: the 5 s dead timer, the body keeping its heading, motor and navigation stopped.
     void GoToStateDead();
 
-    StateT State() const { return m_aiState; }
+    MeleeZombieState State() const { return m_aiState; }
     bool IsDissolving() const { return m_isDissolver; }
     bool IsDissolveCompleted() const { return m_isDissolverCompleted; }
     float DissolverTime() const { return m_dissolverTime; }
@@ -108,8 +120,8 @@ protected:
     void OnAnimatorStateChange(const engine::AnimatorStateInfo& state, int layer) override;
 
 private:
-    void GoToState(StateT state);
-    void Enter(StateT state);
+    void GoToState(MeleeZombieState state);
+    void Enter(MeleeZombieState state);
     void CallOnDead(const IDamage& damage);
     void EndLife();
     void WalkAfterTarget();
@@ -125,8 +137,14 @@ private:
     bool m_isDissolverCompleted = false;
     Timer m_attackTimer;
     Timer m_deadTimer;
-    StateT m_aiState = StateT::Spawn;
+    MeleeZombieState m_aiState = MeleeZombieState::Spawn;
     engine::EventInstance m_sound;
 };
 
 } // namespace Vexmoor
+
+template <> struct engine::EnumNames<Vexmoor::MeleeZombieState>
+{
+    static constexpr EnumEntry entries[] = {{"Spawn", 0},  {"Idle", 1}, {"Attack", 2},   {"Hit", 3},
+                                            {"Follow", 4}, {"Dead", 5}, {"Dissolver", 6}};
+};

@@ -1,6 +1,6 @@
 #pragma once
 
-// The members of MeleeZombie<T, StateT>, included by the sources of the kinds that instantiate it.
+// The members of MeleeZombie<T>, included by the sources of the kinds that instantiate it.
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/math/Quaternion.h"
@@ -15,16 +15,16 @@
 
 namespace Vexmoor {
 
-template <class T, class StateT> MeleeZombie<T, StateT>::MeleeZombie() = default;
+template <class T> MeleeZombie<T>::MeleeZombie() = default;
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::VisitFields(engine::FieldVisitor& visitor)
+template <class T> void MeleeZombie<T>::VisitFields(engine::FieldVisitor& visitor)
 {
     SpecialZombie<T>::VisitFields(visitor);
     engine::Field(visitor, "m_stopDistance", m_stopDistance);
     engine::Field(visitor, "m_meshRenderer", this->m_bodyRenderer);
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::OnEditorReset()
+template <class T> void MeleeZombie<T>::OnEditorReset()
 {
     SpecialZombie<T>::OnEditorReset();
     ObjectExtension::SetLayerRecursivily(*this->gameObject(), LayersAndTags::Layers::ENEMY);
@@ -32,7 +32,7 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::OnEditorReset()
 
 // ---- Life cycle ----------------------------------------------------------------------------------------
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::OnCreate()
+template <class T> void MeleeZombie<T>::OnCreate()
 {
     SpecialZombie<T>::OnCreate();
     m_attackTimer.OnElapsed.Add(this, &MeleeZombie::OnAttackTimer);
@@ -40,7 +40,7 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::OnCreate()
     this->OnTargetDead.Add(this, &MeleeZombie::OnTargetDeadHandler);
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::OnActivate()
+template <class T> void MeleeZombie<T>::OnActivate()
 {
     SpecialZombie<T>::OnActivate();
     m_dissolverTime = 0.0f;
@@ -48,14 +48,14 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::OnActivate()
     m_isDissolverCompleted = false;
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::OnDeactivate()
+template <class T> void MeleeZombie<T>::OnDeactivate()
 {
     SpecialZombie<T>::OnDeactivate();
     m_attackTimer.Stop();
     m_deadTimer.Stop();
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::Spawn(const SpawnInfo& spawnInfo)
+template <class T> void MeleeZombie<T>::Spawn(const SpawnInfo& spawnInfo)
 {
     T& board = *this->blackboard();
     auto& settings = this->template SettingsOf<typename T::Settings>(spawnInfo, KindName(), SettingsName());
@@ -75,10 +75,10 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::Spawn(const SpawnI
     this->SetTarget(SpecialZombieUtility::ZombieTarget(spawnInfo.targetManager.get()));
     // A copy back from the pool starts in Spawn with its timers stopped and its flags clear, whatever
     // state its last life ended in.
-    Enter(StateT::Spawn);
+    Enter(MeleeZombieState::Spawn);
 }
 
-template <class T, class StateT> bool MeleeZombie<T, StateT>::RedyToRemove() const
+template <class T> bool MeleeZombie<T>::RedyToRemove() const
 {
     if (m_isDissolver && m_isDissolverCompleted) return true;
     const engine::SkinnedMeshRenderer* body = this->m_bodyRenderer.get();
@@ -87,7 +87,7 @@ template <class T, class StateT> bool MeleeZombie<T, StateT>::RedyToRemove() con
 
 // ---- Frame and state machine -----------------------------------------------------------------------------
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::OnFrame()
+template <class T> void MeleeZombie<T>::OnFrame()
 {
     TurnToTarget();
     SpecialZombie<T>::OnFrame();
@@ -96,7 +96,7 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::OnFrame()
     m_deadTimer.Update(dt);
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::TurnToTarget()
+template <class T> void MeleeZombie<T>::TurnToTarget()
 {
     T& board = *this->blackboard();
     if (!board.isOverrideRotation || !board.isRotateToTarget) return;
@@ -107,13 +107,13 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::TurnToTarget()
     if (horizontal.sqrMagnitude() > 0.0f) board.rotation = engine::Quaternion::LookRotation(horizontal);
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::OnLateFrame()
+template <class T> void MeleeZombie<T>::OnLateFrame()
 {
     SpecialZombie<T>::OnLateFrame();
     UpdateDissolve();
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::UpdateDissolve()
+template <class T> void MeleeZombie<T>::UpdateDissolve()
 {
     if (!m_isDissolver || m_isDissolverCompleted) return;
     const T& board = *this->blackboard();
@@ -123,10 +123,11 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::UpdateDissolve()
     m_isDissolverCompleted = m_dissolverTime > 1.0f;
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::ArtificialIntelligenceUpdate()
+template <class T> void MeleeZombie<T>::ArtificialIntelligenceUpdate()
 {
     T& board = *this->blackboard();
-    if (board.settings.get() == nullptr || m_aiState == StateT::Dead || m_aiState == StateT::Dissolver)
+    if (board.settings.get() == nullptr || m_aiState == MeleeZombieState::Dead ||
+        m_aiState == MeleeZombieState::Dissolver)
         return;
     float distance = 0.0f;
     if (!this->TargetDistanceSquared(distance)) {
@@ -138,18 +139,18 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::ArtificialIntellig
     }
     const float reach = board.settings->attackDistance + board.target->GetRadius();
     switch (m_aiState) {
-    case StateT::Spawn:
-    case StateT::Attack:
+    case MeleeZombieState::Spawn:
+    case MeleeZombieState::Attack:
         if (distance > reach * reach) WalkAfterTarget();
         break;
-    case StateT::Follow:
+    case MeleeZombieState::Follow:
         if (distance < reach * reach) {
             board.AnimatorGoToAttack();
             this->PauseMove();
             GoToStateAttack();
         }
         break;
-    case StateT::Hit:
+    case MeleeZombieState::Hit:
         WalkAfterTarget();
         break;
     default:
@@ -157,7 +158,7 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::ArtificialIntellig
     }
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::WalkAfterTarget()
+template <class T> void MeleeZombie<T>::WalkAfterTarget()
 {
     T& board = *this->blackboard();
     board.AnimatorGoToWalk();
@@ -165,13 +166,13 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::WalkAfterTarget()
     GoToStateFollow();
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::GoToState(StateT state)
+template <class T> void MeleeZombie<T>::GoToState(MeleeZombieState state)
 {
     if (m_aiState == state) return;
     Enter(state);
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::Enter(StateT state)
+template <class T> void MeleeZombie<T>::Enter(MeleeZombieState state)
 {
     m_attackTimer.Stop();
     m_deadTimer.Stop();
@@ -182,10 +183,10 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::Enter(StateT state
     m_aiState = state;
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::GoToStateAttack()
+template <class T> void MeleeZombie<T>::GoToStateAttack()
 {
-    if (m_aiState == StateT::Attack) return;
-    Enter(StateT::Attack);
+    if (m_aiState == MeleeZombieState::Attack) return;
+    Enter(MeleeZombieState::Attack);
     T& board = *this->blackboard();
     board.isAttack = true;
     board.isOverrideRotation = true;
@@ -194,10 +195,10 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::GoToStateAttack()
     m_attackTimer.Start(board.settings ? board.settings->attackDelay : 0.0f);
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::GoToStateDead()
+template <class T> void MeleeZombie<T>::GoToStateDead()
 {
-    if (m_aiState == StateT::Dead) return;
-    Enter(StateT::Dead);
+    if (m_aiState == MeleeZombieState::Dead) return;
+    Enter(MeleeZombieState::Dead);
     m_deadTimer.autoReset = false;
     m_deadTimer.Start(DEAD_DURATION);
     this->blackboard()->isOverrideRotation = true;
@@ -205,7 +206,7 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::GoToStateDead()
     this->PauseMove();
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::StartDissolver()
+template <class T> void MeleeZombie<T>::StartDissolver()
 {
     GoToStateDissolver();
     m_dissolverTime = 0.0f;
@@ -213,32 +214,32 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::StartDissolver()
     m_isDissolverCompleted = false;
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::OnAttackTimer()
+template <class T> void MeleeZombie<T>::OnAttackTimer()
 {
     this->blackboard()->AnimatorGoToAttack();
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::OnDeadTimer()
+template <class T> void MeleeZombie<T>::OnDeadTimer()
 {
     StartDissolver();
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::OnTargetDeadHandler()
+template <class T> void MeleeZombie<T>::OnTargetDeadHandler()
 {
     if (this->blackboard()->isDead) return;
     this->TakeNextTarget();
     GoToStateSpawn();
 }
 
-template <class T, class StateT>
-void MeleeZombie<T, StateT>::OnAnimatorStateChange(const engine::AnimatorStateInfo& state, int /*layer*/)
+template <class T>
+void MeleeZombie<T>::OnAnimatorStateChange(const engine::AnimatorStateInfo& state, int /*layer*/)
 {
     this->blackboard()->animatorCurrentTag = state.tagHash;
 }
 
 // ---- The bite ------------------------------------------------------------------------------------------
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::OnEnemyAttack()
+template <class T> void MeleeZombie<T>::OnEnemyAttack()
 {
     const T& board = *this->blackboard();
     if (board.settings.get() == nullptr) return;
@@ -262,7 +263,7 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::OnEnemyAttack()
 
 // ---- Hits and death ------------------------------------------------------------------------------------
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::OnHit(const IDamage& damage)
+template <class T> void MeleeZombie<T>::OnHit(const IDamage& damage)
 {
     T& board = *this->blackboard();
     if (board.settings.get() == nullptr) return;
@@ -278,13 +279,13 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::OnHit(const IDamag
     if (!board.isDead) PlayHitReaction();
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::PlayHitReaction()
+template <class T> void MeleeZombie<T>::PlayHitReaction()
 {
     this->blackboard()->AnimatorGoToHit();
     GoToStateHit();
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::CallOnDead(const IDamage& damage)
+template <class T> void MeleeZombie<T>::CallOnDead(const IDamage& damage)
 {
     T& board = *this->blackboard();
     SpecialZombieUtility::AddKill(board.levelSettings.get(), *board.settings);
@@ -293,7 +294,7 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::CallOnDead(const I
     this->EndKillReport(damage.GetAggressor());
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::Kill()
+template <class T> void MeleeZombie<T>::Kill()
 {
     T& board = *this->blackboard();
     if (board.isDead) return;
@@ -301,7 +302,7 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::Kill()
     if (board.settings.get() != nullptr) EndLife();
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::EndLife()
+template <class T> void MeleeZombie<T>::EndLife()
 {
     T& board = *this->blackboard();
     board.isDead = true;
@@ -313,12 +314,12 @@ template <class T, class StateT> void MeleeZombie<T, StateT>::EndLife()
 
 // ---- The voice ------------------------------------------------------------------------------------------
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::PlayEventSound(FAudioClip* clip)
+template <class T> void MeleeZombie<T>::PlayEventSound(FAudioClip* clip)
 {
     SpecialZombieUtility::StartVoice(m_sound, clip, this->transform()->position());
 }
 
-template <class T, class StateT> void MeleeZombie<T, StateT>::StopEventSound()
+template <class T> void MeleeZombie<T>::StopEventSound()
 {
     SpecialZombieUtility::StopVoice(m_sound);
 }

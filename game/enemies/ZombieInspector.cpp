@@ -7,7 +7,7 @@
 
 namespace Vexmoor {
 
-template class MeleeZombie<ZombieInspectorBlackboard, ZombieInspectorState>;
+template class MeleeZombie<ZombieInspectorBlackboard>;
 
 ZombieInspector::ZombieInspector() = default;
 ZombieInspector::~ZombieInspector() = default;

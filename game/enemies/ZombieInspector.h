@@ -13,17 +13,8 @@ namespace Vexmoor {
 
 class ZombieHitAnimation;
 
-// The inspector zombie's states. Idle is never entered.
-enum class ZombieInspectorState
-{
-    Spawn = 0,
-    Idle = 1,
-    Attack = 2,
-    Hit = 3,
-    Follow = 4,
-    Dead = 5,
-    Dissolver = 6,
-};
+// The inspector zombie's states.
+using ZombieInspectorState = MeleeZombieState;
 
 // The inspector zombie, a plain walking melee zombie of the waves (MeleeZombie: states, bite, hits, death,
 // dissolve). It never enters the target registry, so soldiers and the companion never choose it (a turret
@@ -31,7 +22,7 @@ enum class ZombieInspectorState
 // template's flinch when it has one; without one every hit restarts the hit animation and enters Hit, even
 // while it attacks. Consecutive spawns of inspectors alternate their walk ("walk-id" 0, 1, 0, ...). Main
 // thread only.
-class ZombieInspector final : public MeleeZombie<ZombieInspectorBlackboard, ZombieInspectorState>
+class ZombieInspector final : public MeleeZombie<ZombieInspectorBlackboard>
 {
 public:
     // The walk variant of the next inspector spawned, shared by every inspector.
@@ -62,12 +53,6 @@ private:
     engine::Ref<ZombieHitAnimation> m_hitAnimation;
 };
 
-extern template class MeleeZombie<ZombieInspectorBlackboard, ZombieInspectorState>;
+extern template class MeleeZombie<ZombieInspectorBlackboard>;
 
 } // namespace Vexmoor
-
-template <> struct engine::EnumNames<Vexmoor::ZombieInspectorState>
-{
-    static constexpr EnumEntry entries[] = {{"Spawn", 0},  {"Idle", 1}, {"Attack", 2},   {"Hit", 3},
-                                            {"Follow", 4}, {"Dead", 5}, {"Dissolver", 6}};
-};

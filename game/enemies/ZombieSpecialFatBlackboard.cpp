@@ -1,9 +1,7 @@
 #include "game/enemies/ZombieSpecialFatBlackboard.h"
 
 #include "engine/animation/Animator.h"
-#include "game/enemies/EnemySpawner.h"
 #include "game/enemies/ZombieSpecialFatSettings.h"
-#include "game/level/LevelSettings.h"
 
 namespace Vexmoor {
 
@@ -16,12 +14,9 @@ ZombieSpecialFatBlackboard::~ZombieSpecialFatBlackboard() = default;
 
 void ZombieSpecialFatBlackboard::Refresh()
 {
-    health = 0.0f;
-    damage = 0.0f;
+    ClearLife();
     explosionDamage = 0.0f;
-    isDead = false;
     isAttackAnimation = false;
-    spawnPointID = -1;
 }
 
 void ZombieSpecialFatBlackboard::AnimatorGoToRun()

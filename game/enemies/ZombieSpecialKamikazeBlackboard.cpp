@@ -1,9 +1,7 @@
 #include "game/enemies/ZombieSpecialKamikazeBlackboard.h"
 
 #include "engine/animation/Animator.h"
-#include "game/enemies/EnemySpawner.h"
 #include "game/enemies/ZombieSpecialKamikazeSettings.h"
-#include "game/level/LevelSettings.h"
 
 namespace Vexmoor::Enemies::SpecialKamikaze {
 
@@ -16,10 +14,7 @@ ZombieSpecialKamikazeBlackboard::~ZombieSpecialKamikazeBlackboard() = default;
 
 void ZombieSpecialKamikazeBlackboard::Refresh()
 {
-    isDead = false;
-    health = 0.0f;
-    damage = 0.0f;
-    spawnPointID = -1;
+    ClearLife();
 }
 
 void ZombieSpecialKamikazeBlackboard::AnimatorGoToRun()

@@ -3,25 +3,17 @@
 #include <cstdint>
 
 #include "engine/core/Hash.h"
-#include "engine/core/Ref.h"
-#include "game/ai/Blackboard.h"
-#include "game/core/IDamage.h"
-#include "game/enemies/IHitCollider.h"
+#include "game/enemies/SpecialZombieBlackboard.h"
 #include "game/enemies/ZombieSpecialKamikazeAnimationManager.h"
-
-namespace Vexmoor {
-class EnemySpawner;
-class LevelSettings;
-} // namespace Vexmoor
 
 namespace Vexmoor::Enemies::SpecialKamikaze {
 
 class ZombieSpecialKamikazeSettings;
 
-// The AI state of one kamikaze zombie, shared by the kamikaze and its state machine: the spawn's records,
-// its health and blast damage, its run style and the animator commands. Made by the kamikaze when it is
-// created and refreshed at every activation.
-class ZombieSpecialKamikazeBlackboard final : public Blackboard
+// The AI state of one kamikaze zombie (SpecialZombieBlackboard's, `damage` being the blast's), its run
+// style and the animator commands. Made by the kamikaze when it is created and refreshed at every
+// activation.
+class ZombieSpecialKamikazeBlackboard final : public SpecialZombieBlackboard<ZombieSpecialKamikazeSettings>
 {
 public:
     // The animator's hashes of the parameter names: "speed" (float), "run" (bool), "run-mode" (int: the
@@ -43,16 +35,6 @@ public:
     ZombieSpecialKamikazeBlackboard();
     ~ZombieSpecialKamikazeBlackboard() override;
 
-    engine::Ref<ZombieSpecialKamikazeSettings> settings;
-    engine::Ref<IHitCollider<IDamage>> bodyCollider;
-    engine::Ref<EnemySpawner> spawner;
-    engine::Ref<LevelSettings> levelSettings;
-    float health = 0.0f;
-    // The blast's damage.
-    float damage = 0.0f;
-    // The kamikaze has blown itself up.
-    bool isDead = false;
-    std::int32_t spawnPointID = -1;
     SpecialKamikazeRunMode runMode = SpecialKamikazeRunMode::Default;
 
     // isDead false, health and damage 0, spawnPointID -1. The base blackboard's fields, the spawn's

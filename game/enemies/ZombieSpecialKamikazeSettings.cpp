@@ -1,43 +1,16 @@
 #include "game/enemies/ZombieSpecialKamikazeSettings.h"
 
 #include "engine/core/FieldVisitor.h"
-#include "game/enemies/SpecialZombieUtility.h"
-#include "game/world/ParticleManager.h"
 
 namespace Vexmoor::Enemies::SpecialKamikaze {
 
 ZombieSpecialKamikazeSettings::ZombieSpecialKamikazeSettings() = default;
 ZombieSpecialKamikazeSettings::~ZombieSpecialKamikazeSettings() = default;
 
-void ZombieSpecialKamikazeSettings::Preload()
-{
-    ParticleManager::Load(explosionParticle.get());
-    ParticleManager::Load(blood.get());
-}
-
 void ZombieSpecialKamikazeSettings::VisitFields(engine::FieldVisitor& visitor)
 {
-    EnemySettings::VisitFields(visitor);
-    engine::Field(visitor, "health", health);
+    ExplodingZombieSettings::VisitFields(visitor);
     engine::Field(visitor, "attackRadius", attackRadius);
-    engine::Field(visitor, "explosionRadius", explosionRadius);
-    engine::Field(visitor, "explosionForce", explosionForce);
-    engine::Field(visitor, "explosionDamage", explosionDamage);
-    engine::Field(visitor, "explosionParticle", explosionParticle);
-    engine::Field(visitor, "explosionAudio", explosionAudio);
-    engine::Field(visitor, "bloodBrushs", bloodBrushs);
-    engine::Field(visitor, "bloodAngle", bloodAngle);
-    engine::Field(visitor, "bloodDistance", bloodDistance);
-    engine::Field(visitor, "bloodBrushScale", bloodBrushScale);
-    engine::Field(visitor, "blood", blood);
-    engine::Field(visitor, "dropProbability", dropProbability);
-    engine::Field(visitor, "dropCount", dropCount);
-}
-
-void ZombieSpecialKamikazeSettings::OnAfterLoad()
-{
-    EnemySettings::OnAfterLoad();
-    SpecialZombieUtility::CheckHealth(*this, health);
 }
 
 } // namespace Vexmoor::Enemies::SpecialKamikaze

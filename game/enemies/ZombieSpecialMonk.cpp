@@ -7,7 +7,7 @@
 
 namespace Vexmoor {
 
-template class MeleeZombie<ZombieSpecialMonkBlackboard, ZombieSpecialMonkState>;
+template class MeleeZombie<ZombieSpecialMonkBlackboard>;
 
 ZombieSpecialMonk::ZombieSpecialMonk() = default;
 ZombieSpecialMonk::~ZombieSpecialMonk() = default;

@@ -10,17 +10,8 @@
 
 namespace Vexmoor {
 
-// The monk zombie's states. Idle is never entered.
-enum class ZombieSpecialMonkState
-{
-    Spawn = 0,
-    Idle = 1,
-    Attack = 2,
-    Hit = 3,
-    Follow = 4,
-    Dead = 5,
-    Dissolver = 6,
-};
+// The monk zombie's states.
+using ZombieSpecialMonkState = MeleeZombieState;
 
 // The monk zombie, a special enemy of the waves: a walking melee zombie (MeleeZombie: states, bite, hits,
 // death, dissolve) with an aura. From its activation to its death, every 0.4 s (whatever the game status)
@@ -30,8 +21,7 @@ enum class ZombieSpecialMonkState
 // monk buff from the player, whichever monk gave it; another monk near the player gives it again at its
 // next aura tick. Every hit that does not kill plays a hit animation and enters Hit. The monk stands in the
 // target registry while active. Main thread only.
-class ZombieSpecialMonk final : public MeleeZombie<ZombieSpecialMonkBlackboard, ZombieSpecialMonkState>,
-                                public virtual IActionObject
+class ZombieSpecialMonk final : public MeleeZombie<ZombieSpecialMonkBlackboard>, public virtual IActionObject
 {
 public:
     // Seconds between two aura ticks.
@@ -66,12 +56,6 @@ private:
     std::shared_ptr<MonkBuff> m_buff;
 };
 
-extern template class MeleeZombie<ZombieSpecialMonkBlackboard, ZombieSpecialMonkState>;
+extern template class MeleeZombie<ZombieSpecialMonkBlackboard>;
 
 } // namespace Vexmoor
-
-template <> struct engine::EnumNames<Vexmoor::ZombieSpecialMonkState>
-{
-    static constexpr EnumEntry entries[] = {{"Spawn", 0},  {"Idle", 1}, {"Attack", 2},   {"Hit", 3},
-                                            {"Follow", 4}, {"Dead", 5}, {"Dissolver", 6}};
-};

@@ -13,29 +13,11 @@ class ZombieSpecialMonkSettings;
 class ZombieSpecialMonkBlackboard final : public MeleeZombieBlackboard<ZombieSpecialMonkSettings>
 {
 public:
-    // The animator's hashes of the parameter names: "walk" (bool), "walk-speed" and "attack-speed"
-    // (floats), "attack", "died" and "hit" (triggers), "hit-id", "die-id" and "attack-id" (ints).
-    struct AnimatorParameters
+    // The animator's hashes of the parameter names (MeleeAnimatorParameters: "walk", "walk-speed",
+    // "attack-speed", "attack", "died", "hit", "hit-id", "die-id", "attack-id") and, inherited, of the
+    // state tags (AnimatorTags: "IDLE", "ATTACK", "WALK", "DIED", "HIT").
+    struct AnimatorParameters : MeleeAnimatorParameters
     {
-        static constexpr std::int32_t WALK = engine::StringToHash("walk");
-        static constexpr std::int32_t WALK_SPEED = engine::StringToHash("walk-speed");
-        static constexpr std::int32_t ATTACK_SPEED = engine::StringToHash("attack-speed");
-        static constexpr std::int32_t ATTACK = engine::StringToHash("attack");
-        static constexpr std::int32_t DIED = engine::StringToHash("died");
-        static constexpr std::int32_t HIT = engine::StringToHash("hit");
-        static constexpr std::int32_t HIT_ID = engine::StringToHash("hit-id");
-        static constexpr std::int32_t DIE_ID = engine::StringToHash("die-id");
-        static constexpr std::int32_t ATTACK_ID = engine::StringToHash("attack-id");
-    };
-
-    // The animator's hashes of the state tags.
-    struct AnimatorTags
-    {
-        static constexpr std::int32_t IDLE = engine::StringToHash("IDLE");
-        static constexpr std::int32_t ATTACK = engine::StringToHash("ATTACK");
-        static constexpr std::int32_t WALK = engine::StringToHash("WALK");
-        static constexpr std::int32_t DIED = engine::StringToHash("DIED");
-        static constexpr std::int32_t HIT = engine::StringToHash("HIT");
     };
 
     // The animator holds two attack and two hit variants.
