@@ -164,6 +164,13 @@ TEST_F(FatTest, ACopyBackFromThePoolRunsAgainAsANewFat)
              zombie.Kill();
              h.Step(FRAME);
          }},
+        {"taken by a zombie door the moment its renewal fired, before the animator took the trigger",
+         [&](ZombieSpecialFat& zombie) {
+             ASSERT_GE(StepUntil([&] { return zombie.State() == State::Attack; }, 400), 0);
+             zombie.GoToAttack(true);
+             ASSERT_TRUE(zombie.GetAnimator()->GetBool(FatParameters::ATTACK));
+             spawner->Remove(&zombie, true);
+         }},
         {"taken by a zombie door while spraying, in the middle of its attack animation",
          [&](ZombieSpecialFat& zombie) {
              ASSERT_GE(StepUntil([&] { return zombie.State() == State::Attack; }, 400), 0);
