@@ -1,6 +1,6 @@
-// The content of the zombie kinds with a single body hit volume: settings assets that would spawn dead
-// zombies, a run-style manager without a style, and a spawn record with another kind's settings are refused
-// with errors that name what is wrong.
+// What the zombie kinds with a single body hit volume answer alike: settings assets that would spawn dead
+// zombies, a run-style manager without a style and a spawn record with another kind's settings are refused
+// with errors that name what is wrong, and a SpawnBoss step points the player's arrow at any of them.
 
 #include "SpecialZombieTestSupport.h"
 
@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/content/ContentException.h"
+#include "game/level/LevelAction.h"
 
 namespace {
 
@@ -70,11 +71,11 @@ TEST_F(SpecialZombieContentTest, ASettingsAssetOfNoHealthAndAManagerWithoutARunS
     }
 }
 
-class WrongSettingsTest : public SpecialZombieTest
+class SpecialKindsTest : public SpecialZombieTest
 {
 };
 
-TEST_F(WrongSettingsTest, AKindSpawnedWithAnotherKindsSettingsOrNoneIsRefusedNamingTheZombieAndWhatItNeeds)
+TEST_F(SpecialKindsTest, AKindSpawnedWithAnotherKindsSettingsOrNoneIsRefusedNamingTheZombieAndWhatItNeeds)
 {
     struct Case
     {
@@ -105,6 +106,26 @@ TEST_F(WrongSettingsTest, AKindSpawnedWithAnotherKindsSettingsOrNoneIsRefusedNam
             EXPECT_NE(std::string(error.what()).find(enemy.name()), std::string::npos) << error.what();
         }
         enemy.gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(SpecialKindsTest, ASpawnBossStepPointsThePlayersGuideArrowAtTheZombieOrClearsItAndOtherStepsDoNothing)
+{
+    Vexmoor::IActionListener* kinds[] = {SpawnFat({-6, 0, -12}), SpawnKamikaze({-2, 0, -12}),
+                                         SpawnMonk({2, 0, -12}), SpawnInspector({6, 0, -12})};
+    Vexmoor::LevelAction boss;
+    boss.type = Vexmoor::ActionType::SpawnBoss;
+    Vexmoor::LevelAction other;
+    other.type = Vexmoor::ActionType::StartSpawn;
+    for (Vexmoor::IActionListener* kind : kinds) {
+        boss.enabledArrow = true;
+        kind->ReceiveAction(boss);
+        EXPECT_EQ(player->arrowTarget.get(), kind->transform()) << kind->name();
+        kind->ReceiveAction(other);
+        EXPECT_EQ(player->arrowTarget.get(), kind->transform()) << kind->name();
+        boss.enabledArrow = false;
+        kind->ReceiveAction(boss);
+        EXPECT_EQ(player->arrowTarget.get(), nullptr) << kind->name();
     }
 }
 
