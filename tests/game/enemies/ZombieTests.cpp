@@ -240,7 +240,7 @@ TEST_F(ZombieTest,
     // The neck goes with the head.
     ExpectNear(board.jointControllers[0]->transform()->parent()->localScale(),
                Vexmoor::ZombieCharacterJointController::BONE_SCALE, 1e-6f);
-    EXPECT_EQ(blood->Queued().size(), static_cast<std::size_t>(settings->headshotBloodSplatterResolution));
+    EXPECT_EQ(blood->QueuedCount(), static_cast<std::size_t>(settings->headshotBloodSplatterResolution));
     const Vexmoor::Scoreboard::Stats& stats = level->scoreboard->stats();
     EXPECT_EQ(stats.kills, 1);
     EXPECT_EQ(stats.headshots, 1);
