@@ -5,9 +5,14 @@
 #include "game/world/BloodSplatter.h"
 #include "game/world/BloodSplatterBuffer.h"
 #include "game/world/BloodWall.h"
+#include "game/world/DecalRenderer.h"
+#include "game/world/DecalSystem.h"
+#include "game/world/ItemSpacer.h"
+#include "game/world/ItemSpacerManager.h"
 #include "game/world/ItemThrower.h"
 #include "game/world/ParticleManager.h"
 #include "game/world/ParticleSettings.h"
+#include "game/world/RaycastCommandTransformSet.h"
 
 namespace Vexmoor {
 
@@ -20,6 +25,11 @@ void RegisterWorldTypes(engine::TypeRegistry& registry)
     registry.RegisterComponent<BloodWall>("BloodWall");
     registry.RegisterComponent<BloodWallIgnoreBuild>("BloodWallIgnoreBuild");
     registry.RegisterComponent<BloodParticleController>("BloodParticleController");
+    registry.RegisterComponent<ItemSpacer>("ItemSpacer");
+    registry.RegisterComponent<ItemSpacerManager>("ItemSpacerManager");
+    registry.RegisterComponent<Decals::DecalRenderer>("DecalRenderer");
+    registry.RegisterComponent<Decals::RaycastCommandTransformSet>("RaycastCommandTransformSet");
+    registry.RegisterComponent<Decals::DecalSystem>("DecalSystem");
     registry.RegisterComponent<ItemThrower>("ItemThrower");
 }
 
