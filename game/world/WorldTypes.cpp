@@ -7,9 +7,12 @@
 #include "game/world/BloodWall.h"
 #include "game/world/DecalRenderer.h"
 #include "game/world/DecalSystem.h"
+#include "game/world/DropBomb.h"
 #include "game/world/ItemSpacer.h"
 #include "game/world/ItemSpacerManager.h"
 #include "game/world/ItemThrower.h"
+#include "game/world/Ladder.h"
+#include "game/world/MovableBoard.h"
 #include "game/world/ParticleManager.h"
 #include "game/world/ParticleSettings.h"
 #include "game/world/RaycastCommandTransformSet.h"
@@ -30,6 +33,11 @@ void RegisterWorldTypes(engine::TypeRegistry& registry)
     registry.RegisterComponent<Decals::DecalRenderer>("DecalRenderer");
     registry.RegisterComponent<Decals::RaycastCommandTransformSet>("RaycastCommandTransformSet");
     registry.RegisterComponent<Decals::DecalSystem>("DecalSystem");
+    registry.RegisterComponent<MovableBoard>("MovableBoard");
+    registry.RegisterComponent<DropBomb>("DropBomb");
+    registry.RegisterComponent<Ladder>("Ladder");
+    // What scenes bind to their events.
+    registry.RegisterMethod<Ladder>("Drop", &Ladder::Drop);
     registry.RegisterComponent<ItemThrower>("ItemThrower");
 }
 

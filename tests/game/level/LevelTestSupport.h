@@ -76,6 +76,11 @@ public:
     std::vector<Vexmoor::Talk*> talks;
     std::vector<std::pair<Vexmoor::UI::Hud::HUDRenderElement, bool>> forced;
     std::vector<Score> scores;
+    // The scoreboard's practice points when the level ended (the rewards are worked out then).
+    int practicePointsAtEnd = 0;
+    int practiceSpecialPointsAtEnd = 0;
+    std::vector<std::string> waveTexts;
+    std::vector<bool> arrows;
     int calledOpenScore = 0;
     int helperShown = 0;
     int helperHidden = 0;
@@ -91,8 +96,20 @@ public:
         ++calledOpenScore;
         if (!scores.empty()) return;
         scores.push_back({result, std::string(reason)});
-        if (GameManager* manager = GameManager::Instance()) manager->KillGameManager();
+        if (GameManager* manager = GameManager::Instance()) {
+            const Vexmoor::LevelSettings* level = manager->CurrentLevel();
+            if (level != nullptr && level->scoreboard) {
+                practicePointsAtEnd = level->scoreboard->stats().practicePoints;
+                practiceSpecialPointsAtEnd = level->scoreboard->stats().practiceSpecialPoints;
+            }
+            manager->KillGameManager();
+        }
     }
+    void SetWaveText(std::string_view text, const engine::Color&, float) override
+    {
+        waveTexts.emplace_back(text);
+    }
+    void ActiveArrow(bool active) override { arrows.push_back(active); }
     void PostNewObjectiveText(std::string_view id, Vexmoor::LanguageKey*, int max, bool animated) override
     {
         posted.push_back({std::string(id), max, animated});
