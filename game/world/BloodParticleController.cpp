@@ -84,8 +84,11 @@ void BloodParticleController::Allocate()
     m_cumstomData.assign(size, engine::Vector4());
     m_lightProbes.assign(size, engine::SphericalHarmonicsL2());
     m_occlusionprobes.assign(size, engine::Vector4());
-    m_properties.Clear();
     m_propertyID = engine::Shader::PropertyToID(m_customDataProperty);
+    // The block's arrays take their full size once, so that drawing more decals later reuses them.
+    m_properties.SetVectorArray(m_propertyID, m_cumstomData);
+    m_properties.CopyProbeOcclusionArrayFrom(m_occlusionprobes);
+    m_properties.CopySHCoefficientArraysFrom(m_lightProbes);
 
     m_addParticlesJob.particles = m_jobParticles;
     m_addParticlesJob.emits = m_jobEmitParticles;
