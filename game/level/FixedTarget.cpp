@@ -48,11 +48,6 @@ void FixedTarget::GoDown()
     m_finalized = true;
 }
 
-void FixedTarget::Kill()
-{
-    TakeDown();
-}
-
 void FixedTarget::ResetTarget()
 {
     ClearFlags();

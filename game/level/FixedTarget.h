@@ -23,8 +23,6 @@ public:
 
     void ExecuteTarget() override;
     void ResetTarget() override;
-    // The hit: down, its turn over, destroyed and hidden.
-    void Kill();
 
     const std::vector<Points>& PointDistances() const { return pointDistances; }
 

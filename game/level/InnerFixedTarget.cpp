@@ -5,37 +5,25 @@
 
 namespace Vexmoor {
 
-InnerFixedTarget::InnerFixedTarget() = default;
+InnerFixedTarget::InnerFixedTarget() : InnerTarget(TEXT_LIFT) {}
 InnerFixedTarget::~InnerFixedTarget() = default;
 
 void InnerFixedTarget::OnCreate()
 {
-    Script::OnCreate();
-    m_fixedTarget = GetComponentInParent<FixedTarget>(true);
-    if (const FixedTarget* target = m_fixedTarget.get())
-        m_pointDistances = TargetRings(target->PointDistances());
-    m_collider = GetComponent<engine::Collider>();
+    InnerTarget::OnCreate();
+    FixedTarget* target = GetComponentInParent<FixedTarget>(true);
+    Attach(target, target != nullptr ? &target->PointDistances() : nullptr);
 }
 
-void InnerFixedTarget::ApplyDamage(const IDamage& damage)
+void InnerFixedTarget::OnScored(const IDamage& damage)
 {
-    const FixedTarget* target = m_fixedTarget.get();
-    if (target == nullptr || !target->IsTargetActive()) return;
-    if (!m_pointDistances.Score(transform()->position(), damage, TEXT_LIFT)) return;
-    Kill();
     if (auto* arrow = dynamic_cast<Weapons::ArrowObject*>(damage.GetAggressor()))
         arrow->gameObject()->SetActive(false);
 }
 
-void InnerFixedTarget::Kill()
-{
-    OnDead.Invoke(*this);
-    if (FixedTarget* target = m_fixedTarget.get()) target->Kill();
-}
-
 bool InnerFixedTarget::IsDead() const
 {
-    const FixedTarget* target = m_fixedTarget.get();
+    const FixedTarget* target = GetTarget();
     return target != nullptr && target->destroyed;
 }
 

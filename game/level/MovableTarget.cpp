@@ -1,7 +1,6 @@
 #include "game/level/MovableTarget.h"
 
 #include "engine/core/FieldVisitor.h"
-#include "engine/math/Mathf.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
 
@@ -22,9 +21,7 @@ void MovableTarget::VisitFields(engine::FieldVisitor& visitor)
 void MovableTarget::OnCreate()
 {
     Target::OnCreate();
-    m_worldStartPosition = transform()->TransformPoint(m_startPosition);
-    m_worldEndPosition = transform()->TransformPoint(m_endPosition);
-    transform()->SetPosition(m_worldStartPosition);
+    m_track.Fix(*transform(), m_startPosition, m_endPosition);
     m_active = false;
 }
 
@@ -33,28 +30,19 @@ void MovableTarget::ExecuteTarget()
     m_active = true;
 }
 
-void MovableTarget::Kill()
-{
-    TakeDown();
-}
-
 void MovableTarget::ResetTarget()
 {
     ClearFlags();
-    transform()->SetPosition(m_worldStartPosition);
-    m_time = 0.0f;
+    m_track.Reset(*transform());
 }
 
 void MovableTarget::OnFrame()
 {
     if (!m_active) return;
-    if (m_time >= 1.0f) {
+    if (m_track.Advance(*transform(), speed * engine::Time::deltaTime())) {
         m_active = false;
         m_finalized = true;
     }
-    m_time += speed * engine::Time::deltaTime();
-    const float along = engine::Mathf::Clamp01(engine::Mathf::PingPong(m_time, 1.0f));
-    transform()->SetPosition(m_worldStartPosition + (m_worldEndPosition - m_worldStartPosition) * along);
 }
 
 } // namespace Vexmoor

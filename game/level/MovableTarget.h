@@ -4,6 +4,7 @@
 
 #include "engine/math/Vector3.h"
 #include "game/level/Target.h"
+#include "game/level/TargetTrack.h"
 
 namespace Vexmoor {
 
@@ -23,12 +24,10 @@ public:
 
     void ExecuteTarget() override;
     void ResetTarget() override;
-    // The hit: down, its turn over, destroyed and hidden.
-    void Kill();
 
     const std::vector<Points>& PointDistances() const { return pointDistances; }
-    const engine::Vector3& WorldStartPosition() const { return m_worldStartPosition; }
-    const engine::Vector3& WorldEndPosition() const { return m_worldEndPosition; }
+    const engine::Vector3& WorldStartPosition() const { return m_track.WorldStart(); }
+    const engine::Vector3& WorldEndPosition() const { return m_track.WorldEnd(); }
 
     // While up: once the run has reached its end the turn is over; the travel goes on by
     // speed x the scaled frame time, the position start + (end - start) x clamp01(pingpong(time, 1)).
@@ -44,9 +43,7 @@ protected:
 private:
     engine::Vector3 m_startPosition;
     engine::Vector3 m_endPosition;
-    engine::Vector3 m_worldStartPosition;
-    engine::Vector3 m_worldEndPosition;
-    float m_time = 0.0f;
+    TargetTrack m_track;
 };
 
 } // namespace Vexmoor

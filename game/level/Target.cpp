@@ -21,7 +21,7 @@ void Target::VisitFields(engine::FieldVisitor& visitor)
     engine::Field(visitor, "order", order);
 }
 
-void Target::TakeDown()
+void Target::Kill()
 {
     m_active = false;
     m_finalized = true;

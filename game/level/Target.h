@@ -36,6 +36,8 @@ public:
     virtual void ExecuteTarget() {}
     // Back to the start; nothing here.
     virtual void ResetTarget() {}
+    // The hit: no longer up, its turn over, destroyed, its object deactivated.
+    void Kill();
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 
@@ -46,8 +48,6 @@ public:
 protected:
     Target();
 
-    // The hit: no longer up, its turn over, destroyed, its object deactivated.
-    void TakeDown();
     // Every flag back to false and its object active again.
     void ClearFlags();
 

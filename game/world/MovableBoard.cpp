@@ -33,9 +33,7 @@ void MovableBoard::VisitFields(engine::FieldVisitor& visitor)
 void MovableBoard::OnCreate()
 {
     Target::OnCreate();
-    m_worldStartPosition = transform()->TransformPoint(m_startPosition);
-    m_worldEndPosition = transform()->TransformPoint(m_endPosition);
-    transform()->SetPosition(m_worldStartPosition);
+    m_track.Fix(*transform(), m_startPosition, m_endPosition);
     m_active = false;
     m_totalTime.duration = totalTime;
     m_totalTime.autoReset = false;
@@ -79,12 +77,7 @@ void MovableBoard::OnFrame()
         m_totalTime.Update(delta);
         m_finishTimer.Update(delta);
     }
-    if (!m_active) return;
-    const bool arrived = time >= 1.0f;
-    time += speed * delta;
-    const float along = engine::Mathf::Clamp01(engine::Mathf::PingPong(time, 1.0f));
-    transform()->SetPosition(m_worldStartPosition + (m_worldEndPosition - m_worldStartPosition) * along);
-    if (arrived) m_active = false;
+    if (m_active && m_track.Advance(*transform(), speed * delta)) m_active = false;
 }
 
 } // namespace Vexmoor

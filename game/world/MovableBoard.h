@@ -6,6 +6,7 @@
 #include "engine/math/Vector3.h"
 #include "game/core/Timer.h"
 #include "game/level/Target.h"
+#include "game/level/TargetTrack.h"
 
 namespace Vexmoor {
 
@@ -49,9 +50,8 @@ public:
 
     const engine::Vector3& StartPosition() const { return m_startPosition; }
     const engine::Vector3& EndPosition() const { return m_endPosition; }
-    const engine::Vector3& WorldStartPosition() const { return m_worldStartPosition; }
-    const engine::Vector3& WorldEndPosition() const { return m_worldEndPosition; }
-    float Time() const { return time; }
+    const engine::Vector3& WorldStartPosition() const { return m_track.WorldStart(); }
+    const engine::Vector3& WorldEndPosition() const { return m_track.WorldEnd(); }
 
     void OnFrame() override;
     void VisitFields(engine::FieldVisitor& visitor) override;
@@ -69,9 +69,7 @@ protected:
 private:
     engine::Vector3 m_startPosition;
     engine::Vector3 m_endPosition;
-    engine::Vector3 m_worldStartPosition;
-    engine::Vector3 m_worldEndPosition;
-    float time = 0.0f;
+    TargetTrack m_track;
     Timer m_totalTime;
     Timer m_finishTimer;
 };

@@ -13,6 +13,7 @@
 #include "game/core/IDamage.h"
 #include "game/level/Scoreboard.h"
 #include "game/ui/FeedbackTextsManager.h"
+#include "tests/engine/math/MathTestSupport.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace practicetest {
@@ -26,14 +27,7 @@ constexpr const char* RINGS =
 
 constexpr float CLOSE = 1e-4f;
 
-inline ::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected,
-                                       float tolerance = CLOSE)
-{
-    if ((actual - expected).magnitude() <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
-           << expected.y << ", " << expected.z << ")";
-}
+using mathtest::Near;
 
 // The damage numbers shown.
 class RecordingTexts final : public Vexmoor::FeedbackTextsManager

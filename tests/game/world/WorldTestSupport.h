@@ -21,6 +21,7 @@
 #include "game/core/GameBoot.h"
 #include "game/core/LayersAndTags.h"
 #include "game/level/Game.h"
+#include "tests/engine/math/MathTestSupport.h"
 
 namespace worldtest {
 
@@ -29,14 +30,7 @@ using engine::Vector3;
 
 constexpr float CLOSE = 1e-4f;
 
-inline ::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected,
-                                       float tolerance = CLOSE)
-{
-    if ((actual - expected).magnitude() <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
-           << expected.y << ", " << expected.z << ")";
-}
+using mathtest::Near;
 
 class WorldTest : public ::testing::Test
 {
