@@ -16,6 +16,8 @@
 #include "game/enemies/ZombieCharacterJointController.h"
 #include "game/enemies/ZombieHitAnimation.h"
 #include "game/enemies/ZombieHitVolumes.h"
+#include "game/enemies/ZombieLowcost.h"
+#include "game/enemies/ZombieLowcostSettings.h"
 #include "game/enemies/ZombiePhysicProp.h"
 #include "game/enemies/ZombiePlasmaDeadAnimation.h"
 #include "game/enemies/ZombieProp.h"
@@ -49,16 +51,25 @@ void RegisterEnemyTypes(engine::TypeRegistry& registry)
     registry.RegisterComponent<ZombieHitBox>("ZombieHitBox");
     registry.RegisterComponent<ZombieHitCapsule>("ZombieHitCapsule");
     registry.RegisterComponent<ZombieHitSphere>("ZombieHitSphere");
+    registry.RegisterComponent<ZombieLowcost>("ZombieLowcost");
     registry.RegisterComponent<ZombiePhysicProp>("ZombiePhysicProp");
     registry.RegisterComponent<Enemies::ZombiePlasmaDeadAnimation>("ZombiePlasmaDeadAnimation");
     registry.RegisterComponent<ZombieProp>("ZombieProp");
     registry.RegisterAsset<EnemyDatabase>("EnemyDatabase");
     registry.RegisterAsset<ZombieSettings>("ZombieSettings");
+    registry.RegisterAsset<ZombieLowcostSettings>("ZombieLowcostSettings");
     // The animation events of the zombie's clips.
     registry.RegisterMethod<Zombie>("OnEnemyAttack", &Zombie::OnEnemyAttack);
     registry.RegisterMethod<Zombie>("OnCompletedJumpObstacle", &Zombie::OnCompletedJumpObstacle);
     registry.RegisterMethod<Zombie>("PlaySound", &Zombie::PlaySound);
     registry.RegisterMethod<Zombie>("DropItems", &Zombie::DropItems);
+    registry.RegisterMethod<ZombieLowcost>("OnEnemyAttack", &ZombieLowcost::OnEnemyAttack);
+    registry.RegisterMethod<ZombieLowcost>("OnCompletedJumpObstacle",
+                                           &ZombieLowcost::OnCompletedJumpObstacle);
+    registry.RegisterMethod<ZombieLowcost>("PlaySound", &ZombieLowcost::PlaySound);
+    registry.RegisterMethod<ZombieLowcost>("PlayEventSound", &ZombieLowcost::PlayEventSound);
+    registry.RegisterMethod<ZombieLowcost>("StopEventSound", &ZombieLowcost::StopEventSound);
+    registry.RegisterMethod<ZombieLowcost>("DropItems", &ZombieLowcost::DropItems);
 }
 
 } // namespace Vexmoor
