@@ -4,6 +4,11 @@
 
 #include "ZombieLowcostTestSupport.h"
 
+#include <algorithm>
+#include <functional>
+
+#include "game/enemies/ZombieCharacterJointController.h"
+
 namespace {
 
 using namespace zombietest;
@@ -66,6 +71,150 @@ TEST_F(ZombieLowcostTest, ASpawnedZombieHearsTheShotsChasesThePlayerOverTheBarri
     EXPECT_FLOAT_EQ(target->taken, settings->damage * static_cast<float>(target->bites));
     EXPECT_EQ(h.log().Count(engine::LogType::Exception), 0u) << LogText();
     EXPECT_EQ(h.log().Count(engine::LogType::Error), 0u) << LogText();
+}
+
+TEST_F(ZombieLowcostTest, ACopyBackFromThePoolSpawnsAgainWholeAndClean)
+{
+    using Parameters = ZombieLowcostBalckboard::AnimatorParameters;
+    settings->hitSettings.enabled = true;
+    struct Life
+    {
+        const char* name;
+        Vector3 at;
+        int flags;
+        // Lives hard and leaves the pool's copy inactive.
+        std::function<void(ZombieLowcost&)> live;
+    };
+    const Life lives[] = {
+        {"knocked off its feet, taken back by a zombie door in the middle of its flight",
+         {-6, 0, 14},
+         0,
+         [&](ZombieLowcost& zombie) {
+             h.Steps(15, FRAME);
+             TestDamage push(60.0f, gun);
+             push.ragdoll = true;
+             push.force = Vexmoor::Force(4000.0f, Vector3::back(), engine::ForceMode::Impulse, false);
+             Body(zombie).ApplyDamage(push);
+             ASSERT_EQ(zombie.State(), ZombieLowcostState::Ragdoll);
+             ASSERT_TRUE(zombie.IsForcePending());
+             h.Step(FRAME);
+             ASSERT_TRUE(zombie.IsFlying());
+             ASSERT_TRUE(zombie.FlightBody()->useGravity());
+             spawner->Remove(&zombie, true);
+         }},
+        {"its head shot off, dissolved and recycled by the spawner",
+         {3, 0, 1},
+         0,
+         [&](ZombieLowcost& zombie) {
+             h.Steps(15, FRAME);
+             Hit(Head(zombie), 60.0f);
+             ASSERT_TRUE(zombie.blackboard()->isHeadshot);
+             ASSERT_GE(StepUntil([&] { return !zombie.gameObject()->activeSelf(); }, 400), 0);
+         }},
+        {"jumping the barricade, taken back by a zombie door with the crates' contacts ignored",
+         {0, 0, 6.5f},
+         Vexmoor::SpawnInfo::FORCE_AGGRESIVE,
+         [&](ZombieLowcost& zombie) {
+             ASSERT_GE(StepUntil([&] { return zombie.State() == ZombieLowcostState::JumpObstacle; }, 300), 0);
+             ASSERT_TRUE(
+                 engine::Physics::GetIgnoreCollision(*zombie.Controller()->Collider(), *BarricadeCrates()));
+             spawner->Remove(&zombie, true);
+         }},
+        {"hit within the hit window while biting, then blown apart",
+         {0, 0, -4},
+         Vexmoor::SpawnInfo::FORCE_AGGRESIVE,
+         [&](ZombieLowcost& zombie) {
+             ASSERT_GE(StepUntil([&] { return target->bites > 0; }, 400), 0);
+             Hit(Body(zombie), 5.0f);
+             ASSERT_TRUE(zombie.blackboard()->isHitEnable);
+             TestDamage blow(1.0f, gun);
+             blow.brutality = true;
+             Body(zombie).ApplyDamage(blow);
+             ASSERT_TRUE(zombie.RedyToRemove());
+             h.Step(FRAME);
+         }},
+    };
+    for (const Life& life : lives) {
+        SCOPED_TRACE(life.name);
+        ZombieLowcost* zombie = Spawn(life.at, Quaternion::Euler(0, 180, 0), life.flags);
+        ASSERT_NE(zombie, nullptr);
+        life.live(*zombie);
+        ASSERT_FALSE(zombie->gameObject()->activeSelf());
+        EXPECT_FALSE(
+            engine::Physics::GetIgnoreCollision(*zombie->Controller()->Collider(), *BarricadeCrates()))
+            << "the crates' contacts are back with the deactivation";
+
+        ASSERT_EQ(Spawn({3, 0, 12}), zombie) << "the first free copy";
+        ZombieLowcostBalckboard& board = *zombie->blackboard();
+        EXPECT_EQ(zombie->State(), ZombieLowcostState::Spawn);
+        EXPECT_FLOAT_EQ(zombie->Health(), 100.0f);
+        EXPECT_FLOAT_EQ(board.headHealth, 30.0f);
+        EXPECT_FALSE(board.isDead);
+        EXPECT_FALSE(board.isHeadshot);
+        EXPECT_FALSE(board.isExplosion);
+        EXPECT_FALSE(board.isHitEnable);
+        EXPECT_FLOAT_EQ(board.hitDamage, 0.0f);
+        EXPECT_FALSE(board.isAttack);
+        EXPECT_FALSE(board.isOverrideRotation);
+        EXPECT_TRUE(board.isRotationEnabled);
+        EXPECT_EQ(zombie->ActiveTimerCount(), 0);
+        EXPECT_FALSE(zombie->IsDropDecided());
+        EXPECT_FALSE(zombie->IsFlying());
+        EXPECT_FALSE(zombie->IsForcePending());
+        EXPECT_EQ(zombie->ObstacleID(), -1);
+        EXPECT_FALSE(zombie->IsDissolving());
+        // The flight's body is parked, the motor carries the zombie again.
+        engine::Rigidbody& flight = *zombie->FlightBody();
+        EXPECT_FALSE(flight.useGravity());
+        EXPECT_FALSE(flight.detectCollisions());
+        EXPECT_FALSE(engine::HasFlag(flight.constraints(), engine::RigidbodyConstraints::FreezeRotationY));
+        ExpectNear(flight.velocity(), Vector3::zero());
+        EXPECT_FALSE(zombie->FlightCollider()->enabled());
+        EXPECT_TRUE(zombie->Controller()->enabled());
+        // Head and body whole again.
+        ExpectNear(zombie->HeadBone()->localScale(), Vector3::one());
+        EXPECT_FALSE(zombie->HeadParticle()->gameObject()->activeSelf());
+        for (Vexmoor::IZombieHitCollider* volume : {&Head(*zombie), &Body(*zombie)}) {
+            EXPECT_TRUE(volume->gameObject()->activeSelf());
+            EXPECT_TRUE(volume->enabled());
+        }
+        EXPECT_TRUE(zombie->BodyRenderer()->enabled());
+        EXPECT_FLOAT_EQ(zombie->BodyMaterial()->GetFloat(ZombieLowcost::SHADER_DISSOLVER_ID), 0.0f);
+        EXPECT_EQ(zombie->Navigation()->Target(), nullptr);
+        EXPECT_EQ(zombie->GetFallingState(), Vexmoor::FallingState::Grounded);
+        // Every animator parameter is at its default but those the spawn sets: gait variants, speeds, offset.
+        engine::Animator& animator = *zombie->GetAnimator();
+        EXPECT_TRUE(animator.enabled());
+        const std::int32_t spawnSets[] = {
+            Parameters::WALK_TYPE,       Parameters::RUN_TYPE,       Parameters::FAST_RUN_TYPE,
+            Parameters::FAST_WALK_TYPE,  Parameters::CRAWL_SPEED,    Parameters::ATTACK_SPEED,
+            Parameters::RUN_SPEED,       Parameters::FAST_RUN_SPEED, Parameters::WALK_SPEED,
+            Parameters::FAST_WALK_SPEED, Parameters::MOVE_OFFSET};
+        ASSERT_GT(animator.parameterCount(), 25);
+        for (const engine::AnimatorControllerParameter& parameter : animator.parameters()) {
+            const std::int32_t id = parameter.nameHash();
+            if (std::find(std::begin(spawnSets), std::end(spawnSets), id) != std::end(spawnSets)) continue;
+            switch (parameter.type) {
+            case engine::AnimatorControllerParameterType::Float:
+                EXPECT_FLOAT_EQ(animator.GetFloat(id), parameter.defaultFloat) << parameter.name;
+                break;
+            case engine::AnimatorControllerParameterType::Int:
+                EXPECT_EQ(animator.GetInteger(id), parameter.defaultInt) << parameter.name;
+                break;
+            case engine::AnimatorControllerParameterType::Bool:
+                EXPECT_EQ(animator.GetBool(id), parameter.defaultBool) << parameter.name;
+                break;
+            case engine::AnimatorControllerParameterType::Trigger:
+                EXPECT_FALSE(animator.GetBool(id)) << parameter.name;
+                break;
+            }
+        }
+        EXPECT_TRUE(targets->Contains(zombie));
+        EXPECT_GE(StepUntil([&] { return zombie->State() == ZombieLowcostState::Walk; }, 50), 0)
+            << "and off it goes";
+        spawner->Remove(zombie, true);
+    }
+    EXPECT_EQ(h.log().Count(engine::LogType::Exception), 0u) << LogText();
 }
 
 } // namespace

@@ -317,9 +317,10 @@ protected:
         return predicate() ? limit : -1;
     }
 
-    // The content's template of a kind, with a counting item thrower in place of the plain one; kept as
-    // long as the test.
-    engine::Template* CountingDropsTemplate(const char* path, const char* name)
+    // The content's template of a kind, with a counting item thrower in place of the plain one (and `to` in
+    // place of `from` when given); kept as long as the test.
+    engine::Template* CountingDropsTemplate(const char* path, const char* name, const std::string& from = {},
+                                            const std::string& to = {})
     {
         engine::AssetDatabase& assets = engine::AssetDatabase::Current();
         std::ifstream file(assets.FullPath(path), std::ios::binary);
@@ -331,6 +332,11 @@ protected:
         EXPECT_NE(at, std::string::npos);
         if (at != std::string::npos)
             description.replace(at, plain.size(), R"("type": "ZombieTestItemThrower")");
+        if (!from.empty()) {
+            const std::size_t changed = description.find(from);
+            EXPECT_NE(changed, std::string::npos) << from;
+            if (changed != std::string::npos) description.replace(changed, from.size(), to);
+        }
         m_templates.push_back(
             std::make_unique<engine::Template>(engine::Template::ParseDescription(description, path)));
         m_templates.back()->SetName(name);
