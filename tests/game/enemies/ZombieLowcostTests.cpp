@@ -217,4 +217,44 @@ TEST_F(ZombieLowcostTest, ACopyBackFromThePoolSpawnsAgainWholeAndClean)
     EXPECT_EQ(h.log().Count(engine::LogType::Exception), 0u) << LogText();
 }
 
+TEST_F(ZombieLowcostTest, OnlyTheHeadHasABoneRecordAndTheLoaderNamesAMissingHeadOrSkin)
+{
+    ASSERT_TRUE(settings->head.has_value()) << "the sample's head record";
+    EXPECT_FLOAT_EQ(settings->head->health, 0.3f);
+    EXPECT_EQ(settings->GetBoneSettings(RagdollBones::Head), &*settings->head);
+    for (RagdollBones bone : {RagdollBones::Hips, RagdollBones::Spine, RagdollBones::LeftLowerLeg})
+        EXPECT_EQ(settings->GetBoneSettings(bone), nullptr);
+
+    ZombieLowcostSettings authored;
+    authored.SetAssetPath("settings/enemies/Bad.asset.json");
+    engine::Material skin;
+    struct Case
+    {
+        const char* name;
+        std::function<void(ZombieLowcostSettings&)> spoil;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"no skin", [](ZombieLowcostSettings& s) { s.material.clear(); }, "material"},
+        {"an empty skin", [](ZombieLowcostSettings& s) { s.material.emplace_back(nullptr); }, "material[1]"},
+        {"no health", [](ZombieLowcostSettings& s) { s.health = 0.0f; }, "health"},
+        {"no head", [](ZombieLowcostSettings& s) { s.head.reset(); }, "head"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        authored.material = {&skin};
+        authored.health = 100.0f;
+        authored.head = Vexmoor::BaseZombieSettings::BoneSettings{};
+        ASSERT_NO_THROW(authored.OnAfterLoad());
+        c.spoil(authored);
+        try {
+            authored.OnAfterLoad();
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::ContentException& error) {
+            EXPECT_EQ(error.file(), "settings/enemies/Bad.asset.json");
+            EXPECT_EQ(error.field(), c.field);
+        }
+    }
+}
+
 } // namespace
