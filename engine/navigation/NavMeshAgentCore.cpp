@@ -79,7 +79,8 @@ struct NavMeshAgentCore::State
     State()
     {
         corridor.init(MAX_CORRIDOR);
-        corners.reserve(MAX_CORNERS + 1);
+        // The position, the end of a link being crossed, and the corners after it.
+        corners.reserve(MAX_CORNERS + 2);
         NavMesh::Impl::MakeFilter(areaMask, filter);
     }
 

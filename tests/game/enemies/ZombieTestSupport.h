@@ -4,6 +4,7 @@
 // wave, the world's managers, a player stand-in that the zombies chase and bite, doubles of the HUD,
 // the player controller and the item thrower, and damages made to order.
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <span>
@@ -153,6 +154,37 @@ public:
     void Shoot() override {}
     void ReleaseShoot() override {}
 };
+
+// Every parameter of the animator is at its controller's default but those a zombie's spawn sets: the gait
+// variants, the animation speeds and the cycle offset.
+inline void ExpectAnimatorAtDefaultsButTheSpawnsOwn(const engine::Animator& animator)
+{
+    using Parameters = Vexmoor::BaseZombieBlackboard::AnimatorParameters;
+    const std::int32_t spawnSets[] = {
+        Parameters::WALK_TYPE,       Parameters::RUN_TYPE,       Parameters::FAST_RUN_TYPE,
+        Parameters::FAST_WALK_TYPE,  Parameters::CRAWL_SPEED,    Parameters::ATTACK_SPEED,
+        Parameters::RUN_SPEED,       Parameters::FAST_RUN_SPEED, Parameters::WALK_SPEED,
+        Parameters::FAST_WALK_SPEED, Parameters::MOVE_OFFSET};
+    ASSERT_GT(animator.parameterCount(), 20);
+    for (const engine::AnimatorControllerParameter& parameter : animator.parameters()) {
+        const std::int32_t id = parameter.nameHash();
+        if (std::find(std::begin(spawnSets), std::end(spawnSets), id) != std::end(spawnSets)) continue;
+        switch (parameter.type) {
+        case engine::AnimatorControllerParameterType::Float:
+            EXPECT_FLOAT_EQ(animator.GetFloat(id), parameter.defaultFloat) << parameter.name;
+            break;
+        case engine::AnimatorControllerParameterType::Int:
+            EXPECT_EQ(animator.GetInteger(id), parameter.defaultInt) << parameter.name;
+            break;
+        case engine::AnimatorControllerParameterType::Bool:
+            EXPECT_EQ(animator.GetBool(id), parameter.defaultBool) << parameter.name;
+            break;
+        case engine::AnimatorControllerParameterType::Trigger:
+            EXPECT_FALSE(animator.GetBool(id)) << parameter.name;
+            break;
+        }
+    }
+}
 
 // Registers the test types once per process.
 inline void RegisterZombieTestTypes()
