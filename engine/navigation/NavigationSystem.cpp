@@ -280,6 +280,15 @@ std::vector<OffMeshLink*> NavigationSystem::LinksOf(Scene scene, bool logLeftOut
                                     "' is left out of the navigation mesh: " + failure.what());
                 continue;
             }
+            if (links.size() == static_cast<std::size_t>(NavMesh::MAX_LINKS)) {
+                // A mesh holds so many: the rest is left out, and said so, rather than the whole mesh.
+                if (logLeftOut)
+                    Debug::LogError(
+                        fmt::format("scene '{}': more than {} off-mesh links, '{}' and the ones after "
+                                    "it are left out of the navigation mesh",
+                                    scene.name(), NavMesh::MAX_LINKS, link->gameObject()->name()));
+                return links;
+            }
             links.push_back(link);
         }
     }

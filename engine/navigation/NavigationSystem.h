@@ -73,8 +73,8 @@ public:
     // The geometry of a scene's static colliders: enabled colliders of active objects that are not
     // triggers, not character controllers and not moved by a non-kinematic rigidbody, on walkable layers
     // (area Walkable) or not-walkable layers (area NotWalkable). Spheres and capsules are tessellated.
-    // With the enabled off-mesh links of its active objects (a link set wrong by code is logged as an error
-    // naming the scene and the object, and left out).
+    // With the enabled off-mesh links of its active objects (a link set wrong by code, or one past
+    // NavMesh::MAX_LINKS, is logged as an error naming the scene and the object, and left out).
     static NavMeshBuildInput CollectGeometry(Scene scene, const NavigationProjectSettings& settings);
     // Where the baked mesh of a scene is looked for (empty for a scene without a file).
     static std::filesystem::path BakedFileOf(Scene scene);

@@ -569,4 +569,27 @@ TEST_F(NavigationLinks, ALinkThatMissesTheMeshIsReportedByItsObjectAndABadOneRef
     }
 }
 
+TEST_F(NavigationLinks, LinksSetWrongByCodeOrPastTheMeshsLimitAreLeftOutByNameAndTheRestKept)
+{
+    Scene scene = SceneManager::CreateScene("Links");
+    auto link = [&](const std::string& name) {
+        GameObject* object = GameObject::Create(name);
+        SceneManager::MoveGameObjectToScene(object, scene);
+        return object->AddComponent<OffMeshLink>();
+    };
+    link("Shrunk")->SetRadius(0.0f);
+    link("Unwalked")->SetArea(NavMeshArea::NotWalkable);
+    for (int i = 0; i < NavMesh::MAX_LINKS + 1; ++i)
+        link("Link " + std::to_string(i));
+    const NavMeshBuildInput input = NavigationSystem::CollectGeometry(scene, NavigationProjectSettings());
+    EXPECT_EQ(input.links.size(), static_cast<std::size_t>(NavMesh::MAX_LINKS));
+    EXPECT_NO_THROW(input.Validate());
+    EXPECT_TRUE(ErrorLogged("scene 'Links': 'Shrunk' is left out of the navigation mesh: off-mesh link: its "
+                            "radius must be from 0.01 to 10 (got 0)"));
+    EXPECT_TRUE(ErrorLogged("scene 'Links': 'Unwalked' is left out"));
+    EXPECT_TRUE(
+        ErrorLogged("scene 'Links': more than 1024 off-mesh links, 'Link 1024' and the ones after it are "
+                    "left out of the navigation mesh"));
+}
+
 } // namespace
