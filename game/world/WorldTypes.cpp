@@ -1,10 +1,22 @@
 #include "game/world/WorldTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "game/world/AnimateProperty.h"
+#include "game/world/ApplyDamageParticleSystem.h"
+#include "game/world/AttackablePhysicProp.h"
+#include "game/world/AutoDisableParticleSystem.h"
 #include "game/world/BloodSplatter.h"
+#include "game/world/DestructibleProp.h"
+#include "game/world/ExplosionManager.h"
+#include "game/world/ExplosiveCar.h"
+#include "game/world/ExplosiveObject.h"
+#include "game/world/ForceManager.h"
 #include "game/world/ItemThrower.h"
 #include "game/world/ParticleManager.h"
 #include "game/world/ParticleSettings.h"
+#include "game/world/ParticleSystemCallback.h"
+#include "game/world/PhysicProp.h"
+#include "game/world/PlayerAlignmentToView.h"
 
 namespace Vexmoor {
 
@@ -12,8 +24,24 @@ void RegisterWorldTypes(engine::TypeRegistry& registry)
 {
     registry.RegisterAsset<ParticleSettings>("ParticleSettings");
     registry.RegisterComponent<ParticleManager>("ParticleManager");
-    registry.RegisterComponent<BloodSplatter>("BloodSplatter");
+    registry.RegisterComponent<ParticleSystemCallback>("ParticleSystemCallback");
+    registry.RegisterComponent<AutoDisableParticleSystem>("AutoDisableParticleSystem");
+    registry.RegisterComponent<AnimateProperty>("AnimateProperty");
+    registry.RegisterComponent<PlayerAlignmentToView>("PlayerAlignmentToView");
+
+    registry.RegisterComponent<ExplosionManager>("ExplosionManager");
+    registry.RegisterComponent<GamePhysics::ForceManager>("ForceManager");
+    registry.RegisterComponent<ApplyDamageParticleSystem>("ApplyDamageParticleSystem");
+
+    registry.RegisterComponent<PhysicProp>("PhysicProp");
+    registry.RegisterComponent<AttackablePhysicProp>("AttackablePhysicProp");
+    registry.RegisterComponent<ExplosiveObject>("ExplosiveObject");
+    registry.RegisterComponent<ExplosiveCar>("ExplosiveCar");
+    registry.RegisterComponent<DestructibleProp>("DestructibleProp");
+
     registry.RegisterComponent<ItemThrower>("ItemThrower");
+
+    registry.RegisterComponent<BloodSplatter>("BloodSplatter");
 }
 
 } // namespace Vexmoor
