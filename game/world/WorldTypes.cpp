@@ -6,16 +6,25 @@
 #include "game/world/AttackablePhysicProp.h"
 #include "game/world/AutoDisableParticleSystem.h"
 #include "game/world/BloodSplatter.h"
+#include "game/world/BulletItemSettings.h"
+#include "game/world/CoinItemSettings.h"
 #include "game/world/DestructibleProp.h"
+#include "game/world/DropItemSettings.h"
 #include "game/world/ExplosionManager.h"
 #include "game/world/ExplosiveCar.h"
 #include "game/world/ExplosiveObject.h"
 #include "game/world/ForceManager.h"
+#include "game/world/HealthItemSettings.h"
+#include "game/world/Item.h"
+#include "game/world/ItemDropAnimation.h"
+#include "game/world/ItemSpawner.h"
 #include "game/world/ItemThrower.h"
+#include "game/world/KnifeItemSettings.h"
 #include "game/world/ParticleManager.h"
 #include "game/world/ParticleSettings.h"
 #include "game/world/ParticleSystemCallback.h"
 #include "game/world/PhysicProp.h"
+#include "game/world/PickItemController.h"
 #include "game/world/PlayerAlignmentToView.h"
 
 namespace Vexmoor {
@@ -39,7 +48,17 @@ void RegisterWorldTypes(engine::TypeRegistry& registry)
     registry.RegisterComponent<ExplosiveCar>("ExplosiveCar");
     registry.RegisterComponent<DestructibleProp>("DestructibleProp");
 
+    registry.RegisterAsset<HealthItemSettings>("HealthItemSettings");
+    registry.RegisterAsset<CoinItemSettings>("CoinItemSettings");
+    registry.RegisterAsset<BulletItemSettings>("BulletItemSettings");
+    registry.RegisterAsset<KnifeItemSettings>("KnifeItemSettings");
+    registry.RegisterComponent<Item>("Item");
+    registry.RegisterComponent<PickItemController>("PickItemController");
+
+    registry.RegisterAsset<DropItemSettings>("DropItemSettings");
+    registry.RegisterComponent<ItemSpawner>("ItemSpawner");
     registry.RegisterComponent<ItemThrower>("ItemThrower");
+    registry.RegisterComponent<ItemDropAnimation>("ItemDropAnimation");
 
     registry.RegisterComponent<BloodSplatter>("BloodSplatter");
 }
