@@ -17,15 +17,21 @@
 #include "game/world/HealthItemSettings.h"
 #include "game/world/Item.h"
 #include "game/world/ItemDropAnimation.h"
+#include "game/world/ItemSpawnPoint.h"
 #include "game/world/ItemSpawner.h"
 #include "game/world/ItemThrower.h"
 #include "game/world/KnifeItemSettings.h"
+#include "game/world/Parachute.h"
+#include "game/world/ParachuteRelease.h"
+#include "game/world/ParachuteSettings.h"
+#include "game/world/ParachuteSpawner.h"
 #include "game/world/ParticleManager.h"
 #include "game/world/ParticleSettings.h"
 #include "game/world/ParticleSystemCallback.h"
 #include "game/world/PhysicProp.h"
 #include "game/world/PickItemController.h"
 #include "game/world/PlayerAlignmentToView.h"
+#include "game/world/SupplyBox.h"
 
 namespace Vexmoor {
 
@@ -59,6 +65,14 @@ void RegisterWorldTypes(engine::TypeRegistry& registry)
     registry.RegisterComponent<ItemSpawner>("ItemSpawner");
     registry.RegisterComponent<ItemThrower>("ItemThrower");
     registry.RegisterComponent<ItemDropAnimation>("ItemDropAnimation");
+
+    registry.RegisterAsset<ParachuteSettings>("ParachuteSettings");
+    registry.RegisterComponent<ItemSpawnPoint>("ItemSpawnPoint");
+    registry.RegisterComponent<ParachuteSpawner>("ParachuteSpawner");
+    registry.RegisterComponent<Parachute>("Parachute");
+    registry.RegisterComponent<ParachuteRelease>("ParachuteRelease");
+    registry.RegisterComponent<SupplyBox>("SupplyBox");
+    registry.RegisterMethod<SupplyBox>("DropItems", &SupplyBox::DropItems);
 
     registry.RegisterComponent<BloodSplatter>("BloodSplatter");
 }
