@@ -19,9 +19,12 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/services/RemoteConfigService.h"
+#include "engine/services/ServicesSystem.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Hermes.h"
 #include "game/core/LayersAndTags.h"
+#include "game/core/PhysicsManager.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerSettings.h"
 #include "game/enemies/EnemySpawner.h"
@@ -42,6 +45,8 @@
 #include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponSettings.h"
+#include "game/world/BloodSplatter.h"
+#include "game/world/ParticleManager.h"
 #include "tests/game/ai/AITestSupport.h"
 
 namespace leveltest {
@@ -455,6 +460,23 @@ public:
         engine::Time::SetTimeScale(1.0f);
         Vexmoor::Game::SetIsTutorial(false);
         AITest::TearDown();
+    }
+
+    // The persistent managers the standard zombie reaches, as the boot scene holds them. Enemies spawn with
+    // their health times the difficulty's factor: without a remote value that is 0, and a zombie born dead
+    // never reports its kill. The rewards' factors stay 0.
+    void UseZombieManagers()
+    {
+        managers->AddComponent<Vexmoor::ParticleManager>();
+        managers->AddComponent<Vexmoor::BloodSplatter>();
+        managers->AddComponent<Vexmoor::PhysicsManager>();
+        if (managers->GetComponent<Vexmoor::AudioManager>() == nullptr)
+            managers->AddComponent<Vexmoor::AudioManager>();
+        bool set = false;
+        h.runtime().Get<engine::ServicesSystem>().remoteConfig().SetDefaults(
+            {{"level_difficulty_normal_health", std::int64_t{1}}},
+            [&set](const engine::RemoteConfigTaskResult& result) { set = result.succeeded; });
+        ASSERT_TRUE(StepUntil([&] { return set; }, 20));
     }
 
     // Runs frames until the predicate holds (at most `limit`); true when it held.
