@@ -185,44 +185,28 @@ void Miller::GoToIdle(bool force)
         (m_state == MillerState::Idle || m_state == MillerState::Dead || m_state == MillerState::Reload))
         return;
     m_state = MillerState::Idle;
-    MillerBlackboard& board = *blackboard();
-    board.isOverrideRotation = false;
-    board.isRotateToTarget = false;
-    board.chestTarget = nullptr;
+    detail::EnterIdle(*this);
     // It looks at the player, at its own centre's height.
+    MillerBlackboard& board = *blackboard();
     const Player::PlayerHandler* player = Player::PlayerHandler::Instance();
     board.headTarget = player != nullptr ? player->transform() : nullptr;
     if (const BaseCharacterController* motor = Controller())
         board.headTargetOffset = motor->LocalCenter() + engine::Vector3::up() * (motor->Height() * 0.5f);
-    if (engine::Animator* animator = m_animator.get()) {
-        animator->SetBool(Parameters::SHOT, false);
-        animator->SetBool(Parameters::WALK, false);
-        animator->ResetTrigger(Parameters::ATTACK);
-    }
     m_travelTimer.Start();
-    if (!m_aggresiveTimer.IsActive()) m_aggresiveTimer.Start();
+    detail::StartUnlessRunning(m_aggresiveTimer);
 }
 
 void Miller::GoToTravel()
 {
     if (m_state == MillerState::Travel || m_state == MillerState::Dead || m_state == MillerState::Reload ||
-        !m_isMoveEnabled || m_travelPoints.empty())
+        !m_isMoveEnabled)
         return;
-    const int index = m_random->Range(0, static_cast<std::int32_t>(m_travelPoints.size()));
-    const TravelPoint* point = m_travelPoints[static_cast<std::size_t>(index)].get();
+    const TravelPoint* point = detail::DrawTravelPoint(m_travelPoints, *m_random);
     if (point == nullptr) return;
     m_state = MillerState::Travel;
-    MillerBlackboard& board = *blackboard();
-    board.chestTarget = nullptr;
-    board.headTarget = nullptr;
-    if (engine::Animator* animator = m_animator.get()) {
-        animator->SetFloat(Parameters::WALK_SPEED, 1.0f);
-        animator->SetBool(Parameters::SHOT, false);
-        animator->SetBool(Parameters::WALK, true);
-    }
-    MoveToPoint(point->transform()->position(), MOVE_STOP_DISTANCE);
+    detail::EnterTravel(*this, *point, MOVE_STOP_DISTANCE);
     m_travelTimer.Stop();
-    if (!m_aggresiveTimer.IsActive()) m_aggresiveTimer.Start();
+    detail::StartUnlessRunning(m_aggresiveTimer);
 }
 
 void Miller::GoToShot()
@@ -231,16 +215,7 @@ void Miller::GoToShot()
         return;
     if (m_magazine <= 0) GoToReload();
     m_state = MillerState::Shot;
-    MillerBlackboard& board = *blackboard();
-    board.isOverrideRotation = true;
-    board.isRotateToTarget = true;
-    board.headTarget = nullptr;
-    if (engine::Animator* animator = m_animator.get()) {
-        animator->SetBool(Parameters::AGGRESSIVE, true);
-        animator->SetBool(Parameters::WALK, false);
-        animator->SetBool(Parameters::SHOT, true);
-        animator->ResetTrigger(Parameters::ATTACK);
-    }
+    detail::EnterFight(*this, false);
     m_travelTimer.Stop();
     m_aggresiveTimer.Stop();
 }
@@ -249,16 +224,7 @@ void Miller::GoToAttack()
 {
     if (m_state == MillerState::Attack || m_state == MillerState::Dead) return;
     m_state = MillerState::Attack;
-    MillerBlackboard& board = *blackboard();
-    board.isOverrideRotation = true;
-    board.isRotateToTarget = true;
-    board.headTarget = nullptr;
-    if (engine::Animator* animator = m_animator.get()) {
-        animator->SetBool(Parameters::AGGRESSIVE, true);
-        animator->SetBool(Parameters::SHOT, false);
-        animator->SetBool(Parameters::WALK, false);
-        animator->SetTrigger(Parameters::ATTACK);
-    }
+    detail::EnterFight(*this, true);
     m_travelTimer.Stop();
     m_aggresiveTimer.Stop();
 }
@@ -267,19 +233,7 @@ void Miller::GoToStateHit()
 {
     if (m_state == MillerState::Dead || m_state == MillerState::Hit || m_state == MillerState::Reload) return;
     m_state = MillerState::Hit;
-    MillerBlackboard& board = *blackboard();
-    board.isOverrideRotation = false;
-    board.isRotateToTarget = false;
-    board.chestTarget = nullptr;
-    board.headTarget = nullptr;
-    if (engine::Animator* animator = m_animator.get()) {
-        animator->SetFloat(Parameters::WALK_SPEED, HIT_WALK_SPEED);
-        animator->SetTrigger(Parameters::HIT);
-        animator->SetBool(Parameters::SHOT, false);
-        animator->SetBool(Parameters::WALK, true);
-        animator->SetBool(Parameters::AGGRESSIVE, true);
-    }
-    MoveToPoint(GetRandomPoint(HIT_FLEE_MIN, HIT_FLEE_MAX)->position(), MOVE_STOP_DISTANCE);
+    detail::EnterHit(*this, HIT_WALK_SPEED, HIT_FLEE_MIN, HIT_FLEE_MAX, MOVE_STOP_DISTANCE);
     m_travelTimer.Stop();
     m_aggresiveTimer.Stop();
 }
@@ -302,18 +256,8 @@ void Miller::GoToDead()
 {
     if (m_state == MillerState::Dead) return;
     m_state = MillerState::Dead;
-    MillerBlackboard& board = *blackboard();
-    board.isOverrideRotation = false;
-    board.isRotateToTarget = false;
-    board.chestTarget = nullptr;
-    if (engine::Animator* animator = m_animator.get()) {
-        animator->ResetTrigger(Parameters::ATTACK);
-        animator->ResetTrigger(Parameters::RELOAD);
-        animator->ResetTrigger(Parameters::HIT);
-        animator->SetTrigger(Parameters::DIED);
-    }
-    NpcCombat::SetBodyColliderActive(board.bodyCollider.get(), false);
-    SetPhysicController(false);
+    detail::EnterDead(*this);
+    NpcCombat::SetBodyColliderActive(blackboard()->bodyCollider.get(), false);
     m_travelTimer.Stop();
 }
 

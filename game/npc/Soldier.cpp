@@ -281,50 +281,29 @@ void Soldier::StopWork(bool stopTravel, bool stopRemove, bool stopAggresive)
     if (stopAggresive) m_aggresiveTimer.Stop();
 }
 
-void Soldier::ClearLookTargets(bool clearHead, bool clearChest)
-{
-    SoldierBlackboard& board = *blackboard();
-    if (clearHead) board.headTarget = nullptr;
-    if (clearChest) board.chestTarget = nullptr;
-}
-
 void Soldier::GoToIdle(bool force)
 {
     if (!force &&
         (m_state == SoldierState::Idle || m_state == SoldierState::Dead || m_state == SoldierState::Reload))
         return;
     m_state = SoldierState::Idle;
-    SoldierBlackboard& board = *blackboard();
-    board.isOverrideRotation = false;
-    board.isRotateToTarget = false;
-    ClearLookTargets(true, true);
-    if (engine::Animator* animator = m_animator.get()) {
-        animator->SetBool(Parameters::SHOT, false);
-        animator->SetBool(Parameters::WALK, false);
-        animator->ResetTrigger(Parameters::ATTACK);
-    }
+    detail::EnterIdle(*this);
+    blackboard()->headTarget = nullptr;
     m_travelTimer.Start();
-    if (!m_aggresiveTimer.IsActive()) m_aggresiveTimer.Start();
+    detail::StartUnlessRunning(m_aggresiveTimer);
 }
 
 void Soldier::GoToTravel()
 {
     if (m_state == SoldierState::Travel || m_state == SoldierState::Dead || m_state == SoldierState::Reload ||
-        !m_isMoveEnabled || m_travelPoints.empty())
+        !m_isMoveEnabled)
         return;
-    const int index = m_random->Range(0, static_cast<std::int32_t>(m_travelPoints.size()));
-    const TravelPoint* point = m_travelPoints[static_cast<std::size_t>(index)].get();
+    const TravelPoint* point = detail::DrawTravelPoint(m_travelPoints, *m_random);
     if (point == nullptr) return;
     m_state = SoldierState::Travel;
-    ClearLookTargets(true, true);
-    if (engine::Animator* animator = m_animator.get()) {
-        animator->SetFloat(Parameters::WALK_SPEED, 1.0f);
-        animator->SetBool(Parameters::SHOT, false);
-        animator->SetBool(Parameters::WALK, true);
-    }
-    MoveToPoint(point->transform()->position(), MOVE_STOP_DISTANCE);
+    detail::EnterTravel(*this, *point, MOVE_STOP_DISTANCE);
     StopWork(true, true, false);
-    if (!m_aggresiveTimer.IsActive()) m_aggresiveTimer.Start();
+    detail::StartUnlessRunning(m_aggresiveTimer);
 }
 
 void Soldier::GoToShot()
@@ -333,16 +312,7 @@ void Soldier::GoToShot()
         return;
     if (m_magazine <= 0) GoToReload();
     m_state = SoldierState::Shot;
-    SoldierBlackboard& board = *blackboard();
-    board.isOverrideRotation = true;
-    board.isRotateToTarget = true;
-    ClearLookTargets(true, false);
-    if (engine::Animator* animator = m_animator.get()) {
-        animator->SetBool(Parameters::AGGRESSIVE, true);
-        animator->SetBool(Parameters::WALK, false);
-        animator->SetBool(Parameters::SHOT, true);
-        animator->ResetTrigger(Parameters::ATTACK);
-    }
+    detail::EnterFight(*this, false);
     StopWork(true, true, true);
 }
 
@@ -350,16 +320,7 @@ void Soldier::GoToAttack()
 {
     if (m_state == SoldierState::Attack || m_state == SoldierState::Dead) return;
     m_state = SoldierState::Attack;
-    SoldierBlackboard& board = *blackboard();
-    board.isOverrideRotation = true;
-    board.isRotateToTarget = true;
-    ClearLookTargets(true, false);
-    if (engine::Animator* animator = m_animator.get()) {
-        animator->SetBool(Parameters::AGGRESSIVE, true);
-        animator->SetBool(Parameters::SHOT, false);
-        animator->SetBool(Parameters::WALK, false);
-        animator->SetTrigger(Parameters::ATTACK);
-    }
+    detail::EnterFight(*this, true);
     StopWork(true, true, true);
 }
 
@@ -368,18 +329,7 @@ void Soldier::GoToStateHit()
     if (m_state == SoldierState::Hit || m_state == SoldierState::Dead || m_state == SoldierState::Reload)
         return;
     m_state = SoldierState::Hit;
-    SoldierBlackboard& board = *blackboard();
-    board.isOverrideRotation = false;
-    board.isRotateToTarget = false;
-    ClearLookTargets(true, true);
-    if (engine::Animator* animator = m_animator.get()) {
-        animator->SetFloat(Parameters::WALK_SPEED, HIT_WALK_SPEED);
-        animator->SetTrigger(Parameters::HIT);
-        animator->SetBool(Parameters::SHOT, false);
-        animator->SetBool(Parameters::WALK, true);
-        animator->SetBool(Parameters::AGGRESSIVE, true);
-    }
-    MoveToPoint(GetRandomPoint(HIT_FLEE_MIN, HIT_FLEE_MAX)->position(), MOVE_STOP_DISTANCE);
+    detail::EnterHit(*this, HIT_WALK_SPEED, HIT_FLEE_MIN, HIT_FLEE_MAX, MOVE_STOP_DISTANCE);
     StopWork(true, true, true);
 }
 
@@ -387,7 +337,9 @@ void Soldier::GoToReload()
 {
     if (m_state == SoldierState::Dead || m_state == SoldierState::Reload) return;
     m_state = SoldierState::Reload;
-    ClearLookTargets(true, true);
+    SoldierBlackboard& board = *blackboard();
+    board.headTarget = nullptr;
+    board.chestTarget = nullptr;
     if (engine::Animator* animator = m_animator.get()) {
         animator->SetBool(Parameters::AGGRESSIVE, true);
         animator->SetBool(Parameters::WALK, false);
@@ -407,18 +359,8 @@ void Soldier::GoToDead()
 {
     if (m_state == SoldierState::Dead) return;
     m_state = SoldierState::Dead;
-    SoldierBlackboard& board = *blackboard();
-    board.chestTarget = nullptr;
-    board.isOverrideRotation = false;
-    board.isRotateToTarget = false;
-    if (engine::Animator* animator = m_animator.get()) {
-        animator->ResetTrigger(Parameters::ATTACK);
-        animator->ResetTrigger(Parameters::RELOAD);
-        animator->ResetTrigger(Parameters::HIT);
-        animator->SetTrigger(Parameters::DIED);
-    }
-    if (IHitCollider<IDamage>* volume = board.bodyCollider.get()) volume->SetEnabled(false);
-    SetPhysicController(false);
+    detail::EnterDead(*this);
+    if (IHitCollider<IDamage>* volume = blackboard()->bodyCollider.get()) volume->SetEnabled(false);
     m_travelTimer.Stop();
     // A dead soldier fires no more.
     m_shotTimer.Stop();

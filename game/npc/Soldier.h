@@ -205,7 +205,6 @@ private:
     void StopSounds();
     // Stops the timers a new state leaves behind.
     void StopWork(bool stopTravel, bool stopRemove, bool stopAggresive);
-    void ClearLookTargets(bool clearHead, bool clearChest);
     // m_damage, times the spawn's damage (and the difficulty's when `withDifficulty`) for a soldier
     // spawned with soldier settings.
     float DamageOf(bool withDifficulty) const;
