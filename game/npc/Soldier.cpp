@@ -127,6 +127,16 @@ void Soldier::OnActivate()
     m_isRedyToRemove = false;
     m_isMoveEnabled = true;
     ArmForLife();
+    // A dead soldier put away and shown again stays a corpse until a spawn starts a new life.
+    if (m_state == SoldierState::Dead) {
+        blackboard()->health = 0.0f;
+        return;
+    }
+    ShowBody();
+}
+
+void Soldier::ShowBody()
+{
     if (IHitCollider<IDamage>* volume = blackboard()->bodyCollider.get()) {
         volume->SetEnabled(true);
         NpcCombat::SetBodyColliderActive(volume, true);
@@ -175,6 +185,7 @@ void Soldier::Spawn(const SpawnInfo& spawnInfo)
     StopSounds();
     m_isRedyToRemove = false;
     m_state = SoldierState::Spawn;
+    ShowBody();
 
     board.health = spawnInfo.GetHealth(m_maxHealth);
     m_targetType = static_cast<TargetType>(TargetMask() | static_cast<std::int32_t>(TargetType::Player));

@@ -65,11 +65,11 @@ enum class SoldierState : std::int32_t
 // Life: created once (travel points, timers, the body hit volume on SOLDIER_COLLIDER, the model of its
 // weapon shown), it enters Idle and joins the target registry at the player's game start. An activation
 // gives back full health (a placed soldier survives small hits), a full magazine, movement, and its body
-// volume. A wave's Spawn starts a pooled copy's life afresh: every animator parameter back to its
-// default before the life's own values, no timer, state or sound of a former life, full magazine, the
-// wave's health, registered as a target. Its death (Kill) takes it off the registry and out of its wave
-// (the spawner's Remove), so that a wave holding soldiers completes; it adds no kill to the scoreboard
-// and sends no kill message. Main thread only.
+// volume (a dead soldier shown again stays a corpse). A wave's Spawn starts a pooled copy's life afresh:
+// every animator parameter back to its default before the life's own values, no timer, state or sound of a
+// former life, full magazine, the wave's health, registered as a target. Its death (Kill) takes it off the
+// registry and out of its wave (the spawner's Remove), so that a wave holding soldiers completes; it adds no
+// kill to the scoreboard and sends no kill message. Main thread only.
 class Soldier final : public GameAIController<SoldierBlackboard>,
                       public virtual IEnemy,
                       public virtual IHittable<IDamage>,
@@ -199,6 +199,8 @@ private:
     void OnAggresiveTimer();
     void OnRemoveTimer();
     void ShowWeaponModel();
+    // The body volume enabled and active: the soldier can be hit.
+    void ShowBody();
     // The life values of the weapon: "is-m4" and "is-shotgun", the magazine full.
     void ArmForLife();
     void StopTimers();

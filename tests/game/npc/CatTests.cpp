@@ -4,7 +4,9 @@
 
 #include "NpcTestSupport.h"
 
-#include <cmath>
+
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 
 namespace {
 
@@ -54,6 +56,9 @@ TEST_F(CatTest, TheCatRunsAheadAsThePlayerFollowsCompletingEachFollowStepAndWait
 {
     Cat& cat =
         Start({Arrowed(ActionType::FollowCat), Arrowed(ActionType::FollowCat), Arrowed(ActionType::TakeCat)});
+    EXPECT_TRUE(engine::Physics::GetIgnoreCollision(*player->GetComponent<engine::CharacterController>(),
+                                                    *cat.Controller()->Collider()))
+        << "the player walks through the cat";
     // Off at its first tick to its first point, where it faces the point's heading (east).
     ASSERT_TRUE(Waiting(cat));
     EXPECT_LT(aitest::HorizontalDistance(cat.transform()->position(), {0, 0, -8}), 0.6f);
