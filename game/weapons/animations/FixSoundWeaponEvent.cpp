@@ -1,13 +1,28 @@
 #include "game/weapons/animations/FixSoundWeaponEvent.h"
 
+#include <typeinfo>
+
 #include "game/core/AudioManager.h"
+#include "game/weapons/Ak47.h"
 #include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/IWeaponFX.h"
+#include "game/weapons/M4.h"
 #include "game/weapons/SemiAutoGun.h"
 #include "game/weapons/Shotgun.h"
+#include "game/weapons/Uzi.h"
 #include "game/weapons/Weapon.h"
 
 namespace Vexmoor::Weapons::Animations {
+
+namespace {
+
+// The weapon when it is exactly of that class (no subclass), else null.
+template <class Kind> Kind* Exactly(Weapon* weapon)
+{
+    return weapon != nullptr && typeid(*weapon) == typeid(Kind) ? static_cast<Kind*>(weapon) : nullptr;
+}
+
+} // namespace
 
 void FixSoundWeaponEvent::OnCreate()
 {
@@ -37,7 +52,9 @@ void FixSoundWeaponEvent::StopWeaponInstance()
 
 void FixSoundWeaponEvent::PlayShotSound()
 {
-    if (auto* gun = dynamic_cast<SemiAutoGun*>(ParentWeapon())) gun->PlayShotSound();
+    Weapon* weapon = ParentWeapon();
+    if (auto* gun = dynamic_cast<SemiAutoGun*>(weapon)) gun->PlayShotSound();
+    if (Uzi* uzi = Exactly<Uzi>(weapon)) uzi->PlayShotSound();
 }
 
 void FixSoundWeaponEvent::ThrowShell()
@@ -45,20 +62,32 @@ void FixSoundWeaponEvent::ThrowShell()
     if (auto* thrower = dynamic_cast<IShellThrower*>(ParentWeapon())) thrower->ThrowShell();
 }
 
-void FixSoundWeaponEvent::OnMeleeWeaponHit() {}
+void FixSoundWeaponEvent::OnMeleeWeaponHit()
+{
+    if (Ak47* rifle = Exactly<Ak47>(ParentWeapon())) rifle->OnMeleeWeaponHit();
+}
 
 void FixSoundWeaponEvent::RealReloadMagazine()
 {
     if (auto* weapon = dynamic_cast<IRelodableWeapon*>(ParentWeapon())) weapon->RealReloadMagazine();
 }
 
-void FixSoundWeaponEvent::ScopeIn() {}
+void FixSoundWeaponEvent::ScopeIn()
+{
+    if (M4* rifle = Exactly<M4>(ParentWeapon())) rifle->ScopeIn();
+}
 
-void FixSoundWeaponEvent::ScopeOut() {}
+void FixSoundWeaponEvent::ScopeOut()
+{
+    if (M4* rifle = Exactly<M4>(ParentWeapon())) rifle->ScopeOut();
+}
 
 void FixSoundWeaponEvent::ShooCompleted() {}
 
-void FixSoundWeaponEvent::RealGrenadeReload() {}
+void FixSoundWeaponEvent::RealGrenadeReload()
+{
+    if (M4* rifle = Exactly<M4>(ParentWeapon())) rifle->RealGrenadeReload();
+}
 
 void FixSoundWeaponEvent::ShotgunEnabledShoot()
 {
