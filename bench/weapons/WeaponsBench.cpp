@@ -1,8 +1,9 @@
 // Cost of hitscan shots: 1,000 shots into a grid of 100 attackable targets, as the pistol's resolver
-// alone and as the pistol's whole real shot (resolver, noise, record, bullet, recoil, flash, shot
-// sound through the audio facade), each against the bare sphere casts of the same rays as the
-// baseline. Reports time per shot, the ratio to
-// the baseline and heap allocations per shot after a warm-up batch.
+// alone, as the pistol's whole real shot (resolver, noise, record, bullet, recoil, flash, shot
+// sound through the audio facade) and as the rifle's held fire (two whole frames a shot, the trigger
+// held: the shot timer's shot, the fire loop sound, the looping flashes and muzzle lights, the
+// shells), each against the bare sphere casts of the same rays as the baseline. Reports time per
+// shot, the ratio to the baseline and heap allocations per shot after a warm-up batch.
 
 #include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
@@ -36,6 +37,7 @@
 #include "game/player/PlayerHandler.h"
 #include "game/player/PlayerTypes.h"
 #include "game/weapons/Gun.h"
+#include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/WeaponRaycastDamage.h"
 #include "game/weapons/WeaponRaycaster.h"
 #include "game/weapons/WeaponSettings.h"
@@ -216,6 +218,51 @@ void BM_PistolRealShots(benchmark::State& state)
     Measure(state, *gun.CameraController()->SceneCamera(), [&] { gun.BeginRealShoot(); });
 }
 BENCHMARK(BM_PistolRealShots)->Unit(benchmark::kMillisecond);
+
+// The rifle's timer fires at most once every other update, so a rate far above the frame rate gives
+// one shot every two frames.
+constexpr float HELD_FIRE_RATE = 1000.0f;
+constexpr int FRAMES_PER_HELD_SHOT = 2;
+
+void BM_RifleHeldFire(benchmark::State& state)
+{
+    engine::testing::Harness harness;
+    Register();
+    BuildTargets();
+    engine::GameObject* managers = engine::GameObject::Create("Managers");
+    Vexmoor::Data::GameData* game = managers->AddComponent<Vexmoor::Data::GameData>();
+    managers->AddComponent<Vexmoor::ParticleManager>();
+    engine::Audio::system().LoadCatalogue(engine::AudioCatalogue::FromFile(
+        std::filesystem::path(VEX_SOURCE_ROOT) / "content/audio/events.catalogue.json"));
+    managers->AddComponent<Vexmoor::AudioManager>();
+    auto* player = engine::GameObject::Create("Player")->AddComponent<Vexmoor::Player::PlayerHandler>();
+    player->SetUnlimitedAmmo(true);
+    engine::AssetDatabase::Current().SetRoot(std::filesystem::path(VEX_SOURCE_ROOT) / "content");
+    auto* definition = engine::AssetDatabase::Current().Load<Vexmoor::Weapons::WeaponSettings>(
+        "settings/weapons/7-M4.asset.json");
+    definition->gunSettings.defaultMagazineCapacity = 1e9f;
+    definition->autoGunSettings.shotsPerSecond = HELD_FIRE_RATE;
+    game->GetWeapon(definition->type).Unlock();
+    engine::GameObject* head = engine::GameObject::Create("Head");
+    head->transform()->SetPosition({0.0f, 1.2f, 0.0f});
+    auto& gun = dynamic_cast<Vexmoor::Weapons::Gun&>(
+        *definition->CreateWeapon(game, head->transform(), nullptr, nullptr));
+    harness.Steps(2);
+    gun.Initialize();
+    player->StartRoutine(gun.ResetWeapon(nullptr));
+    harness.Steps(3);
+    gun.Rise();
+    harness.Steps(20);
+    auto& magazine = dynamic_cast<Vexmoor::Weapons::IRelodableWeapon&>(gun);
+    const int loaded = magazine.MagazineBullets();
+    gun.Shoot();
+    Measure(state, *gun.CameraController()->SceneCamera(), [&] { harness.Steps(FRAMES_PER_HELD_SHOT); });
+    // The shots the held trigger fired, against the steps' count: 1 when every two frames fired one.
+    state.counters["shots_per_step"] =
+        static_cast<double>(loaded - magazine.MagazineBullets()) /
+        static_cast<double>(SHOTS * std::max<std::int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_RifleHeldFire)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
