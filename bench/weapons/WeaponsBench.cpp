@@ -187,9 +187,13 @@ void BM_ResolverShots(benchmark::State& state)
 }
 BENCHMARK(BM_ResolverShots)->Unit(benchmark::kMillisecond);
 
-void BM_PistolRealShots(benchmark::State& state)
+// The sample gun at that path among the targets, as the player's boot and a game start make it:
+// owned, with unlimited ammunition and a magazine that never empties, built, initialised, reset for
+// the scene and raised. `configure` may change its definition first.
+template <class Configure>
+Vexmoor::Weapons::Gun& RaisedSampleGun(engine::testing::Harness& harness, const char* path,
+                                       Configure&& configure)
 {
-    engine::testing::Harness harness;
     Register();
     BuildTargets();
     engine::GameObject* managers = engine::GameObject::Create("Managers");
@@ -201,9 +205,9 @@ void BM_PistolRealShots(benchmark::State& state)
     auto* player = engine::GameObject::Create("Player")->AddComponent<Vexmoor::Player::PlayerHandler>();
     player->SetUnlimitedAmmo(true);
     engine::AssetDatabase::Current().SetRoot(std::filesystem::path(VEX_SOURCE_ROOT) / "content");
-    auto* definition = engine::AssetDatabase::Current().Load<Vexmoor::Weapons::WeaponSettings>(
-        "settings/weapons/1-Beretta.asset.json");
+    auto* definition = engine::AssetDatabase::Current().Load<Vexmoor::Weapons::WeaponSettings>(path);
     definition->gunSettings.defaultMagazineCapacity = 1e9f;
+    configure(*definition);
     game->GetWeapon(definition->type).Unlock();
     engine::GameObject* head = engine::GameObject::Create("Head");
     head->transform()->SetPosition({0.0f, 1.2f, 0.0f});
@@ -214,6 +218,14 @@ void BM_PistolRealShots(benchmark::State& state)
     player->StartRoutine(gun.ResetWeapon(nullptr));
     harness.Steps(3);
     gun.Rise();
+    return gun;
+}
+
+void BM_PistolRealShots(benchmark::State& state)
+{
+    engine::testing::Harness harness;
+    Vexmoor::Weapons::Gun& gun = RaisedSampleGun(harness, "settings/weapons/1-Beretta.asset.json",
+                                                 [](Vexmoor::Weapons::WeaponSettings&) {});
     harness.Step();
     Measure(state, *gun.CameraController()->SceneCamera(), [&] { gun.BeginRealShoot(); });
 }
@@ -223,36 +235,17 @@ BENCHMARK(BM_PistolRealShots)->Unit(benchmark::kMillisecond);
 // one shot every two frames.
 constexpr float HELD_FIRE_RATE = 1000.0f;
 constexpr int FRAMES_PER_HELD_SHOT = 2;
+// Frames of the rifle's draw animation, and a little more.
+constexpr int DRAW_FRAMES = 20;
 
 void BM_RifleHeldFire(benchmark::State& state)
 {
     engine::testing::Harness harness;
-    Register();
-    BuildTargets();
-    engine::GameObject* managers = engine::GameObject::Create("Managers");
-    Vexmoor::Data::GameData* game = managers->AddComponent<Vexmoor::Data::GameData>();
-    managers->AddComponent<Vexmoor::ParticleManager>();
-    engine::Audio::system().LoadCatalogue(engine::AudioCatalogue::FromFile(
-        std::filesystem::path(VEX_SOURCE_ROOT) / "content/audio/events.catalogue.json"));
-    managers->AddComponent<Vexmoor::AudioManager>();
-    auto* player = engine::GameObject::Create("Player")->AddComponent<Vexmoor::Player::PlayerHandler>();
-    player->SetUnlimitedAmmo(true);
-    engine::AssetDatabase::Current().SetRoot(std::filesystem::path(VEX_SOURCE_ROOT) / "content");
-    auto* definition = engine::AssetDatabase::Current().Load<Vexmoor::Weapons::WeaponSettings>(
-        "settings/weapons/7-M4.asset.json");
-    definition->gunSettings.defaultMagazineCapacity = 1e9f;
-    definition->autoGunSettings.shotsPerSecond = HELD_FIRE_RATE;
-    game->GetWeapon(definition->type).Unlock();
-    engine::GameObject* head = engine::GameObject::Create("Head");
-    head->transform()->SetPosition({0.0f, 1.2f, 0.0f});
-    auto& gun = dynamic_cast<Vexmoor::Weapons::Gun&>(
-        *definition->CreateWeapon(game, head->transform(), nullptr, nullptr));
-    harness.Steps(2);
-    gun.Initialize();
-    player->StartRoutine(gun.ResetWeapon(nullptr));
-    harness.Steps(3);
-    gun.Rise();
-    harness.Steps(20);
+    Vexmoor::Weapons::Gun& gun = RaisedSampleGun(
+        harness, "settings/weapons/7-M4.asset.json", [](Vexmoor::Weapons::WeaponSettings& definition) {
+            definition.autoGunSettings.shotsPerSecond = HELD_FIRE_RATE;
+        });
+    harness.Steps(DRAW_FRAMES);
     auto& magazine = dynamic_cast<Vexmoor::Weapons::IRelodableWeapon&>(gun);
     const int loaded = magazine.MagazineBullets();
     gun.Shoot();

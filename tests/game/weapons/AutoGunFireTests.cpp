@@ -1,10 +1,9 @@
-#include "WeaponsTestSupport.h"
+#include "AutoGunTestSupport.h"
 
 #include "engine/content/ContentException.h"
 
 #include "game/weapons/AutoGunRelodable.h"
 #include "game/weapons/BulletShotParticle.h"
-#include "game/weapons/animations/WeaponAnimation.h"
 
 using Vexmoor::Weapons::AutoGunRelodable;
 using Vexmoor::Weapons::BulletShotParticle;
@@ -19,7 +18,7 @@ constexpr const char* M4_LOOP = "event:/Sounds/Weapons/7-M4/ShootLoop";
 constexpr float FRAME = 1.0f / 64.0f;
 
 // The sample rifle as a plain automatic gun: its fire rate and magazine set by each test.
-class AutoGunFire : public weapontest::WeaponsTest
+class AutoGunFire : public weapontest::AutoGunsTest
 {
 protected:
     AutoGunRelodable& Rifle(int saved, float shotsPerSecond = 10.0f, float capacity = 30.0f)
@@ -29,8 +28,6 @@ protected:
         definition->gunSettings.defaultMagazineCapacity = capacity;
         return dynamic_cast<AutoGunRelodable&>(BuildAndRaise(*definition));
     }
-
-    int Shots() const { return level->scoreboard->stats().shots; }
 
     // The frames (of FRAME seconds, counted from the press) on which a shot fired while the trigger
     // stayed held.
@@ -54,8 +51,6 @@ protected:
             if (flash->IsExecutable() && flash->particleSystem()->isPlaying()) return true;
         return false;
     }
-
-    WeaponSettings* definition = nullptr;
 };
 
 TEST_F(AutoGunFire, AtTenShotsASecondTheFirstIntervalLastsTheLeastClickAndTheLoopStartsAtTheSecondShot)

@@ -1,7 +1,6 @@
-#include "WeaponsTestSupport.h"
+#include "AutoGunTestSupport.h"
 
 #include "game/weapons/AutoGunRelodable.h"
-#include "game/weapons/animations/WeaponAnimation.h"
 
 using Vexmoor::Weapons::AutoGunRelodable;
 using Vexmoor::Weapons::BulletType;
@@ -36,14 +35,9 @@ void PrintTo(const GunCase& gun, std::ostream* out)
     *out << gun.name;
 }
 
-std::string Path(const WeaponSettings& settings, const char* suffix)
-{
-    return "event:/Sounds/Weapons/" + settings.name() + suffix;
-}
-
 // Each sample automatic gun through the fire controls, with a wide target in front of it: what it
 // spends, what it resolves and what it asks of its animator.
-class AutoGunTable : public weapontest::WeaponsTest, public ::testing::WithParamInterface<GunCase>
+class AutoGunTable : public weapontest::AutoGunsTest, public ::testing::WithParamInterface<GunCase>
 {
 protected:
     void SetUp() override
@@ -58,16 +52,13 @@ protected:
         return dynamic_cast<AutoGunRelodable&>(BuildAndRaise(*definition));
     }
 
-    engine::Animator& Animator(const AutoGunRelodable& gun) { return *gun.AnimatorController()->animator(); }
     int Saved() const { return definition->GetBullets(BulletType::Default); }
-    int Shots() const { return level->scoreboard->stats().shots; }
     // Shots that reached the target, every pellet of each.
     bool EveryShotResolved() const
     {
         return static_cast<int>(target->received.size()) == Shots() * GetParam().pellets;
     }
 
-    WeaponSettings* definition = nullptr;
     weapontest::TestTarget* target = nullptr;
 };
 
@@ -99,7 +90,7 @@ TEST_P(AutoGunTable, HoldingKeepsFiringOneBulletPerShotAndStartsTheContinuousMod
     EXPECT_TRUE(EveryShotResolved());
     EXPECT_TRUE(gun.IsPlayShotLoop());
     EXPECT_TRUE(Animator(gun).GetBool("Shoot"));
-    EXPECT_EQ(Sound().AudibleInstanceCount(Path(*definition, "/ShootLoop")), GetParam().loopSound ? 1u : 0u);
+    EXPECT_EQ(Sound().AudibleInstanceCount(SoundPath("/ShootLoop")), GetParam().loopSound ? 1u : 0u);
 }
 
 TEST_P(AutoGunTable, AReleaseStopsTheFireAndTheLoopAndLowersTheShootFlag)
@@ -114,8 +105,8 @@ TEST_P(AutoGunTable, AReleaseStopsTheFireAndTheLoopAndLowersTheShootFlag)
     EXPECT_EQ(Saved(), 90 - shots);
     EXPECT_FALSE(Animator(gun).GetBool("Shoot"));
     EXPECT_FALSE(gun.ShotTimer().IsActive());
-    EXPECT_EQ(Sound().AudibleInstanceCount(Path(*definition, "/ShootLoop")), 0u);
-    EXPECT_EQ(Sound().RecordCount(engine::AudioRecordKind::OneShot, Path(*definition, "/ShootTail")),
+    EXPECT_EQ(Sound().AudibleInstanceCount(SoundPath("/ShootLoop")), 0u);
+    EXPECT_EQ(Sound().RecordCount(engine::AudioRecordKind::OneShot, SoundPath("/ShootTail")),
               GetParam().loopSound ? 1u : 0u);
 }
 

@@ -1,4 +1,4 @@
-#include "WeaponsTestSupport.h"
+#include "AutoGunTestSupport.h"
 
 #include "engine/animation/AnimatorTestDriver.h"
 #include "engine/scene/RectTransform.h"
@@ -23,28 +23,7 @@ constexpr const char* MINIGUN = "settings/weapons/6-Minigun.asset.json";
 constexpr const char* UZI = "settings/weapons/3-Uzi.asset.json";
 constexpr const char* AA12 = "settings/weapons/4-Aa12.asset.json";
 
-// The sample minigun, Uzi and automatic shotgun with the attachments each test fits.
-class MachineGuns : public weapontest::WeaponsTest
-{
-protected:
-    template <class Gun>
-    Gun& Build(const char* path, std::initializer_list<AttachmentId> fitted, int saved = 400)
-    {
-        definition = &OwnedDefinition(path, saved);
-        for (AttachmentId id : fitted)
-            definition->UnlockAttachment(id);
-        return dynamic_cast<Gun&>(BuildAndRaise(*definition));
-    }
-
-    int Shots() const { return level->scoreboard->stats().shots; }
-
-    std::string Path(const char* suffix) const
-    {
-        return "event:/Sounds/Weapons/" + definition->name() + suffix;
-    }
-
-    WeaponSettings* definition = nullptr;
-};
+using MachineGuns = weapontest::AutoGunsTest;
 
 // ---- Minigun -----------------------------------------------------------------------------------
 
@@ -218,11 +197,11 @@ TEST_F(MachineGuns, ASuppressedUziPlaysTheSilencedStartLoopAndTail)
     ASSERT_TRUE(uzi.IsSuppressed());
     uzi.Shoot();
     h.Steps(15);
-    EXPECT_EQ(Sound().RecordCount(engine::AudioRecordKind::OneShot, Path("/ShootStartSilenced")), 1u);
-    EXPECT_EQ(Sound().AudibleInstanceCount(Path("/ShootLoopSilenced")), 1u);
-    EXPECT_EQ(Sound().AudibleInstanceCount(Path("/ShootLoop")), 0u);
+    EXPECT_EQ(Sound().RecordCount(engine::AudioRecordKind::OneShot, SoundPath("/ShootStartSilenced")), 1u);
+    EXPECT_EQ(Sound().AudibleInstanceCount(SoundPath("/ShootLoopSilenced")), 1u);
+    EXPECT_EQ(Sound().AudibleInstanceCount(SoundPath("/ShootLoop")), 0u);
     uzi.ReleaseShoot();
-    EXPECT_EQ(Sound().RecordCount(engine::AudioRecordKind::OneShot, Path("/ShootTailSilenced")), 1u);
+    EXPECT_EQ(Sound().RecordCount(engine::AudioRecordKind::OneShot, SoundPath("/ShootTailSilenced")), 1u);
 }
 
 TEST_F(MachineGuns, TheShotSoundClipEventReachesTheUzi)
@@ -230,7 +209,7 @@ TEST_F(MachineGuns, TheShotSoundClipEventReachesTheUzi)
     auto& uzi = Build<Uzi>(UZI, {});
     auto* relay = uzi.CurrentWeapon()->model->GetComponent<Animations::FixSoundWeaponEvent>();
     relay->PlayShotSound();
-    EXPECT_EQ(Sound().AudibleInstanceCount(Path("/ShootSingle")), 1u);
+    EXPECT_EQ(Sound().AudibleInstanceCount(SoundPath("/ShootSingle")), 1u);
 }
 
 // ---- Aa12 --------------------------------------------------------------------------------------
@@ -246,10 +225,10 @@ TEST_F(MachineGuns, EachAa12ShotSoundsAndFlashesAloneWithNoLoopAndCountsOnlyWhen
     shotgun.ReleaseShoot();
     const int shots = Shots();
     ASSERT_GE(shots, 2);
-    EXPECT_EQ(Sound().RecordCount(engine::AudioRecordKind::Started, Path("/ShootSingle")),
+    EXPECT_EQ(Sound().RecordCount(engine::AudioRecordKind::Started, SoundPath("/ShootSingle")),
               static_cast<std::size_t>(shots));
-    EXPECT_EQ(Sound().RecordCount(engine::AudioRecordKind::Started, Path("/ShootLoop")), 0u);
-    EXPECT_EQ(Sound().RecordCount(engine::AudioRecordKind::OneShot, Path("/ShootTail")), 0u);
+    EXPECT_EQ(Sound().RecordCount(engine::AudioRecordKind::Started, SoundPath("/ShootLoop")), 0u);
+    EXPECT_EQ(Sound().RecordCount(engine::AudioRecordKind::OneShot, SoundPath("/ShootTail")), 0u);
     EXPECT_GE(target.received.size(), static_cast<std::size_t>(shots)) << "every first pellet on the target";
     EXPECT_EQ(level->scoreboard->stats().succesfulshots, 0) << "pellets beside it struck the wall";
 }

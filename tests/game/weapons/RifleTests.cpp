@@ -1,4 +1,4 @@
-#include "WeaponsTestSupport.h"
+#include "AutoGunTestSupport.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -6,7 +6,6 @@
 #include "game/weapons/Ak47.h"
 #include "game/weapons/M4.h"
 #include "game/weapons/M4Grenade.h"
-#include "game/weapons/animations/WeaponAnimation.h"
 
 using Vexmoor::Weapons::Ak47;
 using Vexmoor::Weapons::AttachmentId;
@@ -22,31 +21,18 @@ constexpr const char* M4_PATH = "settings/weapons/7-M4.asset.json";
 constexpr const char* AK47_PATH = "settings/weapons/8-AK47.asset.json";
 constexpr const char* STAB = "event:/Sounds/Weapons/8-AK47/Stab";
 
-// The sample rifles with the attachments each test fits (bought and fitted in the saved record
-// before the rifle is built and raised).
-class Rifles : public weapontest::WeaponsTest
+// The sample rifles with the attachments each test fits.
+class Rifles : public weapontest::AutoGunsTest
 {
 protected:
-    template <class Rifle> Rifle& Build(const char* path, std::initializer_list<AttachmentId> fitted)
-    {
-        definition = &OwnedDefinition(path, 90);
-        for (AttachmentId id : fitted)
-            definition->UnlockAttachment(id);
-        return dynamic_cast<Rifle&>(BuildAndRaise(*definition));
-    }
-
     M4& Carbine(std::initializer_list<AttachmentId> fitted, int grenades = 0)
     {
-        M4& rifle = Build<M4>(M4_PATH, fitted);
+        M4& rifle = Build<M4>(M4_PATH, fitted, 90);
         game->GetWeapon(WeaponType::M4).UnlockBullet(BulletType::Grenade);
         definition->AddBullets(BulletType::Grenade, grenades);
         return rifle;
     }
 
-    engine::Animator& Animator(const Vexmoor::Weapons::Weapon& weapon)
-    {
-        return *weapon.AnimatorController()->animator();
-    }
     engine::Camera& SceneCamera(const Vexmoor::Weapons::Weapon& weapon)
     {
         return *weapon.CameraController()->SceneCamera();
@@ -65,8 +51,6 @@ protected:
         });
         return active;
     }
-
-    WeaponSettings* definition = nullptr;
 };
 
 // ---- M4 grenade launcher -----------------------------------------------------------------------
@@ -107,7 +91,7 @@ TEST_F(Rifles, NoRifleShotWhileAGrenadeIsLaunchedAndTheReloadClipClearsTheLaunch
     ASSERT_TRUE(rifle.AnimatorController()->animator()->GetCurrentAnimatorStateInfo(0).tagHash ==
                 engine::StringToHash("THROW_GRENADE"));
     rifle.Shoot();
-    EXPECT_EQ(level->scoreboard->stats().shots, 0);
+    EXPECT_EQ(Shots(), 0);
     rifle.SecondaryShoot();
     EXPECT_EQ(rifle.GrenadeCount(), 1) << "no launch while one is under way";
     h.Steps(60);
@@ -218,7 +202,7 @@ TEST_F(Rifles, TheScopeDoesNotSwitchWhileShootingAndFoldsTheIronSightsDown)
 // The bayonet's box: 0.3 m ahead of the blade, half extents (0.3, 0.4, 0.4), along the view.
 TEST_F(Rifles, TheBayonetStabHitsWhatIsInItsBoxAtTheClipsEventAndPlaysTheStab)
 {
-    Ak47& rifle = Build<Ak47>(AK47_PATH, {AttachmentId::Ak47Bayonet});
+    Ak47& rifle = Build<Ak47>(AK47_PATH, {AttachmentId::Ak47Bayonet}, 90);
     ASSERT_NE(rifle.Bayonet(), nullptr);
     const engine::Vector3 blade = rifle.Bayonet()->position();
     weapontest::TestTarget& inside =
@@ -253,7 +237,7 @@ TEST_F(Rifles, WithoutBreakingThroughTheBayonetHitsTheFirstAttackableAndEachNear
         std::size_t farHits;
     };
     for (Case c : {Case{false, false, 1, 1}, Case{true, false, 1, 0}, Case{true, true, 1, 1}}) {
-        Ak47& rifle = Build<Ak47>(AK47_PATH, {AttachmentId::Ak47Bayonet});
+        Ak47& rifle = Build<Ak47>(AK47_PATH, {AttachmentId::Ak47Bayonet}, 90);
         definition->meleeSettings.breakThrought = c.breakThrough;
         const engine::Vector3 blade = rifle.Bayonet()->position();
         const engine::Vector3 nearPlace = blade + engine::Vector3{0.0f, 0.0f, 0.1f};
@@ -276,13 +260,13 @@ TEST_F(Rifles, WithoutBreakingThroughTheBayonetHitsTheFirstAttackableAndEachNear
 
 TEST_F(Rifles, AStabThatTouchesNothingPlaysNoSoundAndARifleWithoutTheBayonetDoesNotStab)
 {
-    Ak47& rifle = Build<Ak47>(AK47_PATH, {AttachmentId::Ak47Bayonet});
+    Ak47& rifle = Build<Ak47>(AK47_PATH, {AttachmentId::Ak47Bayonet}, 90);
     rifle.OnMeleeWeaponHit();
     EXPECT_EQ(Sound().RecordCount(engine::AudioRecordKind::OneShot, STAB), 0u);
     engine::DestroyImmediate(rifle.gameObject());
 
     definition->DisableAttachment(AttachmentId::Ak47Bayonet);
-    Ak47& bare = Build<Ak47>(AK47_PATH, {});
+    Ak47& bare = Build<Ak47>(AK47_PATH, {}, 90);
     EXPECT_FALSE(bare.IsSecondaryShootEnable());
     bare.SecondaryShoot();
     EXPECT_FALSE(Animator(bare).GetBool("attack"));
@@ -292,11 +276,11 @@ TEST_F(Rifles, AStabThatTouchesNothingPlaysNoSoundAndARifleWithoutTheBayonetDoes
 
 TEST_F(Rifles, EachExtendedMagazineSetsItsCapacityWhileFittedAndTakingOneOffCutsOnlyAtTheNextRise)
 {
-    Ak47& first = Build<Ak47>(AK47_PATH, {AttachmentId::Ak47ExtendedMag});
+    Ak47& first = Build<Ak47>(AK47_PATH, {AttachmentId::Ak47ExtendedMag}, 90);
     EXPECT_EQ(first.MagazineCapacity(), 40) << "the magazine listed first, beside the other of its slot";
     engine::DestroyImmediate(first.gameObject());
 
-    Ak47& drum = Build<Ak47>(AK47_PATH, {AttachmentId::Ak47ExtendedMag2});
+    Ak47& drum = Build<Ak47>(AK47_PATH, {AttachmentId::Ak47ExtendedMag2}, 90);
     EXPECT_EQ(drum.MagazineCapacity(), 60);
     EXPECT_EQ(drum.MagazineBullets(), 60);
     definition->DisableAttachment(AttachmentId::Ak47ExtendedMag2);
