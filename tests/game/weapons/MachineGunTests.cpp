@@ -113,6 +113,25 @@ TEST_F(MachineGuns, TheMagazineBarShowsTheEmptyShareButNeverLessThanATenth)
     EXPECT_NEAR(driver->BulletBarDisplay()->offsetMax().x, -frame, 1e-5f);
 }
 
+TEST_F(MachineGuns, ABarTemplateWithoutAnImageIsLoggedNamingTheFieldAndTheMinigunGoesWithoutABar)
+{
+    definition = &OwnedDefinition(MINIGUN, 400);
+    definition->minigunSettings.bulletCanvasPrefab =
+        Assets().Load<engine::Template>("templates/weapons/Muzzle Light.template.json");
+    auto& minigun = dynamic_cast<Minigun&>(BuildAndRaise(*definition));
+    const std::vector<std::string> errors = h.log().messages(engine::LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(std::string(MINIGUN) + ": fields.minigunSettings.bulletCanvasPrefab"),
+              std::string::npos)
+        << errors[0];
+    h.log().Clear();
+    auto* driver = dynamic_cast<Animations::MinigunAnimator*>(minigun.AnimatorController());
+    EXPECT_EQ(driver->BulletBarDisplay(), nullptr);
+    minigun.Shoot();
+    h.Steps(30);
+    EXPECT_GT(Shots(), 0) << "it fires all the same";
+}
+
 TEST_F(MachineGuns, TheMinigunsMagazinesAndLaser)
 {
     struct Case

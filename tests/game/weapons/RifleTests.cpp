@@ -130,6 +130,27 @@ TEST_F(Rifles, TheLauncherNeedsItsModelShownAndAGrenade)
     EXPECT_FALSE(Animator(bare).GetBool("throw-grenade"));
 }
 
+TEST_F(Rifles, ALauncherWithoutAGrenadeTemplateIsLoggedNamingTheFieldAndThrowsNothing)
+{
+    definition = &OwnedDefinition(M4_PATH, 90);
+    for (Vexmoor::Weapons::AttachmentSettings& attachment : definition->attachments)
+        if (attachment.id == AttachmentId::M4GrenadeLauncher) attachment.throwerSettings.bullets.clear();
+    definition->UnlockAttachment(AttachmentId::M4GrenadeLauncher);
+    game->GetWeapon(WeaponType::M4).UnlockBullet(BulletType::Grenade);
+    definition->AddBullets(BulletType::Grenade, 2);
+    auto& rifle = dynamic_cast<M4&>(BuildAndRaise(*definition));
+    const std::vector<std::string> errors = h.log().messages(engine::LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(std::string(M4_PATH) +
+                             ": fields.attachments[1].throwerSettings.bullets[0].bulletPrefab"),
+              std::string::npos)
+        << errors[0];
+    h.log().Clear();
+    EXPECT_EQ(rifle.Grenades(), nullptr);
+    rifle.SecondaryShoot();
+    EXPECT_EQ(rifle.GrenadeCount(), 2);
+}
+
 // ---- M4 sights ---------------------------------------------------------------------------------
 
 TEST_F(Rifles, TheScopeAndTheLaserLowerTheRecoilAndTheScopeClipsSetTheFieldsOfView)
