@@ -18,8 +18,11 @@
 #include "game/enemies/ZombieHitVolumes.h"
 #include "game/enemies/ZombiePhysicProp.h"
 #include "game/enemies/ZombiePlasmaDeadAnimation.h"
+#include "game/enemies/ZombiePoliceStrong.h"
+#include "game/enemies/ZombiePoliceStrongSettings.h"
 #include "game/enemies/ZombieProp.h"
 #include "game/enemies/ZombieSettings.h"
+#include "game/enemies/ZombieShield.h"
 
 namespace Vexmoor {
 
@@ -52,13 +55,19 @@ void RegisterEnemyTypes(engine::TypeRegistry& registry)
     registry.RegisterComponent<ZombiePhysicProp>("ZombiePhysicProp");
     registry.RegisterComponent<Enemies::ZombiePlasmaDeadAnimation>("ZombiePlasmaDeadAnimation");
     registry.RegisterComponent<ZombieProp>("ZombieProp");
+    registry.RegisterComponent<ZombiePoliceStrong>("ZombiePoliceStrong");
+    registry.RegisterComponent<ZombieShield>("ZombieShield");
     registry.RegisterAsset<EnemyDatabase>("EnemyDatabase");
     registry.RegisterAsset<ZombieSettings>("ZombieSettings");
+    registry.RegisterAsset<ZombiePoliceStrongSettings>("ZombiePoliceStrongSettings");
     // The animation events of the zombie's clips.
     registry.RegisterMethod<Zombie>("OnEnemyAttack", &Zombie::OnEnemyAttack);
     registry.RegisterMethod<Zombie>("OnCompletedJumpObstacle", &Zombie::OnCompletedJumpObstacle);
     registry.RegisterMethod<Zombie>("PlaySound", &Zombie::PlaySound);
     registry.RegisterMethod<Zombie>("DropItems", &Zombie::DropItems);
+    registry.RegisterMethod<ZombiePoliceStrong>("OnEnemyAttack", &ZombiePoliceStrong::OnEnemyAttack);
+    registry.RegisterMethod<ZombiePoliceStrong>("PlayEventSound", &ZombiePoliceStrong::PlayEventSound);
+    registry.RegisterMethod<ZombiePoliceStrong>("StopEventSound", &ZombiePoliceStrong::StopEventSound);
 }
 
 } // namespace Vexmoor
