@@ -1,20 +1,12 @@
 #include "game/enemies/ZombiePoliceStrong.h"
 
 #include <algorithm>
-#include <typeinfo>
 
-#include "engine/core/Exceptions.h"
-#include "engine/core/FieldVisitor.h"
 #include "engine/runtime/Time.h"
-#include "engine/scene/GameObject.h"
-#include "game/ai/TargetManager.h"
-#include "game/ai/TargetUtility.h"
-#include "game/enemies/ZombiePoliceStrongSettings.h"
 
 namespace Vexmoor {
 
 namespace {
-using Parameters = ZombiePoliceStrongBlackboard::AnimatorParameters;
 using State = ZombiePoliceStrongState;
 } // namespace
 
@@ -22,149 +14,27 @@ ZombiePoliceStrong::ZombiePoliceStrong() : m_furyTimer(INITIAL_FURY_TIME, false,
 
 ZombiePoliceStrong::~ZombiePoliceStrong() = default;
 
-void ZombiePoliceStrong::VisitFields(engine::FieldVisitor& visitor)
-{
-    GameAIController::VisitFields(visitor);
-    engine::Field(visitor, "m_stopDistance", m_stopDistance);
-    m_parts.VisitFields(visitor);
-}
-
-// ---- Creation and the pooled life ------------------------------------------------------------------
-
 void ZombiePoliceStrong::OnCreate()
 {
-    GameAIController::OnCreate();
-    m_spawnAnimation = GetComponent<CharacterSpawnAnimation>();
-    if (engine::SkinnedMeshRenderer* body = m_parts.BodyRenderer()) body->SetUpdateWhenOffscreen(true);
-    if (engine::Animator* animator = m_animator.get())
-        animator->SetCullingMode(engine::AnimatorCullingMode::AlwaysAnimate);
-    m_parts.Helmet()->OnDie.Add(this, &ZombiePoliceStrong::OnHelmetBroken);
-    m_parts.Shield()->OnDie.Add(this, &ZombiePoliceStrong::OnShieldBroken);
+    ZombiePolice::OnCreate();
     m_furyTimer.OnElapsed.Add(this, &ZombiePoliceStrong::OnFuryTimer);
-    OnTargetDead.Add(this, &ZombiePoliceStrong::OnTargetDeadHandler);
     m_attackTimer.OnElapsed.Add(this, &ZombiePoliceStrong::OnAttackTimer);
     m_deadTimer.OnElapsed.Add(this, &ZombiePoliceStrong::OnDeadTimer);
     m_defenseTimer.OnElapsed.Add(this, &ZombiePoliceStrong::OnDefenseTimer);
 }
 
-void ZombiePoliceStrong::OnCreateBlackboard(ZombiePoliceStrongBlackboard& blackboard)
-{
-    m_parts.Build(*this);
-    blackboard.headCollider = m_parts.HeadVolume();
-    blackboard.bodyCollider = m_parts.BodyVolume();
-    blackboard.helmmet = m_parts.Helmet();
-    blackboard.shield = m_parts.Shield();
-}
-
-void ZombiePoliceStrong::OnStart()
-{
-    GameAIController::OnStart();
-    m_parts.CollectMaterials();
-}
-
-void ZombiePoliceStrong::OnActivate()
-{
-    GameAIController::OnActivate();
-    m_parts.ClearDissolve();
-    TargetManager::Add(this);
-}
-
-void ZombiePoliceStrong::OnDeactivate()
-{
-    GameAIController::OnDeactivate();
-    m_parts.HideVolumes();
-    // A copy back in its pool is no target: no soldier or turret may pick it.
-    TargetManager::Remove(this);
-    for (Timer* timer : Timers())
-        timer->Stop();
-}
-
-void ZombiePoliceStrong::OnDestroyed()
-{
-    if (ZombieShield* helmet = m_parts.Helmet())
-        helmet->OnDie.Remove(this, &ZombiePoliceStrong::OnHelmetBroken);
-    if (ZombieShield* shield = m_parts.Shield())
-        shield->OnDie.Remove(this, &ZombiePoliceStrong::OnShieldBroken);
-    m_parts.Destroy();
-    GameAIController::OnDestroyed();
-}
-
 void ZombiePoliceStrong::Spawn(const SpawnInfo& spawnInfo)
 {
+    ZombiePoliceStrongSettings& settings = TakeSettings(spawnInfo);
     ZombiePoliceStrongBlackboard& board = *blackboard();
-    EnemySettings* kind = spawnInfo.enemySettings.get();
-    auto* settings = kind != nullptr && typeid(*kind) == typeid(ZombiePoliceStrongSettings)
-                         ? static_cast<ZombiePoliceStrongSettings*>(kind)
-                         : nullptr;
-    if (settings == nullptr)
-        throw engine::InvalidOperationException(
-            "ZombiePoliceStrong " + name() + ": spawned with " +
-            (kind != nullptr ? "the settings " + kind->name() : "no settings") +
-            ", a ZombiePoliceStrongSettings is needed");
-    board.settings = settings;
+    board.settings = &settings;
     board.spawner = spawnInfo.spawner;
     board.levelSettings = spawnInfo.levelSettings;
-    board.health = spawnInfo.GetHealth(settings->health);
-    board.damage = spawnInfo.GetDamage(settings->damage);
+    board.health = spawnInfo.GetHealth(settings.health);
+    board.damage = spawnInfo.GetDamage(settings.damage);
     board.spawnPointID = spawnInfo.spawnPointID;
-
-    // A pooled copy keeps what its former life left on the animator and in its timers.
-    engine::Animator& animator = *m_animator;
-    animator.SetEnabled(true);
-    ResetAnimatorParameters();
-    board.isRootMotion = true;
-    for (Timer* timer : Timers())
-        timer->Stop();
-
-    if (spawnInfo.IsSpawnColorAnimation())
-        if (CharacterSpawnAnimation* fade = m_spawnAnimation.get()) {
-            fade->SetSpeed(spawnInfo.spawnAnimationSpeed);
-            fade->StartAnimation();
-        }
-    m_parts.Arm(spawnInfo.GetHealth(settings->shieldHealth), spawnInfo.GetHealth(settings->helmetHealth));
-    SetSpawnPosition(spawnInfo.position, spawnInfo.rotation, spawnInfo.scale);
-    animator.SetFloat(Parameters::ATTACK_SPEED, spawnInfo.speed);
-    animator.SetFloat(Parameters::WALK_SPEED, spawnInfo.speed);
-
-    if (TargetManager* targets = spawnInfo.targetManager.get())
-        SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
+    BeginLife(spawnInfo, settings);
     Enter(State::Spawn);
-}
-
-// ---- Answers ---------------------------------------------------------------------------------------
-
-bool ZombiePoliceStrong::IsDead() const
-{
-    return blackboard()->health < DEAD_HEALTH;
-}
-
-engine::Sprite* ZombiePoliceStrong::GetRadarIcon() const
-{
-    const ZombiePoliceStrongSettings* settings = blackboard()->settings.get();
-    return settings != nullptr ? settings->radarIcon.get() : nullptr;
-}
-
-void ZombiePoliceStrong::ReceiveAction(const LevelAction& action)
-{
-    ZombiePoliceBody::PointGuideArrow(action, transform());
-}
-
-void ZombiePoliceStrong::OnUpdateTargets()
-{
-    if (blackboard()->target) return;
-    if (TargetManager* targets = TargetManager::Instance())
-        SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
-}
-
-void ZombiePoliceStrong::OnAnimatorStateChange(const engine::AnimatorStateInfo& state, int /*layer*/)
-{
-    blackboard()->animatorCurrentTag = state.tagHash;
-}
-
-int ZombiePoliceStrong::ActiveTimerCount() const
-{
-    return static_cast<int>(
-        std::ranges::count_if(Timers(), [](const Timer* timer) { return timer->IsActive(); }));
 }
 
 std::array<const Timer*, ZombiePoliceStrong::TIMER_COUNT> ZombiePoliceStrong::Timers() const
@@ -177,48 +47,33 @@ std::array<Timer*, ZombiePoliceStrong::TIMER_COUNT> ZombiePoliceStrong::Timers()
     return {&m_furyTimer, &m_attackTimer, &m_deadTimer, &m_defenseTimer};
 }
 
-void ZombiePoliceStrong::OnEditorReset()
+void ZombiePoliceStrong::StopTimers()
 {
-    GameAIController::OnEditorReset();
-    ZombiePoliceBody::SetTemplateLayers(*gameObject(), m_parts);
+    for (Timer* timer : Timers())
+        timer->Stop();
 }
 
-// ---- Frame -----------------------------------------------------------------------------------------
+int ZombiePoliceStrong::ActiveTimerCount() const
+{
+    return static_cast<int>(
+        std::ranges::count_if(Timers(), [](const Timer* timer) { return timer->IsActive(); }));
+}
+
+// ---- Frame and the state machine ---------------------------------------------------------------------
 
 void ZombiePoliceStrong::OnFrame()
 {
-    TurnToTarget();
-    GameAIController::OnFrame();
+    const ZombiePoliceStrongBlackboard& board = *blackboard();
+    if (board.isOverrideRotation && board.isRotateToTarget) LookAtTarget();
+    ZombiePolice::OnFrame();
     const float dt = engine::Time::deltaTime();
     for (Timer* timer : Timers())
         timer->Update(dt);
 }
 
-void ZombiePoliceStrong::TurnToTarget()
-{
-    ZombiePoliceStrongBlackboard& board = *blackboard();
-    if (board.isOverrideRotation && board.isRotateToTarget) ZombiePoliceBody::LookAtTarget(board);
-}
-
-void ZombiePoliceStrong::OnLateFrame()
-{
-    GameAIController::OnLateFrame();
-    const ZombiePoliceStrongBlackboard& board = *blackboard();
-    const ZombiePoliceStrongSettings* settings = board.settings.get();
-    m_parts.UpdateDissolve(settings != nullptr ? settings->dissolverSpeed : 0.0f, board.deltaTime);
-}
-
-// ---- The state machine ---------------------------------------------------------------------------------
-
-float ZombiePoliceStrong::TargetDistanceSquared() const
-{
-    return ZombiePoliceBody::TargetDistanceSquared(*blackboard());
-}
-
 float ZombiePoliceStrong::ReachSquared() const
 {
-    const ZombiePoliceStrongBlackboard& board = *blackboard();
-    const float reach = ZombiePoliceBody::Reach(board, board.settings->attackDistance);
+    const float reach = Reach();
     return reach * reach;
 }
 
@@ -274,7 +129,7 @@ void ZombiePoliceStrong::TickFollow()
     }
 }
 
-void ZombiePoliceStrong::StopAndReset()
+void ZombiePoliceStrong::Enter(ZombiePoliceStrongState state)
 {
     m_attackTimer.Stop();
     m_deadTimer.Stop();
@@ -284,11 +139,6 @@ void ZombiePoliceStrong::StopAndReset()
     board.isOverrideRotation = false;
     board.isRotateToTarget = false;
     board.shieldTime = 0.0f;
-}
-
-void ZombiePoliceStrong::Enter(ZombiePoliceStrongState state)
-{
-    StopAndReset();
     m_aiState = state;
 }
 
@@ -351,8 +201,6 @@ void ZombiePoliceStrong::StartDissolver()
     m_parts.StartDissolve();
 }
 
-// ---- Timers and events -------------------------------------------------------------------------------
-
 void ZombiePoliceStrong::OnAttackTimer()
 {
     blackboard()->AnimatorGoToAttack();
@@ -366,48 +214,15 @@ void ZombiePoliceStrong::OnDefenseTimer()
     GoToStateFollow(board.settings->walkShielduration);
 }
 
-void ZombiePoliceStrong::OnDeadTimer()
-{
-    StartDissolver();
-}
-
-void ZombiePoliceStrong::OnFuryTimer()
-{
-    blackboard()->isFury = false;
-}
-
-void ZombiePoliceStrong::OnTargetDeadHandler()
-{
-    if (TargetManager* targets = TargetManager::Instance())
-        SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
-    // A dead zombie keeps its course to the dissolve: back in Spawn it would never leave its wave.
-    if (IsDead() || m_aiState == State::Dead || m_aiState == State::Dissolver) return;
-    GoToStateSpawn();
-}
-
-void ZombiePoliceStrong::OnHelmetBroken()
-{
-    m_parts.ShowHeadVolume();
-}
-
-void ZombiePoliceStrong::OnShieldBroken()
-{
-    blackboard()->isShieldActive = false;
-}
-
-// ---- Damage, death and the bite ------------------------------------------------------------------------
+// ---- Damage and the bite ---------------------------------------------------------------------------------
 
 void ZombiePoliceStrong::OnHit(const IDamage& damage)
 {
     ZombiePoliceStrongBlackboard& board = *blackboard();
-    const ZombiePoliceStrongSettings* settings = board.settings.get();
-    if (settings == nullptr) return;
-    board.health -= ZombiePoliceBody::BodyDamage(damage, *this, board.isShieldActive,
-                                                 settings->shieldAbsorgExplosiveDamage);
-    ZombiePoliceBody::SpawnBlood(settings->blood.get(), damage, Controller());
-    ZombiePoliceBody::RetargetToTurret(*this, damage);
+    if (board.settings.get() == nullptr) return;
+    TakeBlow(damage);
     if (IsDead() && !board.isDead) {
-        CallOnDead(damage);
+        ReportKill(damage);
         return;
     }
     if (board.isAttack || IsDead()) return;
@@ -433,54 +248,13 @@ void ZombiePoliceStrong::React()
     }
 }
 
-void ZombiePoliceStrong::CallOnDead(const IDamage& damage)
-{
-    ZombiePoliceStrongBlackboard& board = *blackboard();
-    ZombiePoliceStrongSettings& settings = *board.settings;
-    ZombiePoliceBody::AddKill(board.levelSettings.get(), settings);
-    board.isDead = true;
-    board.AnimatorGoToDead();
-    m_parts.HideVolumes();
-    ZombiePoliceBody::LeaveSpawner(board.spawner.get(), *this);
-    GoToStateDead();
-    TargetManager::Remove(this);
-    if (board.isShieldActive) ZombiePoliceBody::PlayPoliceSound(ZombiePoliceBody::DEATH_SHIELD, transform());
-    OnDead.Invoke(*this);
-    AddEnemyKillInPlayerStats(damage.GetAggressor(), &settings);
-    ZombiePoliceBody::BroadcastKill();
-}
-
-void ZombiePoliceStrong::Kill()
-{
-    if (IsDead()) return;
-    ZombiePoliceStrongBlackboard& board = *blackboard();
-    board.health = 0.0f;
-    // No later blow makes a kill report of this death.
-    board.isDead = true;
-    board.AnimatorGoToDead();
-    m_parts.HideVolumes();
-    ZombiePoliceBody::LeaveSpawner(board.spawner.get(), *this);
-    TargetManager::Remove(this);
-    GoToStateDead();
-}
-
 void ZombiePoliceStrong::OnEnemyAttack()
 {
     const ZombiePoliceStrongBlackboard& board = *blackboard();
     const ZombiePoliceStrongSettings* settings = board.settings.get();
     if (settings == nullptr) return;
-    ZombiePoliceBody::Attack(*this, m_stopDistance, ZombiePoliceBody::Reach(board, settings->attackDistance),
-                             settings->attackAngle, board.damage, settings->force);
-}
-
-void ZombiePoliceStrong::PlayEventSound(FAudioClip* clip)
-{
-    m_parts.PlayEventSound(clip, transform()->position());
-}
-
-void ZombiePoliceStrong::StopEventSound()
-{
-    m_parts.StopEventSound();
+    ZombiePoliceBody::Attack(*this, m_stopDistance, Reach(), settings->attackAngle, board.damage,
+                             settings->force);
 }
 
 } // namespace Vexmoor
