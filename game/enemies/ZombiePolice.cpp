@@ -1,9 +1,11 @@
 #include "game/enemies/ZombiePolice.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "game/ai/TargetManager.h"
 #include "game/ai/TargetUtility.h"
@@ -77,6 +79,25 @@ template <class B, class S> void ZombiePolice<B, S>::OnDestroyed()
     if (ZombieShield* shield = m_parts.Shield()) shield->OnDie.Remove(this, &ZombiePolice::OnShieldDie);
     m_parts.Destroy();
     GameAIController<B>::OnDestroyed();
+}
+
+template <class B, class S> void ZombiePolice<B, S>::StopTimers()
+{
+    for (Timer* timer : Timers())
+        timer->Stop();
+}
+
+template <class B, class S> void ZombiePolice<B, S>::UpdateTimers()
+{
+    const float dt = engine::Time::deltaTime();
+    for (Timer* timer : Timers())
+        timer->Update(dt);
+}
+
+template <class B, class S> int ZombiePolice<B, S>::ActiveTimerCount() const
+{
+    return static_cast<int>(
+        std::ranges::count_if(Timers(), [](const Timer* timer) { return timer->IsActive(); }));
 }
 
 template <class B, class S> S& ZombiePolice<B, S>::TakeSettings(const SpawnInfo& spawnInfo) const

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "engine/core/Ref.h"
 #include "game/ai/GameAIController.h"
 #include "game/core/FAudioClip.h"
 #include "game/core/IHittable.h"
+#include "game/core/Timer.h"
 #include "game/enemies/CharacterSpawnAnimation.h"
 #include "game/enemies/ICharacterRenderer.h"
 #include "game/enemies/IEnemy.h"
@@ -80,6 +82,8 @@ public:
     virtual void GoToStateDead() = 0;
 
     const ZombiePoliceBody& Parts() const { return m_parts; }
+    // The number of the kind's timers running.
+    int ActiveTimerCount() const;
 
     // Template set-up: the base reset; the ENEMY layer on the whole tree, the armour pieces on
     // ENEMY_COLLIDERS (where shots and explosions strike them).
@@ -114,8 +118,11 @@ protected:
     // the blackboard.
     void OnCreateBlackboard(B& blackboard) override;
 
-    // Every timer of the kind stops.
-    virtual void StopTimers() = 0;
+    // Every timer of the kind (the kind's own list; the base stops them and counts those running).
+    virtual std::span<Timer* const> Timers() const = 0;
+    void StopTimers();
+    // Every timer advances by the frame's delta time, whatever the game status.
+    void UpdateTimers();
     // The riot shield broke: isShieldActive goes.
     virtual void OnShieldBroken();
 

@@ -1,11 +1,9 @@
 #include "game/enemies/ZombiePoliceRiot.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/LayersAndTags.h"
 #include "game/enemies/ZombieHitAnimation.h"
@@ -23,7 +21,11 @@ engine::Vector3 Flat(const engine::Vector3& v)
 
 ZombiePoliceRiot::ZombiePoliceRiot()
     : m_furyTimer(INITIAL_FURY_TIME, false, nullptr), m_dashTimer(INITIAL_DASH_RELOAD_TIME, true, nullptr),
-      m_dashIdleTimer(DASH_IDLE_TIME, false, nullptr), m_dashAttackTimer(DASH_ATTACK_TIME, false, nullptr)
+      m_dashIdleTimer(DASH_IDLE_TIME, false, nullptr),
+      m_dashAttackTimer(DASH_ATTACK_TIME, false, nullptr), m_timers{&m_furyTimer,      &m_attackTimer,
+                                                                    &m_deadTimer,      &m_dashTimer,
+                                                                    &m_dashIdleTimer,  &m_dashMaxTimer,
+                                                                    &m_dashAttackTimer}
 {
 }
 
@@ -81,30 +83,6 @@ void ZombiePoliceRiot::Spawn(const SpawnInfo& spawnInfo)
     m_dashTimer.Start(settings.dashReloadTime);
 }
 
-std::array<const Timer*, ZombiePoliceRiot::TIMER_COUNT> ZombiePoliceRiot::Timers() const
-{
-    return {&m_furyTimer,     &m_attackTimer,  &m_deadTimer,      &m_dashTimer,
-            &m_dashIdleTimer, &m_dashMaxTimer, &m_dashAttackTimer};
-}
-
-std::array<Timer*, ZombiePoliceRiot::TIMER_COUNT> ZombiePoliceRiot::Timers()
-{
-    return {&m_furyTimer,     &m_attackTimer,  &m_deadTimer,      &m_dashTimer,
-            &m_dashIdleTimer, &m_dashMaxTimer, &m_dashAttackTimer};
-}
-
-void ZombiePoliceRiot::StopTimers()
-{
-    for (Timer* timer : Timers())
-        timer->Stop();
-}
-
-int ZombiePoliceRiot::ActiveTimerCount() const
-{
-    return static_cast<int>(
-        std::ranges::count_if(Timers(), [](const Timer* timer) { return timer->IsActive(); }));
-}
-
 // ---- Frame and the state machine ---------------------------------------------------------------------
 
 void ZombiePoliceRiot::OnFrame()
@@ -112,9 +90,7 @@ void ZombiePoliceRiot::OnFrame()
     const ZombiePoliceRiotBlackboard& board = *blackboard();
     if (board.isOverrideRotation && board.isRotateToTarget && !board.isDash) LookAtTarget();
     ZombiePolice::OnFrame();
-    const float dt = engine::Time::deltaTime();
-    for (Timer* timer : Timers())
-        timer->Update(dt);
+    UpdateTimers();
 }
 
 void ZombiePoliceRiot::ArtificialIntelligenceUpdate()

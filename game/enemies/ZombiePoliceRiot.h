@@ -131,8 +131,6 @@ public:
     const Timer& dashMaxTimer() const { return m_dashMaxTimer; }
     const Timer& dashIdleTimer() const { return m_dashIdleTimer; }
     const Timer& deadTimer() const { return m_deadTimer; }
-    // The number of timers running.
-    int ActiveTimerCount() const;
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 
@@ -142,13 +140,11 @@ protected:
     void OnActivate() override;
     void OnFrame() override;
     void ArtificialIntelligenceUpdate() override;
-    void StopTimers() override;
+    std::span<Timer* const> Timers() const override { return m_timers; }
     // isShieldActive goes, and the animator's shield with it.
     void OnShieldBroken() override;
 
 private:
-    std::array<Timer*, TIMER_COUNT> Timers();
-    std::array<const Timer*, TIMER_COUNT> Timers() const;
     void StopAndReset();
     void TickFollow();
     void React();
@@ -169,6 +165,7 @@ private:
     Timer m_dashIdleTimer;
     Timer m_dashMaxTimer;
     Timer m_dashAttackTimer;
+    const std::array<Timer*, TIMER_COUNT> m_timers;
     ZombiePoliceRiotState m_aiState = ZombiePoliceRiotState::Spawn;
 };
 

@@ -1,8 +1,6 @@
 #include "game/enemies/ZombiePoliceStrong.h"
 
-#include <algorithm>
 
-#include "engine/runtime/Time.h"
 
 namespace Vexmoor {
 
@@ -10,7 +8,11 @@ namespace {
 using State = ZombiePoliceStrongState;
 } // namespace
 
-ZombiePoliceStrong::ZombiePoliceStrong() : m_furyTimer(INITIAL_FURY_TIME, false, nullptr) {}
+ZombiePoliceStrong::ZombiePoliceStrong()
+    : m_furyTimer(INITIAL_FURY_TIME, false, nullptr), m_timers{&m_furyTimer, &m_attackTimer, &m_deadTimer,
+                                                               &m_defenseTimer}
+{
+}
 
 ZombiePoliceStrong::~ZombiePoliceStrong() = default;
 
@@ -37,28 +39,6 @@ void ZombiePoliceStrong::Spawn(const SpawnInfo& spawnInfo)
     Enter(State::Spawn);
 }
 
-std::array<const Timer*, ZombiePoliceStrong::TIMER_COUNT> ZombiePoliceStrong::Timers() const
-{
-    return {&m_furyTimer, &m_attackTimer, &m_deadTimer, &m_defenseTimer};
-}
-
-std::array<Timer*, ZombiePoliceStrong::TIMER_COUNT> ZombiePoliceStrong::Timers()
-{
-    return {&m_furyTimer, &m_attackTimer, &m_deadTimer, &m_defenseTimer};
-}
-
-void ZombiePoliceStrong::StopTimers()
-{
-    for (Timer* timer : Timers())
-        timer->Stop();
-}
-
-int ZombiePoliceStrong::ActiveTimerCount() const
-{
-    return static_cast<int>(
-        std::ranges::count_if(Timers(), [](const Timer* timer) { return timer->IsActive(); }));
-}
-
 // ---- Frame and the state machine ---------------------------------------------------------------------
 
 void ZombiePoliceStrong::OnFrame()
@@ -66,9 +46,7 @@ void ZombiePoliceStrong::OnFrame()
     const ZombiePoliceStrongBlackboard& board = *blackboard();
     if (board.isOverrideRotation && board.isRotateToTarget) LookAtTarget();
     ZombiePolice::OnFrame();
-    const float dt = engine::Time::deltaTime();
-    for (Timer* timer : Timers())
-        timer->Update(dt);
+    UpdateTimers();
 }
 
 float ZombiePoliceStrong::ReachSquared() const

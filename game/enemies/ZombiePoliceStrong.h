@@ -85,18 +85,14 @@ public:
     const Timer& attackTimer() const { return m_attackTimer; }
     const Timer& deadTimer() const { return m_deadTimer; }
     const Timer& defenseTimer() const { return m_defenseTimer; }
-    // The number of timers running.
-    int ActiveTimerCount() const;
 
 protected:
     void OnCreate() override;
     void OnFrame() override;
     void ArtificialIntelligenceUpdate() override;
-    void StopTimers() override;
+    std::span<Timer* const> Timers() const override { return m_timers; }
 
 private:
-    std::array<Timer*, TIMER_COUNT> Timers();
-    std::array<const Timer*, TIMER_COUNT> Timers() const;
     // Leaves the current state: the attack, dead and defense timers stop; isAttack, isOverrideRotation,
     // isRotateToTarget false; shieldTime 0.
     void Enter(ZombiePoliceStrongState state);
@@ -113,6 +109,7 @@ private:
     Timer m_attackTimer;
     Timer m_deadTimer;
     Timer m_defenseTimer;
+    const std::array<Timer*, TIMER_COUNT> m_timers;
     ZombiePoliceStrongState m_aiState = ZombiePoliceStrongState::Spawn;
 };
 
