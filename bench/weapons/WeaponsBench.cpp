@@ -1,9 +1,10 @@
 // Cost of hitscan shots: 1,000 shots into a grid of 100 attackable targets, as the pistol's resolver
 // alone, as the pistol's whole real shot (resolver, noise, record, bullet, recoil, flash, shot
-// sound through the audio facade) and as the rifle's held fire (two whole frames a shot, the trigger
-// held: the shot timer's shot, the fire loop sound, the looping flashes and muzzle lights, the
-// shells), each against the bare sphere casts of the same rays as the baseline. Reports time per
-// shot, the ratio to the baseline and heap allocations per shot after a warm-up batch.
+// sound through the audio facade), as the double-barrel shotgun's (two barrels of pellets) and as the
+// rifle's held fire (two whole frames a shot, the trigger held: the shot timer's shot, the fire loop
+// sound, the looping flashes and muzzle lights, the shells), each against the bare sphere casts of the
+// same rays as the baseline. Reports time per shot, the ratio to the baseline and heap allocations per
+// shot after a warm-up batch.
 
 #include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
@@ -221,15 +222,27 @@ Vexmoor::Weapons::Gun& RaisedSampleGun(engine::testing::Harness& harness, const 
     return gun;
 }
 
-void BM_PistolRealShots(benchmark::State& state)
+// The whole real shot of the sample gun of the definition at `path`.
+void RealShots(benchmark::State& state, const char* path)
 {
     engine::testing::Harness harness;
-    Vexmoor::Weapons::Gun& gun = RaisedSampleGun(harness, "settings/weapons/1-Beretta.asset.json",
-                                                 [](Vexmoor::Weapons::WeaponSettings&) {});
+    Vexmoor::Weapons::Gun& gun = RaisedSampleGun(harness, path, [](Vexmoor::Weapons::WeaponSettings&) {});
     harness.Step();
     Measure(state, *gun.CameraController()->SceneCamera(), [&] { gun.BeginRealShoot(); });
 }
+
+void BM_PistolRealShots(benchmark::State& state)
+{
+    RealShots(state, "settings/weapons/1-Beretta.asset.json");
+}
 BENCHMARK(BM_PistolRealShots)->Unit(benchmark::kMillisecond);
+
+// Both barrels of pellets per shot.
+void BM_DoubleBarrelRealShots(benchmark::State& state)
+{
+    RealShots(state, "settings/weapons/6-DoubleBarrel.asset.json");
+}
+BENCHMARK(BM_DoubleBarrelRealShots)->Unit(benchmark::kMillisecond);
 
 // The rifle's timer fires at most once every other update, so a rate far above the frame rate gives
 // one shot every two frames.

@@ -194,9 +194,20 @@ void WeaponSettings::Initialize(Data::WeaponData& weaponData)
     if (m_isBound) return;
     m_isBound = true;
     // The relay holds the asset weakly: a record that outlives the asset calls nobody.
-    engine::Ref<WeaponSettings> self(this);
-    weaponData.OnChangeBullets.Add([self](const Data::BulletData& bullet) {
+    const engine::Ref<WeaponSettings> self(this);
+    auto relay = [self](const Data::BulletData& bullet) {
         if (WeaponSettings* settings = self.get()) settings->RelayBullets(bullet.ID(), bullet.Count());
+    };
+    weaponData.OnChangeBullets.Add(relay);
+    // A load or a new game gives the game new records: the relay moves on to this weapon's new one.
+    Data::GameData* game = Data::GameData::Instance();
+    if (game == nullptr) return;
+    const engine::Ref<Data::GameData> owner(game);
+    game->OnChangeGame.Add([self, owner, relay] {
+        WeaponSettings* settings = self.get();
+        Data::GameData* current = owner.get();
+        if (settings != nullptr && current != nullptr)
+            current->GetWeapon(settings->type).OnChangeBullets.Add(relay);
     });
 }
 

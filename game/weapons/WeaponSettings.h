@@ -64,7 +64,8 @@ class Weapon;
 // ignore a kind the weapon does not list.
 //
 // The binding made by Initialize (or InitializeByPreload) happens once; Initialize also relays the
-// bound record's ammunition changes as OnBulletChange(kind, new count).
+// ammunition changes of the weapon's record as OnBulletChange(kind, new count), of the record bound and,
+// after a load or a new game replaced the records, of the weapon's record in the game at hand.
 class WeaponSettings : public engine::ScriptableAsset
 {
 public:

@@ -3,10 +3,12 @@
 #include <typeinfo>
 
 #include "game/core/AudioManager.h"
+#include "game/weapons/AWM.h"
 #include "game/weapons/Ak47.h"
 #include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/IWeaponFX.h"
 #include "game/weapons/M4.h"
+#include "game/weapons/Magnum357.h"
 #include "game/weapons/SemiAutoGun.h"
 #include "game/weapons/Shotgun.h"
 #include "game/weapons/Uzi.h"
@@ -74,15 +76,24 @@ void FixSoundWeaponEvent::RealReloadMagazine()
 
 void FixSoundWeaponEvent::ScopeIn()
 {
-    if (M4* rifle = Exactly<M4>(ParentWeapon())) rifle->ScopeIn();
+    Weapon* weapon = ParentWeapon();
+    if (auto* rifle = Exactly<M4>(weapon)) rifle->ScopeIn();
+    if (auto* magnum = Exactly<Magnum357>(weapon)) magnum->ScopeIn();
+    if (auto* awm = Exactly<AWM>(weapon)) awm->ScopeIn();
 }
 
 void FixSoundWeaponEvent::ScopeOut()
 {
-    if (M4* rifle = Exactly<M4>(ParentWeapon())) rifle->ScopeOut();
+    Weapon* weapon = ParentWeapon();
+    if (auto* rifle = Exactly<M4>(weapon)) rifle->ScopeOut();
+    if (auto* magnum = Exactly<Magnum357>(weapon)) magnum->ScopeOut();
+    if (auto* awm = Exactly<AWM>(weapon)) awm->ScopeOut();
 }
 
-void FixSoundWeaponEvent::ShooCompleted() {}
+void FixSoundWeaponEvent::ShooCompleted()
+{
+    if (auto* awm = Exactly<AWM>(ParentWeapon())) awm->ShooCompleted();
+}
 
 void FixSoundWeaponEvent::RealGrenadeReload()
 {
@@ -91,9 +102,7 @@ void FixSoundWeaponEvent::RealGrenadeReload()
 
 void FixSoundWeaponEvent::ShotgunEnabledShoot()
 {
-    Weapon* weapon = ParentWeapon();
-    if (weapon != nullptr && typeid(*weapon) == typeid(Shotgun))
-        static_cast<Shotgun*>(weapon)->ShotgunEnabledShoot();
+    if (auto* shotgun = Exactly<Shotgun>(ParentWeapon())) shotgun->ShotgunEnabledShoot();
 }
 
 void FixSoundWeaponEvent::ThrowGrenade() {}

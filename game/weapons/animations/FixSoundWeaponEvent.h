@@ -17,12 +17,11 @@ namespace Vexmoor::Weapons::Animations {
 // forwards to the weapon above the model (found once, at creation) when that weapon is of the kind the
 // event is for, and does nothing otherwise. "Exactly" a kind means that class and no subclass.
 //
-// The weapon kinds of the melee weapons, the throwables and the C4, the rocket launchers, the bow, the
-// turret, the revolver and the sniper rifle are not built in this tree: no weapon can be of those
-// kinds, so their events (ShooCompleted, ThrowGrenade, ThrowKnife, the C4 events, RocketEnable,
-// CheckRocketLauncherAmmo, RecallArrow, RealThrowArrow, OnAssembleTurret, and the melee weapons' and
-// the revolver's and sniper rifle's share of OnMeleeWeaponHit, ScopeIn and ScopeOut) do nothing, as
-// for any weapon of another kind.
+// The weapon kinds of the melee weapons, the throwables and the C4, the rocket launchers, the bow and the
+// turret are not built in this tree: no weapon can be of those kinds, so their events (ThrowGrenade,
+// ThrowKnife, the C4 events, RocketEnable, CheckRocketLauncherAmmo, RecallArrow, RealThrowArrow,
+// OnAssembleTurret, and the melee weapons' share of OnMeleeWeaponHit) do nothing, as for any weapon of
+// another kind.
 class FixSoundWeaponEvent : public Script
 {
 public:

@@ -24,8 +24,8 @@ const GunCase GUNS[] = {
     {"M4", "settings/weapons/7-M4.asset.json", true, true, 1},
     {"Ak47", "settings/weapons/8-AK47.asset.json", true, true, 1},
     {"Aa12", "settings/weapons/4-Aa12.asset.json", true, false, 6},
-    {"Minigun", "settings/weapons/6-Minigun.asset.json", false, true, 1},
-    {"Uzi", "settings/weapons/3-Uzi.asset.json", true, true, 1},
+    {"Minigun", "settings/weapons/14-Minigun.asset.json", false, true, 1},
+    {"Uzi", "settings/weapons/13-Uzi.asset.json", true, true, 1},
     {"Vector", "settings/weapons/10-Vector.asset.json", true, true, 1},
     {"M60", "settings/weapons/9-M60.asset.json", true, true, 1},
 };

@@ -19,8 +19,8 @@ namespace Animations = Vexmoor::Weapons::Animations;
 
 namespace {
 
-constexpr const char* MINIGUN = "settings/weapons/6-Minigun.asset.json";
-constexpr const char* UZI = "settings/weapons/3-Uzi.asset.json";
+constexpr const char* MINIGUN = "settings/weapons/14-Minigun.asset.json";
+constexpr const char* UZI = "settings/weapons/13-Uzi.asset.json";
 constexpr const char* AA12 = "settings/weapons/4-Aa12.asset.json";
 
 using MachineGuns = weapontest::AutoGunsTest;
