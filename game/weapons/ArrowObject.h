@@ -4,8 +4,9 @@
 
 namespace Vexmoor::Weapons {
 
-// The bow's arrow in flight or stuck in what it hit, as the practice targets know it: a target an arrow
-// hits makes it vanish. Only the type is declared here; the arrow's flight comes with the bow.
+// The bow's arrow in flight or stuck in what it hit, as the world tells it apart: a practice target an
+// arrow hits makes it vanish, and explosive barrels take no health from a damage an arrow dealt. Only the
+// type is declared here; its flight comes with the bow.
 class ArrowObject : public Script
 {
 public:

@@ -49,7 +49,7 @@ void DropBomb::OnContactEnter(const engine::Collision& /*collision*/)
     m_armed = false;
     const engine::Vector3 position = transform()->position();
     ExplosionManager::Explosion(static_cast<float>(m_damage.RandomInt()),
-                                static_cast<float>(m_force.RandomInt()), m_radius, position, this);
+                                static_cast<float>(m_force.RandomInt()), m_radius, position, this, {});
     if (ParticleSettings* particle = m_particle.get())
         ParticleManager::Spawn(particle, position, engine::Quaternion::identity());
     if (AudioManager* audio = AudioManager::Instance(); audio != nullptr && !m_explosionAudio.empty())

@@ -12,14 +12,14 @@
 #include "engine/runtime/Time.h"
 #include "game/world/BloodParticleController.h"
 #include "game/world/BloodSplatter.h"
-#include "tests/game/world/WorldTestSupport.h"
+#include "tests/game/world/JobWorldTestSupport.h"
 
 namespace {
 
 using namespace worldtest;
 using Vexmoor::BloodParticleController;
 
-class BloodDecalTest : public WorldTest
+class BloodDecalTest : public JobWorldTest
 {
 protected:
     BloodParticleController* MakeDecals(float duration = 60.0f, int maxParticles = 1000)

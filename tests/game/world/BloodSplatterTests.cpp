@@ -14,7 +14,7 @@
 #include "game/world/BloodParticleController.h"
 #include "game/world/BloodSplatter.h"
 #include "game/world/BloodWall.h"
-#include "tests/game/world/WorldTestSupport.h"
+#include "tests/game/world/JobWorldTestSupport.h"
 
 namespace {
 
@@ -38,12 +38,12 @@ std::string BloodDescription(const std::string& walls = "")
                        walls);
 }
 
-class BloodSplatterTest : public WorldTest
+class BloodSplatterTest : public JobWorldTest
 {
 protected:
     void SetUp() override
     {
-        WorldTest::SetUp();
+        JobWorldTest::SetUp();
         // The wall 3 m ahead of the hits, facing them.
         Box("Wall", {0, 1, 3}, {10, 10, 0.5f});
     }

@@ -6,7 +6,7 @@
 
 #include "engine/scene/Instantiate.h"
 #include "game/world/DecalSystem.h"
-#include "tests/game/world/WorldTestSupport.h"
+#include "tests/game/world/JobWorldTestSupport.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using Vexmoor::Decals::DecalSystem;
 constexpr const char* DECAL = R"({"name": "Decal", "components": [
     {"type": "MeshFilter"}, {"type": "MeshRenderer"}, {"type": "DecalRenderer"}]})";
 
-class DecalSystemTest : public WorldTest
+class DecalSystemTest : public JobWorldTest
 {
 protected:
     DecalSystem* MakeSystem()

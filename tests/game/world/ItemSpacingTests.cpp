@@ -7,7 +7,7 @@
 
 #include "game/world/ItemSpacer.h"
 #include "game/world/ItemSpacerManager.h"
-#include "tests/game/world/WorldTestSupport.h"
+#include "tests/game/world/JobWorldTestSupport.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using namespace worldtest;
 using Vexmoor::ItemSpacer;
 using Vexmoor::ItemSpacerManager;
 
-class ItemSpacingTest : public WorldTest
+class ItemSpacingTest : public JobWorldTest
 {
 protected:
     ItemSpacerManager* MakeManager(int maxItems = ItemSpacerManager::DEFAULT_MAX_ITEMS)

@@ -12,6 +12,7 @@
 #include "game/world/ExplosionManager.h"
 #include "game/world/MovableBoard.h"
 #include "game/world/ParticleManager.h"
+#include "tests/game/world/JobWorldTestSupport.h"
 #include "tests/game/world/WorldTestSupport.h"
 
 namespace {
@@ -19,19 +20,7 @@ namespace {
 using namespace worldtest;
 using Vexmoor::MovableBoard;
 
-class RecordingExplosions final : public Vexmoor::ExplosionManager
-{
-public:
-    std::vector<Request> requests;
-
-protected:
-    void Queue(const Request& request, std::span<const std::type_index>) override
-    {
-        requests.push_back(request);
-    }
-};
-
-class WorldPropTest : public WorldTest
+class WorldPropTest : public JobWorldTest
 {
 protected:
     MovableBoard* MakeBoard(bool finishEnable)
@@ -81,12 +70,23 @@ TEST_F(WorldPropTest, ABoardTravelsOnceToItsEndAndSinksAfterItsTimeOnlyWhenItsTi
     }
 }
 
+// Something the bomb's explosions can reach, on a collider of its own.
+DamageRecorder& Receiver(const char* name, const Vector3& position)
+{
+    engine::GameObject* object = engine::GameObject::Create(name);
+    object->transform()->SetPosition(position);
+    object->AddComponent<engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    return *object->AddComponent<DamageRecorder>();
+}
+
 TEST_F(WorldPropTest, ABombExplodesOnceAtItsFirstContactAndIsArmedAgainWhenActivatedAgain)
 {
     engine::GameObject* managers = engine::GameObject::Create("Managers");
-    auto* explosions = managers->AddComponent<RecordingExplosions>();
+    managers->AddComponent<Vexmoor::ExplosionManager>();
     managers->AddComponent<Vexmoor::ParticleManager>();
     Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, Vexmoor::LayersAndTags::Layers::DEFAULT);
+    DamageRecorder& near = Receiver("Near", {1, 0.25f, 0});
+    DamageRecorder& beyond = Receiver("Beyond", {Vexmoor::DropBomb::DEFAULT_RADIUS + 1.0f, 0.25f, 0});
     engine::GameObject* bomb = Make(R"({"name": "Bomb", "components": [
         {"type": "SphereCollider", "fields": {"radius": 0.2}}, {"type": "Rigidbody"}, {"type": "MeshFilter"},
         {"type": "MeshRenderer"},
@@ -97,26 +97,26 @@ TEST_F(WorldPropTest, ABombExplodesOnceAtItsFirstContactAndIsArmedAgainWhenActiv
     for (int drop = 1; drop <= 2; ++drop) {
         SCOPED_TRACE(drop);
         EXPECT_TRUE(dropBomb->IsArmed());
-        for (int i = 0; i < 150 && explosions->requests.size() < static_cast<std::size_t>(drop); ++i)
+        for (int i = 0; i < 150 && near.blows.size() < static_cast<std::size_t>(drop); ++i)
             h.Step();
-        ASSERT_EQ(explosions->requests.size(), static_cast<std::size_t>(drop)) << "it met the floor";
-        const RecordingExplosions::Request& explosion = explosions->requests.back();
-        EXPECT_EQ(explosion.aggressor, dropBomb);
-        EXPECT_EQ(explosion.radius, Vexmoor::DropBomb::DEFAULT_RADIUS);
-        EXPECT_GE(explosion.damage, 10.0f);
-        EXPECT_LE(explosion.damage, 30.0f);
-        EXPECT_EQ(explosion.damage, static_cast<float>(static_cast<int>(explosion.damage)))
-            << "a whole number";
-        EXPECT_GE(explosion.force, 10.0f);
-        EXPECT_LE(explosion.force, 30.0f);
-        EXPECT_LT(explosion.position.y, 0.5f);
+        ASSERT_EQ(near.blows.size(), static_cast<std::size_t>(drop)) << "it met the floor and went off";
+        EXPECT_TRUE(beyond.blows.empty()) << "beyond its radius";
+        const DamageRecorder::Blow& blow = near.blows.back();
+        EXPECT_EQ(blow.type, Vexmoor::DamageType::Explosion);
+        EXPECT_EQ(blow.aggressor, dropBomb);
+        EXPECT_GE(blow.amount, 10.0f);
+        EXPECT_LE(blow.amount, 30.0f);
+        EXPECT_EQ(blow.amount, static_cast<float>(static_cast<int>(blow.amount))) << "a whole number";
+        EXPECT_GE(blow.force.amount, 10.0f);
+        EXPECT_LE(blow.force.amount, 30.0f);
+        EXPECT_LT(blow.force.position.y, 0.5f) << "pushed from where the bomb met the floor";
         EXPECT_FALSE(dropBomb->IsArmed());
         EXPECT_FALSE(bomb->GetComponent<engine::MeshRenderer>()->enabled());
         EXPECT_FALSE(bomb->GetComponent<engine::SphereCollider>()->enabled());
         EXPECT_TRUE(bomb->activeSelf()) << "its owner puts it away";
         EXPECT_EQ(Vexmoor::ParticleManager::Instance()->ActiveCount(), 1) << "its particle plays";
         h.Steps(30);
-        EXPECT_EQ(explosions->requests.size(), static_cast<std::size_t>(drop)) << "once per arming";
+        EXPECT_EQ(near.blows.size(), static_cast<std::size_t>(drop)) << "once per arming";
 
         // Put away and dropped again.
         bomb->SetActive(false);
