@@ -5,6 +5,7 @@
 #include "game/ai/BaseCharacterController.h"
 #include "game/core/FAudioClip.h"
 #include "game/enemies/SpecialZombie.h"
+#include "game/enemies/ZombieSounds.h"
 #include "game/level/IActionObject.h"
 
 namespace Vexmoor {
@@ -42,8 +43,7 @@ public:
         // One report a life: the blows that land after the killing one (the other pellets of a shot)
         // find the zombie blown up.
         if (this->IsDead() && !board.isDead) Died(damage);
-        SpecialZombieUtility::SpawnBlood(settings->blood.get(), damage.GetPositon(), damage.GetDirection(),
-                                         this->transform());
+        SpecialZombieUtility::SpawnBloodOn(settings->blood.get(), damage, *this->transform());
     }
 
     // The blast, once: the zombie answers dead (a boss wait or a soldier sees it at once), the explosion of
@@ -66,7 +66,7 @@ public:
     }
 
     // Animation event: a one-shot of the clip at the zombie.
-    void PlaySound(FAudioClip* clip) { SpecialZombieUtility::PlayOneShot(clip, *this->transform()); }
+    void PlaySound(FAudioClip* clip) { ZombieSounds::Play(clip, this->transform()); }
 
     // Template set-up: the ENEMY layer on the whole tree, the motor's shape (slope 45, step 0.4, skin 0.08,
     // minimum move 0.0001, centre (0, 1, 0), radius 0.5, height 2), the body renderer updated off screen.
@@ -133,7 +133,7 @@ private:
     void Died(const IDamage& damage)
     {
         T& board = *this->blackboard();
-        SpecialZombieUtility::AddKill(board.levelSettings.get(), *board.settings);
+        ZombieKillReport::AddKill(board.levelSettings.get(), *board.settings, false);
         this->OnDead.Invoke(*this);
         Exploit();
         SpecialZombieUtility::CountSpecialKill();

@@ -1,7 +1,7 @@
 #include "game/enemies/ExplodingZombieSettings.h"
 
 #include "engine/core/FieldVisitor.h"
-#include "game/enemies/SpecialZombieUtility.h"
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/world/ParticleManager.h"
 
 namespace Vexmoor {
@@ -36,7 +36,7 @@ void ExplodingZombieSettings::VisitFields(engine::FieldVisitor& visitor)
 void ExplodingZombieSettings::OnAfterLoad()
 {
     EnemySettings::OnAfterLoad();
-    SpecialZombieUtility::CheckHealth(*this, health);
+    ZombieKindUtility::RequirePositive(*this, "health", health);
 }
 
 } // namespace Vexmoor

@@ -4,6 +4,7 @@
 #include "game/core/FAudioClip.h"
 #include "game/core/Timer.h"
 #include "game/enemies/SpecialZombie.h"
+#include "game/enemies/ZombieSounds.h"
 
 namespace engine {
 class FieldVisitor;
@@ -87,12 +88,12 @@ public:
     void GoToStateDead();
 
     MeleeZombieState State() const { return m_aiState; }
-    bool IsDissolving() const { return m_isDissolver; }
-    bool IsDissolveCompleted() const { return m_isDissolverCompleted; }
-    float DissolverTime() const { return m_dissolverTime; }
+    bool IsDissolving() const { return this->m_body.isDissolving(); }
+    bool IsDissolveCompleted() const { return this->m_body.isDissolveCompleted(); }
+    float DissolverTime() const { return this->m_body.dissolverTime(); }
     const Timer& attackTimer() const { return m_attackTimer; }
     const Timer& deadTimer() const { return m_deadTimer; }
-    const engine::EventInstance& Voice() const { return m_sound; }
+    const engine::EventInstance& Voice() const { return m_sounds.voice(); }
 
     // Template set-up: the controller's, then the ENEMY layer on the whole tree.
     void OnEditorReset();
@@ -125,20 +126,15 @@ private:
     void CallOnDead(const IDamage& damage);
     void EndLife();
     void WalkAfterTarget();
-    void TurnToTarget();
-    void UpdateDissolve();
     void OnAttackTimer();
     void OnDeadTimer();
     void OnTargetDeadHandler();
 
     float m_stopDistance = DEFAULT_STOP_DISTANCE;
-    float m_dissolverTime = 0.0f;
-    bool m_isDissolver = false;
-    bool m_isDissolverCompleted = false;
     Timer m_attackTimer;
     Timer m_deadTimer;
     MeleeZombieState m_aiState = MeleeZombieState::Spawn;
-    engine::EventInstance m_sound;
+    ZombieSounds m_sounds;
 };
 
 } // namespace Vexmoor

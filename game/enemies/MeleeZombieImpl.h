@@ -3,15 +3,12 @@
 // The members of MeleeZombie<T>, included by the sources of the kinds that instantiate it.
 
 #include "engine/core/FieldVisitor.h"
-#include "engine/math/Quaternion.h"
-#include "engine/physics/Collider.h"
 #include "engine/runtime/Time.h"
 #include "game/ai/BaseCharacterController.h"
-#include "game/core/HitDamage.h"
 #include "game/core/LayersAndTags.h"
 #include "game/core/ObjectExtensions.h"
 #include "game/enemies/MeleeZombie.h"
-#include "game/weapons/TurretController.h"
+#include "game/enemies/ZombieBite.h"
 
 namespace Vexmoor {
 
@@ -43,9 +40,7 @@ template <class T> void MeleeZombie<T>::OnCreate()
 template <class T> void MeleeZombie<T>::OnActivate()
 {
     SpecialZombie<T>::OnActivate();
-    m_dissolverTime = 0.0f;
-    m_isDissolver = false;
-    m_isDissolverCompleted = false;
+    this->m_body.ResetDissolve();
 }
 
 template <class T> void MeleeZombie<T>::OnDeactivate()
@@ -80,7 +75,7 @@ template <class T> void MeleeZombie<T>::Spawn(const SpawnInfo& spawnInfo)
 
 template <class T> bool MeleeZombie<T>::RedyToRemove() const
 {
-    if (m_isDissolver && m_isDissolverCompleted) return true;
+    if (this->m_body.isDissolving() && this->m_body.isDissolveCompleted()) return true;
     const engine::SkinnedMeshRenderer* body = this->m_bodyRenderer.get();
     return body != nullptr && !body->enabled();
 }
@@ -89,38 +84,19 @@ template <class T> bool MeleeZombie<T>::RedyToRemove() const
 
 template <class T> void MeleeZombie<T>::OnFrame()
 {
-    TurnToTarget();
+    T& board = *this->blackboard();
+    if (board.isOverrideRotation && board.isRotateToTarget) ZombieKindUtility::LookAtTarget(board);
     SpecialZombie<T>::OnFrame();
     const float dt = engine::Time::deltaTime();
     m_attackTimer.Update(dt);
     m_deadTimer.Update(dt);
 }
 
-template <class T> void MeleeZombie<T>::TurnToTarget()
-{
-    T& board = *this->blackboard();
-    if (!board.isOverrideRotation || !board.isRotateToTarget) return;
-    const ITarget* target = board.target.get();
-    if (target == nullptr) return;
-    const engine::Vector3 towards = target->transform()->position() - board.position;
-    const engine::Vector3 horizontal(towards.x, 0.0f, towards.z);
-    if (horizontal.sqrMagnitude() > 0.0f) board.rotation = engine::Quaternion::LookRotation(horizontal);
-}
-
 template <class T> void MeleeZombie<T>::OnLateFrame()
 {
     SpecialZombie<T>::OnLateFrame();
-    UpdateDissolve();
-}
-
-template <class T> void MeleeZombie<T>::UpdateDissolve()
-{
-    if (!m_isDissolver || m_isDissolverCompleted) return;
     const T& board = *this->blackboard();
-    const float speed = board.settings ? board.settings->dissolverSpeed : 0.0f;
-    m_dissolverTime += speed * board.deltaTime;
-    this->SetMaterialFloat(this->SHADER_DISSOLVER_ID, m_dissolverTime);
-    m_isDissolverCompleted = m_dissolverTime > 1.0f;
+    this->m_body.UpdateDissolve(board.settings ? board.settings->dissolverSpeed : 0.0f, board.deltaTime);
 }
 
 template <class T> void MeleeZombie<T>::ArtificialIntelligenceUpdate()
@@ -209,9 +185,7 @@ template <class T> void MeleeZombie<T>::GoToStateDead()
 template <class T> void MeleeZombie<T>::StartDissolver()
 {
     GoToStateDissolver();
-    m_dissolverTime = 0.0f;
-    m_isDissolver = true;
-    m_isDissolverCompleted = false;
+    this->m_body.BeginDissolve();
 }
 
 template <class T> void MeleeZombie<T>::OnAttackTimer()
@@ -243,22 +217,8 @@ template <class T> void MeleeZombie<T>::OnEnemyAttack()
 {
     const T& board = *this->blackboard();
     if (board.settings.get() == nullptr) return;
-    // Judged from the pose the bite begins in, whatever a struck target does to the zombie meanwhile.
-    const engine::Transform& body = *this->transform();
-    const engine::Vector3 p = body.position();
-    const engine::Vector3 f = body.forward();
-    const ITarget* target = board.target.get();
-    const float radius = board.settings->attackDistance + (target != nullptr ? target->GetRadius() : 0.0f);
-    const float angle = board.settings->attackAngle;
-    const float damage = board.damage;
-    this->OverlapSphereAttack(
-        p + engine::Vector3::up() + f * m_stopDistance, radius, LayersAndTags::Mask::ENEMY_RAYCAST,
-        [p, f, angle](const engine::Collider& collider) {
-            return !(engine::Vector3::Angle(f, collider.transform()->position() - p) > angle);
-        },
-        [this, damage](IAttackable& attackable, engine::Collider& collider) {
-            attackable.ApplyDamage(HitDamage(damage, 0.0f, &collider, this, false));
-        });
+    ZombieBite::Strike(*this, m_stopDistance, ZombieKindUtility::Reach(board, board.settings->attackDistance),
+                       board.damage, 0.0f, board.settings->attackAngle);
 }
 
 // ---- Hits and death ------------------------------------------------------------------------------------
@@ -268,13 +228,8 @@ template <class T> void MeleeZombie<T>::OnHit(const IDamage& damage)
     T& board = *this->blackboard();
     if (board.settings.get() == nullptr) return;
     board.health -= damage.GetDamage(*this);
-    const BaseCharacterController* motor = this->Controller();
-    const bool melee = damage.GetDamageType() == DamageType::Hit && motor != nullptr;
-    SpecialZombieUtility::SpawnBlood(board.settings->blood.get(),
-                                     melee ? motor->Center() : damage.GetPositon(), damage.GetDirection(),
-                                     nullptr);
-    if (auto* turret = dynamic_cast<Weapons::TurretController*>(damage.GetAggressor()))
-        this->SetTarget(turret);
+    ZombieKindUtility::SpawnBlood(board.settings->blood.get(), damage, this->Controller());
+    ZombieKindUtility::RetargetToTurret(*this, damage);
     if (this->IsDead() && !board.isDead) CallOnDead(damage);
     if (!board.isDead) PlayHitReaction();
 }
@@ -288,7 +243,7 @@ template <class T> void MeleeZombie<T>::PlayHitReaction()
 template <class T> void MeleeZombie<T>::CallOnDead(const IDamage& damage)
 {
     T& board = *this->blackboard();
-    SpecialZombieUtility::AddKill(board.levelSettings.get(), *board.settings);
+    ZombieKillReport::AddKill(board.levelSettings.get(), *board.settings, false);
     EndLife();
     this->OnDead.Invoke(*this);
     this->EndKillReport(damage.GetAggressor());
@@ -316,12 +271,12 @@ template <class T> void MeleeZombie<T>::EndLife()
 
 template <class T> void MeleeZombie<T>::PlayEventSound(FAudioClip* clip)
 {
-    SpecialZombieUtility::StartVoice(m_sound, clip, this->transform()->position());
+    m_sounds.PlayVoice(clip, this->transform()->position());
 }
 
 template <class T> void MeleeZombie<T>::StopEventSound()
 {
-    SpecialZombieUtility::StopVoice(m_sound);
+    m_sounds.StopVoice();
 }
 
 } // namespace Vexmoor

@@ -1,7 +1,7 @@
 #include "game/enemies/MeleeZombieSettings.h"
 
 #include "engine/core/FieldVisitor.h"
-#include "game/enemies/SpecialZombieUtility.h"
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/world/ParticleManager.h"
 
 namespace Vexmoor {
@@ -29,7 +29,7 @@ void MeleeZombieSettings::VisitFields(engine::FieldVisitor& visitor)
 void MeleeZombieSettings::OnAfterLoad()
 {
     EnemySettings::OnAfterLoad();
-    SpecialZombieUtility::CheckHealth(*this, health);
+    ZombieKindUtility::RequirePositive(*this, "health", health);
 }
 
 } // namespace Vexmoor

@@ -6,13 +6,11 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "game/ai/GameAIController.h"
 #include "game/ai/TargetManager.h"
-#include "game/core/Hermes.h"
 #include "game/core/IDamage.h"
 #include "game/core/IHittable.h"
 #include "game/core/LayersAndTags.h"
@@ -25,6 +23,9 @@
 #include "game/enemies/NpcUtility.h"
 #include "game/enemies/SpawnInfo.h"
 #include "game/enemies/SpecialZombieUtility.h"
+#include "game/enemies/ZombieBodyMaterial.h"
+#include "game/enemies/ZombieKillReport.h"
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/level/IActionListener.h"
 
 namespace Vexmoor {
@@ -32,7 +33,7 @@ namespace Vexmoor {
 // The pooled life that the zombie kinds with a single body hit volume share (the fat, kamikaze, monk and
 // inspector zombies): the body hit volume (a capsule of m_bodyColliderSettings, made with the blackboard
 // on ENEMY_COLLIDERS at the scene's root, following its target, parked with the zombie and destroyed
-// with it), the body's own material (shader values of the fade-in and the dissolve), the spawn fade-in,
+// with it), the body's own material copy (shader values of the fade-in and the dissolve), the spawn fade-in,
 // the spawn's common steps (see BeginSpawn), the kill report's last steps, and the answers every such kind
 // gives alike: a zombie target, no critical hits, penetrable, dead below 1e-6 health, the SpawnBoss
 // guide arrow. Each kind supplies its state machine, its hit handling and its death.
@@ -64,18 +65,15 @@ public:
     bool IsPenetrable() const override { return true; }
     void ReceiveAction(const LevelAction& action) override
     {
-        SpecialZombieUtility::ReceiveAction(action, *this->transform());
+        ZombieKindUtility::PointGuideArrow(action, this->transform());
     }
     // Sets a float property of the body's own material.
-    void SetMaterialFloat(std::int32_t id, float value) override
-    {
-        if (engine::Material* material = m_material.get()) material->SetFloat(id, value);
-    }
+    void SetMaterialFloat(std::int32_t id, float value) override { m_body.SetFloat(id, value); }
     void MoveToScene(engine::Scene scene) override { GameAIController<T>::MoveToScene(scene); }
 
     IHitCollider<IDamage>* BodyCollider() const { return this->blackboard()->bodyCollider.get(); }
     engine::SkinnedMeshRenderer* BodyRenderer() const { return m_bodyRenderer.get(); }
-    engine::Material* BodyMaterial() const { return m_material.get(); }
+    engine::Material* BodyMaterial() const { return m_body.get(); }
 
     void VisitFields(engine::FieldVisitor& visitor) override
     {
@@ -92,7 +90,7 @@ protected:
     {
         if (m_bodyRenderer.isUnset())
             m_bodyRenderer = this->template GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
-        if (engine::SkinnedMeshRenderer* body = m_bodyRenderer.get()) m_material = body->material();
+        m_body.TakeFrom(m_bodyRenderer.get());
         m_spawnAnimation = this->template GetComponent<CharacterSpawnAnimation>();
         GameAIController<T>::OnCreate();
     }
@@ -182,9 +180,8 @@ protected:
     // The squared distance from the body to its target's position; false without a target.
     bool TargetDistanceSquared(float& distance) const
     {
-        const ITarget* target = this->blackboard()->target.get();
-        if (target == nullptr) return false;
-        distance = (target->transform()->position() - this->transform()->position()).sqrMagnitude();
+        if (!this->blackboard()->target) return false;
+        distance = ZombieKindUtility::TargetDistanceSquared(*this->blackboard());
         return true;
     }
 
@@ -193,7 +190,7 @@ protected:
     // more).
     void LeavePlay()
     {
-        SpecialZombieUtility::LeaveSpawner(*this, this->blackboard()->spawner.get());
+        ZombieKillReport::LeaveSpawner(this->blackboard()->spawner.get(), *this);
         TargetManager::Remove(this);
         Utility::SetActiveIScript(BodyCollider(), false);
     }
@@ -203,12 +200,13 @@ protected:
     void EndKillReport(Script* aggressor)
     {
         this->AddEnemyKillInPlayerStats(aggressor, this->blackboard()->settings.get());
-        Hermes::Broadcast(HermesEvent::KillEnemy);
+        ZombieKillReport::BroadcastKill();
     }
 
     CapsuleHitColliderSettings m_bodyColliderSettings;
     engine::Ref<engine::SkinnedMeshRenderer> m_bodyRenderer;
-    engine::Ref<engine::Material> m_material;
+    // The body's own material copy, and the dissolve of the kinds that dissolve.
+    ZombieBodyMaterial m_body;
     engine::Ref<CharacterSpawnAnimation> m_spawnAnimation;
 };
 

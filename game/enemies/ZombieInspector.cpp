@@ -4,6 +4,7 @@
 #include "game/enemies/MeleeZombieImpl.h"
 #include "game/enemies/ZombieHitAnimation.h"
 #include "game/enemies/ZombieInspectorSettings.h"
+#include "game/enemies/ZombieSounds.h"
 
 namespace Vexmoor {
 
@@ -34,7 +35,7 @@ void ZombieInspector::Spawn(const SpawnInfo& spawnInfo)
 
 void ZombieInspector::PlaySound(FAudioClip* clip)
 {
-    SpecialZombieUtility::PlayOneShot(clip, *transform());
+    ZombieSounds::Play(clip, transform());
 }
 
 void ZombieInspector::PlayHitReaction()

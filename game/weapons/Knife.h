@@ -11,6 +11,9 @@ class Knife : public MeleeWeapon
 public:
     // The throwing knives carried.
     int Ammo() const { return m_ammo; }
+    // Gives throwing knives back (the knife pickup gives one), within the knife thrower's maximum. Declared
+    // for the pickups with a neutral body: the count comes with the knife itself.
+    virtual void AddAmmo(int /*count*/) {}
 
 protected:
     Knife() = default;

@@ -5,22 +5,21 @@
 
 namespace Vexmoor {
 
-// Sits on a damaging particle stream and turns the stream's collisions with the player into hit damage
-// of the values its owner sets before the stream plays (the fat zombie's spray: its damage, no push,
-// itself as the aggressor). Only those values are declared here, as the enemies set them: the damage on
-// contact comes with the world, and until then the stream hurts nobody.
+// Turns the collisions of a damaging particle stream (the fat zombie's spray) with the player into hit
+// damage: each particle collision with an object tagged "Player" hands HitDamage(Damage, Force, that
+// object's collider, Aggressor, no ragdoll) to the object's IAttackable. Collisions with anything else do
+// nothing. The owner of the stream sets the three values before it plays.
 class ApplyDamageParticleSystem final : public Script
 {
 public:
-    ApplyDamageParticleSystem();
-    ~ApplyDamageParticleSystem() override;
-
     float Damage() const { return m_damage; }
     void SetDamage(float damage) { m_damage = damage; }
     float Force() const { return m_force; }
     void SetForce(float force) { m_force = force; }
     Script* Aggressor() const { return m_aggressor.get(); }
     void SetAggressor(Script* aggressor) { m_aggressor = aggressor; }
+
+    void OnParticleCollision(engine::GameObject& other) override;
 
 private:
     float m_damage = 0.0f;

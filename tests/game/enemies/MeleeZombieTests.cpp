@@ -294,7 +294,7 @@ TYPED_TEST(MeleeTest, ACopyBackFromThePoolStartsAsANewZombie)
         EXPECT_EQ(board.target.get(), this->target);
         EXPECT_EQ(zombie->Navigation()->Target(), nullptr) << "no way of a former life";
         EXPECT_EQ(this->targets->Contains(zombie), TestFixture::MONK);
-        TestFixture::ExpectDefaultParameters(*zombie->GetAnimator(), spawnSets);
+        ExpectAnimatorAtDefaults(*zombie->GetAnimator(), spawnSets);
         EXPECT_GE(this->StepUntil([&] { return zombie->State() == S::Follow; }, 20), 0) << "and off it goes";
         this->spawner->Remove(zombie, true);
     }

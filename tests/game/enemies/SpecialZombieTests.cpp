@@ -84,13 +84,13 @@ TEST_F(SpecialKindsTest, AKindSpawnedWithAnotherKindsSettingsOrNoneIsRefusedNami
         const char* error;
     };
     const Case cases[] = {
-        {[&] { return Pool<ZombieSpecialFat>(*fat)[0]; }, kamikaze,
+        {[&] { return PoolOf<ZombieSpecialFat>(*fat)[0]; }, kamikaze,
          ": spawned with the settings Zombie Kamikaze, a ZombieSpecialFatSettings is needed"},
-        {[&] { return Pool<ZombieSpecialKamikaze>(*kamikaze)[0]; }, fat,
+        {[&] { return PoolOf<ZombieSpecialKamikaze>(*kamikaze)[0]; }, fat,
          ": spawned with the settings Zombie Fat, a ZombieSpecialKamikazeSettings is needed"},
-        {[&] { return Pool<ZombieSpecialMonk>(*monk)[0]; }, inspector,
+        {[&] { return PoolOf<ZombieSpecialMonk>(*monk)[0]; }, inspector,
          ": spawned with the settings Zombie Inspector, a ZombieSpecialMonkSettings is needed"},
-        {[&] { return Pool<ZombieInspector>(*inspector)[0]; }, nullptr,
+        {[&] { return PoolOf<ZombieInspector>(*inspector)[0]; }, nullptr,
          ": spawned with no settings, a ZombieInspectorSettings is needed"},
     };
     for (const Case& c : cases) {
@@ -120,12 +120,12 @@ TEST_F(SpecialKindsTest, ASpawnBossStepPointsThePlayersGuideArrowAtTheZombieOrCl
     for (Vexmoor::IActionListener* kind : kinds) {
         boss.enabledArrow = true;
         kind->ReceiveAction(boss);
-        EXPECT_EQ(player->arrowTarget.get(), kind->transform()) << kind->name();
+        EXPECT_EQ(controller->arrowTarget.get(), kind->transform()) << kind->name();
         kind->ReceiveAction(other);
-        EXPECT_EQ(player->arrowTarget.get(), kind->transform()) << kind->name();
+        EXPECT_EQ(controller->arrowTarget.get(), kind->transform()) << kind->name();
         boss.enabledArrow = false;
         kind->ReceiveAction(boss);
-        EXPECT_EQ(player->arrowTarget.get(), nullptr) << kind->name();
+        EXPECT_EQ(controller->arrowTarget.get(), nullptr) << kind->name();
     }
 }
 

@@ -43,6 +43,8 @@ TEST_F(FatTest, AFatRunsAtThePlayerAndSpraysHimInRangeRenewingTheSprayOnlyWhileT
     EXPECT_EQ(spray.Aggressor(), zombie);
     EXPECT_TRUE(zombie->blackboard()->isOverrideRotation) << "it turns to its target";
     EXPECT_FALSE(zombie->Navigation()->enabled()) << "and stands";
+    ASSERT_GE(StepUntil([&] { return target->bites > 0; }, 50), 0) << "the spray reaches the player";
+    EXPECT_FLOAT_EQ(target->taken, fat->damage * static_cast<float>(target->bites));
 
     // Paused, the renewal waits; in play it comes every 4 s.
     const float before = zombie->attackTimer().time();
@@ -87,11 +89,12 @@ TEST_F(FatTest, ATargetThatStepsBackIsSprayedUntilTheAttackAnimationEndsAndThenC
 TEST_F(FatTest, AFatShotDeadReportsOneKillExplodesAndLeavesItsWaveWhateverBlowsLandAfterwards)
 {
     ZombieSpecialFat& zombie = Spraying();
+    BiteProbe& beside = BiteProbe::At("Beside the fat", zombie.transform()->position() + Vector3(1.5f, 1, 0));
     int deaths = 0;
     zombie.OnDead.Add([&](Vexmoor::IMortal&) { ++deaths; });
     Hit(zombie, Shot(60.0f));
     EXPECT_FALSE(zombie.IsDead());
-    EXPECT_TRUE(explosions->Queued().empty());
+    EXPECT_EQ(explosions->QueuedCount(), 0);
     // The killing pellet and two more of the same shot.
     for (int pellet = 0; pellet < 3; ++pellet)
         Hit(zombie, Shot(60.0f));
@@ -101,20 +104,17 @@ TEST_F(FatTest, AFatShotDeadReportsOneKillExplodesAndLeavesItsWaveWhateverBlowsL
     EXPECT_EQ(SpecialKills(), 1);
     EXPECT_EQ(NormalKills(), 0);
     EXPECT_EQ(killEnemy, 1);
-    ASSERT_EQ(explosions->Queued().size(), 1u);
-    const Vexmoor::ExplosionManager::ExplosionInfo& blast = explosions->Queued().front();
-    EXPECT_FLOAT_EQ(blast.damage, fat->explosionDamage);
-    EXPECT_FLOAT_EQ(blast.force, fat->explosionForce);
-    EXPECT_FLOAT_EQ(blast.radius, fat->explosionRadius);
-    ExpectNear(blast.position, zombie.Controller()->Center());
-    EXPECT_EQ(blast.aggressor.get(), &zombie);
-    ASSERT_EQ(blast.blackList.size(), 1u);
-    EXPECT_EQ(blast.blackList[0], std::type_index(typeid(ZombieSpecialFat)));
+    EXPECT_EQ(explosions->QueuedCount(), 1);
     EXPECT_FALSE(zombie.AttackParticle()->isEmitting()) << "a fat blown up sprays no more";
     EXPECT_FALSE(targets->Contains(&zombie));
     EXPECT_FALSE(zombie.BodyCollider()->gameObject()->activeSelf());
 
     h.Step(FRAME);
+    // The blast: its full damage and push to what stands in its radius, the fat as its source.
+    EXPECT_EQ(beside.bites, 1);
+    EXPECT_FLOAT_EQ(beside.damage, fat->explosionDamage);
+    EXPECT_FLOAT_EQ(beside.push, fat->explosionForce);
+    EXPECT_EQ(beside.aggressor, &zombie);
     ASSERT_EQ(killMessages.size(), 1u);
     EXPECT_EQ(killMessages[0].get(), gun);
     EXPECT_FALSE(zombie.gameObject()->activeSelf()) << "taken back at the next removal pass";
@@ -131,12 +131,14 @@ TEST_F(FatTest, KillBlowsTheFatUpWithItsFullBlastWithoutAReportAndItAnswersDead)
     zombie->OnDead.Add([&](Vexmoor::IMortal&) { ++deaths; });
     zombie->Kill();
     EXPECT_TRUE(zombie->IsDead()) << "a kill volume's or a boss wait's caller sees it dead";
-    ASSERT_EQ(explosions->Queued().size(), 1u);
-    EXPECT_FLOAT_EQ(explosions->Queued().front().damage, fat->explosionDamage);
+    BiteProbe& beside =
+        BiteProbe::At("Beside the fat", zombie->transform()->position() + Vector3(0, 1, 1.5f));
+    EXPECT_EQ(explosions->QueuedCount(), 1);
     zombie->Kill();
-    EXPECT_EQ(explosions->Queued().size(), 1u) << "once";
+    EXPECT_EQ(explosions->QueuedCount(), 1) << "once";
     EXPECT_EQ(deaths, 0);
     h.Step(FRAME);
+    EXPECT_FLOAT_EQ(beside.damage, fat->explosionDamage) << "the full blast";
     EXPECT_EQ(SpecialKills(), 0);
     EXPECT_EQ(killEnemy, 0);
     EXPECT_TRUE(killMessages.empty());
@@ -185,7 +187,7 @@ TEST_F(FatTest, ACopyBackFromThePoolRunsAgainAsANewFat)
         ASSERT_NE(zombie, nullptr);
         life.live(*zombie);
         ASSERT_FALSE(zombie->gameObject()->activeSelf());
-        ASSERT_GE(StepUntil([&] { return explosions->Queued().empty(); }, 5), 0);
+        ASSERT_GE(StepUntil([&] { return explosions->QueuedCount() == 0; }, 5), 0);
 
         ASSERT_EQ(SpawnFat({0, 0, -10}), zombie) << "the first free copy";
         const Vexmoor::ZombieSpecialFatBlackboard& board = *zombie->blackboard();
@@ -201,10 +203,10 @@ TEST_F(FatTest, ACopyBackFromThePoolRunsAgainAsANewFat)
         EXPECT_TRUE(targets->Contains(zombie));
         EXPECT_EQ(board.target.get(), target);
         EXPECT_TRUE(zombie->GetAnimator()->GetBool(FatParameters::RUN));
-        ExpectDefaultParameters(*zombie->GetAnimator(), spawnSets);
+        ExpectAnimatorAtDefaults(*zombie->GetAnimator(), spawnSets);
         ASSERT_GE(StepUntil([&] { return zombie->State() == State::Attack; }, 400), 0)
             << "and at him it goes";
-        EXPECT_TRUE(explosions->Queued().empty()) << "with no blast of a former life";
+        EXPECT_EQ(explosions->QueuedCount(), 0) << "with no blast of a former life";
         spawner->Remove(zombie, true);
     }
     EXPECT_EQ(h.log().Count(engine::LogType::Exception), 0u) << LogText();

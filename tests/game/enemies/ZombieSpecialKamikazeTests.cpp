@@ -40,21 +40,15 @@ TEST_F(KamikazeTest, AKamikazeThatReachesItsTargetBlowsItselfUpWithoutAKillRepor
     int deaths = 0;
     zombie->OnDead.Add([&](Vexmoor::IMortal&) { ++deaths; });
 
-    ASSERT_GE(StepUntil([&] { return !explosions->Queued().empty(); }, 600), 0) << LogText();
+    ASSERT_GE(StepUntil([&] { return explosions->QueuedCount() > 0; }, 600), 0) << LogText();
     EXPECT_LT(HorizontalDistance(zombie->transform()->position(), target->transform()->position()),
               kamikaze->attackRadius);
-    const Vexmoor::ExplosionManager::ExplosionInfo& blast = explosions->Queued().front();
-    EXPECT_FLOAT_EQ(blast.damage, kamikaze->explosionDamage);
-    EXPECT_FLOAT_EQ(blast.force, kamikaze->explosionForce);
-    EXPECT_FLOAT_EQ(blast.radius, kamikaze->explosionRadius);
-    EXPECT_EQ(blast.aggressor.get(), zombie);
-    ASSERT_EQ(blast.blackList.size(), 1u);
-    EXPECT_EQ(blast.blackList[0], std::type_index(typeid(ZombieSpecialFat)));
     EXPECT_TRUE(zombie->IsDead());
     EXPECT_FALSE(targets->Contains(zombie));
     EXPECT_FALSE(zombie->BodyCollider()->gameObject()->activeSelf());
     EXPECT_EQ(deaths, 0);
     h.Step(FRAME);
+    EXPECT_FLOAT_EQ(target->taken, kamikaze->explosionDamage) << "the player, in the blast";
     EXPECT_EQ(SpecialKills(), 0);
     EXPECT_EQ(killEnemy, 0);
     EXPECT_TRUE(killMessages.empty());
@@ -69,11 +63,11 @@ TEST_F(KamikazeTest, AKamikazeShotDeadFlinchesBlowsUpAndCountsOneSpecialKill)
     h.Steps(5, FRAME);
     Hit(*zombie, Shot(30.0f));
     EXPECT_TRUE(zombie->HitAnimation()->enabled()) << "the flinch plays";
-    EXPECT_TRUE(explosions->Queued().empty());
+    EXPECT_EQ(explosions->QueuedCount(), 0);
     for (int pellet = 0; pellet < 3; ++pellet)
         Hit(*zombie, Shot(40.0f));
     EXPECT_TRUE(zombie->IsDead());
-    EXPECT_EQ(explosions->Queued().size(), 1u);
+    EXPECT_EQ(explosions->QueuedCount(), 1);
     EXPECT_EQ(SpecialKills(), 1);
     EXPECT_EQ(killEnemy, 1);
     h.Step(FRAME);
@@ -137,7 +131,7 @@ TEST_F(KamikazeTest, ACopyBackFromThePoolRunsAgainAsANewKamikaze)
         ASSERT_NE(zombie, nullptr);
         life.live(*zombie);
         ASSERT_FALSE(zombie->gameObject()->activeSelf());
-        ASSERT_GE(StepUntil([&] { return explosions->Queued().empty(); }, 5), 0);
+        ASSERT_GE(StepUntil([&] { return explosions->QueuedCount() == 0; }, 5), 0);
 
         ASSERT_EQ(SpawnKamikaze({0, 0, -8}), zombie) << "the first free copy";
         const ZombieSpecialKamikazeBlackboard& board = *zombie->blackboard();
@@ -148,10 +142,10 @@ TEST_F(KamikazeTest, ACopyBackFromThePoolRunsAgainAsANewKamikaze)
         EXPECT_TRUE(zombie->BodyCollider()->gameObject()->activeSelf());
         EXPECT_TRUE(targets->Contains(zombie));
         EXPECT_EQ(board.target.get(), target);
-        ExpectDefaultParameters(*zombie->GetAnimator(), spawnSets);
+        ExpectAnimatorAtDefaults(*zombie->GetAnimator(), spawnSets);
         EXPECT_GE(StepUntil([&] { return zombie->IsDead(); }, 600), 0) << "and at him it goes";
         h.Step(FRAME);
-        ASSERT_GE(StepUntil([&] { return explosions->Queued().empty(); }, 5), 0);
+        ASSERT_GE(StepUntil([&] { return explosions->QueuedCount() == 0; }, 5), 0);
     }
     EXPECT_EQ(h.log().Count(engine::LogType::Exception), 0u) << LogText();
 }
@@ -206,14 +200,14 @@ TEST_F(BlastTest, AFatsBlastSparesTheFatAndKamikazeZombiesAndHurtsEverythingElse
     ZombieSpecialFat* blaster = SpawnFat({X, 0, Z});
     const Victims victims = Around();
     blaster->Kill();
-    ASSERT_TRUE(ResolveExplosion());
+    h.Step(FRAME);
     EXPECT_FLOAT_EQ(victims.fat->blackboard()->health, fat->health);
     EXPECT_FLOAT_EQ(victims.kamikaze->blackboard()->health, kamikaze->health);
     EXPECT_FLOAT_EQ(victims.monk->blackboard()->health, monk->health - fat->explosionDamage);
     EXPECT_FLOAT_EQ(victims.inspector->blackboard()->health, inspector->health - fat->explosionDamage);
     EXPECT_FLOAT_EQ(victims.soldier->taken, fat->explosionDamage);
     EXPECT_FLOAT_EQ(victims.far->taken, 0.0f);
-    EXPECT_EQ(explosions->Queued().size(), 1u) << "no blast in turn";
+    EXPECT_EQ(explosions->QueuedCount(), 0) << "no blast in turn";
 }
 
 TEST_F(BlastTest, AKamikazesBlastHurtsOtherKamikazesAndFatsButNotItselfAndOneItKillsBlowsUpInTurn)
@@ -222,16 +216,16 @@ TEST_F(BlastTest, AKamikazesBlastHurtsOtherKamikazesAndFatsButNotItselfAndOneItK
     const Victims victims = Around();
     victims.kamikaze->blackboard()->health = 10.0f;
     blaster->Kill();
-    ASSERT_TRUE(ResolveExplosion());
+    h.Step(FRAME);
     EXPECT_FLOAT_EQ(blaster->blackboard()->health, 0.0f) << "its own volume is gone";
     EXPECT_FLOAT_EQ(victims.fat->blackboard()->health, fat->health - kamikaze->explosionDamage);
     EXPECT_FLOAT_EQ(victims.monk->blackboard()->health, monk->health - kamikaze->explosionDamage);
     EXPECT_FLOAT_EQ(victims.soldier->taken, kamikaze->explosionDamage);
     EXPECT_TRUE(victims.kamikaze->IsDead());
-    ASSERT_EQ(explosions->Queued().size(), 2u) << "the kamikaze it killed blows up in turn";
-    EXPECT_EQ(explosions->Queued()[1].aggressor.get(), victims.kamikaze);
+    EXPECT_EQ(explosions->QueuedCount(), 1) << "the kamikaze it killed blows up in turn";
     EXPECT_EQ(SpecialKills(), 1) << "a kill of the blast";
     h.Step(FRAME);
+    EXPECT_FLOAT_EQ(victims.soldier->taken, 2.0f * kamikaze->explosionDamage) << "the second blast";
     ASSERT_EQ(killMessages.size(), 1u);
     EXPECT_EQ(killMessages[0].get(), blaster) << "credited to no weapon";
 }

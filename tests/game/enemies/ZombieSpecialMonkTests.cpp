@@ -28,52 +28,52 @@ TEST_F(MonkTest, APlayerInTheAuraIsSlowedByOneBuffRenewedEveryTickThatRunsOutAft
 {
     ZombieSpecialMonk& zombie = Near();
     EXPECT_TRUE(zombie.effectTimer().IsActive());
-    ASSERT_GE(StepUntil([&] { return player->buffsGiven > 0; }, 25), 18) << "the first tick, 0.4 s on";
-    EXPECT_TRUE(player->HasBuff(BuffType::Monk));
-    EXPECT_EQ(player->speedsApplied, std::vector<float>{monk->effectSpeedMultiplier});
-    EXPECT_EQ(player->damagesApplied, std::vector<float>{monk->effectDamagePerScond});
+    ASSERT_GE(StepUntil([&] { return controller->buffsGiven > 0; }, 25), 18) << "the first tick, 0.4 s on";
+    EXPECT_TRUE(controller->HasBuff(BuffType::Monk));
+    EXPECT_EQ(controller->speedsApplied, std::vector<float>{monk->effectSpeedMultiplier});
+    EXPECT_EQ(controller->damagesApplied, std::vector<float>{monk->effectDamagePerScond});
     h.Steps(50, FRAME);
-    EXPECT_EQ(player->buffsGiven, 3) << "a renewal every 0.4 s";
-    EXPECT_EQ(player->speedsApplied.size(), 1u) << "a renewal only restarts the buff's time";
-    EXPECT_FLOAT_EQ(player->SpeedFactor(), monk->effectSpeedMultiplier);
+    EXPECT_EQ(controller->buffsGiven, 3) << "a renewal every 0.4 s";
+    EXPECT_EQ(controller->speedsApplied.size(), 1u) << "a renewal only restarts the buff's time";
+    EXPECT_FLOAT_EQ(controller->SpeedFactor(), monk->effectSpeedMultiplier);
 
     // Out of the aura: no renewal, and the buff runs out effectDuraction after the last one.
-    player->transform()->SetPosition({-10, 0, 0});
-    const int given = player->buffsGiven;
-    const int left = StepUntil([&] { return !player->HasBuff(BuffType::Monk); }, 200);
+    controller->transform()->SetPosition({-10, 0, 0});
+    const int given = controller->buffsGiven;
+    const int left = StepUntil([&] { return !controller->HasBuff(BuffType::Monk); }, 200);
     EXPECT_GE(left, static_cast<int>(monk->effectDuraction / FRAME) - 22);
     EXPECT_LE(left, static_cast<int>(monk->effectDuraction / FRAME) + 2);
-    EXPECT_EQ(player->buffsGiven, given);
-    EXPECT_EQ(player->speedsRemoved, 1);
+    EXPECT_EQ(controller->buffsGiven, given);
+    EXPECT_EQ(controller->speedsRemoved, 1);
     h.Step(FRAME);
-    EXPECT_FLOAT_EQ(player->SpeedFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(controller->SpeedFactor(), 1.0f);
 }
 
 TEST_F(MonkTest, WhenOneOfTwoMonksDiesTheBuffIsLiftedAndTheOtherGivesItAgainWithinATick)
 {
     ZombieSpecialMonk& first = Near(4.0f);
     ZombieSpecialMonk& second = Near(-4.0f);
-    ASSERT_GE(StepUntil([&] { return player->HasBuff(BuffType::Monk); }, 25), 0);
+    ASSERT_GE(StepUntil([&] { return controller->HasBuff(BuffType::Monk); }, 25), 0);
     h.Steps(5, FRAME);
     Hit(first, Shot(500.0f));
-    EXPECT_EQ(player->speedsRemoved, 1) << "lifted at once, whichever monk gave it";
-    EXPECT_EQ(player->damagesRemoved, 1);
+    EXPECT_EQ(controller->speedsRemoved, 1) << "lifted at once, whichever monk gave it";
+    EXPECT_EQ(controller->damagesRemoved, 1);
     EXPECT_FALSE(first.effectTimer().IsActive()) << "the dead monk's aura stops";
     h.Step(FRAME);
-    EXPECT_FLOAT_EQ(player->SpeedFactor(), 1.0f);
-    EXPECT_GE(StepUntil([&] { return player->speedsApplied.size() == 2u; }, 21), 0)
+    EXPECT_FLOAT_EQ(controller->SpeedFactor(), 1.0f);
+    EXPECT_GE(StepUntil([&] { return controller->speedsApplied.size() == 2u; }, 21), 0)
         << "the other's next tick";
-    EXPECT_TRUE(player->HasBuff(BuffType::Monk));
+    EXPECT_TRUE(controller->HasBuff(BuffType::Monk));
     (void)second;
 }
 
 TEST_F(MonkTest, KillLiftsTheBuffTooAndABuffOfNewValuesComesWithASpawnOfOtherSettings)
 {
     ZombieSpecialMonk& zombie = Near();
-    ASSERT_GE(StepUntil([&] { return player->HasBuff(BuffType::Monk); }, 25), 0);
+    ASSERT_GE(StepUntil([&] { return controller->HasBuff(BuffType::Monk); }, 25), 0);
     const Vexmoor::MonkBuff* buff = zombie.AuraBuff();
     zombie.Kill();
-    EXPECT_EQ(player->speedsRemoved, 1);
+    EXPECT_EQ(controller->speedsRemoved, 1);
     EXPECT_FALSE(zombie.effectTimer().IsActive());
     spawner->Remove(&zombie, true);
 

@@ -4,14 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/services/RemoteConfigService.h"
-#include "engine/services/ServicesSystem.h"
 #include "game/core/IHittable.h"
-#include "game/core/PhysicsManager.h"
 #include "game/level/Game.h"
-#include "game/world/BloodSplatter.h"
-#include "game/world/ExplosionManager.h"
-#include "game/world/ParticleManager.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace {
@@ -40,18 +34,7 @@ public:
     void SetUp() override
     {
         LevelTest::SetUp();
-        managers->AddComponent<Vexmoor::ParticleManager>();
-        managers->AddComponent<Vexmoor::BloodSplatter>();
-        managers->AddComponent<Vexmoor::PhysicsManager>();
-        managers->AddComponent<Vexmoor::ExplosionManager>();
-        if (managers->GetComponent<Vexmoor::AudioManager>() == nullptr)
-            managers->AddComponent<Vexmoor::AudioManager>();
-        // Enemies spawn with their health times the difficulty's factor, which is 0 without a remote value.
-        bool set = false;
-        h.runtime().Get<engine::ServicesSystem>().remoteConfig().SetDefaults(
-            {{"level_difficulty_normal_health", std::int64_t{1}}},
-            [&set](const engine::RemoteConfigTaskResult& result) { set = result.succeeded; });
-        ASSERT_TRUE(StepUntil([&] { return set; }, 20));
+        UseZombieManagers();
     }
 };
 
@@ -78,7 +61,8 @@ TEST_F(HordeYardLevelTest, EachKindOfTheWaveSpawnsDiesWithItsKillReportAndTheLev
         << "in the wave's order";
     EXPECT_EQ(horde.scoreboard->stats().specialKills, 3) << "the fat, the kamikaze and the monk";
     EXPECT_EQ(horde.scoreboard->stats().kills, 1) << "the inspector";
-    EXPECT_FALSE(LoggedError("")) << "no error on the way";
+    for (engine::LogType type : {engine::LogType::Error, engine::LogType::Exception})
+        EXPECT_TRUE(h.log().messages(type).empty()) << h.log().messages(type).front();
 }
 
 } // namespace
