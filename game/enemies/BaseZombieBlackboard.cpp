@@ -2,9 +2,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/player/PlayerHandler.h"
-
-#include <limits>
 
 namespace Vexmoor {
 
@@ -96,15 +95,12 @@ void BaseZombieBlackboard::Refresh()
 
 float BaseZombieBlackboard::TargetDistanceSquared() const
 {
-    const ITarget* aimed = target.get();
-    if (aimed == nullptr) return std::numeric_limits<float>::infinity();
-    return (aimed->transform()->position() - position).sqrMagnitude();
+    return ZombieKindUtility::TargetDistanceSquared(*this);
 }
 
 float BaseZombieBlackboard::ReachSquared(float attackDistance) const
 {
-    const ITarget* aimed = target.get();
-    const float reach = attackDistance + (aimed != nullptr ? aimed->GetRadius() : 0.0f);
+    const float reach = ZombieKindUtility::Reach(*this, attackDistance);
     return reach * reach;
 }
 
@@ -118,12 +114,7 @@ bool BaseZombieBlackboard::IsSeenOrHeard(bool forcePeaceful, float viewDistance)
 
 void BaseZombieBlackboard::TurnToTarget()
 {
-    if (!isOverrideRotation || !isRotateToTarget) return;
-    const ITarget* aimed = target.get();
-    if (aimed == nullptr) return;
-    const engine::Vector3 towards = aimed->transform()->position() - position;
-    const engine::Vector3 horizontal(towards.x, 0.0f, towards.z);
-    if (horizontal.sqrMagnitude() > 0.0f) rotation = engine::Quaternion::LookRotation(horizontal);
+    if (isOverrideRotation && isRotateToTarget) ZombieKindUtility::LookAtTarget(*this);
 }
 
 void BaseZombieBlackboard::SetGaits(bool walk, bool fastWalk, bool run, bool fastRun)

@@ -67,7 +67,7 @@ template <class T> void MeleeZombie<T>::Spawn(const SpawnInfo& spawnInfo)
         animator->SetFloat(T::AnimatorParameters::ATTACK_SPEED, spawnInfo.speed);
         animator->SetFloat(T::AnimatorParameters::WALK_SPEED, spawnInfo.speed);
     }
-    this->SetTarget(SpecialZombieUtility::ZombieTarget(spawnInfo.targetManager.get()));
+    this->SetTarget(ZombieKindUtility::ZombieTarget(spawnInfo.targetManager.get()));
     // A copy back from the pool starts in Spawn with its timers stopped and its flags clear, whatever
     // state its last life ended in.
     Enter(MeleeZombieState::Spawn);

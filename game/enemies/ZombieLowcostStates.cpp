@@ -15,6 +15,7 @@
 #include "game/core/Utility.h"
 #include "game/enemies/IZombieHitCollider.h"
 #include "game/enemies/ZombieBite.h"
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/enemies/ZombieLowcost.h"
 #include "game/enemies/ZombieLowcostSettings.h"
 #include "game/player/PlayerHandler.h"
@@ -523,8 +524,7 @@ void ZombieLowcost::OnCompletedPath()
 
 void ZombieLowcost::OnTargetDeadHandler()
 {
-    if (TargetManager* targets = TargetManager::Instance())
-        SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
+    SetTarget(ZombieKindUtility::ZombieTarget(TargetManager::Instance()));
     // A zombie that is dead or down keeps its course (the dissolve, the get-up): going back to Spawn would
     // leave a corpse that is never removed, or a body that never lands.
     if (IsDead() || m_isRagdoll || m_aiState == State::Disollver) return;

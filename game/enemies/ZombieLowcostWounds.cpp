@@ -6,9 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/ai/TargetManager.h"
 #include "game/core/AudioManager.h"
-#include "game/core/Hermes.h"
 #include "game/core/Utility.h"
-#include "game/enemies/EnemySpawner.h"
 #include "game/enemies/IZombieHitCollider.h"
 #include "game/enemies/ZombieCharacterJointController.h"
 #include "game/enemies/ZombieHitAnimation.h"
@@ -175,8 +173,7 @@ void ZombieLowcost::Kill()
     if (IsDead()) return;
     ZombieLowcostBalckboard& board = *blackboard();
     board.health = 0.0f;
-    if (EnemySpawner* spawner = board.spawner ? board.spawner.get() : EnemySpawner::Instance())
-        spawner->Remove(this, false);
+    ZombieKillReport::LeaveSpawner(board.spawner.get(), *this);
     TargetManager::Remove(this);
     GoToStateDead();
 }
@@ -191,15 +188,14 @@ void ZombieLowcost::CallOnDead(const ZombieDamage& damage)
     if (ZombieKillReport::Report(settings, board.levelSettings.get(), board.isHeadshot, aggressor))
         m_isDropItems = true;
     board.isDead = true;
-    if (EnemySpawner* spawner = board.spawner ? board.spawner.get() : EnemySpawner::Instance())
-        spawner->Remove(this, false);
+    ZombieKillReport::LeaveSpawner(board.spawner.get(), *this);
     if (!m_isDropItems && !board.isDisableDrops) DecideDrops();
     if (!board.isExplosion) PlayEventSound(settings.deathClip.get());
     DisableAvoidance();
     TargetManager::Remove(this);
     OnDead.Invoke(*this);
     AddEnemyKillInPlayerStats(aggressor, &settings);
-    Hermes::Broadcast(HermesEvent::KillEnemy);
+    ZombieKillReport::BroadcastKill();
 }
 
 void ZombieLowcost::DropItems()

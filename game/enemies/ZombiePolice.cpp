@@ -8,7 +8,6 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "game/ai/TargetManager.h"
-#include "game/ai/TargetUtility.h"
 #include "game/enemies/ZombieKillReport.h"
 #include "game/enemies/ZombieKindUtility.h"
 #include "game/enemies/ZombiePoliceRiotBlackboard.h"
@@ -121,17 +120,12 @@ template <class B, class S> void ZombiePolice<B, S>::BeginLife(const SpawnInfo& 
     this->ResetAnimatorParameters();
     this->blackboard()->isRootMotion = true;
     StopTimers();
-    if (spawnInfo.IsSpawnColorAnimation())
-        if (CharacterSpawnAnimation* fade = m_spawnAnimation.get()) {
-            fade->SetSpeed(spawnInfo.spawnAnimationSpeed);
-            fade->StartAnimation();
-        }
+    ZombieKindUtility::StartFadeIn(m_spawnAnimation.get(), spawnInfo);
     m_parts.Arm(spawnInfo.GetHealth(settings.shieldHealth), spawnInfo.GetHealth(settings.helmetHealth));
     this->SetSpawnPosition(spawnInfo.position, spawnInfo.rotation, spawnInfo.scale);
     animator.SetFloat(B::AnimatorParameters::ATTACK_SPEED, spawnInfo.speed);
     animator.SetFloat(B::AnimatorParameters::WALK_SPEED, spawnInfo.speed);
-    if (TargetManager* targets = spawnInfo.targetManager.get())
-        this->SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
+    this->SetTarget(ZombieKindUtility::ZombieTarget(spawnInfo.targetManager.get()));
 }
 
 // ---- Answers ---------------------------------------------------------------------------------------
@@ -154,9 +148,7 @@ template <class B, class S> void ZombiePolice<B, S>::ReceiveAction(const LevelAc
 
 template <class B, class S> void ZombiePolice<B, S>::OnUpdateTargets()
 {
-    if (this->blackboard()->target) return;
-    if (TargetManager* targets = TargetManager::Instance())
-        this->SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
+    ZombieKindUtility::TakeTargetWhenNone(*this);
 }
 
 template <class B, class S>
@@ -199,8 +191,7 @@ template <class B, class S> void ZombiePolice<B, S>::LookAtTarget()
 
 template <class B, class S> void ZombiePolice<B, S>::OnTargetDeadHandler()
 {
-    if (TargetManager* targets = TargetManager::Instance())
-        this->SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
+    this->SetTarget(ZombieKindUtility::ZombieTarget(TargetManager::Instance()));
     // A dead zombie keeps its course to the dissolve: back in Spawn it would never leave its wave.
     if (IsDead()) return;
     GoToStateSpawn();

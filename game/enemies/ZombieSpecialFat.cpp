@@ -54,7 +54,7 @@ void ZombieSpecialFat::Spawn(const SpawnInfo& spawnInfo)
     board.spawnPointID = spawnInfo.spawnPointID;
 
     BeginSpawn(spawnInfo);
-    SetTarget(SpecialZombieUtility::ZombieTarget(spawnInfo.targetManager.get()));
+    SetTarget(ZombieKindUtility::ZombieTarget(spawnInfo.targetManager.get()));
     if (engine::Animator* animator = m_animator.get()) animator->SetFloat(Parameters::SPEED, spawnInfo.speed);
     GoToRun();
 }

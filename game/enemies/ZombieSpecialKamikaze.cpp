@@ -51,7 +51,7 @@ void ZombieSpecialKamikaze::Spawn(const SpawnInfo& spawnInfo)
     board.aiRefershTime = AI_REFRESH_TIME;
 
     BeginSpawn(spawnInfo);
-    SetTarget(SpecialZombieUtility::ZombieTarget(spawnInfo.targetManager.get()));
+    SetTarget(ZombieKindUtility::ZombieTarget(spawnInfo.targetManager.get()));
     // The fat's holder hashes the same "speed".
     if (engine::Animator* animator = m_animator.get())
         animator->SetFloat(ZombieSpecialFatBlackboard::AnimatorParameters::SPEED, spawnInfo.speed);

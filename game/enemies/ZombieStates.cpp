@@ -7,7 +7,6 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/ai/TargetManager.h"
-#include "game/ai/TargetUtility.h"
 #include "game/ai/TravelPoint.h"
 #include "game/core/ColliderExtensions.h"
 #include "game/core/FMath.h"
@@ -17,6 +16,7 @@
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieBite.h"
 #include "game/enemies/ZombieCharacterJointController.h"
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/enemies/ZombieSettings.h"
 #include "game/player/PlayerHandler.h"
 #include "game/world/Parachute.h"
@@ -603,8 +603,7 @@ void Zombie::OnCompletedPath()
 
 void Zombie::OnTargetDeadHandler()
 {
-    if (TargetManager* targets = TargetManager::Instance())
-        SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
+    SetTarget(ZombieKindUtility::ZombieTarget(TargetManager::Instance()));
     // A zombie that is dead or lies as a ragdoll keeps its course (the dissolve, the get-up): going back
     // to Spawn would leave a corpse that is never removed, or a body that never gets up.
     if (IsDead() || IsRagdoll() || m_aiState == ZombieState::Disollver) return;

@@ -13,9 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/ai/TargetManager.h"
 #include "game/core/AudioManager.h"
-#include "game/core/Hermes.h"
 #include "game/core/Utility.h"
-#include "game/enemies/EnemySpawner.h"
 #include "game/enemies/IZombieHitCollider.h"
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieBodyPart.h"
@@ -593,8 +591,7 @@ void Zombie::Kill()
     if (IsDead()) return;
     ZombieBlackboard& board = *blackboard();
     board.health = 0.0f;
-    if (EnemySpawner* spawner = board.spawner ? board.spawner.get() : EnemySpawner::Instance())
-        spawner->Remove(this, false);
+    ZombieKillReport::LeaveSpawner(board.spawner.get(), *this);
     TargetManager::Remove(this);
     ActiveRagdoll(engine::Vector3::zero(), engine::Vector3::zero());
     GoToStateDead();
@@ -612,15 +609,14 @@ void Zombie::CallOnDead(const ZombieDamage& damage)
         m_isDropItems = true;
 
     board.isDead = true;
-    if (EnemySpawner* spawner = board.spawner ? board.spawner.get() : EnemySpawner::Instance())
-        spawner->Remove(this, false);
+    ZombieKillReport::LeaveSpawner(board.spawner.get(), *this);
     if (!m_isDropItems && !board.isDisableDrops) DecideDrops();
     if (!board.isExplosion) PlayEventSound(settings.deathClip.get());
     DisableAvoidance();
     OnDead.Invoke(*this);
     TargetManager::Remove(this);
     AddEnemyKillInPlayerStats(aggressor, &settings);
-    Hermes::Broadcast(HermesEvent::KillEnemy);
+    ZombieKillReport::BroadcastKill();
 }
 
 void Zombie::DropItems()
