@@ -2,6 +2,9 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
+#include "game/ai/SoundInfo.h"
+#include "game/enemies/BaseZombieSettings.h"
+#include "game/enemies/SpawnInfo.h"
 #include "game/enemies/ZombieKindUtility.h"
 #include "game/player/PlayerHandler.h"
 
@@ -115,6 +118,43 @@ bool BaseZombieBlackboard::IsSeenOrHeard(bool forcePeaceful, float viewDistance)
 void BaseZombieBlackboard::TurnToTarget()
 {
     if (isOverrideRotation && isRotateToTarget) ZombieKindUtility::LookAtTarget(*this);
+}
+
+void BaseZombieBlackboard::Hear(const SoundInfo& soundInfo, bool forcePeaceful,
+                                const BaseZombieSettings* settings)
+{
+    if (forcePeaceful || settings == nullptr) return;
+    isHeardSomething = soundInfo.IsHeardAt(position, settings->soundListenRadio);
+}
+
+bool BaseZombieBlackboard::IsHitEnable(const BaseZombieSettings* settings) const
+{
+    if (settings == nullptr || !settings->hitSettings.enabled) return true;
+    return isHitEnable && hitDamage > settings->hitSettings.maxDamage;
+}
+
+void BaseZombieBlackboard::TakeSpawnRecord(const SpawnInfo& spawnInfo, const BaseZombieSettings& settings)
+{
+    spawner = spawnInfo.spawner;
+    player = spawnInfo.player;
+    levelSettings = spawnInfo.levelSettings;
+    travelPoints = spawnInfo.travelPoints;
+    scale = spawnInfo.scale * settings.scale;
+    health = spawnInfo.GetHealth(settings.health);
+    damage = spawnInfo.GetDamage(settings.damage);
+    maxHealth = health;
+    isDisableDrops = false;
+}
+
+void BaseZombieBlackboard::ResetStateFlags()
+{
+    isAttack = false;
+    isOverrideRotation = false;
+    isRotateToTarget = false;
+    isTravel = false;
+    isTraveler = false;
+    isRotationEnabled = true;
+    isCompletedPath = false;
 }
 
 void BaseZombieBlackboard::SetGaits(bool walk, bool fastWalk, bool run, bool fastRun)

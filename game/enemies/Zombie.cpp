@@ -291,16 +291,7 @@ void Zombie::Spawn(const SpawnInfo& spawnInfo)
                          : nullptr;
     board.settings = settings;
     if (settings == nullptr) ZombieKindUtility::ThrowWrongSettings("Zombie", *this, kind, "ZombieSettings");
-    board.spawner = spawnInfo.spawner;
-    board.player = spawnInfo.player;
-    board.levelSettings = spawnInfo.levelSettings;
-    board.travelPoints = spawnInfo.travelPoints;
-
-    board.scale = spawnInfo.scale * settings->scale;
-    board.health = spawnInfo.GetHealth(settings->health);
-    board.damage = spawnInfo.GetDamage(settings->damage);
-    board.maxHealth = board.health;
-    board.isDisableDrops = false;
+    board.TakeSpawnRecord(spawnInfo, *settings);
 
     engine::Animator& animator = *m_animator;
     animator.SetEnabled(true);

@@ -179,16 +179,8 @@ void ZombieLowcost::Spawn(const SpawnInfo& spawnInfo)
                              : "the settings " + kind->name() +
                                    (settings == nullptr ? "" : ", which have no head record")) +
             ", a ZombieLowcostSettings with a head is needed");
-    board.spawner = spawnInfo.spawner;
-    board.player = spawnInfo.player;
-    board.levelSettings = spawnInfo.levelSettings;
-    board.travelPoints = spawnInfo.travelPoints;
-    board.scale = spawnInfo.scale * settings->scale;
-    board.health = spawnInfo.GetHealth(settings->health);
-    board.damage = spawnInfo.GetDamage(settings->damage);
-    board.maxHealth = board.health;
+    board.TakeSpawnRecord(spawnInfo, *settings);
     board.spawnPointID = spawnInfo.spawnPointID;
-    board.isDisableDrops = false;
 
     m_animator->SetEnabled(true);
     ResetAnimatorParameters();

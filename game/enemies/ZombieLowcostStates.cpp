@@ -235,14 +235,7 @@ void ZombieLowcost::AIStopTimers()
 
 void ZombieLowcost::AIResetFlags()
 {
-    ZombieLowcostBalckboard& board = *blackboard();
-    board.isAttack = false;
-    board.isOverrideRotation = false;
-    board.isRotateToTarget = false;
-    board.isTravel = false;
-    board.isTraveler = false;
-    board.isCompletedPath = false;
-    board.isRotationEnabled = true;
+    blackboard()->ResetStateFlags();
     EnableAvoidance();
 }
 
@@ -536,20 +529,13 @@ void ZombieLowcost::OnTargetDeadHandler()
 void ZombieLowcost::OnSpawnSound(const SoundInfo& soundInfo)
 {
     ZombieLowcostBalckboard& board = *blackboard();
-    const ZombieLowcostSettings* settings = board.settings.get();
-    if (board.isForcePeaseful || settings == nullptr) return;
-    board.isHeardSomething = soundInfo.IsHeardAt(board.position, settings->soundListenRadio);
+    board.Hear(soundInfo, board.isForcePeaseful, board.settings.get());
 }
 
 void ZombieLowcost::OnEnemyAttack()
 {
     const ZombieLowcostBalckboard& board = *blackboard();
-    const ZombieLowcostSettings* settings = board.settings.get();
-    if (settings == nullptr) return;
-    const ITarget* target = board.target.get();
-    ZombieBite::Strike(*this, m_stopDistance,
-                       settings->attackDistance + (target != nullptr ? target->GetRadius() : 0.0f),
-                       board.damage, settings->attackForce, settings->attackAngle);
+    ZombieBite::Strike(*this, m_stopDistance, board, board.settings.get());
 }
 
 // ---- Jump obstacles ------------------------------------------------------------------------------------

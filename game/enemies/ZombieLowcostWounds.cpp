@@ -37,9 +37,7 @@ void ShowHitMessage(const ZombieLowcostBalckboard& board, HitMessageType type)
 bool ZombieLowcost::IsHitEnable() const
 {
     const ZombieLowcostBalckboard& board = *blackboard();
-    const ZombieLowcostSettings* settings = board.settings.get();
-    if (settings == nullptr || !settings->hitSettings.enabled) return true;
-    return board.isHitEnable && board.hitDamage > settings->hitSettings.maxDamage;
+    return board.IsHitEnable(board.settings.get());
 }
 
 float ZombieLowcost::CalculateDamage(const ZombieDamage& damage, bool& headDestroyed)

@@ -277,14 +277,7 @@ void Zombie::AIStopTimers()
 
 void Zombie::AIResetFlags()
 {
-    ZombieBlackboard& board = *blackboard();
-    board.isAttack = false;
-    board.isOverrideRotation = false;
-    board.isRotateToTarget = false;
-    board.isTravel = false;
-    board.isTraveler = false;
-    board.isRotationEnabled = true;
-    board.isCompletedPath = false;
+    blackboard()->ResetStateFlags();
     EnableAvoidance();
 }
 
@@ -622,20 +615,13 @@ void Zombie::OnPlasmaCompleted()
 void Zombie::OnSpawnSound(const SoundInfo& soundInfo)
 {
     ZombieBlackboard& board = *blackboard();
-    const ZombieSettings* settings = board.settings.get();
-    if (board.isForcePeaceful || settings == nullptr) return;
-    board.isHeardSomething = soundInfo.IsHeardAt(board.position, settings->soundListenRadio);
+    board.Hear(soundInfo, board.isForcePeaceful, board.settings.get());
 }
 
 void Zombie::OnEnemyAttack()
 {
     const ZombieBlackboard& board = *blackboard();
-    const ZombieSettings* settings = board.settings.get();
-    if (settings == nullptr) return;
-    const ITarget* target = board.target.get();
-    ZombieBite::Strike(*this, m_stopDistance,
-                       settings->attackDistance + (target != nullptr ? target->GetRadius() : 0.0f),
-                       board.damage, settings->attackForce, settings->attackAngle);
+    ZombieBite::Strike(*this, m_stopDistance, board, board.settings.get());
 }
 
 // ---- Jump obstacles ------------------------------------------------------------------------------------

@@ -82,9 +82,7 @@ UI::Hud::HudMenu* HudOf(const ZombieBlackboard& board)
 bool Zombie::IsHitEnable() const
 {
     const ZombieBlackboard& board = *blackboard();
-    const ZombieSettings* settings = board.settings.get();
-    if (settings == nullptr || !settings->hitSettings.enabled) return true;
-    return board.isHitEnable && board.hitDamage > settings->hitSettings.maxDamage;
+    return board.IsHitEnable(board.settings.get());
 }
 
 ZombieBlackboard::HitType Zombie::GetHitType(RagdollBones bone)
