@@ -17,7 +17,10 @@
 
 namespace Vexmoor {
 
-template <class B, class S> ZombiePolice<B, S>::ZombiePolice() = default;
+template <class B, class S>
+ZombiePolice<B, S>::ZombiePolice() : m_furyTimer(INITIAL_FURY_TIME, false, nullptr)
+{
+}
 template <class B, class S> ZombiePolice<B, S>::~ZombiePolice() = default;
 
 template <class B, class S> void ZombiePolice<B, S>::VisitFields(engine::FieldVisitor& visitor)
@@ -39,6 +42,9 @@ template <class B, class S> void ZombiePolice<B, S>::OnCreate()
     m_parts.Helmet()->OnDie.Add(this, &ZombiePolice::OnHelmetBroken);
     m_parts.Shield()->OnDie.Add(this, &ZombiePolice::OnShieldDie);
     this->OnTargetDead.Add(this, &ZombiePolice::OnTargetDeadHandler);
+    m_furyTimer.OnElapsed.Add(this, &ZombiePolice::OnFuryTimer);
+    m_attackTimer.OnElapsed.Add(this, &ZombiePolice::OnAttackTimer);
+    m_deadTimer.OnElapsed.Add(this, &ZombiePolice::OnDeadTimer);
 }
 
 template <class B, class S> void ZombiePolice<B, S>::OnCreateBlackboard(B& blackboard)
@@ -126,6 +132,44 @@ template <class B, class S> void ZombiePolice<B, S>::BeginLife(const SpawnInfo& 
     animator.SetFloat(B::AnimatorParameters::ATTACK_SPEED, spawnInfo.speed);
     animator.SetFloat(B::AnimatorParameters::WALK_SPEED, spawnInfo.speed);
     this->SetTarget(ZombieKindUtility::ZombieTarget(spawnInfo.targetManager.get()));
+}
+
+// ---- The states' shared steps ------------------------------------------------------------------------
+
+template <class B, class S> void ZombiePolice<B, S>::StartDissolver()
+{
+    GoToStateDissolver();
+    m_parts.StartDissolve();
+}
+
+template <class B, class S> void ZombiePolice<B, S>::Stagger()
+{
+    B& board = *this->blackboard();
+    if (board.isFury) return;
+    board.AnimatorGoToHit();
+    GoToStateHit();
+    m_furyTimer.autoReset = false;
+    m_furyTimer.Start(board.settings->furyDuration);
+    board.isFury = true;
+}
+
+template <class B, class S> void ZombiePolice<B, S>::BeginAttack()
+{
+    B& board = *this->blackboard();
+    board.isAttack = true;
+    board.isOverrideRotation = true;
+    board.isRotateToTarget = true;
+    m_attackTimer.autoReset = true;
+    m_attackTimer.Start(board.settings->attackDelay);
+}
+
+template <class B, class S> void ZombiePolice<B, S>::BeginDeath()
+{
+    m_deadTimer.autoReset = false;
+    m_deadTimer.Start(DEAD_DURATION);
+    this->blackboard()->isOverrideRotation = true;
+    this->SetPhysicController(false);
+    this->PauseMove();
 }
 
 // ---- Answers ---------------------------------------------------------------------------------------
