@@ -41,12 +41,7 @@ void ZombieSpecialKamikaze::Spawn(const SpawnInfo& spawnInfo)
     if (styles == nullptr)
         throw engine::InvalidOperationException("ZombieSpecialKamikaze " + name() +
                                                 ": no run styles (m_animationManager)");
-    board.settings = &settings;
-    board.spawner = spawnInfo.spawner;
-    board.levelSettings = spawnInfo.levelSettings;
-    board.health = spawnInfo.GetHealth(settings.health);
-    board.damage = spawnInfo.GetDamage(settings.explosionDamage);
-    board.spawnPointID = spawnInfo.spawnPointID;
+    board.TakeSpawnRecord(spawnInfo, settings, settings.explosionDamage);
     board.runMode = styles->GetNextAnimation();
     board.aiRefershTime = AI_REFRESH_TIME;
 
