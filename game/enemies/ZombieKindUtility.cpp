@@ -18,6 +18,7 @@
 #include "game/level/LevelAction.h"
 #include "game/player/PlayerHandler.h"
 #include "game/weapons/TurretController.h"
+#include "game/world/Parachute.h"
 #include "game/world/ParticleManager.h"
 
 namespace Vexmoor {
@@ -109,6 +110,17 @@ void ZombieKindUtility::RetargetToTurret(BaseAIController& character, const IDam
 {
     if (auto* turret = dynamic_cast<Weapons::TurretController*>(damage.GetAggressor()))
         character.SetTarget(turret);
+}
+
+void ZombieKindUtility::StartParachuteDrop(BaseAIController& zombie, const SpawnInfo& spawnInfo)
+{
+    Parachute* parachute = spawnInfo.parachute.get();
+    zombie.SetGravitySpeedClamp(parachute != nullptr ? parachute->Speed()
+                                                     : std::numeric_limits<float>::infinity());
+    if (parachute == nullptr) return;
+    const BaseCharacterController* motor = zombie.Controller();
+    const float height = motor != nullptr ? motor->Height() : 0.0f;
+    parachute->transform()->SetPosition(spawnInfo.position + engine::Vector3::up() * height);
 }
 
 void ZombieKindUtility::PointGuideArrow(const LevelAction& action, engine::Transform* zombie)

@@ -64,6 +64,10 @@ public:
     static void LookAtTarget(Blackboard& board);
     // A sentry turret that dealt the blow becomes the character's target.
     static void RetargetToTurret(BaseAIController& character, const IDamage& damage);
+    // The start of a parachute drop (the kinds that land by parachute: the standard and low-cost
+    // zombies): the character's fall speed capped at the record's parachute's speed (unlimited without a
+    // parachute), and the parachute placed at the record's position raised by the motor's height.
+    static void StartParachuteDrop(BaseAIController& zombie, const SpawnInfo& spawnInfo);
     // A SpawnBoss step points the player's guide arrow at `zombie`, or clears it without enabledArrow;
     // other steps are ignored.
     static void PointGuideArrow(const LevelAction& action, engine::Transform* zombie);

@@ -19,7 +19,6 @@
 #include "game/enemies/ZombieLowcost.h"
 #include "game/enemies/ZombieLowcostSettings.h"
 #include "game/player/PlayerHandler.h"
-#include "game/world/Parachute.h"
 
 namespace Vexmoor {
 
@@ -412,13 +411,7 @@ void ZombieLowcost::GoToStateDisollver()
 void ZombieLowcost::GoToStateParachute()
 {
     if (m_aiState == State::Dead || m_aiState == State::Parachute) return;
-    Parachute* parachute = m_spawnInfo.parachute.get();
-    SetGravitySpeedClamp(parachute != nullptr ? parachute->Speed() : std::numeric_limits<float>::infinity());
-    if (parachute != nullptr) {
-        const BaseCharacterController* motor = Controller();
-        const float height = motor != nullptr ? motor->Height() : 0.0f;
-        parachute->transform()->SetPosition(m_spawnInfo.position + engine::Vector3::up() * height);
-    }
+    ZombieKindUtility::StartParachuteDrop(*this, m_spawnInfo);
     m_aiState = State::Parachute;
     blackboard()->AnimatorGoToFalling();
     AIResetFlags();

@@ -19,7 +19,6 @@
 #include "game/enemies/ZombieKindUtility.h"
 #include "game/enemies/ZombieSettings.h"
 #include "game/player/PlayerHandler.h"
-#include "game/world/Parachute.h"
 
 namespace Vexmoor {
 
@@ -482,13 +481,7 @@ void Zombie::GoToStateCrawlRagdoll()
 void Zombie::GoToStateParachute()
 {
     if (m_aiState == ZombieState::Dead || m_aiState == ZombieState::Parachute || IsDead()) return;
-    SetGravitySpeedClamp(m_spawnInfo.parachute ? m_spawnInfo.parachute->Speed()
-                                               : std::numeric_limits<float>::infinity());
-    if (Parachute* parachute = m_spawnInfo.parachute.get()) {
-        const BaseCharacterController* motor = Controller();
-        const float height = motor != nullptr ? motor->Height() : 0.0f;
-        parachute->transform()->SetPosition(m_spawnInfo.position + engine::Vector3::up() * height);
-    }
+    ZombieKindUtility::StartParachuteDrop(*this, m_spawnInfo);
     m_aiState = ZombieState::Parachute;
     blackboard()->AnimatorGoToFalling();
     AIResetFlags();
