@@ -18,10 +18,25 @@
 #include "game/enemies/ZombieHitVolumes.h"
 #include "game/enemies/ZombiePhysicProp.h"
 #include "game/enemies/ZombiePlasmaDeadAnimation.h"
+#include "game/enemies/ZombiePoliceRiot.h"
+#include "game/enemies/ZombiePoliceRiotSettings.h"
+#include "game/enemies/ZombiePoliceStrong.h"
+#include "game/enemies/ZombiePoliceStrongSettings.h"
 #include "game/enemies/ZombieProp.h"
 #include "game/enemies/ZombieSettings.h"
+#include "game/enemies/ZombieShield.h"
 
 namespace Vexmoor {
+
+namespace {
+// The animation events of a police zombie's clips.
+template <class T> void RegisterPoliceEvents(engine::TypeRegistry& registry)
+{
+    registry.RegisterMethod<T>("OnEnemyAttack", &T::OnEnemyAttack);
+    registry.RegisterMethod<T>("PlayEventSound", static_cast<void (T::*)(FAudioClip*)>(&T::PlayEventSound));
+    registry.RegisterMethod<T>("StopEventSound", static_cast<void (T::*)()>(&T::StopEventSound));
+}
+} // namespace
 
 void RegisterEnemyTypes(engine::TypeRegistry& registry)
 {
@@ -52,13 +67,20 @@ void RegisterEnemyTypes(engine::TypeRegistry& registry)
     registry.RegisterComponent<ZombiePhysicProp>("ZombiePhysicProp");
     registry.RegisterComponent<Enemies::ZombiePlasmaDeadAnimation>("ZombiePlasmaDeadAnimation");
     registry.RegisterComponent<ZombieProp>("ZombieProp");
+    registry.RegisterComponent<ZombiePoliceRiot>("ZombiePoliceRiot");
+    registry.RegisterComponent<ZombiePoliceStrong>("ZombiePoliceStrong");
+    registry.RegisterComponent<ZombieShield>("ZombieShield");
     registry.RegisterAsset<EnemyDatabase>("EnemyDatabase");
     registry.RegisterAsset<ZombieSettings>("ZombieSettings");
+    registry.RegisterAsset<ZombiePoliceRiotSettings>("ZombiePoliceRiotSettings");
+    registry.RegisterAsset<ZombiePoliceStrongSettings>("ZombiePoliceStrongSettings");
     // The animation events of the zombie's clips.
     registry.RegisterMethod<Zombie>("OnEnemyAttack", &Zombie::OnEnemyAttack);
     registry.RegisterMethod<Zombie>("OnCompletedJumpObstacle", &Zombie::OnCompletedJumpObstacle);
     registry.RegisterMethod<Zombie>("PlaySound", &Zombie::PlaySound);
     registry.RegisterMethod<Zombie>("DropItems", &Zombie::DropItems);
+    RegisterPoliceEvents<ZombiePoliceStrong>(registry);
+    RegisterPoliceEvents<ZombiePoliceRiot>(registry);
 }
 
 } // namespace Vexmoor

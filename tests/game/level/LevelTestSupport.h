@@ -136,7 +136,8 @@ public:
 
 // The player double: a body with a character controller tagged "Player" (so that zones see it), the
 // input mask and its saved stack as the player keeps them, and a record of every other call. Its game
-// start places it, takes health and shield, opens the HUD double and registers it as a target.
+// start places it, takes health and shield, opens the HUD double, registers it as a target and
+// broadcasts GameStart, as the player's does.
 class FakePlayer final : public Vexmoor::Player::PlayerHandler
 {
 public:
@@ -203,6 +204,7 @@ public:
         SetHud(hud);
         if (hud != nullptr) hud->Open(Vexmoor::UI::Hud::HudMenuData(level));
         Vexmoor::TargetManager::Add(this);
+        Vexmoor::Hermes::Broadcast(Vexmoor::HermesEvent::GameStart);
         co_await engine::NextFrame();
     }
 
