@@ -10,8 +10,13 @@
 #include "game/weapons/Aa12.h"
 #include "game/weapons/Ak47.h"
 #include "game/weapons/Beretta.h"
+#include "game/weapons/C4.h"
+#include "game/weapons/Chainsaw.h"
 #include "game/weapons/DesertEagle.h"
 #include "game/weapons/DoubleBarrel.h"
+#include "game/weapons/Grenade.h"
+#include "game/weapons/Katana.h"
+#include "game/weapons/Knife.h"
 #include "game/weapons/M4.h"
 #include "game/weapons/M60.h"
 #include "game/weapons/Magnum357.h"
@@ -23,15 +28,18 @@
 #include "game/weapons/animations/Aa12Animator.h"
 #include "game/weapons/animations/Ak47Animator.h"
 #include "game/weapons/animations/BerettaAnimator.h"
+#include "game/weapons/animations/C4Animator.h"
 #include "game/weapons/animations/DesertEagleAnimator.h"
 #include "game/weapons/animations/DoubleBarrelAnimator.h"
 #include "game/weapons/animations/DoubleBerettaAnimator.h"
 #include "game/weapons/animations/DoubleDesertEagleAnimator.h"
 #include "game/weapons/animations/DoubleMagnum357Animator.h"
 #include "game/weapons/animations/DoubleUziAnimator.h"
+#include "game/weapons/animations/GrenadeAnimator.h"
 #include "game/weapons/animations/M4Animator.h"
 #include "game/weapons/animations/M60Animator.h"
 #include "game/weapons/animations/Magnum357Animator.h"
+#include "game/weapons/animations/MeleeWeaponAnimator.h"
 #include "game/weapons/animations/MinigunAnimator.h"
 #include "game/weapons/animations/ShotgunAnimator.h"
 #include "game/weapons/animations/UziAnimator.h"
@@ -68,6 +76,13 @@ const WeaponFactory::ClassTable& WeaponFactory::WEAPON_TYPES()
         made.emplace(WeaponType::Vector, TypeOf<Vector>());
         made.emplace(WeaponType::DoubleBarrel, TypeOf<DoubleBarrel>());
         made.emplace(WeaponType::AWM, TypeOf<AWM>());
+        made.emplace(WeaponType::Knife, TypeOf<Knife>());
+        made.emplace(WeaponType::Katana, TypeOf<Katana>());
+        made.emplace(WeaponType::Chainsaw, TypeOf<Chainsaw>());
+        made.emplace(WeaponType::CatWeapon, TypeOf<CatWeapon>());
+        made.emplace(WeaponType::FragmentationGrenade, TypeOf<Grenade>());
+        made.emplace(WeaponType::GrenadePractice, TypeOf<GrenadePractice>());
+        made.emplace(WeaponType::C4, TypeOf<C4>());
         return made;
     }();
     return table;
@@ -91,6 +106,13 @@ const WeaponFactory::ClassTable& WeaponFactory::WEAPON_ANIMATORS()
         made.emplace(WeaponType::Vector, TypeOf<Animations::VectorAnimator>());
         made.emplace(WeaponType::DoubleBarrel, TypeOf<Animations::DoubleBarrelAnimator>());
         made.emplace(WeaponType::AWM, TypeOf<Animations::AWMAnimator>());
+        made.emplace(WeaponType::Knife, TypeOf<Animations::KnifeAnimator>());
+        made.emplace(WeaponType::Katana, TypeOf<Animations::KatanaAnimator>());
+        made.emplace(WeaponType::Chainsaw, TypeOf<Animations::ChainsawAnimator>());
+        made.emplace(WeaponType::CatWeapon, TypeOf<Animations::CatWeaponAnimator>());
+        made.emplace(WeaponType::FragmentationGrenade, TypeOf<Animations::GrenadeAnimator>());
+        made.emplace(WeaponType::GrenadePractice, TypeOf<Animations::GrenadeAnimator>());
+        made.emplace(WeaponType::C4, TypeOf<Animations::C4Animator>());
         return made;
     }();
     return table;
