@@ -190,6 +190,7 @@ void C4::ExecuteRealThrow()
 void C4::Detonate()
 {
     m_readyToDetonate = false;
+    if (Animations::C4Animator* driver = Driver(*this)) driver->EndDetonate();
     // Only a charge that is out goes off; its going off ends the charge out (OnBombExploded).
     if (C4Bomb* bomb = CurrentBomb(); bomb != nullptr && !m_bombInHand) bomb->Explode();
     fired = false;

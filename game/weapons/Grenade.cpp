@@ -41,6 +41,9 @@ void Grenade::Rise()
 {
     Throwable::Rise();
     m_isThorwing = false;
+    // The animator keeps its parameters while the weapon is put away: the last throw's "Throw" would
+    // throw the next grenade as soon as it is taken.
+    if (Animations::GrenadeAnimator* driver = Driver(*this)) driver->Throw(false);
 }
 
 void Grenade::StartThrow()

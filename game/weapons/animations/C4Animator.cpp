@@ -34,6 +34,11 @@ void C4Animator::Detonate()
     if (m_animator) m_animator->SetBool(ID_DETONATE, true);
 }
 
+void C4Animator::EndDetonate()
+{
+    if (m_animator) m_animator->SetBool(ID_DETONATE, false);
+}
+
 void StateDropC4Bomb::VisitFields(engine::FieldVisitor& visitor)
 {
     engine::Field(visitor, "normalizedShootTime", normalizedShootTime);

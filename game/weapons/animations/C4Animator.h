@@ -27,6 +27,9 @@ public:
     void StartThrow();
     void Throw();
     void Detonate();
+    // "Detonate" false again once the detonation clip has set the charge off, so that the next charge out
+    // waits for its own press.
+    void EndDetonate();
     void ExecuteWeaponOut() override {}
 };
 
