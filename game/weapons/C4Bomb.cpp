@@ -57,11 +57,7 @@ void C4Bomb::OnStart()
 void C4Bomb::Restore(engine::Transform* hand)
 {
     gameObject()->SetActive(true);
-    transform()->SetParent(hand, false);
-    transform()->SetLocalPositionAndRotation(engine::Vector3::zero(), engine::Quaternion::identity());
-    transform()->SetLocalScale(engine::Vector3::one());
-    gameObject()->SetLayer(LayersAndTags::Layers::WEAPON);
-    if (engine::Rigidbody* body = m_rigidBody.get()) body->SetIsKinematic(true);
+    detail::TakeInHand(*gameObject(), hand, m_rigidBody.get());
     m_isInGround = false;
     m_isThrow = false;
     m_impulse = engine::Vector3::zero();

@@ -1,7 +1,6 @@
 #include "game/weapons/Grenade.h"
 
 #include "engine/runtime/Time.h"
-#include "engine/scene/Routine.h"
 #include "game/player/PlayerHandler.h"
 #include "game/weapons/WeaponSettings.h"
 #include "game/weapons/animations/GrenadeAnimator.h"
@@ -20,7 +19,6 @@ Animations::GrenadeAnimator* Driver(const Weapon& weapon)
 void Grenade::Initialize()
 {
     Throwable::Initialize();
-    SetDoubleWeapon(false);
     m_hand.Initialize(*this);
 }
 
@@ -59,9 +57,7 @@ void Grenade::EndThrow()
 
 engine::Routine Grenade::ResetWeapon(SceneSettings* scene)
 {
-    co_await Throwable::ResetWeapon(scene);
-    m_hand.Rebuild(*this, scene);
-    co_await engine::NextFrame();
+    return m_hand.Reset(*this, scene);
 }
 
 // ---- Practice grenade ---------------------------------------------------------------------------
@@ -69,7 +65,6 @@ engine::Routine Grenade::ResetWeapon(SceneSettings* scene)
 void GrenadePractice::Initialize()
 {
     Throwable::Initialize();
-    SetDoubleWeapon(false);
     m_hand.Initialize(*this);
 }
 
@@ -111,9 +106,7 @@ void GrenadePractice::EndThrow()
 
 engine::Routine GrenadePractice::ResetWeapon(SceneSettings* scene)
 {
-    co_await Throwable::ResetWeapon(scene);
-    m_hand.Rebuild(*this, scene);
-    co_await engine::NextFrame();
+    return m_hand.Reset(*this, scene);
 }
 
 } // namespace Vexmoor::Weapons

@@ -69,11 +69,7 @@ void SingleFragmentationGrenade::SetMeshScale()
 
 void SingleFragmentationGrenade::Restore(engine::Transform* hand)
 {
-    transform()->SetParent(hand, false);
-    transform()->SetLocalPositionAndRotation(engine::Vector3::zero(), engine::Quaternion::identity());
-    transform()->SetLocalScale(engine::Vector3::one());
-    gameObject()->SetLayer(LayersAndTags::Layers::WEAPON);
-    if (engine::Rigidbody* body = m_rigidBody.get()) body->SetIsKinematic(true);
+    detail::TakeInHand(*gameObject(), hand, m_rigidBody.get());
     m_fuseActivated = false;
     m_currentDetonateTime = 0.0f;
     m_isThrow = false;

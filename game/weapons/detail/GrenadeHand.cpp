@@ -19,6 +19,7 @@ GrenadeHand::~GrenadeHand() = default;
 
 void GrenadeHand::Initialize(Throwable& weapon)
 {
+    weapon.SetDoubleWeapon(false);
     const std::string& part = weapon.weaponSettings->throwableWeaponSettings.throwObjectName;
     weapon.SetThrowPosition(part.empty()
                                 ? nullptr
@@ -53,11 +54,13 @@ void GrenadeHand::Throw(Throwable& weapon, float powerTime)
         weapon.weaponSettings->DiscountBullets(bullet->type, 1);
 }
 
-void GrenadeHand::Rebuild(const Throwable& weapon, SceneSettings* scene)
+engine::Routine GrenadeHand::Reset(Throwable& weapon, SceneSettings* scene)
 {
+    co_await weapon.Throwable::ResetWeapon(scene);
     m_grenades.reset();
     m_grenades = MakeThrownPool<SingleFragmentationGrenade>(*weapon.weaponSettings, scene, GRENADE_POOL_SIZE,
                                                             "SingleFragmentationGrenade");
+    co_await engine::NextFrame();
 }
 
 } // namespace Vexmoor::Weapons::detail

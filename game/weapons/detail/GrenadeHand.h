@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Routine.h"
 
 namespace Vexmoor {
 class SceneSettings;
@@ -27,17 +28,18 @@ public:
     GrenadeHand();
     ~GrenadeHand();
 
-    // The weapon's throw position (the first part named like throwableWeaponSettings.throwObjectName) and
-    // the held grenade (the last skinned renderer of the single model, inactive ones included, named like
-    // "Grenade:weapon").
+    // The weapon's single model variant, its throw position (the first part named like
+    // throwableWeaponSettings.throwObjectName) and the held grenade (the last skinned renderer of the single
+    // model, inactive ones included, named like "Grenade:weapon").
     void Initialize(Throwable& weapon);
     // A body from the pool, the held grenade hidden: placed at the throw position, restored in the hand, then
     // thrown with the weapon's impulse for power counted from `powerTime`; one of the current ammunition
     // spent. Nothing without a pool.
     void Throw(Throwable& weapon, float powerTime);
     void ShowHeld();
-    // The pool of this scene (the old bodies destroyed).
-    void Rebuild(const Throwable& weapon, SceneSettings* scene);
+    // The weapon's reset for a scene: the base routine to its end, the pool of this scene (the old bodies
+    // destroyed), then one frame.
+    engine::Routine Reset(Throwable& weapon, SceneSettings* scene);
     TemplatePool<SingleFragmentationGrenade>* Grenades() const { return m_grenades.get(); }
     engine::Renderer* HeldGrenade() const { return m_grenadeRenderer.get(); }
 

@@ -3,16 +3,28 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/core/AudioManager.h"
 #include "game/core/FAudioClip.h"
 #include "game/core/IAttackable.h"
+#include "game/core/LayersAndTags.h"
 #include "game/world/ParticleManager.h"
 #include "game/world/ParticleSettings.h"
 
 namespace Vexmoor::Weapons::detail {
+
+void TakeInHand(engine::GameObject& body, engine::Transform* hand, engine::Rigidbody* rigidbody)
+{
+    engine::Transform& pose = *body.transform();
+    pose.SetParent(hand, false);
+    pose.SetLocalPositionAndRotation(engine::Vector3::zero(), engine::Quaternion::identity());
+    pose.SetLocalScale(engine::Vector3::one());
+    body.SetLayer(LayersAndTags::Layers::WEAPON);
+    if (rigidbody != nullptr) rigidbody->SetIsKinematic(true);
+}
 
 void LeaveHand(engine::GameObject& body, int layer)
 {

@@ -2,6 +2,7 @@
 
 namespace engine {
 class GameObject;
+class Rigidbody;
 class Transform;
 struct Collision;
 struct Vector3;
@@ -15,6 +16,9 @@ class ParticleSettings;
 
 namespace Vexmoor::Weapons::detail {
 
+// A body goes back into the hand: parented to it at its origin, unturned and at unit scale, on the WEAPON
+// layer, kinematic.
+void TakeInHand(engine::GameObject& body, engine::Transform* hand, engine::Rigidbody* rigidbody);
 // A thrown body leaves the hand: a root object moves into the active scene, and it and the objects of
 // every renderer below it (inactive ones included) take the layer.
 void LeaveHand(engine::GameObject& body, int layer);

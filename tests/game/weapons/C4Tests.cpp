@@ -20,38 +20,9 @@ using Vexmoor::Weapons::C4Bomb;
 constexpr const char* FLOOR_IMPACT = "event:/Sounds/Weapons/12-C4/Floor Impact";
 constexpr const char* C4_EXPLOSION = "event:/Sounds/Weapons/12-C4/Explosion";
 
-// Counts the blows it takes and keeps where the last came from.
-class Blasted final : public Vexmoor::Script, public Vexmoor::IAttackable
-{
-public:
-    void ApplyDamage(const Vexmoor::IDamage& damage) override
-    {
-        ++blows;
-        from = damage.GetForce(*this).position;
-        aggressor = damage.GetAggressor();
-    }
-    bool IsCriticalDamageEnable() const override { return false; }
-    bool IsCritaicalForceEnable() const override { return false; }
-    bool IsPenetrable() const override { return false; }
-    bool IsSolid() const override { return true; }
-    bool IsDead() const override { return false; }
-    void Kill() override {}
-    int blows = 0;
-    Vector3 from;
-    Vexmoor::Script* aggressor = nullptr;
-};
-
 class C4Charges : public weapontest::MeleeThrownTest
 {
 protected:
-    Blasted& Receiver(const Vector3& position)
-    {
-        engine::GameObject* object = engine::GameObject::Create("Receiver");
-        object->SetLayer(Vexmoor::LayersAndTags::Layers::ENEMY_COLLIDERS);
-        object->transform()->SetPosition(position);
-        object->AddComponent<engine::BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
-        return *object->AddComponent<Blasted>();
-    }
     // Releases the charge in hand and waits until it lies still on the floor.
     C4Bomb& ThrowAndLand(C4& c4)
     {
@@ -89,19 +60,19 @@ TEST_F(C4Charges, APressWindsUpTheReleaseThrowsAndTheNextPressDetonatesSpendingT
     EXPECT_EQ(Saved(), 1) << "a throw spends nothing";
 
     const Vector3 spot = bomb->transform()->position();
-    Blasted& near = Receiver(spot + Vector3(1.5f, 0.2f, 0));
+    weapontest::BlowRecorder& near = Recorder(spot + Vector3(1.5f, 0.2f, 0));
     c4.Shoot();
-    ASSERT_TRUE(RunUntil([&] { return near.blows > 0; }, 80)) << "the detonation clip sets it off";
-    EXPECT_EQ(near.blows, 1);
-    EXPECT_LT((near.from - spot).magnitude(), 0.05f) << "where the charge lies";
-    EXPECT_EQ(near.aggressor, bomb);
+    ASSERT_TRUE(RunUntil([&] { return !near.blows.empty(); }, 80)) << "the detonation clip sets it off";
+    EXPECT_EQ(near.blows.size(), 1u);
+    EXPECT_LT((near.blows[0].force.position - spot).magnitude(), 0.05f) << "where the charge lies";
+    EXPECT_EQ(near.blows[0].aggressor, bomb);
     EXPECT_EQ(Saved(), 0) << "spent at the explosion";
     EXPECT_FALSE(c4.fired);
     EXPECT_FALSE(bomb->gameObject()->activeSelf());
     EXPECT_EQ(OneShots(C4_EXPLOSION), 1u);
     h.Steps(60);
     EXPECT_FALSE(c4.IsBombInHand()) << "none left to take in hand";
-    EXPECT_EQ(near.blows, 1);
+    EXPECT_EQ(near.blows.size(), 1u);
 }
 
 TEST_F(C4Charges, AChargeShotBeforeItsDetonationExplodesOnceAndCountsOneSpent)
@@ -109,19 +80,19 @@ TEST_F(C4Charges, AChargeShotBeforeItsDetonationExplodesOnceAndCountsOneSpent)
     C4& c4 = Build<C4>(weapontest::C4, 2);
     C4Bomb& bomb = ThrowAndLand(c4);
     const Vector3 spot = bomb.transform()->position();
-    Blasted& near = Receiver(spot + Vector3(1.5f, 0.2f, 0));
+    weapontest::BlowRecorder& near = Recorder(spot + Vector3(1.5f, 0.2f, 0));
 
     bomb.ApplyDamage(Vexmoor::HitDamage(25, 10, bomb.GetComponent<engine::Collider>(), nullptr, false));
     EXPECT_FALSE(bomb.gameObject()->activeSelf());
     EXPECT_FALSE(c4.fired) << "the charge out has gone off";
     EXPECT_EQ(Saved(), 1) << "and is counted spent";
     h.Steps(3);
-    EXPECT_EQ(near.blows, 1);
+    EXPECT_EQ(near.blows.size(), 1u);
 
     c4.Shoot();
     ASSERT_TRUE(RunUntil([&] { return c4.IsBombInHand(); }, 120)) << "the detonation clip reloads";
     h.Steps(5);
-    EXPECT_EQ(near.blows, 1) << "no second explosion where the first went off";
+    EXPECT_EQ(near.blows.size(), 1u) << "no second explosion where the first went off";
     EXPECT_EQ(Saved(), 1) << "nothing more is spent";
     EXPECT_EQ(bomb.transform()->parent(), c4.GetThrowPosition()) << "the next charge is in the hand";
 }

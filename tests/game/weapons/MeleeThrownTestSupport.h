@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "WeaponsTestSupport.h"
 #include "engine/physics/Rigidbody.h"
@@ -19,6 +20,43 @@ inline constexpr const char* GRENADE = "settings/weapons/18-Grenade.asset.json";
 inline constexpr const char* GRENADE_PRACTICE = "settings/weapons/19-GrenadePractice.asset.json";
 inline constexpr const char* C4 = "settings/weapons/12-C4.asset.json";
 inline constexpr const char* CAT_WEAPON = "settings/weapons/30-CatWeapon.asset.json";
+
+// Something to hurt that keeps every blow it takes: its kind, amount, push (with the explosion's centre for
+// an explosion) and aggressor, and the kills (glass breaks that way).
+class BlowRecorder final : public Vexmoor::Script, public Vexmoor::IAttackable
+{
+public:
+    struct Blow
+    {
+        Vexmoor::DamageType type = Vexmoor::DamageType::Hit;
+        float damage = 0.0f;
+        Vexmoor::Force force;
+        bool ragdoll = false;
+        Vexmoor::Script* aggressor = nullptr;
+    };
+    void ApplyDamage(const Vexmoor::IDamage& damage) override
+    {
+        const auto* zombie = dynamic_cast<const Vexmoor::IZombieDamage*>(&damage);
+        blows.push_back({damage.GetDamageType(), damage.GetDamage(*this), damage.GetForce(*this),
+                         zombie != nullptr && zombie->IsRagdoll(Vexmoor::RagdollBones::Spine),
+                         damage.GetAggressor()});
+    }
+    // The receiver's own reading of an explosion: the share of it at its distance from the centre.
+    float Weighed(const Blow& blow, float radius) const
+    {
+        const float distance = (transform()->position() - blow.force.position).magnitude();
+        return blow.damage * (1.0f - distance / radius);
+    }
+    bool IsCriticalDamageEnable() const override { return false; }
+    bool IsCritaicalForceEnable() const override { return false; }
+    bool IsPenetrable() const override { return false; }
+    bool IsSolid() const override { return true; }
+    bool IsDead() const override { return kills > 0; }
+    void Kill() override { ++kills; }
+
+    std::vector<Blow> blows;
+    int kills = 0;
+};
 
 // The melee and throwing weapons on the range: the weapons' fixture (whose level director carries the
 // explosion manager) and a floor (DEFAULT layer, its top at y = 0) to land on.
@@ -54,6 +92,24 @@ protected:
         return dynamic_cast<Kind&>(BuildAndRaise(*definition));
     }
 
+    // The errors logged so far, which are then forgotten (so that the fixture's check does not fail on the
+    // errors a test provokes).
+    std::vector<std::string> TakeErrors()
+    {
+        std::vector<std::string> errors;
+        std::vector<engine::LogCapture::Entry> kept;
+        for (const auto& entry : h.log().entries())
+            if (entry.type == engine::LogType::Error)
+                errors.push_back(entry.message);
+            else
+                kept.push_back(entry);
+        h.log().Clear();
+        for (const auto& entry : kept)
+            h.log().Write(entry.type, entry.message);
+        return errors;
+    }
+
+    // The saved count of the built weapon's first ammunition kind.
     int Saved() const { return definition->GetBullets(definition->bullets.front().type); }
 
     // Frames until the condition holds, at most `limit`; whether it held.
@@ -75,6 +131,16 @@ protected:
     TestTarget& Receiver(const engine::Vector3& position, float size = 0.3f)
     {
         return PlaceTarget(position, {size, size, size});
+    }
+    // A blow recorder with a box of 0.4, on the enemy hit-volume layer unless told.
+    BlowRecorder& Recorder(const engine::Vector3& position,
+                           int layer = Vexmoor::LayersAndTags::Layers::ENEMY_COLLIDERS)
+    {
+        engine::GameObject* object = engine::GameObject::Create("Recorder");
+        object->SetLayer(layer);
+        object->transform()->SetPosition(position);
+        object->AddComponent<engine::BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+        return *object->AddComponent<BlowRecorder>();
     }
 
     Vexmoor::ExplosionManager* explosions = nullptr;

@@ -28,32 +28,6 @@ using weapontest::TestTarget;
 constexpr const char* KATANA_IMPACT = "event:/Sounds/Weapons/16-Katana/Impact";
 constexpr const char* CHAINSAW_LOOP = "event:/Sounds/Weapons/17-Chainsaw/Shoot";
 
-// Records the kind of every blow it takes.
-class KindRecorder final : public Vexmoor::Script, public Vexmoor::IAttackable
-{
-public:
-    struct Blow
-    {
-        Vexmoor::DamageType type = Vexmoor::DamageType::Hit;
-        float damage = 0.0f;
-        Vexmoor::Force force;
-        bool ragdoll = false;
-    };
-    void ApplyDamage(const Vexmoor::IDamage& damage) override
-    {
-        const auto& zombie = dynamic_cast<const Vexmoor::IZombieDamage&>(damage);
-        blows.push_back({damage.GetDamageType(), damage.GetDamage(*this), damage.GetForce(*this),
-                         zombie.IsRagdoll(Vexmoor::RagdollBones::Spine)});
-    }
-    bool IsCriticalDamageEnable() const override { return false; }
-    bool IsCritaicalForceEnable() const override { return false; }
-    bool IsPenetrable() const override { return false; }
-    bool IsSolid() const override { return true; }
-    bool IsDead() const override { return false; }
-    void Kill() override {}
-    std::vector<Blow> blows;
-};
-
 class MeleeWeapons : public weapontest::MeleeThrownTest
 {
 protected:
@@ -152,16 +126,13 @@ TEST_F(MeleeWeapons, ARagdollingBlowIsAnExplosionStyleBlowPushingAwayFromTheAtta
     auto* settings = Assets().Load<Vexmoor::Weapons::WeaponSettings>(weapontest::KATANA);
     settings->meleeSettings.ragdoll = true;
     Katana& katana = Build<Katana>(weapontest::KATANA);
-    engine::GameObject* object = engine::GameObject::Create("Recorder");
-    object->SetLayer(Vexmoor::LayersAndTags::Layers::ENEMY_COLLIDERS);
-    object->transform()->SetPosition(Ahead(katana, 0.5f) + Vector3(0.3f, 0, 0));
-    object->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
-    auto* recorder = object->AddComponent<KindRecorder>();
+    weapontest::BlowRecorder* recorder = &Recorder(Ahead(katana, 0.5f) + Vector3(0.3f, 0, 0));
+    engine::GameObject* object = recorder->gameObject();
 
     katana.Shoot();
     h.Steps(30);
     ASSERT_EQ(recorder->blows.size(), 1u);
-    const KindRecorder::Blow& blow = recorder->blows[0];
+    const weapontest::BlowRecorder::Blow& blow = recorder->blows[0];
     EXPECT_EQ(blow.type, Vexmoor::DamageType::Explosion);
     EXPECT_EQ(blow.damage, 90.0f);
     EXPECT_TRUE(blow.ragdoll);

@@ -34,53 +34,16 @@ using Vexmoor::Weapons::Knife;
 using Vexmoor::Weapons::KnifeThrowing;
 using Vexmoor::Weapons::M4Grenade;
 using Vexmoor::Weapons::SingleFragmentationGrenade;
+using weapontest::BlowRecorder;
 using weapontest::TestTarget;
 
 constexpr const char* GRENADE_BOUNCE = "event:/Sounds/Weapons/18-Grenade/Bounce";
 constexpr const char* GRENADE_EXPLOSION = "event:/Sounds/Weapons/18-Grenade/Explosion";
 constexpr const char* M4_GRENADE_EXPLOSION = "event:/Sounds/Weapons/7-M4/Grenade Explosion";
 
-// A receiver that keeps where each blow came from, so that it can weigh the blow by its own distance.
-class BlastRecorder final : public Vexmoor::Script, public Vexmoor::IAttackable
-{
-public:
-    struct Blow
-    {
-        Vexmoor::DamageType type = Vexmoor::DamageType::Hit;
-        float damage = 0.0f;
-        Vector3 from;
-    };
-    void ApplyDamage(const Vexmoor::IDamage& damage) override
-    {
-        blows.push_back({damage.GetDamageType(), damage.GetDamage(*this), damage.GetForce(*this).position});
-    }
-    // The receiver's own reading of a blow: the share of it at its distance from the centre.
-    float Weighed(const Blow& blow, float radius) const
-    {
-        const float distance = (transform()->position() - blow.from).magnitude();
-        return blow.damage * (1.0f - distance / radius);
-    }
-    bool IsCriticalDamageEnable() const override { return false; }
-    bool IsCritaicalForceEnable() const override { return false; }
-    bool IsPenetrable() const override { return false; }
-    bool IsSolid() const override { return true; }
-    bool IsDead() const override { return kills > 0; }
-    void Kill() override { ++kills; }
-    std::vector<Blow> blows;
-    int kills = 0;
-};
-
 class Thrown : public weapontest::MeleeThrownTest
 {
 protected:
-    BlastRecorder& Blast(const Vector3& position, int layer = Vexmoor::LayersAndTags::Layers::ENEMY_COLLIDERS)
-    {
-        engine::GameObject* object = engine::GameObject::Create("Receiver");
-        object->SetLayer(layer);
-        object->transform()->SetPosition(position);
-        object->AddComponent<engine::BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
-        return *object->AddComponent<BlastRecorder>();
-    }
     template <class Body, class Pool> std::vector<Body*> Active(const Pool& pool) const
     {
         std::vector<Body*> active;
@@ -135,17 +98,17 @@ TEST_F(Thrown, AThrownGrenadeBouncesAndGoesOffAtItsFuseLeavingTheDamageByDistanc
     // The explosion is queued: it reaches what is in its radius when the manager resolves it.
     const Vector3 centre = body.transform()->position();
     ASSERT_EQ(explosions->QueuedCount(), 1);
-    BlastRecorder& near = Blast(centre + Vector3(1, 0.3f, 0));
-    BlastRecorder& far = Blast(centre + Vector3(0, 0.3f, 3.5f));
-    BlastRecorder& outside = Blast(centre + Vector3(7, 0.3f, 0));
+    BlowRecorder& near = Recorder(centre + Vector3(1, 0.3f, 0));
+    BlowRecorder& far = Recorder(centre + Vector3(0, 0.3f, 3.5f));
+    BlowRecorder& outside = Recorder(centre + Vector3(7, 0.3f, 0));
     h.Step();
     ASSERT_EQ(near.blows.size(), 1u);
     ASSERT_EQ(far.blows.size(), 1u);
     EXPECT_TRUE(outside.blows.empty());
-    for (const BlastRecorder* receiver : {&near, &far}) {
+    for (const BlowRecorder* receiver : {&near, &far}) {
         EXPECT_EQ(receiver->blows[0].type, Vexmoor::DamageType::Explosion);
         EXPECT_EQ(receiver->blows[0].damage, body.damage) << "the full amount: the receiver decides";
-        EXPECT_EQ(receiver->blows[0].from, centre);
+        EXPECT_EQ(receiver->blows[0].force.position, centre);
     }
     EXPECT_GT(near.Weighed(near.blows[0], body.explosionRadio),
               far.Weighed(far.blows[0], body.explosionRadio));
@@ -178,7 +141,7 @@ TEST_F(Thrown, AContactDealsItsDamageWhenTheRollBeatsTheThreshold)
     };
     float x = 0.0f;
     for (const Case& c : {Case{1.0f, false}, Case{0.0f, true}}) {
-        BlastRecorder& receiver = Blast({x, 0.2f, 6});
+        BlowRecorder& receiver = Recorder({x, 0.2f, 6});
         SingleFragmentationGrenade& body = Loose(grenade, {x, 1.5f, 6}, {0, -0.5f, 0});
         body.impactPovavility = c.povavility;
         h.Steps(40);
@@ -194,7 +157,7 @@ TEST_F(Thrown, AContactDealsItsDamageWhenTheRollBeatsTheThreshold)
 TEST_F(Thrown, AGrenadeBreaksGlassAndFliesOnAtItsSpeed)
 {
     Grenade& grenade = Build<Grenade>(weapontest::GRENADE, 2);
-    BlastRecorder& glass = Blast({0, 1.0f, 6}, Vexmoor::LayersAndTags::Layers::DEFAULT);
+    BlowRecorder& glass = Recorder({0, 1.0f, 6}, Vexmoor::LayersAndTags::Layers::DEFAULT);
     glass.gameObject()->SetTag(std::string(Vexmoor::LayersAndTags::Tags::GLASS));
     SingleFragmentationGrenade& body = Loose(grenade, {0, 1.0f, 4}, {0, 0, 4.0f});
     h.Steps(2);
@@ -257,6 +220,49 @@ TEST_F(Thrown, ThePracticeGrenadeHoldsWithThePowerBarAndThrowsAtTheRelease)
     EXPECT_TRUE(practice.Hand().HeldGrenade()->enabled());
 }
 
+TEST_F(Thrown, AThrowingWeaponWithoutItsBodysTemplateIsLoggedNamingTheFieldAndThrowsNothing)
+{
+    struct Case
+    {
+        const char* path;
+        const char* body; // the template given instead, or none
+        const char* field;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {weapontest::KNIFE, nullptr, "fields.throwableWeaponSettings.throwablePrefab",
+         "names no KnifeThrowing"},
+        {weapontest::GRENADE, "templates/weapons/Throwing Knife.template.json",
+         "fields.throwableWeaponSettings.throwablePrefab", "has no SingleFragmentationGrenade"},
+        {weapontest::C4, nullptr, "fields.bullets[0].bulletPrefab", "names no charge template"},
+    };
+    for (const Case& c : cases) {
+        auto* settings = Assets().Load<Vexmoor::Weapons::WeaponSettings>(c.path);
+        engine::Template* body = c.body != nullptr ? Assets().Load<engine::Template>(c.body) : nullptr;
+        if (settings->type == Vexmoor::Weapons::WeaponType::C4)
+            settings->bullets[0].bulletPrefab = body;
+        else
+            settings->throwableWeaponSettings.throwablePrefab = body;
+        Vexmoor::Weapons::Weapon& weapon =
+            settings->type == Vexmoor::Weapons::WeaponType::Knife
+                ? Build<Vexmoor::Weapons::Weapon>(c.path, 0, {AttachmentId::KnifeThrower})
+                : Build<Vexmoor::Weapons::Weapon>(c.path, 2);
+        const std::vector<std::string> errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1u) << c.path;
+        EXPECT_NE(errors[0].find(settings->assetPath()), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.field), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
+        weapon.ReleaseShoot();
+        weapon.SecondaryShoot();
+        weapon.Shoot();
+        h.Steps(60);
+        if (!settings->bullets.empty()) {
+            EXPECT_EQ(Saved(), 2) << c.path << ": nothing thrown, nothing spent";
+        }
+        EXPECT_TRUE(TakeErrors().empty()) << c.path << ": a throw without a body is no error of its own";
+    }
+}
+
 // ---- Rifle grenade -----------------------------------------------------------------------------
 
 class RifleGrenade : public Thrown
@@ -307,7 +313,7 @@ TEST_F(RifleGrenade, ItsSweepIsItsColliderTurnedWithTheBodyAtHalfItsSize)
 TEST_F(RifleGrenade, AContactSetsItOffOnceAndItGoesBackToItsPool)
 {
     M4Grenade& grenade = Launched();
-    BlastRecorder& receiver = Blast({0, 0.3f, 22});
+    BlowRecorder& receiver = Recorder({0, 0.3f, 22});
     grenade.GetComponent<engine::Rigidbody>()->SetUseGravity(true);
     ASSERT_TRUE(RunUntil([&] { return !grenade.gameObject()->activeSelf(); }, 200))
         << "it falls onto the floor";
