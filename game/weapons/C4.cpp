@@ -147,10 +147,11 @@ void C4::SetBombInHand(bool inHand)
 
 void C4::ReloadBomb()
 {
-    if (Charges() <= 0) return;
+    C4Bomb* bomb = CurrentBomb();
+    if (Charges() <= 0 || bomb == nullptr) return;
     m_bombInHand = true;
     SetBombInHand(true);
-    if (C4Bomb* bomb = CurrentBomb()) bomb->Restore(throwPosition.get());
+    bomb->Restore(throwPosition.get());
     m_powerTime = engine::Time::time();
 }
 

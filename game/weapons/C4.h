@@ -44,7 +44,8 @@ public:
     void Shoot() override;
     // The HUD's detonation button: detonates without a charge in hand, else winds up when none is out.
     void ShootHudButton();
-    // Puts a charge of the current kind in hand while the saved count allows (also the clip event).
+    // Puts the charge of the current kind in hand while the saved count allows and the charge exists (also
+    // the clip event); the throw's power counts from then.
     void ReloadBomb();
     // The charge in hand leaves (the drop state or the clip event).
     void ExecuteRealThrow();

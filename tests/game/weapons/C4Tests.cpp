@@ -146,6 +146,10 @@ TEST_F(C4Charges, AChargeThatAScenesEndDestroyedIsSkipped)
     c4.ReloadBomb();
     PutAwayAndRaise(c4);
     EXPECT_EQ(explosions->QueuedCount(), 0);
+    EXPECT_FALSE(c4.IsBombInHand()) << "no charge to take in hand";
+    c4.ReleaseShoot();
+    h.Steps(40);
+    EXPECT_FALSE(c4.fired) << "nothing to throw";
 
     player->StartRoutine(c4.ResetWeapon(nullptr));
     h.Steps(3);

@@ -232,6 +232,8 @@ TEST_F(MeleeWeapons, TheChainsawBurnsFuelFromItsFirstHitEventAndTheSavedCountFol
     settings->chainsawSettings.fuelConsumptionMinute = 120.0f; // 2 units a second
     Chainsaw& chainsaw = Build<Chainsaw>(weapontest::CHAINSAW, 3);
     EXPECT_EQ(chainsaw.Gasoline(), 3.0f);
+    ASSERT_NE(chainsaw.BloodParticle(), nullptr) << "a variant of the blood effect on the saw";
+    TestTarget& victim = Receiver(Ahead(chainsaw, 0.2f));
     EXPECT_EQ(Sound().AudibleInstanceCount(CHAINSAW_LOOP), 1u) << "the loop runs from the rise";
     EXPECT_EQ(LoopParameter(), 0.0f);
 
@@ -242,6 +244,9 @@ TEST_F(MeleeWeapons, TheChainsawBurnsFuelFromItsFirstHitEventAndTheSavedCountFol
     h.Step();
     EXPECT_EQ(chainsaw.Gasoline(), 3.0f) << "no fuel burnt before the first hit event";
     ASSERT_TRUE(RunUntil([&] { return chainsaw.IsHit(); }, 40));
+    EXPECT_EQ(victim.received.size(), 1u);
+    EXPECT_EQ(chainsaw.BloodParticle()->particleCount(), 6) << "bloodHitParticleCount for a blow that hit";
+    EXPECT_EQ(OneShots("event:/Sounds/Weapons/17-Chainsaw/Impact"), 1u);
 
     ASSERT_TRUE(RunUntil([&] { return chainsaw.Gasoline() < 2.9f; }, 10));
     EXPECT_EQ(Saved(), 3) << "fuel between 2 and 3 keeps 3 saved";
