@@ -131,8 +131,11 @@ TEST_F(C4Charges, AChargeOutStaysOutWhenTheC4IsRaisedAgainAndEachThrowSoundsItsL
     c4.Shoot();
     ASSERT_TRUE(RunUntil([&] { return c4.IsBombInHand(); }, 120));
     EXPECT_EQ(Saved(), 1);
-    ThrowAndLand(c4);
+    C4Bomb& next = ThrowAndLand(c4);
     EXPECT_EQ(OneShots(FLOOR_IMPACT), 2u) << "the next throw sounds again";
+    h.Steps(60);
+    EXPECT_TRUE(c4.fired) << "the next charge out waits for its own press";
+    EXPECT_TRUE(next.gameObject()->activeSelf());
 }
 
 TEST_F(C4Charges, AChargeThatAScenesEndDestroyedIsSkipped)
