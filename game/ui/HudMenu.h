@@ -149,6 +149,8 @@ public:
 
     // The hit message of that kind (headshot, dismemberment, a kill's kind) that the enemies raise.
     virtual void SetHitMessage(HitMessageType /*type*/) {}
+    // A wave text in that colour for `seconds`; the HUD shows nothing for it.
+    virtual void SetWaveText(std::string_view /*text*/, const engine::Color& /*color*/, float /*seconds*/) {}
 
     // The weapon wheel's list and its turn to the chosen weapon.
     virtual void SetEnableWeapons(const std::vector<Weapons::WeaponType>& /*weapons*/) {}

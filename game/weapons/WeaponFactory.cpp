@@ -7,10 +7,18 @@
 #include "game/core/LayersAndTags.h"
 #include "game/player/CameraController.h"
 #include "game/weapons/Beretta.h"
+#include "game/weapons/Plasma.h"
+#include "game/weapons/Rambow.h"
+#include "game/weapons/RocketLauncher.h"
 #include "game/weapons/Shotgun.h"
+#include "game/weapons/TurretWeapon.h"
 #include "game/weapons/animations/BerettaAnimator.h"
 #include "game/weapons/animations/DoubleBerettaAnimator.h"
+#include "game/weapons/animations/PlasmaAnimator.h"
+#include "game/weapons/animations/RambowAnimator.h"
+#include "game/weapons/animations/RocketLauncherAnimator.h"
 #include "game/weapons/animations/ShotgunAnimator.h"
+#include "game/weapons/animations/TurretWeaponAnimator.h"
 
 namespace Vexmoor::Weapons {
 
@@ -32,6 +40,11 @@ const WeaponFactory::ClassTable& WeaponFactory::WEAPON_TYPES()
         made.reserve(TABLE_CAPACITY);
         made.emplace(WeaponType::Beretta, TypeOf<Beretta>());
         made.emplace(WeaponType::Shotgun, TypeOf<Shotgun>());
+        made.emplace(WeaponType::Bazooka, TypeOf<Bazooka>());
+        made.emplace(WeaponType::Rambow, TypeOf<Rambow>());
+        made.emplace(WeaponType::Plasma, TypeOf<Plasma>());
+        made.emplace(WeaponType::Turret, TypeOf<TurretWeapon>());
+        made.emplace(WeaponType::RPG, TypeOf<RPG>());
         return made;
     }();
     return table;
@@ -44,6 +57,11 @@ const WeaponFactory::ClassTable& WeaponFactory::WEAPON_ANIMATORS()
         made.reserve(TABLE_CAPACITY);
         made.emplace(WeaponType::Beretta, TypeOf<Animations::BerettaAnimator>());
         made.emplace(WeaponType::Shotgun, TypeOf<Animations::ShotgunAnimator>());
+        made.emplace(WeaponType::Bazooka, TypeOf<Animations::BazookaAnimator>());
+        made.emplace(WeaponType::Rambow, TypeOf<Animations::RambowAnimator>());
+        made.emplace(WeaponType::Plasma, TypeOf<Animations::PlasmaAnimator>());
+        made.emplace(WeaponType::Turret, TypeOf<Animations::TurretWeaponAnimator>());
+        made.emplace(WeaponType::RPG, TypeOf<Animations::RPGAnimation>());
         return made;
     }();
     return table;

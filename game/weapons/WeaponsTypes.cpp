@@ -2,19 +2,32 @@
 
 #include "engine/animation/StateMachineBehaviour.h"
 #include "engine/content/TypeRegistry.h"
+#include "game/weapons/ArrowObject.h"
 #include "game/weapons/Beretta.h"
 #include "game/weapons/BulletShellParticle.h"
 #include "game/weapons/BulletShotParticle.h"
+#include "game/weapons/Plasma.h"
+#include "game/weapons/PlasmaMissile.h"
+#include "game/weapons/PlasmaParticleController.h"
+#include "game/weapons/Rambow.h"
+#include "game/weapons/Rocket.h"
+#include "game/weapons/RocketLauncher.h"
 #include "game/weapons/Shotgun.h"
+#include "game/weapons/Turret.h"
+#include "game/weapons/TurretWeapon.h"
 #include "game/weapons/WeaponPendingShotController.h"
 #include "game/weapons/WeaponSettings.h"
 #include "game/weapons/animations/BerettaAnimator.h"
 #include "game/weapons/animations/DoubleBerettaAnimator.h"
 #include "game/weapons/animations/FixSoundWeaponEvent.h"
+#include "game/weapons/animations/PlasmaAnimator.h"
+#include "game/weapons/animations/RambowAnimator.h"
+#include "game/weapons/animations/RocketLauncherAnimator.h"
 #include "game/weapons/animations/ShotgunAnimator.h"
 #include "game/weapons/animations/StateAutoGunShoot.h"
 #include "game/weapons/animations/StateReloadLoopLimitedTimes.h"
 #include "game/weapons/animations/StateWeaponBack.h"
+#include "game/weapons/animations/TurretWeaponAnimator.h"
 
 namespace Vexmoor::Weapons {
 
@@ -71,6 +84,21 @@ void RegisterWeaponsTypes(engine::TypeRegistry& registry)
     registry.RegisterComponent<Animations::DoubleBerettaAnimator>("DoubleBerettaAnimator");
     registry.RegisterComponent<Animations::ShotgunAnimator>("ShotgunAnimator");
     registry.RegisterComponent<Animations::FixSoundWeaponEvent>("FixSoundWeaponEvent");
+    registry.RegisterComponent<Bazooka>("Bazooka");
+    registry.RegisterComponent<RPG>("RPG");
+    registry.RegisterComponent<Rocket>("Rocket");
+    registry.RegisterComponent<Plasma>("Plasma");
+    registry.RegisterComponent<PlasmaMissile>("PlasmaMissile");
+    registry.RegisterComponent<PlasmaParticleController>("PlasmaParticleController");
+    registry.RegisterComponent<Rambow>("Rambow");
+    registry.RegisterComponent<ArrowObject>("ArrowObject");
+    registry.RegisterComponent<TurretWeapon>("TurretWeapon");
+    registry.RegisterComponent<Turret>("Turret");
+    registry.RegisterComponent<Animations::BazookaAnimator>("BazookaAnimator");
+    registry.RegisterComponent<Animations::RPGAnimation>("RPGAnimation");
+    registry.RegisterComponent<Animations::PlasmaAnimator>("PlasmaAnimator");
+    registry.RegisterComponent<Animations::RambowAnimator>("RambowAnimator");
+    registry.RegisterComponent<Animations::TurretWeaponAnimator>("TurretWeaponAnimator");
     RegisterRelayEvents(registry);
 
     engine::StateMachineBehaviourRegistry& behaviours = engine::StateMachineBehaviourRegistry::Global();

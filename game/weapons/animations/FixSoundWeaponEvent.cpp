@@ -3,11 +3,24 @@
 #include "game/core/AudioManager.h"
 #include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/IWeaponFX.h"
+#include "game/weapons/Rambow.h"
+#include "game/weapons/RocketLauncher.h"
 #include "game/weapons/SemiAutoGun.h"
 #include "game/weapons/Shotgun.h"
+#include "game/weapons/TurretWeapon.h"
 #include "game/weapons/Weapon.h"
 
 namespace Vexmoor::Weapons::Animations {
+
+namespace {
+
+// The parent weapon when it is exactly of the class, else null.
+template <class T> T* Exactly(Weapon* weapon)
+{
+    return weapon != nullptr && typeid(*weapon) == typeid(T) ? static_cast<T*>(weapon) : nullptr;
+}
+
+} // namespace
 
 void FixSoundWeaponEvent::OnCreate()
 {
@@ -81,14 +94,29 @@ void FixSoundWeaponEvent::ReloadBomb() {}
 
 void FixSoundWeaponEvent::Detonate() {}
 
-void FixSoundWeaponEvent::RocketEnable() {}
+void FixSoundWeaponEvent::RocketEnable()
+{
+    if (auto* launcher = dynamic_cast<RocketLauncher*>(ParentWeapon())) launcher->RocketEnable();
+}
 
-void FixSoundWeaponEvent::CheckRocketLauncherAmmo() {}
+void FixSoundWeaponEvent::CheckRocketLauncherAmmo()
+{
+    if (auto* launcher = dynamic_cast<RocketLauncher*>(ParentWeapon())) launcher->CheckAmmo();
+}
 
-void FixSoundWeaponEvent::RecallArrow() {}
+void FixSoundWeaponEvent::RecallArrow()
+{
+    if (Rambow* bow = Exactly<Rambow>(ParentWeapon())) bow->RecallArrow();
+}
 
-void FixSoundWeaponEvent::RealThrowArrow() {}
+void FixSoundWeaponEvent::RealThrowArrow()
+{
+    if (Rambow* bow = Exactly<Rambow>(ParentWeapon())) bow->RealThrowArrow();
+}
 
-void FixSoundWeaponEvent::OnAssembleTurret() {}
+void FixSoundWeaponEvent::OnAssembleTurret()
+{
+    if (TurretWeapon* kit = Exactly<TurretWeapon>(ParentWeapon())) kit->OnAssembleTurret();
+}
 
 } // namespace Vexmoor::Weapons::Animations

@@ -17,11 +17,10 @@ namespace Vexmoor::Weapons::Animations {
 // forwards to the weapon above the model (found once, at creation) when that weapon is of the kind the
 // event is for, and does nothing otherwise. "Exactly" a kind means that class and no subclass.
 //
-// The weapon kinds of the melee weapons, the throwables and the C4, the rocket launchers, the bow, the
-// turret, the rifles, the Uzi, the revolver and the sniper rifle are not built in this tree: no weapon
-// can be of those kinds, so their events (OnMeleeWeaponHit, ScopeIn, ScopeOut, ShooCompleted,
-// RealGrenadeReload, ThrowGrenade, ThrowKnife, the C4 events, RocketEnable, CheckRocketLauncherAmmo,
-// RecallArrow, RealThrowArrow, OnAssembleTurret) do nothing, as for any weapon of another kind.
+// The weapon kinds of the melee weapons, the throwables and the C4, the rifles, the Uzi, the revolver and
+// the sniper rifle are not built in this tree: no weapon can be of those kinds, so their events
+// (OnMeleeWeaponHit, ScopeIn, ScopeOut, ShooCompleted, RealGrenadeReload, ThrowGrenade, ThrowKnife, the C4
+// events) do nothing, as for any weapon of another kind.
 class FixSoundWeaponEvent : public Script
 {
 public:
