@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/core/DamageUtility.h"
+#include "game/core/HitDamage.h"
 #include "game/core/IMortal.h"
 #include "game/core/Script.h"
 
@@ -16,11 +17,8 @@ ParticleDamage::ParticleDamage(float damageAmount, float forceAmount, float rota
 
 Force ParticleDamage::GetForce(const IMortal& target) const
 {
-    const engine::Collider* struck = collider.get();
-    const engine::Vector3 direction = struck == nullptr
-                                          ? engine::Vector3::zero()
-                                          : target.transform()->position() - struck->transform()->position();
-    return Force(force, direction, engine::ForceMode::Impulse, false);
+    // The push of a plain hit on the same collider.
+    return HitDamage(damage, force, collider.get(), aggressor.get(), false).GetForce(target);
 }
 
 engine::Vector3 ParticleDamage::GetPositon() const

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/MessageManager.h"
+#include "game/core/Pool.h"
 #include "game/ui/HudMenu.h"
 #include "game/world/ForceManager.h"
 
@@ -82,6 +83,16 @@ protected:
             h.Step();
         }
         return done() ? limit : -1;
+    }
+
+    // The copy of the pool in play (the last one in cache order), or null.
+    template <class T> static T* Busy(const Vexmoor::Pool<T>& pool)
+    {
+        T* found = nullptr;
+        pool.ForEach([&found](T& copy) {
+            if (copy.gameObject()->activeSelf()) found = &copy;
+        });
+        return found;
     }
 
     Vexmoor::GamePhysics::ForceManager* forces = nullptr;

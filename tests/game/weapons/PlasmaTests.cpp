@@ -40,14 +40,7 @@ protected:
         return Assets().Load<Vexmoor::Weapons::WeaponSettings>(launchertest::PLASMA)->bullets[0].maxAmmo;
     }
 
-    PlasmaMissile* Flying(Plasma& gun)
-    {
-        PlasmaMissile* found = nullptr;
-        gun.Missiles(BulletType::Default)->ForEach([&](PlasmaMissile& ball) {
-            if (ball.gameObject()->activeSelf()) found = &ball;
-        });
-        return found;
-    }
+    PlasmaMissile* Flying(Plasma& gun) { return Busy(*gun.Missiles(BulletType::Default)); }
 
     // The ball's reactions, counted.
     struct Reactions

@@ -34,14 +34,7 @@ protected:
     int SavedRockets() { return game->GetWeapon(WeaponType::Bazooka).GetBullets(BulletType::Default); }
 
     // The rocket the last press sent: the busy one of the pool.
-    Rocket* Flying(RocketLauncher& launcher)
-    {
-        Rocket* found = nullptr;
-        launcher.Rockets(BulletType::Default)->ForEach([&](Rocket& rocket) {
-            if (rocket.gameObject()->activeSelf()) found = &rocket;
-        });
-        return found;
-    }
+    Rocket* Flying(RocketLauncher& launcher) { return Busy(*launcher.Rockets(BulletType::Default)); }
 
     Vexmoor::ExplosionManager* explosions = nullptr;
 };
