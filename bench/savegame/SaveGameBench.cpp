@@ -13,7 +13,6 @@
 // - BM_Document*: the text streamed from the field description and read into a flat document, against
 //   the library's document built and written, or parsed and walked by the content reader (the earlier
 //   read also went through the record checks: its true cost was a little higher).
-// - BM_KeyDerivation: PBKDF2 with the HMAC key blocks hashed once, against the library's PBKDF2 call.
 // - BM_DiskWrite: the crash-safe write whose backup is the previous copy renamed, against two flushed
 //   writes (backup, then main copy); "unflushed" writes the same bytes with no flush at all: the
 //   difference is what flushing to disk costs on this machine.
@@ -26,7 +25,6 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
 
 #include "AllocationCounter.h"
 #include "engine/content/detail/JsonArchive.h"
@@ -302,22 +300,13 @@ void BM_KeyDerivation(benchmark::State& state)
 {
     Fixture& f = Shared();
     const engine::Bytes salt = engine::Base64::Decode(f.secret.salt);
-    Meter now;
-    Meter before;
-    for (auto _ : state) {
-        before.Run([&] {
-            engine::Bytes output(KEY_AND_IV);
-            PKCS5_PBKDF2_HMAC(f.secret.password.data(), static_cast<int>(f.secret.password.size()),
-                              salt.data(), static_cast<int>(salt.size()), ITERATIONS, EVP_sha1(),
-                              static_cast<int>(output.size()), output.data());
-            benchmark::DoNotOptimize(output);
-        });
-        now.Run([&] {
+    Meter meter;
+    for (auto _ : state)
+        meter.Run([&] {
             benchmark::DoNotOptimize(
                 engine::Pbkdf2::HmacSha1(f.secret.password, salt, ITERATIONS, KEY_AND_IV));
         });
-    }
-    ReportAgainst(state, now, before);
+    meter.Report(state, "");
 }
 BENCHMARK(BM_KeyDerivation)->Unit(benchmark::kMillisecond);
 

@@ -87,9 +87,13 @@ void PersistentEventBase::InvokePersistent(const MethodArgument& eventArgument) 
             argument.floatValue = argument.intValue;
             break;
         }
-        if (!registry.Invoke(*target, call.method, argument))
-            Debug::LogError("PersistentEvent: '" + call.method + "' is not a method of " +
-                            ShortTypeName(typeid(*target)) + " '" + target->name() + "'");
+        if (registry.Invoke(*target, call.method, argument)) continue;
+        const std::string owner = ShortTypeName(typeid(*target)) + " '" + target->name() + "'";
+        if (registry.HasMethod(*target, call.method))
+            Debug::LogError("PersistentEvent: '" + call.method + "' of " + owner +
+                            " cannot take the arguments of the call");
+        else
+            Debug::LogError("PersistentEvent: '" + call.method + "' is not a method of " + owner);
     }
 }
 

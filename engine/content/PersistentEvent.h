@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/content/TypeRegistry.h"
@@ -131,15 +133,26 @@ requires std::is_base_of_v<Object, T> MethodArgument ToMethodArgument(T* value)
     argument.objectValue = value;
     return argument;
 }
+// The arguments of an event of several, for a method that takes them all; `values` outlives the call.
+template <class... Values> MethodArgument ArgumentsOf(const std::tuple<Values...>& values)
+{
+    MethodArgument argument;
+    argument.kind = MethodArgument::Kind::Arguments;
+    argument.arguments = &values;
+    argument.argumentsType = &typeid(std::tuple<Values...>);
+    return argument;
+}
 } // namespace detail
 
 // A scene-bound event: listeners authored in content (called first, in order) plus listeners added
 // by code (called after them, as an Event). RemoveAllListeners removes only the code-added ones.
-// Args: none or one argument (bool, a number, a string, a vector or an engine object pointer).
+// Args: none or one argument (bool, a number, a string, a vector or an engine object pointer), which an
+// EventDefined listener receives converted as its method's parameter needs; or several (values of any
+// copyable types), which an EventDefined listener receives all at once, so its method takes exactly
+// those parameters (one that does not is logged as an error, as any call a method cannot take). The
+// other modes pass their own value whatever the event's arguments.
 template <class... Args> class PersistentEvent : public PersistentEventBase
 {
-    static_assert(sizeof...(Args) <= 1, "a PersistentEvent passes at most one argument");
-
 public:
     using Handler = std::function<void(Args...)>;
 
@@ -159,7 +172,14 @@ public:
 
     void Invoke(Args... args) const
     {
-        if (GetPersistentEventCount() > 0) InvokePersistent(detail::ToMethodArgument(args...));
+        if (GetPersistentEventCount() > 0) {
+            if constexpr (sizeof...(Args) <= 1) {
+                InvokePersistent(detail::ToMethodArgument(args...));
+            } else {
+                const std::tuple<std::decay_t<Args>...> values(args...);
+                InvokePersistent(detail::ArgumentsOf(values));
+            }
+        }
         m_code.Invoke(args...);
     }
 

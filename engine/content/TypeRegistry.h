@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -31,6 +32,8 @@ struct MethodArgument
         String,
         Object,
         Vector,
+        // The arguments of an event of several, all at once: a std::tuple of their decayed types.
+        Arguments,
     };
     Kind kind = Kind::None;
     std::int64_t intValue = 0;
@@ -38,6 +41,8 @@ struct MethodArgument
     std::string stringValue;
     Object* objectValue = nullptr;
     Vector4 vectorValue; // Vector2 and Vector3 arguments use its first components
+    const void* arguments = nullptr;
+    const std::type_info* argumentsType = nullptr;
 };
 
 // Maps type names to factories and field descriptions, and holds the per-class method tables.
@@ -64,44 +69,62 @@ public:
         AddAsset(name, typeid(T), []() -> std::unique_ptr<ScriptableAsset> { return std::make_unique<T>(); });
     }
 
-    // Methods callable by name on objects of class T (and of classes derived from it).
+    // Methods callable by name on objects of class T (and of classes derived from it). A method without
+    // parameters takes any call; one of a single parameter takes one value, converted as its type
+    // needs; one of several takes exactly the arguments of an event of those types (Kind::Arguments).
     template <class T> void RegisterMethod(std::string_view name, void (T::*method)())
     {
         AddMethod<T>(name, [method](T& target, const MethodArgument&) { (target.*method)(); });
     }
+    template <class T, class A, class B, class... Rest>
+    void RegisterMethod(std::string_view name, void (T::*method)(A, B, Rest...))
+    {
+        using Arguments = std::tuple<std::decay_t<A>, std::decay_t<B>, std::decay_t<Rest>...>;
+        const Fits fits = [](const MethodArgument& argument) {
+            return argument.kind == MethodArgument::Kind::Arguments && argument.argumentsType != nullptr &&
+                   *argument.argumentsType == typeid(Arguments);
+        };
+        AddMethod<T>(
+            name,
+            [method](T& target, const MethodArgument& argument) {
+                std::apply([&target, method](const auto&... values) { (target.*method)(values...); },
+                           *static_cast<const Arguments*>(argument.arguments));
+            },
+            fits);
+    }
     template <class T> void RegisterMethod(std::string_view name, void (T::*method)(int))
     {
-        AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
+        AddOneValueMethod<T>(name, [method](T& target, const MethodArgument& argument) {
             (target.*method)(static_cast<int>(argument.intValue));
         });
     }
     template <class T> void RegisterMethod(std::string_view name, void (T::*method)(float))
     {
-        AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
+        AddOneValueMethod<T>(name, [method](T& target, const MethodArgument& argument) {
             (target.*method)(static_cast<float>(argument.floatValue));
         });
     }
     template <class T> void RegisterMethod(std::string_view name, void (T::*method)(bool))
     {
-        AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
+        AddOneValueMethod<T>(name, [method](T& target, const MethodArgument& argument) {
             (target.*method)(argument.intValue != 0);
         });
     }
     template <class T> void RegisterMethod(std::string_view name, void (T::*method)(const std::string&))
     {
-        AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
+        AddOneValueMethod<T>(name, [method](T& target, const MethodArgument& argument) {
             (target.*method)(argument.stringValue);
         });
     }
     template <class T> void RegisterMethod(std::string_view name, void (T::*method)(Vector2))
     {
-        AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
+        AddOneValueMethod<T>(name, [method](T& target, const MethodArgument& argument) {
             (target.*method)(Vector2(argument.vectorValue.x, argument.vectorValue.y));
         });
     }
     template <class T> void RegisterMethod(std::string_view name, void (T::*method)(const Vector3&))
     {
-        AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
+        AddOneValueMethod<T>(name, [method](T& target, const MethodArgument& argument) {
             (target.*method)(Vector3(argument.vectorValue.x, argument.vectorValue.y, argument.vectorValue.z));
         });
     }
@@ -109,7 +132,7 @@ public:
     requires std::is_base_of_v<Object, A>
     void RegisterMethod(std::string_view name, void (T::*method)(A*))
     {
-        AddMethod<T>(name, [method](T& target, const MethodArgument& argument) {
+        AddOneValueMethod<T>(name, [method](T& target, const MethodArgument& argument) {
             (target.*method)(dynamic_cast<A*>(argument.objectValue));
         });
     }
@@ -120,24 +143,34 @@ public:
     AssetFactory FindAsset(std::string_view name) const;
     std::string AssetName(const std::type_info& type) const;
 
-    // True when some registered method of that name accepts the target (it has then been called).
+    // True when some registered method of that name accepts the target and can take the argument (it
+    // has then been called).
     bool Invoke(Object& target, std::string_view method, const MethodArgument& argument = {}) const;
     bool HasMethod(const Object& target, std::string_view method) const;
 
 private:
     using Invoker = std::function<bool(Object&, const MethodArgument&)>;
     using Accepts = bool (*)(const Object&);
+    // Whether a method can take the argument of a call (null: every argument).
+    using Fits = bool (*)(const MethodArgument&);
 
-    template <class T, class F> void AddMethod(std::string_view name, F call)
+    template <class T, class F> void AddMethod(std::string_view name, F call, Fits fits = nullptr)
     {
-        Invoker invoker = [call](Object& target, const MethodArgument& argument) {
+        Invoker invoker = [call, fits](Object& target, const MethodArgument& argument) {
             T* typed = dynamic_cast<T*>(&target);
-            if (typed == nullptr) return false;
+            if (typed == nullptr || (fits != nullptr && !fits(argument))) return false;
             call(*typed, argument);
             return true;
         };
         Accepts accepts = [](const Object& target) { return dynamic_cast<const T*>(&target) != nullptr; };
         AddMethodEntry(name, typeid(T), std::move(invoker), accepts);
+    }
+    // A method of one parameter: every value but the arguments of an event of several.
+    template <class T, class F> void AddOneValueMethod(std::string_view name, F call)
+    {
+        AddMethod<T>(name, call, [](const MethodArgument& argument) {
+            return argument.kind != MethodArgument::Kind::Arguments;
+        });
     }
 
     void AddComponent(std::string_view name, const ComponentType& type);

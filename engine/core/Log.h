@@ -43,7 +43,11 @@ public:
     static void RemoveSink(ILogSink* sink);
     static void SetConsoleEnabled(bool enabled);
     static bool consoleEnabled();
-    // Folder of the log files (plain.log, warning.log, error.log, exception.log); empty turns files off.
+    // Folder of the log files (plain.log, warning.log, error.log, exception.log), each opened at its first
+    // line and kept open; empty turns files off. A folder that cannot be made or a file that cannot be
+    // opened or written (a read-only or full data folder) turns the files off until a folder is set again,
+    // with one warning to the console and the sinks ("log files are off: cannot make the folder <folder>:
+    // <reason>", "log files are off: cannot write <file>: <reason>").
     static void SetLogFolder(const std::filesystem::path& folder);
 
     static void Write(LogType type, std::string_view message);

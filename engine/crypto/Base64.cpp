@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include <openssl/evp.h>
@@ -12,11 +13,6 @@
 namespace engine {
 
 namespace {
-
-bool IsAlphabet(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-}
 
 // The 6-bit value of a character of the alphabet.
 unsigned SextetOf(char c)
@@ -27,20 +23,12 @@ unsigned SextetOf(char c)
     return c == '+' ? 62u : 63u;
 }
 
-// For each place in a quad, the bits each byte gives the quad's 24, or NOT_ALPHABET ('=' included: the
-// decoder handles padding apart).
-constexpr std::uint32_t NOT_ALPHABET = 0x80000000u;
-using QuadTable = std::array<std::uint32_t, 256>;
-constexpr std::array<QuadTable, 4> QUAD_BITS = [] {
-    std::array<QuadTable, 4> tables{};
-    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (std::size_t place = 0; place < 4; ++place) {
-        for (std::uint32_t& bits : tables[place])
-            bits = NOT_ALPHABET;
-        for (std::uint32_t i = 0; i < 64; ++i)
-            tables[place][static_cast<unsigned char>(alphabet[i])] = i << (6 * (3 - place));
-    }
-    return tables;
+// The characters Encode writes before any padding.
+constexpr std::array<bool, 256> ALPHABET = [] {
+    std::array<bool, 256> table{};
+    for (const char* c = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"; *c != 0; ++c)
+        table[static_cast<unsigned char>(*c)] = true;
+    return table;
 }();
 
 // Before one '=' the last character carries 4 bits of data and 2 unused ones; before two, 2 bits and 4.
@@ -56,34 +44,42 @@ std::string Describe(char c)
     return std::string("byte 0x") + HEX[code >> 4] + HEX[code & 0xf];
 }
 
-// Every check EVP_DecodeBlock does not make (it skips leading blanks and accepts '=' anywhere it can).
-void Validate(std::string_view text)
+// Where a text departs from the form Encode writes, or nothing for a text in that form (the library's
+// decoder accepts more: blanks around the text, padding it can skip, bits set past the data). Padding is
+// allowed only at the end of the `last` piece of a text. Builds the message only for a bad text.
+std::optional<std::string> FormProblem(std::string_view text, bool last)
 {
-    if (text.size() % 4 != 0) {
-        throw CryptoError("Base64: the length " + std::to_string(text.size()) + " is not a multiple of 4");
-    }
+    if (text.size() % 4 != 0)
+        return "Base64: the length " + std::to_string(text.size()) + " is not a multiple of 4";
     std::size_t padding = 0;
-    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') {
+    while (last && padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=')
         ++padding;
-    }
     const std::size_t dataEnd = text.size() - padding;
     for (std::size_t i = 0; i < dataEnd; ++i) {
         const char c = text[i];
-        if (c == '=') {
-            throw CryptoError("Base64: padding '=' at position " + std::to_string(i) + " is not at the end");
-        }
-        if (!IsAlphabet(c)) {
-            throw CryptoError("Base64: invalid character " + Describe(c) + " at position " +
-                              std::to_string(i));
-        }
+        if (ALPHABET[static_cast<unsigned char>(c)]) continue;
+        if (c == '=') return "Base64: padding '=' at position " + std::to_string(i) + " is not at the end";
+        return "Base64: invalid character " + Describe(c) + " at position " + std::to_string(i);
     }
     // Encode leaves the unused bits of the last character at zero; with them set, another text would
     // decode to the same bytes.
     if (padding > 0 && (SextetOf(text[dataEnd - 1]) & UNUSED_BITS_MASK[padding]) != 0) {
-        throw CryptoError("Base64: the character " + Describe(text[dataEnd - 1]) + " at position " +
-                          std::to_string(dataEnd - 1) + " sets bits past the end of the data (not the form " +
-                          "Encode writes)");
+        return "Base64: the character " + Describe(text[dataEnd - 1]) + " at position " +
+               std::to_string(dataEnd - 1) +
+               " sets bits past the end of the data (not the form Encode writes)";
     }
+    return std::nullopt;
+}
+
+// Decodes a text in the form Encode writes (a piece, padded only when `last`) into `out` by the library.
+std::optional<std::size_t> DecodeChecked(std::string_view quads, bool last, std::uint8_t* out)
+{
+    const int written = EVP_DecodeBlock(out, reinterpret_cast<const unsigned char*>(quads.data()),
+                                        static_cast<int>(quads.size()));
+    if (written < 0) return std::nullopt;
+    // The library counts the padding as decoded zero bytes.
+    const std::size_t padding = !last || quads.back() != '=' ? 0 : quads[quads.size() - 2] == '=' ? 2 : 1;
+    return static_cast<std::size_t>(written) - padding;
 }
 
 } // namespace
@@ -119,7 +115,7 @@ std::string Base64::Encode(std::string_view text)
 
 Bytes Base64::Decode(std::string_view text)
 {
-    if (text.size() % 4 != 0) Validate(text);
+    if (const std::optional<std::string> problem = FormProblem(text, true)) throw CryptoError(*problem);
     if (text.empty()) {
         return {};
     }
@@ -127,45 +123,17 @@ Bytes Base64::Decode(std::string_view text)
         throw CryptoError("Base64: the text of " + std::to_string(text.size()) + " characters is too large");
     }
     Bytes bytes(text.size() / 4 * 3);
-    const std::optional<std::size_t> written = DecodePiece(text, true, bytes.data());
-    if (!written) {
-        // Says what is wrong, and where.
-        Validate(text);
-        throw CryptoError("Base64: the text could not be decoded");
-    }
+    const std::optional<std::size_t> written = DecodeChecked(text, true, bytes.data());
+    if (!written) throw CryptoError("Base64: the text could not be decoded");
     bytes.resize(*written);
     return bytes;
 }
 
 std::optional<std::size_t> Base64::DecodePiece(std::string_view quads, bool last, std::uint8_t* out)
 {
-    if (quads.empty() || quads.size() % 4 != 0) return std::nullopt;
-    std::size_t padding = 0;
-    if (last && quads.back() == '=') {
-        padding = quads[quads.size() - 2] == '=' ? 2 : 1;
-    }
-    const auto* in = reinterpret_cast<const unsigned char*>(quads.data());
-    std::uint32_t invalid = 0;
-    const std::size_t wholeQuads = quads.size() / 4 - 1;
-    for (std::size_t quad = 0; quad < wholeQuads; ++quad, in += 4, out += 3) {
-        const std::uint32_t triple =
-            QUAD_BITS[0][in[0]] | QUAD_BITS[1][in[1]] | QUAD_BITS[2][in[2]] | QUAD_BITS[3][in[3]];
-        invalid |= triple;
-        out[0] = static_cast<std::uint8_t>(triple >> 16);
-        out[1] = static_cast<std::uint8_t>(triple >> 8);
-        out[2] = static_cast<std::uint8_t>(triple);
-    }
-    // The last quad: two or three characters of data before its padding, whose unused bits are zero.
-    const std::uint32_t triple = QUAD_BITS[0][in[0]] | QUAD_BITS[1][in[1]] |
-                                 (padding == 2 ? 0u : QUAD_BITS[2][in[2]]) |
-                                 (padding >= 1 ? 0u : QUAD_BITS[3][in[3]]);
-    invalid |= triple;
-    if (padding > 0 && (triple & (padding == 2 ? 0xFFFFu : 0xFFu)) != 0) invalid |= NOT_ALPHABET;
-    out[0] = static_cast<std::uint8_t>(triple >> 16);
-    if (padding < 2) out[1] = static_cast<std::uint8_t>(triple >> 8);
-    if (padding < 1) out[2] = static_cast<std::uint8_t>(triple);
-    if ((invalid & NOT_ALPHABET) != 0) return std::nullopt;
-    return quads.size() / 4 * 3 - padding;
+    if (quads.empty() || quads.size() > static_cast<std::size_t>(INT_MAX) || FormProblem(quads, last))
+        return std::nullopt;
+    return DecodeChecked(quads, last, out);
 }
 
 } // namespace engine

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// Password-based key derivation (PBKDF2, RFC 8018).
+// Password-based key derivation (PBKDF2, RFC 8018), as the crypto library derives it.
 class Pbkdf2
 {
 public:

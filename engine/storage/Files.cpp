@@ -1,6 +1,7 @@
 #include "engine/storage/Files.h"
 
 #include "engine/storage/IOError.h"
+#include "engine/storage/StorageFaults.h"
 
 #include <algorithm>
 #include <atomic>
@@ -163,9 +164,29 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0)
     return fd;
 }
 
-// 0 on success, else the errno of the failed write.
-int WriteFully(int fd, const std::uint8_t* data, std::size_t size)
+using Access = StorageFaults::Access;
+
+// The errno of a fault a test set for the path (0 for none): the call then fails as the system would.
+int Injected(const std::filesystem::path& path, Access access)
 {
+    return StorageFaults::ErrorFor(path, access);
+}
+
+// Opens for writing (creating as the flags say), or fails with the fault set for the path.
+int OpenForWriting(const std::filesystem::path& path, int flags, mode_t mode)
+{
+    if (const int error = Injected(path, Access::Create); error != 0) {
+        errno = error;
+        return -1;
+    }
+    return OpenRetrying(path.c_str(), flags, mode);
+}
+
+// 0 on success, else the errno of the failed write.
+int WriteFully(int fd, const std::uint8_t* data, std::size_t size, const std::filesystem::path& path)
+{
+    if (size > 0)
+        if (const int error = Injected(path, Access::WriteData); error != 0) return error;
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0) {
@@ -183,6 +204,9 @@ void CreateParentFolders(const std::filesystem::path& path)
     const std::filesystem::path parent = path.parent_path();
     if (parent.empty()) return;
     std::error_code error;
+    if (const int injected = Injected(parent, Access::MakeFolder);
+        injected != 0 && !std::filesystem::is_directory(parent, error))
+        Fail("cannot create the folder for", path, injected);
     std::filesystem::create_directories(parent, error);
     if (error) Fail("cannot create the folder for", path, error);
 }
@@ -246,13 +270,14 @@ void ReplaceFile(const std::filesystem::path& path, const std::uint8_t* data, st
     tempName.append(std::to_string(s_tempCounter.fetch_add(1)));
     const std::filesystem::path temp = folder / tempName;
 
-    const int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC, 0644);
+    const int fd = OpenForWriting(temp, O_WRONLY | O_CREAT | O_EXCL | O_TRUNC, 0644);
     if (fd < 0) Fail("cannot write", path, errno);
     FileDescriptor file(fd);
 
-    int error = WriteFully(fd, data, size);
+    int error = WriteFully(fd, data, size, temp);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (error == 0) error = file.Close();
+    if (error == 0) error = Injected(path, Access::Rename);
     if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(temp.c_str());
@@ -310,8 +335,10 @@ void Files::Move(const std::filesystem::path& from, const std::filesystem::path&
 {
     CheckPath(from);
     CheckPath(to);
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        const int error = errno;
+    int error = Injected(from, Access::Rename);
+    if (error == 0) error = Injected(to, Access::Rename);
+    if (error != 0 || ::rename(from.c_str(), to.c_str()) != 0) {
+        if (error == 0) error = errno;
         throw IOError("cannot move '" + Printable(from) + "' to '" + Printable(to) +
                           "': " + std::strerror(error),
                       from);
@@ -350,6 +377,8 @@ bool Files::Delete(const std::filesystem::path& path)
     if (status.type() == std::filesystem::file_type::not_found) return false;
     if (error) Fail("cannot delete", path, error);
     if (status.type() == std::filesystem::file_type::directory) Fail("cannot delete", path, EISDIR);
+    if (const int injected = Injected(path, Access::Remove); injected != 0)
+        Fail("cannot delete", path, injected);
     if (::unlink(path.c_str()) != 0) {
         if (errno == ENOENT) return false;
         Fail("cannot delete", path, errno);
@@ -394,14 +423,14 @@ void Files::AppendLine(const std::filesystem::path& path, std::string_view text)
 {
     CheckPath(path);
     CreateParentFolders(path);
-    const int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    const int fd = OpenForWriting(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd < 0) Fail("cannot append to", path, errno);
     FileDescriptor file(fd);
     std::string line;
     line.reserve(text.size() + 1);
     line.append(text);
     line.push_back('\n');
-    int error = WriteFully(fd, reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+    int error = WriteFully(fd, reinterpret_cast<const std::uint8_t*>(line.data()), line.size(), path);
     if (error == 0) error = file.Close();
     if (error != 0) Fail("cannot append to", path, error);
 }
@@ -438,7 +467,8 @@ std::size_t Files::RemoveStaleTemporaries(const std::filesystem::path& dir)
         {
         };
         if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (::unlinkat(fd, entry->d_name, 0) == 0) ++removed;
+        if (Injected(dir / entry->d_name, Access::Remove) == 0 && ::unlinkat(fd, entry->d_name, 0) == 0)
+            ++removed;
     }
     return removed;
 }

@@ -23,7 +23,8 @@ struct FileStamp
     bool operator==(const FileStamp&) const = default;
 };
 
-// Whole-file access for saves, settings and logs. Every failure throws IOError naming the path.
+// Whole-file access for saves, settings and logs. Every failure throws IOError naming the path. A folder
+// that a test made read-only or full (StorageFaults) fails these calls as such a file system would.
 //
 // Paths: every call first checks its path as CheckPath does and throws InvalidPathError (an IOError),
 // touching nothing, for a path the system would not take as written.

@@ -84,12 +84,12 @@ bool IsNamedValue(const EnumInfo& info, std::int64_t value)
 }
 
 // The content reader in tolerant mode, with the checks that records add: floats within the float
-// range, and enumerations that have names holding one of them. Tracks the field path for its own
-// errors (the content reader reports those it finds itself).
+// range, and enumerations that have names holding one of them (unless their other numbers are kept).
+// Tracks the field path for its own errors (the content reader reports those it finds itself).
 class RecordReader final : public FieldVisitor
 {
 public:
-    explicit RecordReader(FlatJsonReader& reader) : m_reader(reader)
+    RecordReader(FlatJsonReader& reader, bool keepUnnamed) : m_reader(reader), m_keepUnnamed(keepUnnamed)
     {
         m_containers.push_back(Container{false, 0});
     }
@@ -144,7 +144,7 @@ public:
             value = before;
             return;
         }
-        if (!info.entries.empty() && !info.flags && !IsNamedValue(info, value)) {
+        if (!m_keepUnnamed && !info.entries.empty() && !info.flags && !IsNamedValue(info, value)) {
             const std::int64_t found = value;
             value = before;
             throw JsonError(fmt::format("JSON field '{}': {} is not a value of {}", PathOf(name, index),
@@ -211,6 +211,7 @@ private:
     }
 
     FlatJsonReader& m_reader;
+    bool m_keepUnnamed;
     std::vector<Container> m_containers;
 };
 
@@ -254,14 +255,14 @@ private:
 
 } // namespace
 
-void JsonRecord::ReadInto(std::string_view text, Description record)
+void JsonRecord::ReadInto(std::string_view text, Description record, UnnamedValues unnamed)
 {
     FlatJson document;
     ParseDocument(text, document);
     try {
         FlatJsonReader reader({}, document, nullptr);
         reader.SetTolerant(true);
-        RecordReader visitor(reader);
+        RecordReader visitor(reader, unnamed == UnnamedValues::Keep);
         record.visit(record.record, visitor);
     } catch (const ContentException& error) {
         throw JsonError(fmt::format("JSON field '{}': {}", error.field(), error.problem()));

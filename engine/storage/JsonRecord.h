@@ -36,30 +36,41 @@ concept DescribedRecord = requires(T& record, FieldVisitor& visitor)
 // Reading: keys missing from the text, and keys holding null, keep the record's values (inside list
 // elements too: an element read over an existing one keeps that element's values for its missing
 // keys); keys the record does not name are skipped. Malformed text, a number too large for a double, a
-// root that is not an object, a value of the wrong type, an integer out of its field's range, a float
-// beyond the float range and an integer that names no value of an enumeration with names are
-// JsonErrors naming the position or the field ("levels[2].difficulty[0].type"); the record is then
-// left unchanged (records that cannot be copied may be left half read).
+// root that is not an object, a value of the wrong type, an integer out of its field's range and a
+// float beyond the float range are JsonErrors naming the position or the field
+// ("levels[2].difficulty[0].type"); so is an integer that names no value of an enumeration with names,
+// unless the reader is told to keep such numbers (UnnamedValues::Keep: the field holds the number as
+// it is, within the range of its type, and the caller decides what it means). After a JsonError the
+// record is left unchanged (records that cannot be copied may be left half read).
 class JsonRecord
 {
 public:
+    // What reading does with an integer that names no value of an enumeration with names.
+    enum class UnnamedValues
+    {
+        Refuse, // a JsonError naming the field
+        Keep,   // stored in the field as it is
+    };
+
     // Reads the text into the record (see above). Throws JsonError.
-    template <DescribedRecord T> static void Read(std::string_view text, T& record)
+    template <DescribedRecord T>
+    static void Read(std::string_view text, T& record, UnnamedValues unnamed = UnnamedValues::Refuse)
     {
         if constexpr (std::is_copy_constructible_v<T> && std::is_move_assignable_v<T>) {
             T copy = record;
-            ReadInto(text, Describe(copy));
+            ReadInto(text, Describe(copy), unnamed);
             record = std::move(copy);
         } else {
-            ReadInto(text, Describe(record));
+            ReadInto(text, Describe(record), unnamed);
         }
     }
 
     // A default record with the text read into it. Throws JsonError.
-    template <DescribedRecord T> static T Parse(std::string_view text)
+    template <DescribedRecord T>
+    static T Parse(std::string_view text, UnnamedValues unnamed = UnnamedValues::Refuse)
     {
         T record{};
-        ReadInto(text, Describe(record));
+        ReadInto(text, Describe(record), unnamed);
         return record;
     }
 
@@ -93,7 +104,7 @@ private:
             &record, [](void* self, FieldVisitor& visitor) { static_cast<T*>(self)->VisitFields(visitor); }};
     }
 
-    static void ReadInto(std::string_view text, Description record);
+    static void ReadInto(std::string_view text, Description record, UnnamedValues unnamed);
     // Streams the text from the field description.
     static std::string WriteFrom(Description record, bool indented, std::size_t expectedSize);
     // Builds the document and writes it (what the streamed text must equal).

@@ -2,16 +2,19 @@
 
 #include "engine/storage/Files.h"
 #include "engine/storage/IOError.h"
+#include "engine/storage/detail/FaultVfs.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -25,6 +28,7 @@ constexpr const char* CREATE_TABLE = "CREATE TABLE IF NOT EXISTS preferences ("
                                      "key TEXT PRIMARY KEY NOT NULL, "
                                      "value NOT NULL CHECK (typeof(value) IN ('integer', 'real', 'text'))"
                                      ") WITHOUT ROWID";
+constexpr const char* HAS_TABLE = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'preferences'";
 constexpr const char* SELECT_ALL = "SELECT key, value FROM preferences";
 constexpr const char* UPSERT = "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
@@ -37,11 +41,59 @@ struct StatementDeleter
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
+// Result codes that mean the file itself is damaged, not that it cannot be reached.
+bool IsDamage(int code)
+{
+    const int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Something other than a file in the store's place cannot be a store.
+void RefuseOtherThanAFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return;
+    const char* what = std::filesystem::is_directory(status) ? "a folder" : "something other than a file";
+    throw DamagedPreferencesError(
+        fmt::format("preferences '{}': {} stands in place of the preference file", path.string(), what),
+        path);
+}
+
+// The file as an SQLite address that reads it as it is, without journal, locks or shared memory: what
+// a read-only file system allows of a store whose journal is not there.
+std::string ImmutableAddress(const std::filesystem::path& path)
+{
+    std::string address = "file:";
+    for (char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#')
+            address += fmt::format("%{:02x}", static_cast<unsigned char>(c));
+        else
+            address.push_back(c);
+    }
+    address += "?immutable=1";
+    return address;
+}
+
+// The database's words for its last failure, with the system's where it gave one ("disk I/O error" says
+// little of a full disk).
+std::string Reason(sqlite3* db)
+{
+    std::string reason = sqlite3_errmsg(db);
+    if (const int system = sqlite3_system_errno(db); system != 0) {
+        reason += " (";
+        reason += std::strerror(system);
+        reason += ")";
+    }
+    return reason;
+}
+
 } // namespace
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& file) : m_path(file)
 {
     Files::CheckPath(m_path);
+    RefuseOtherThanAFile(m_path);
     if (m_path.has_parent_path()) {
         std::error_code error;
         std::filesystem::create_directories(m_path.parent_path(), error);
@@ -51,26 +103,51 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : m_path(fil
                           m_path);
         }
     }
-    const int opened =
-        sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (opened != SQLITE_OK) {
-        const std::string reason = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(opened);
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        throw IOError(fmt::format("cannot open preferences '{}': {}", m_path.string(), reason), m_path);
-    }
+    Connect(m_path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
-        sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, BUSY_TIMEOUT_MS);
+        // SQLite opens a file it cannot write read-only without a word.
+        if (sqlite3_db_readonly(m_db, "main") == 1)
+            throw IOError(fmt::format("preferences '{}': the file cannot be written (it or its folder is "
+                                      "read-only)",
+                                      m_path.string()),
+                          m_path);
         Execute("PRAGMA journal_mode=WAL");
         Execute("PRAGMA synchronous=NORMAL");
         Execute(CREATE_TABLE);
         LoadAll();
+        QuickCheck();
     } catch (...) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        Disconnect();
         throw;
     }
+}
+
+PreferenceStore::PreferenceStore(const std::filesystem::path& file, MemoryOnly)
+    : m_path(file), m_readOnly(true)
+{
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenReadOnly(const std::filesystem::path& file)
+{
+    Files::CheckPath(file);
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore(file, MemoryOnly{}));
+    RefuseOtherThanAFile(file);
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return store;
+    try {
+        store->ReadFile(file.string(), SQLITE_OPEN_READONLY);
+    } catch (const DamagedPreferencesError&) {
+        throw;
+    } catch (const IOError&) {
+        // Its journal's shared index cannot be made: read the file as it stands.
+        store->ReadFile(ImmutableAddress(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    }
+    return store;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::InMemory(const std::filesystem::path& file)
+{
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(file, MemoryOnly{}));
 }
 
 PreferenceStore::~PreferenceStore()
@@ -83,10 +160,53 @@ PreferenceStore::~PreferenceStore()
     }
 }
 
+void PreferenceStore::Connect(const std::string& name, int flags)
+{
+    const int opened = sqlite3_open_v2(name.c_str(), &m_db, flags, detail::FaultAwareVfsName());
+    if (opened != SQLITE_OK) {
+        std::string reason = m_db != nullptr ? Reason(m_db) : sqlite3_errstr(opened);
+        const int code = m_db != nullptr ? sqlite3_extended_errcode(m_db) : opened;
+        Disconnect();
+        // A store that cannot be made: the database names only its last try (opening it to read).
+        if ((code & 0xFF) == SQLITE_CANTOPEN && (flags & SQLITE_OPEN_CREATE) != 0) {
+            const std::filesystem::path folder = m_path.has_parent_path() ? m_path.parent_path() : ".";
+            if (::access(folder.c_str(), W_OK) != 0)
+                reason = fmt::format("its folder cannot be written: {}", std::strerror(errno));
+        }
+        const std::string message = fmt::format("cannot open preferences '{}': {}", m_path.string(), reason);
+        if (IsDamage(code)) throw DamagedPreferencesError(message, m_path);
+        throw IOError(message, m_path);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, BUSY_TIMEOUT_MS);
+}
+
+void PreferenceStore::ReadFile(const std::string& name, int flags)
+{
+    Connect(name, flags);
+    try {
+        LoadAll();
+        QuickCheck();
+    } catch (...) {
+        Disconnect();
+        throw;
+    }
+    Disconnect();
+}
+
+void PreferenceStore::Disconnect()
+{
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
 void PreferenceStore::Fail(const std::string& what) const
 {
-    const char* reason = m_db != nullptr ? sqlite3_errmsg(m_db) : "the store is closed";
-    throw IOError(fmt::format("preferences '{}': {}: {}", m_path.string(), what, reason), m_path);
+    const std::string reason = m_db != nullptr ? Reason(m_db) : "the store is closed";
+    const std::string message = fmt::format("preferences '{}': {}: {}", m_path.string(), what, reason);
+    if (m_db != nullptr && IsDamage(sqlite3_extended_errcode(m_db)))
+        throw DamagedPreferencesError(message, m_path);
+    throw IOError(message, m_path);
 }
 
 void PreferenceStore::Execute(const char* sql)
@@ -98,7 +218,24 @@ void PreferenceStore::Execute(const char* sql)
 void PreferenceStore::LoadAll()
 {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_db, SELECT_ALL, -1, &raw, nullptr) != SQLITE_OK) Fail("cannot read the values");
+    // A file read as it is may be a store that never got its table (made empty on a full disk): no values.
+    if (sqlite3_prepare_v2(m_db, HAS_TABLE, -1, &raw, nullptr) != SQLITE_OK) Fail("cannot read the values");
+    const Statement hasTable(raw);
+    const int found = sqlite3_step(hasTable.get());
+    if (found == SQLITE_DONE) {
+        m_values.clear();
+        return;
+    }
+    if (found != SQLITE_ROW) Fail("cannot read the values");
+    if (sqlite3_prepare_v2(m_db, SELECT_ALL, -1, &raw, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(m_db);
+        // A table of another shape than the store makes: not a preference database.
+        if ((code & 0xFF) == SQLITE_ERROR)
+            throw DamagedPreferencesError(fmt::format("preferences '{}': not a preference database: {}",
+                                                      m_path.string(), sqlite3_errmsg(m_db)),
+                                          m_path);
+        Fail("cannot read the values");
+    }
     Statement select(raw);
     ValueMap values;
     int step;
@@ -110,9 +247,10 @@ void PreferenceStore::LoadAll()
         case SQLITE_INTEGER: {
             const sqlite3_int64 value = sqlite3_column_int64(select.get(), 1);
             if (value < INT32_MIN || value > INT32_MAX) {
-                throw IOError(fmt::format("preferences '{}': the value {} of key '{}' does not fit an int",
-                                          m_path.string(), value, key),
-                              m_path);
+                throw DamagedPreferencesError(
+                    fmt::format("preferences '{}': the value {} of key '{}' does not fit an int",
+                                m_path.string(), value, key),
+                    m_path);
             }
             values.emplace(std::move(key), Value(static_cast<int>(value)));
             break;
@@ -128,13 +266,31 @@ void PreferenceStore::LoadAll()
             break;
         }
         default:
-            throw IOError(fmt::format("preferences '{}': key '{}' holds a value of an unknown type",
-                                      m_path.string(), key),
-                          m_path);
+            throw DamagedPreferencesError(
+                fmt::format("preferences '{}': key '{}' holds a value of an unknown type", m_path.string(),
+                            key),
+                m_path);
         }
     }
     if (step != SQLITE_DONE) Fail("cannot read the values");
     m_values = std::move(values);
+}
+
+// The database's own check of its pages and indexes: a damage that the values read did not touch
+// would surface at a later write.
+void PreferenceStore::QuickCheck()
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &raw, nullptr) != SQLITE_OK)
+        Fail("cannot check the file");
+    Statement check(raw);
+    const int step = sqlite3_step(check.get());
+    if (step != SQLITE_ROW) Fail("cannot check the file");
+    const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    const std::string result = answer != nullptr ? answer : "";
+    if (result != "ok")
+        throw DamagedPreferencesError(
+            fmt::format("preferences '{}': the file is damaged: {}", m_path.string(), result), m_path);
 }
 
 const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) const
@@ -216,7 +372,9 @@ void PreferenceStore::DeleteAll()
 void PreferenceStore::Save()
 {
     if (!m_clearAll && m_dirty.empty()) return;
-    if (m_db == nullptr) Fail("cannot save changes made after the store was closed");
+    if (m_db == nullptr)
+        Fail(m_readOnly ? "cannot save: the file is only read in this run, changes stay in memory"
+                        : "cannot save changes made after the store was closed");
 
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(m_db, UPSERT, -1, &raw, nullptr) != SQLITE_OK) Fail("cannot save");

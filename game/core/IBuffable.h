@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "game/core/Buff.h"
 #include "game/core/IScript.h"
 
@@ -21,11 +23,12 @@ public:
     virtual void RemoveDamageEffect(BuffType type) = 0;
 };
 
-// A target that keeps buffs.
+// A target that keeps buffs. It shares a buff it applies for as long as it holds it, so the giver may
+// drop its own handle at once (BuffHolder keeps them).
 class IBuffable : public virtual IBuffSpeed, public virtual IBuffDamagePerScond
 {
 public:
-    virtual void AddBuff(IBuff& buff) = 0;
+    virtual void AddBuff(std::shared_ptr<IBuff> buff) = 0;
     virtual void ClearBuffs() = 0;
 };
 

@@ -1,9 +1,11 @@
 #include "game/data/GameData.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/runtime/Application.h"
@@ -14,6 +16,7 @@
 #include "game/core/Script.h"
 #include "game/core/StringUtility.h"
 #include "game/data/PlayerSettings.h"
+#include "game/data/SavedTime.h"
 
 namespace Vexmoor::Data {
 
@@ -57,7 +60,79 @@ void NotNegative(SafeInt32& counter)
 
 double UsableSeconds(double seconds)
 {
-    return std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
+    return IsUsableSeconds(seconds) ? seconds : 0.0;
+}
+
+// A newer game's values are dropped after reading, not refused with the whole document.
+constexpr engine::JsonRecord::UnnamedValues UNNAMED_VALUES = engine::JsonRecord::UnnamedValues::Keep;
+
+// ---- Values a newer game may have written ------------------------------------------------------
+// A document read with its unnamed enumeration values kept: a record identified by such a value is
+// dropped, a single field holding one reads as its default; each with one warning naming its place
+// in the document.
+
+template <class E> bool IsNamed(E value)
+{
+    return !engine::EnumName(value).empty();
+}
+
+// Why a value is not one of its enumeration's, or nothing when it is.
+template <class E> std::string Unnamed(E value, std::string_view type)
+{
+    if (IsNamed(value)) return {};
+    return fmt::format("{} is not a value of {}", static_cast<std::int64_t>(value), type);
+}
+
+// Drops the elements for which `reason` names one, with a warning each ("weapons[2] is dropped: ...").
+template <class List, class Reason> void DropElements(List& list, std::string_view path, Reason reason)
+{
+    std::size_t place = 0;
+    for (auto element = list.begin(); element != list.end(); ++place) {
+        const std::string why = reason(*element);
+        if (why.empty()) {
+            ++element;
+            continue;
+        }
+        Log::Warning(fmt::format("Saved game: {}[{}] is dropped: {}", path, place, why));
+        element = list.erase(element);
+    }
+}
+
+template <class E> void ResetUnnamed(E& field, E reset, std::string_view path, std::string_view type)
+{
+    if (IsNamed(field)) return;
+    Log::Warning(fmt::format("Saved game: {} holds {}, not a value of {}; it reads as {}", path,
+                             static_cast<std::int64_t>(field), type, engine::EnumName(reset)));
+    field = reset;
+}
+
+void DropUnnamedValues(WeaponData& weapon, const std::string& path)
+{
+    ResetUnnamed(weapon.selectedBullet, Weapons::BulletType::Default, path + ".selectedBullet", "BulletType");
+    ResetUnnamed(weapon.selectedSkin, SkinID::None, path + ".selectedSkin", "SkinID");
+    DropElements(weapon.enableAttachments, path + ".enableAttachments",
+                 [](Weapons::AttachmentId id) { return Unnamed(id, "AttachmentId"); });
+    DropElements(weapon.bullets, path + ".bullets",
+                 [](const BulletData& bullet) { return Unnamed(bullet.id, "BulletType"); });
+    DropElements(weapon.attachments, path + ".attachments",
+                 [](const AttachmentData& attachment) { return Unnamed(attachment.id, "AttachmentId"); });
+    DropElements(weapon.skins, path + ".skins",
+                 [](const SkinData& skin) { return Unnamed(skin.id, "SkinID"); });
+}
+
+void DropUnnamedValues(InternalGameData& data)
+{
+    for (std::size_t i = 0; i < data.weapons.size(); ++i)
+        if (IsNamed(data.weapons[i].id)) DropUnnamedValues(data.weapons[i], fmt::format("weapons[{}]", i));
+    DropElements(data.weapons, "weapons",
+                 [](const WeaponData& weapon) { return Unnamed(weapon.id, "WeaponType"); });
+    for (std::size_t i = 0; i < data.levels.size(); ++i)
+        DropElements(
+            data.levels[i].difficulty, fmt::format("levels[{}].difficulty", i),
+            [](const DifficultyData& difficulty) { return Unnamed(difficulty.type, "GameDifficulty"); });
+    DropElements(data.props, "props", [](const PropData& prop) { return Unnamed(prop.id, "PropType"); });
+    DropElements(data.enablesProps, "enablesProps", [](PropType prop) { return Unnamed(prop, "PropType"); });
+    ResetUnnamed(data.selectedWeapon, Weapons::WeaponType::Beretta, "selectedWeapon", "WeaponType");
 }
 
 // What a loaded document may not hold, however it was written.
@@ -82,7 +157,13 @@ void ApplyLoadLimits(InternalGameData& data, int maxMoney)
     for (LevelData& level : data.levels)
         for (DifficultyData& difficulty : level.difficulty)
             difficulty.KeepBestScores();
-    data.playedTime = UsableSeconds(data.playedTime);
+    if (!IsUsableSeconds(data.playedTime)) {
+        if (data.playedTime != 0.0)
+            Log::Warning(
+                fmt::format("Saved game: playedTime holds {}, not a time the game counts; it reads as 0",
+                            data.playedTime));
+        data.playedTime = 0.0;
+    }
 }
 
 std::size_t CountUnlockedLevels(const InternalGameData& data)
@@ -126,33 +207,47 @@ std::string GameData::GetSaveData()
 
 TimeSpan GameData::PlayedTime() const
 {
-    const double seconds = UsableSeconds(m_data.playedTime + (engine::Time::timeAsDouble() - m_playedSince));
-    return std::chrono::duration_cast<TimeSpan>(std::chrono::duration<double>(seconds));
+    return TimeSpanOfSeconds(
+        UsableSeconds(m_data.playedTime + (engine::Time::timeAsDouble() - m_playedSince)));
+}
+
+TimeSpan GameData::PlayedTimeOf(std::string_view document)
+{
+    return TimeSpanOfSeconds(
+        UsableSeconds(engine::JsonRecord::Parse<InternalGameData>(document, UNNAMED_VALUES).playedTime));
 }
 
 void GameData::Load(std::string_view data)
 {
     if (!StringUtility::IsValid(data)) return;
-    InternalGameData loaded = engine::JsonRecord::Parse<InternalGameData>(data);
+    InternalGameData loaded = engine::JsonRecord::Parse<InternalGameData>(data, UNNAMED_VALUES);
+    DropUnnamedValues(loaded);
     ApplyLoadLimits(loaded, MaxMoney());
     m_data = std::move(loaded);
     m_isLoaded = true;
     RestartPlayedTime();
     WriteInformation();
-    AnnounceBalance();
+    ChangedGame();
 }
 
 void GameData::Delete()
 {
     m_data.Clear();
     RestartPlayedTime();
-    AnnounceBalance();
+    ChangedGame();
 }
 
 void GameData::ReplaceData(InternalGameData data)
 {
     m_data = std::move(data);
-    AnnounceBalance();
+    ChangedGame();
+}
+
+void GameData::ChangedGame()
+{
+    m_hasGame = true;
+    m_data.player.OnChangeMoney.Invoke(m_data.player.Money());
+    OnChangeGame.Invoke();
 }
 
 void GameData::SetPlayerSettings(PlayerSettings* settings)
@@ -175,11 +270,6 @@ void GameData::WriteInformation() const
 void GameData::RestartPlayedTime()
 {
     m_playedSince = engine::Runtime::TryCurrent() != nullptr ? engine::Time::timeAsDouble() : 0.0;
-}
-
-void GameData::AnnounceBalance()
-{
-    m_data.player.OnChangeMoney.Invoke(m_data.player.Money());
 }
 
 // ---- user settings ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/core/Singleton.h"
 #include "game/core/SystemLanguage.h"
@@ -23,8 +24,13 @@ class PlayerSettings;
 // integers, masked counters as {"value": n}. A document is read tolerantly (missing keys keep a new
 // record's values, unknown keys are skipped) and then held to the game's limits: coins within [0, the
 // wallet's ceiling], rank at least 1, counters never negative, at most 10 scores per difficulty (the
-// best), played time a number of seconds >= 0. A text that is not such a document is a JsonError
-// that names what is wrong, and then nothing changes.
+// best), played time a number of seconds from 0 to what a time span holds (else 0, with a warning).
+// A value that a newer game may have written, a number that names no value of its enumeration, costs
+// only what holds it: a record identified by it (a weapon, ammunition, attachment, skin, difficulty
+// or prop record, an entry of a list of attachments or props) is dropped; the selected weapon,
+// ammunition kind or skin reads as its default (Beretta, Default, None); each with one warning naming
+// its place in the document. A text that is not such a document is a JsonError that names what is
+// wrong, and then nothing changes.
 //
 // Played time: the seconds stored with the game plus the game time (the scaled clock) since the last
 // load or new game; every document taken for a save stores that total.
@@ -60,6 +66,8 @@ public:
     // Selects the weapon when its record (made when missing) is owned or rented.
     void ChangeWeapon(Weapons::WeaponType weapon) { m_data.ChangeWeapon(weapon); }
     TimeSpan PlayedTime() const;
+    // The played time a document holds, read as Load reads it (nothing is logged). Throws JsonError.
+    static TimeSpan PlayedTimeOf(std::string_view document);
 
     bool IsEnableProp(PropType prop) { return m_data.IsEnableProp(prop); }
     bool IsDisableProp(PropType prop) const { return m_data.IsDisableProp(prop); }
@@ -79,6 +87,13 @@ public:
     // stay and hear the new balance.
     const InternalGameData& data() const { return m_data; }
     void ReplaceData(InternalGameData data);
+
+    // Whether the root record holds a game of this run: one loaded, started new or put in place by
+    // ReplaceData. Until then it holds what the scene was authored with, which is nobody's progress.
+    bool HasGame() const { return m_hasGame; }
+    // Raised after a load, a new game or ReplaceData gave the game new records: the records handed out
+    // before are gone (the player record excepted, which keeps its handlers).
+    engine::Event<> OnChangeGame;
 
     // The player settings whose wallet ceiling bounds a loaded game's coins (authored; may be unset).
     void SetPlayerSettings(PlayerSettings* settings);
@@ -120,10 +135,14 @@ protected:
 private:
     void WriteInformation() const;
     void RestartPlayedTime();
-    void AnnounceBalance();
+
+    // After the records changed: the game is held, the player record's handlers hear the balance, then
+    // OnChangeGame is raised.
+    void ChangedGame();
 
     InternalGameData m_data;
     bool m_isLoaded = false;
+    bool m_hasGame = false;
     engine::Ref<PlayerSettings> m_playerSettings;
     double m_playedSince = 0.0;     // game time of the last load or new game
     std::size_t m_documentSize = 0; // of the last document written: the next one takes room for it at once

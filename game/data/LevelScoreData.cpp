@@ -1,16 +1,11 @@
 #include "game/data/LevelScoreData.h"
 
 #include <chrono>
-#include <cmath>
 
 #include "engine/core/FieldVisitor.h"
+#include "game/data/SavedTime.h"
 
 namespace Vexmoor::Data {
-
-namespace {
-// Durations beyond this many seconds (about 29,000 years) do not fit a time span.
-constexpr double MAX_SPAN_SECONDS = 9.0e11;
-} // namespace
 
 LevelScoreData::LevelScoreData(std::int64_t scorePoints, TimeSpan runTime)
     : points(scorePoints), time(std::chrono::duration<double>(runTime).count())
@@ -19,8 +14,7 @@ LevelScoreData::LevelScoreData(std::int64_t scorePoints, TimeSpan runTime)
 
 TimeSpan LevelScoreData::Time() const
 {
-    if (!std::isfinite(time) || std::fabs(time) > MAX_SPAN_SECONDS) return TimeSpan::zero();
-    return std::chrono::duration_cast<TimeSpan>(std::chrono::duration<double>(time));
+    return TimeSpanOfSeconds(time);
 }
 
 int LevelScoreData::CompareTo(const LevelScoreData& other) const

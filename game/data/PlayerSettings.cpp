@@ -244,9 +244,9 @@ void PlayerSettings::RankIcon::VisitFields(engine::FieldVisitor& visitor)
 
 void PlayerSettings::WeaponAmmo::VisitFields(engine::FieldVisitor& visitor)
 {
-    engine::Field(visitor, "weapon", weapon);
-    engine::Field(visitor, "type", type);
-    engine::Field(visitor, "count", count);
+    engine::Field(visitor, "settings", settings);
+    engine::Field(visitor, "bulletType", bulletType);
+    engine::Field(visitor, "bullets", bullets);
 }
 
 float PlayerSettings::AnimationData::Evaluate(float t)
@@ -331,6 +331,39 @@ void PlayerSettings::OnAfterLoad()
     if (!(automaticRotationHeadSpeed > 0.0f))
         throw engine::ContentException(assetPath(), "fields.automaticRotationHeadSpeed",
                                        "must be above 0, or the head levelling never ends");
+    CheckMaxima();
+    CheckStartAmmunition();
+}
+
+void PlayerSettings::CheckMaxima() const
+{
+    if (health < 1)
+        throw engine::ContentException(assetPath(), "fields.health",
+                                       "must be 1 or more, or the player starts every level dead");
+    if (maxShield < 0) throw engine::ContentException(assetPath(), "fields.maxShield", "must be 0 or more");
+    if (!(explosionDamageRatio >= 0.0f))
+        throw engine::ContentException(assetPath(), "fields.explosionDamageRatio",
+                                       "must be 0 or more, or explosions heal the player");
+    if (maxMoney < 0)
+        throw engine::ContentException(assetPath(), "fields.maxMoney",
+                                       "must be 0 or more, or no coin can be held");
+}
+
+void PlayerSettings::CheckStartAmmunition() const
+{
+    for (std::size_t i = 0; i < weaponAmmoStartLevel.size(); ++i) {
+        const WeaponAmmo& ammo = weaponAmmoStartLevel[i];
+        const std::string field = "fields.weaponAmmoStartLevel[" + std::to_string(i) + "].";
+        if (ammo.bullets < 0)
+            throw engine::ContentException(assetPath(), field + "bullets",
+                                           "a start of " + std::to_string(ammo.bullets) +
+                                               " bullets: it needs to be 0 or more");
+        const WeaponSettings* weapon = ammo.settings.get();
+        if (weapon != nullptr && weapon->GetBulletByType(ammo.bulletType) == nullptr)
+            throw engine::ContentException(assetPath(), field + "bulletType",
+                                           "the weapon " + EnumText(weapon->type) + " has no " +
+                                               EnumText(ammo.bulletType) + " ammunition");
+    }
 }
 
 } // namespace Vexmoor::Data

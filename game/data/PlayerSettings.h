@@ -34,8 +34,10 @@ class PropSettings;
 // table and badges, the game's weapon and gadget definitions, and the store's purchase operations.
 //
 // Loading refuses, naming the asset and the field, a weapon type listed twice in `weapons` (the player
-// files one weapon object per type) and a half-turn or head-levelling rate that is not positive (the
-// turn would never end and would keep the view from the player).
+// files one weapon object per type), a half-turn or head-levelling rate that is not positive (the
+// turn would never end and would keep the view from the player), a maximum health below 1, a negative
+// maximum shield, explosion ratio or coin ceiling, and a start-level ammunition grant of fewer than 0
+// bullets or of a kind its weapon does not list (it would give nothing).
 //
 // Every operation works on the current game (GameData) and its player record, and reads prices from
 // the level director (GameManager); without either it throws engine::InvalidOperationException.
@@ -59,9 +61,9 @@ public:
     // Ammunition of one kind granted for a weapon at the start of a level that allows it.
     struct WeaponAmmo
     {
-        engine::Ref<Weapons::WeaponSettings> weapon;
-        Weapons::BulletType type = Weapons::BulletType::Default;
-        int count = 0;
+        engine::Ref<Weapons::WeaponSettings> settings;
+        Weapons::BulletType bulletType = Weapons::BulletType::Default;
+        int bullets = 0;
         void VisitFields(engine::FieldVisitor& visitor);
     };
 
@@ -203,6 +205,9 @@ public:
     void OnAfterLoad() override;
 
 private:
+    // The checks of loading beyond the rates.
+    void CheckMaxima() const;
+    void CheckStartAmmunition() const;
     void RelayMoney(int money);
     void StopRelay();
 

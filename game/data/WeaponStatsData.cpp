@@ -1,20 +1,16 @@
 #include "game/data/WeaponStatsData.h"
 
-#include <chrono>
-#include <cmath>
 #include <limits>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Clock.h"
 #include "game/core/StringUtility.h"
+#include "game/data/SavedTime.h"
 
 namespace Vexmoor::Data {
 
 namespace {
-
-// Beyond this many seconds a time in hand does not fit a time span.
-constexpr double MAX_SPAN_SECONDS = 9.0e11;
 
 template <class Texts> int SumKills(const WeaponStatsData& stats, const Texts& targets)
 {
@@ -86,8 +82,7 @@ bool WeaponStatsData::TryGetKill(std::string_view target, const WeaponKillData*&
 
 TimeSpan WeaponStatsData::Time() const
 {
-    if (!std::isfinite(time) || std::fabs(time) > MAX_SPAN_SECONDS) return TimeSpan::zero();
-    return std::chrono::duration_cast<TimeSpan>(std::chrono::duration<double>(time));
+    return TimeSpanOfSeconds(time);
 }
 
 void WeaponStatsData::VisitFields(engine::FieldVisitor& visitor)

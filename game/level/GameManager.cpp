@@ -185,9 +185,9 @@ engine::Routine GameManager::InternalStartLevel(LevelSettings* level)
         if (Scoreboard* board = level->scoreboard.get()) board->Reset();
         if (level->enableBulletsByLevel && m_playerSettings) {
             for (const Data::PlayerSettings::WeaponAmmo& ammo : m_playerSettings->weaponAmmoStartLevel) {
-                Weapons::WeaponSettings* weapon = ammo.weapon.get();
-                if (weapon != nullptr && weapon->IsUnlock() && weapon->IsUnlockBullet(ammo.type))
-                    weapon->AddBullets(ammo.type, ammo.count);
+                Weapons::WeaponSettings* weapon = ammo.settings.get();
+                if (weapon != nullptr && weapon->IsUnlock() && weapon->IsUnlockBullet(ammo.bulletType))
+                    weapon->AddBullets(ammo.bulletType, ammo.bullets);
             }
         }
         if (PlayerHandler* player = PlayerHandler::Instance()) {

@@ -4,6 +4,12 @@
 
 namespace Vexmoor {
 
+void AnimatorCallbacks::VisitFields(engine::FieldVisitor& visitor)
+{
+    Script::VisitFields(visitor);
+    engine::Field(visitor, "m_onStateChange", m_onStateChange);
+}
+
 void AnimatorCallbacks::OnCreate()
 {
     m_animator = GetComponent<engine::Animator>();

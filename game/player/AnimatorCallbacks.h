@@ -5,7 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorTypes.h"
-#include "engine/core/Event.h"
+#include "engine/content/PersistentEvent.h"
 #include "engine/core/Ref.h"
 #include "game/core/Script.h"
 
@@ -17,21 +17,27 @@ namespace Vexmoor {
 // recorded. A state is thus reported once, after its entry transition has ended; activation forgets
 // the recorded states, so the first state after it is always reported. Layers past the eighth are
 // not watched.
+//
+// The event is scene-bound: content binds listeners to it in "m_onStateChange" (called first, an
+// EventDefined one with the state and the layer), code adds its own (the automatic guns' drivers).
 class AnimatorCallbacks : public Script
 {
 public:
+    using AnimatorStateChangeEvent = engine::PersistentEvent<engine::AnimatorStateInfo, int>;
+
     static constexpr int MAX_LAYERS = 8;
 
-    engine::Event<engine::AnimatorStateInfo, int>& OnStateChange() { return m_onStateChange; }
+    AnimatorStateChangeEvent& OnStateChange() { return m_onStateChange; }
 
     void OnLateFrame() override;
+    void VisitFields(engine::FieldVisitor& visitor) override;
 
 protected:
     void OnCreate() override;
     void OnActivate() override;
 
 private:
-    engine::Event<engine::AnimatorStateInfo, int> m_onStateChange;
+    AnimatorStateChangeEvent m_onStateChange;
     engine::Ref<engine::Animator> m_animator;
     std::array<std::int32_t, MAX_LAYERS> m_lastStateHasth{};
 };

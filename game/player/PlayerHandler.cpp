@@ -112,8 +112,6 @@ void PlayerHandler::OnCreate()
     m_hitsTimer.duration = HIT_WINDOW;
     m_hitsTimer.autoReset = false;
     m_hitsTimer.OnElapsed.Add(this, &PlayerHandler::OnHitWindowElapsed);
-    m_buffs.reserve(BUFF_CAPACITY);
-    m_removeBuffs.reserve(BUFF_CAPACITY);
     m_buffsSpeedMultiplier.reserve(BUFF_CAPACITY);
     m_buffsDamage.reserve(BUFF_CAPACITY);
 

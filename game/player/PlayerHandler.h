@@ -18,6 +18,7 @@
 #include "engine/scene/Routine.h"
 #include "game/ai/ITarget.h"
 #include "game/core/Buff.h"
+#include "game/core/BuffHolder.h"
 #include "game/core/IAttackable.h"
 #include "game/core/IBuffable.h"
 #include "game/core/Singleton.h"
@@ -83,8 +84,10 @@ class PlayerRadar;
 //
 // Health: ApplyDamage is the one door of every hit (god mode and death drop hits; a hit window lets
 // maxHitsBySecond - 1 hits through per window; the shield takes damage first; explosions count
-// explosionDamageRatio of their amount; a push moves the body away from the aggressor). Kill saves the
-// control mask and clears it, drops the head as a rigidbody and tells the HUD; Resurrect undoes it.
+// explosionDamageRatio of their amount; a push moves the body away from the aggressor). A blow takes the
+// whole part of its amount, so one of any size kills (an amount that is not a number takes nothing), and
+// pick-ups of any size stop at the maxima. Kill saves the control mask and clears it, drops the head as
+// a rigidbody and tells the HUD; Resurrect undoes it.
 //
 // Weapons: the usable list of the level (in insertion order), the full swap (lower, raise, HUD, cameras,
 // saved choice), cycling, the dry-gun fallback, the grenade and C4 throws with the power timer and the
@@ -361,9 +364,10 @@ public:
     engine::Routine GodCoroutine();
 
     // ---- Buffs -----------------------------------------------------------------------------------
-    // An active buff of the same type only restarts its timer; otherwise the buff applies, the HUD shows
-    // its effect and a timer of its duration removes it when it runs out. The buff must outlive it.
-    void AddBuff(IBuff& buff) override;
+    // An active buff of the same type only restarts its timer (the buff is not kept); otherwise the buff
+    // applies, the HUD shows its effect and a timer of its duration removes it when it runs out. The
+    // player shares the buff it applied until it has left; throws engine::ArgumentNullException for null.
+    void AddBuff(std::shared_ptr<IBuff> buff) override;
     // The buff's Remove, its type queued to leave the table at the next frame, the HUD's effect hidden.
     void RemoveBuff(IBuff& buff);
     // Drops every buff and effect at once, without Remove and without the HUD.
@@ -375,7 +379,7 @@ public:
     void RemoveDamageEffect(BuffType type) override;
     // The product of the speed effects (1 with none), as of the last frame's buff step.
     float SpeedFactor() const { return m_speedFactor; }
-    bool HasBuff(BuffType type) const { return m_buffs.contains(type); }
+    bool HasBuff(BuffType type) const { return m_buffs.Contains(type); }
 
     // ---- Weapons ---------------------------------------------------------------------------------
     bool IsWeaponEnable(Weapons::WeaponType type) const;
@@ -562,8 +566,9 @@ private:
     float m_LookAtTime = 0.0f;
     float m_lookAtSpeed = 0.0f;
     Weapons::WeaponType m_resurrectWeapon = Weapons::WeaponType::None;
-    std::unordered_map<BuffType, std::unique_ptr<Timer>> m_buffs;
-    std::vector<BuffType> m_removeBuffs;
+    // The buffs with their timers and the removal queue; a buff whose time runs out is removed as
+    // RemoveBuff removes it.
+    BuffHolder m_buffs{[this](IBuff& buff) { RemoveBuff(buff); }};
     std::unordered_map<BuffType, float> m_buffsSpeedMultiplier;
     std::unordered_map<BuffType, BuffDamageController> m_buffsDamage;
     float m_speedFactor = 1.0f;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/Exceptions.h"
@@ -25,6 +27,22 @@ namespace Vexmoor::Player {
 
 namespace {
 constexpr std::string_view FULL_MESSAGE = "FULL";
+
+// The whole part of a blow's amount, as health points: a blow too large for an int takes them all, so
+// that the arithmetic of health and shield below never leaves the range of int.
+int WholeDamage(float amount)
+{
+    const double whole = std::floor(static_cast<double>(amount));
+    if (whole >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return whole > 0.0 ? static_cast<int>(whole) : 0;
+}
+
+// current + amount within 0..maximum, for an amount of any size (a maximum below 0 counts as 0).
+int AddWithin(int current, int amount, int maximum)
+{
+    const std::int64_t sum = static_cast<std::int64_t>(current) + amount;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, 0, std::max(maximum, 0)));
+}
 } // namespace
 
 // ---- Damage ---------------------------------------------------------------------------------------
@@ -42,11 +60,13 @@ void PlayerHandler::ApplyDamage(const IDamage& damageInfo)
     Weapons::Weapon* weapon = m_currentWeapon.get();
     if (dynamic_cast<Weapons::TurretWeapon*>(weapon) != nullptr) weapon->ExecuteWeaponOut();
 
+    // A number that is no amount (NaN) counts as a negligible one.
     const float amount = damageInfo.GetDamage(*this);
-    if (amount < EPSILON) return;
+    if (!(amount >= EPSILON)) return;
     const float ratio =
         damageInfo.GetDamageType() == DamageType::Explosion ? settings.explosionDamageRatio : 1.0f;
-    const int damage = static_cast<int>(std::floor(ratio * amount));
+    // Health and shield are above 0 here, so taking at most INT_MAX from them stays within int.
+    const int damage = WholeDamage(ratio * amount);
 
     const bool hadShield = m_shield > 0;
     if (!hadShield) {
@@ -111,7 +131,7 @@ void PlayerHandler::AddHealthAndShield(int health, int shield)
     if (!m_settings) return;
     UI::Hud::HudMenu* hud = m_hud.get();
     if (health > 0) {
-        m_health = std::clamp(m_health + health, 0, m_settings->health);
+        m_health = AddWithin(m_health, health, m_settings->health);
         if (hud != nullptr) {
             if (m_health == m_settings->health)
                 hud->AddMessageHealth(FULL_MESSAGE);
@@ -120,7 +140,7 @@ void PlayerHandler::AddHealthAndShield(int health, int shield)
         }
     }
     if (shield > 0) {
-        m_shield = std::clamp(m_shield + shield, 0, m_settings->maxShield);
+        m_shield = AddWithin(m_shield, shield, m_settings->maxShield);
         if (hud != nullptr) {
             if (m_shield == m_settings->maxShield)
                 hud->AddMessageShield(FULL_MESSAGE);
@@ -166,32 +186,21 @@ void PlayerHandler::BuffDamageController::Update(IAttackable& target, float delt
     m_currentTime = 0.0f;
 }
 
-void PlayerHandler::AddBuff(IBuff& buff)
+void PlayerHandler::AddBuff(std::shared_ptr<IBuff> buff)
 {
-    const BuffType type = buff.Type();
-    if (auto found = m_buffs.find(type); found != m_buffs.end()) {
-        found->second->Start(buff.Duration());
-        return;
-    }
-    buff.Apply(*this);
+    if (!m_buffs.Add(std::move(buff), *this)) return;
     if (UI::Hud::HudMenu* hud = m_hud.get()) hud->ApplyBuffEffect();
-    IBuff* applied = &buff;
-    auto timer = std::make_unique<Timer>(buff.Duration(), false, [this, applied] { RemoveBuff(*applied); });
-    timer->Start();
-    m_buffs.emplace(type, std::move(timer));
 }
 
 void PlayerHandler::RemoveBuff(IBuff& buff)
 {
-    buff.Remove(*this);
-    m_removeBuffs.push_back(buff.Type());
+    m_buffs.Remove(buff, *this);
     if (UI::Hud::HudMenu* hud = m_hud.get()) hud->RemoveBuffEffect();
 }
 
 void PlayerHandler::ClearBuffs()
 {
-    m_buffs.clear();
-    m_removeBuffs.clear();
+    m_buffs.Clear();
     m_buffsSpeedMultiplier.clear();
     m_buffsDamage.clear();
     m_speedFactor = 1.0f;
@@ -223,12 +232,7 @@ void PlayerHandler::RemoveDamageEffect(BuffType type)
 
 void PlayerHandler::UpdateBuffs(float deltaTime)
 {
-    for (BuffType type : m_removeBuffs)
-        m_buffs.erase(type);
-    m_removeBuffs.clear();
-    // A timer that runs out only queues its type, so the table does not change while it is walked.
-    for (auto& [type, timer] : m_buffs)
-        timer->Update(deltaTime);
+    m_buffs.Update(deltaTime);
     float factor = 1.0f;
     for (const auto& [type, speed] : m_buffsSpeedMultiplier)
         factor *= speed;

@@ -1,5 +1,6 @@
 #include "game/services/ReadSaveService.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -50,10 +51,10 @@ struct ReadCopy
     std::string backEnd;
 };
 
-void LogTimeOut(const char* what, const std::string& fileName, const BaseSaveController& controller)
+void LogTimeOut(std::string_view what, const BaseSaveController& controller)
 {
-    Log::Warning(fmt::format("{} {} from {} timed out after {:g} s; going on with the next back end", what,
-                             fileName, engine::ShortTypeName(typeid(controller)), controller.callTimeout()));
+    Log::Warning(fmt::format("{} from {} timed out after {:g} s; going on with the next back end", what,
+                             engine::ShortTypeName(typeid(controller)), controller.callTimeout()));
 }
 
 double Seconds(TimeSpan time)
@@ -77,7 +78,7 @@ engine::Routine ReadSaveService::Fetch(std::unordered_set<std::string>& files)
         engine::Routine timed = RunTimed(controller->Fetch(reported), controller->callTimeout(), timedOut);
         co_await timed;
         if (timedOut) {
-            LogTimeOut("Fetch of the save slots", "", *controller);
+            LogTimeOut("Fetch of the save slots", *controller);
             reported.clear();
         }
         files.insert(reported.begin(), reported.end());
@@ -101,7 +102,7 @@ engine::Routine ReadSaveService::Load(std::string fileName, engine::Ref<ISaveDat
         engine::Routine timed =
             RunTimed(controller->Load(fileName, save), controller->callTimeout(), timedOut);
         co_await timed;
-        if (timedOut) LogTimeOut("Load of", fileName, *controller);
+        if (timedOut) LogTimeOut("Load of " + fileName, *controller);
         if (!save) co_return;
         if (save->IsLoaded()) co_return;
     }
@@ -124,7 +125,7 @@ engine::Routine ReadSaveService::LoadLongestPlayed(std::string fileName, engine:
         engine::Routine timed = RunTimed(controller->Load(fileName, engine::Ref<ISaveData>(&candidate)),
                                          controller->callTimeout(), timedOut);
         co_await timed;
-        if (timedOut) LogTimeOut("Load of", fileName, *controller);
+        if (timedOut) LogTimeOut("Load of " + fileName, *controller);
         if (!save) co_return;
         if (!candidate.IsLoaded()) continue;
         if (!best || candidate.GetPlayedTime() > best->played)
@@ -144,6 +145,57 @@ engine::Routine ReadSaveService::LoadLongestPlayed(std::string fileName, engine:
     }
     for (const engine::Ref<BaseSaveController>& entry : controllers)
         if (BaseSaveController* controller = entry.get()) controller->KeepAside(fileName);
+}
+
+engine::Routine ReadSaveService::CompareWith(engine::Ref<BaseSaveController> backEnd,
+                                             std::vector<std::string> slots, engine::Ref<ISaveData> save,
+                                             SaveInspector inspect, bool& loaded)
+{
+    loaded = false;
+    BaseSaveController* controller = backEnd.get();
+    if (controller == nullptr || !save) co_return;
+    const std::int32_t id = controller->GetInstanceID();
+    std::unordered_set<std::string> names;
+    bool timedOut = false;
+    engine::Routine fetch = RunTimed(controller->Fetch(names), controller->callTimeout(), timedOut);
+    co_await fetch;
+    controller = backEnd.get();
+    if (controller == nullptr || !save) co_return;
+    if (timedOut) {
+        LogTimeOut("Fetch of the save slots", *controller);
+        co_return;
+    }
+    m_reported[id] = names;
+    const auto slot = std::find_if(slots.begin(), slots.end(),
+                                   [&names](const std::string& name) { return names.contains(name); });
+    if (slot == slots.end()) co_return;
+
+    SaveCandidate candidate(inspect);
+    engine::Routine read = RunTimed(controller->Load(*slot, engine::Ref<ISaveData>(&candidate)),
+                                    controller->callTimeout(), timedOut);
+    co_await read;
+    controller = backEnd.get();
+    if (controller == nullptr || !save) co_return;
+    if (timedOut) LogTimeOut("Load of " + *slot, *controller);
+    if (!candidate.IsLoaded()) {
+        controller->KeepAside(*slot);
+        co_return;
+    }
+    const std::string backEndName = engine::ShortTypeName(typeid(*controller));
+    const TimeSpan atHand = save->GetPlayedTime();
+    if (candidate.GetPlayedTime() <= atHand) {
+        Log::Info(fmt::format("Kept the game at hand ({:g} s played) over {} from {} ({:g} s played)",
+                              Seconds(atHand), *slot, backEndName, Seconds(candidate.GetPlayedTime())));
+        co_return;
+    }
+    try {
+        save->LoadSaveData(candidate.GetSaveData());
+        loaded = true;
+        Log::Info(fmt::format("Loaded {} from {} ({:g} s played), longer than the game at hand ({:g} s)",
+                              *slot, backEndName, Seconds(candidate.GetPlayedTime()), Seconds(atHand)));
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
 }
 
 } // namespace Vexmoor::Services

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Routine.h"
@@ -40,6 +41,14 @@ public:
     // tells whether a copy was loaded; it must outlive the routine. Ends at once when `save` is gone.
     engine::Routine LoadLongestPlayed(std::string fileName, engine::Ref<ISaveData> save,
                                       SaveInspector inspect, bool& loaded);
+
+    // Compares one back end's copy with the data at hand, late (a copy that could not be compared at
+    // start-up): the back end lists its slots again and the first of `slots` it holds is read and
+    // checked by `inspect`; it is loaded into `save` when it was played longer than the data at hand
+    // (which stays on equal times), and the outcome is logged. A copy that does not read is kept aside
+    // by that back end. `loaded` tells whether the copy was loaded; it must outlive the routine.
+    engine::Routine CompareWith(engine::Ref<BaseSaveController> backEnd, std::vector<std::string> slots,
+                                engine::Ref<ISaveData> save, SaveInspector inspect, bool& loaded);
 
     // Whether the back end reported the slot at the last Fetch.
     bool Reported(const BaseSaveController& controller, const std::string& fileName) const;

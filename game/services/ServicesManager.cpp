@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -18,7 +17,6 @@
 #include "engine/runtime/Time.h"
 #include "engine/services/GamesService.h"
 #include "engine/services/RemoteConfigService.h"
-#include "engine/storage/JsonRecord.h"
 #include "engine/storage/PreferencesSystem.h"
 #include "game/core/AudioManager.h"
 #include "game/core/CrashReporting.h"
@@ -26,14 +24,15 @@
 #include "game/core/MusicManager.h"
 #include "game/core/Script.h"
 #include "game/core/StringUtility.h"
-#include "game/data/InternalGameData.h"
 #include "game/level/StartGameSettings.h"
+#include "game/services/OwedCloudDeletes.h"
 #include "game/services/ReadSaveService.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/RemoteConfigInitializer.h"
 #include "game/services/SaveService.h"
 #include "game/services/ads/AdsController.h"
 #include "game/services/detail/Platform.h"
+#include "game/services/gamesservice/CloudSaveGames.h"
 #include "game/services/gamesservice/GamesServiceInitializer.h"
 #include "game/ui/ProgressBar.h"
 
@@ -47,7 +46,6 @@ constexpr const char* SAVE_DESCRIPTION = "Save Game";
 // The slots the start-up tries, in order.
 constexpr std::array<const char*, 2> START_UP_SLOTS = {ServicesManager::CURRENT_SAVE_FILE,
                                                        ServicesManager::NEW_FILE_SAVE_GAME};
-constexpr char PENDING_SEPARATOR = '\n';
 
 bool IsLimited(float seconds)
 {
@@ -63,14 +61,6 @@ void Advance(const engine::Ref<ProgressBar>& bar)
 {
     if (ProgressBar* progress = bar.get())
         progress->SetProgress(static_cast<float>(progress->CurrentStep() + 1));
-}
-
-// The played time of a saved-game text, read as the game data reads it; throws when it is not one.
-TimeSpan PlayedTimeOfDocument(std::string_view text)
-{
-    const Data::InternalGameData data = engine::JsonRecord::Parse<Data::InternalGameData>(text);
-    const double seconds = std::isfinite(data.playedTime) && data.playedTime > 0.0 ? data.playedTime : 0.0;
-    return std::chrono::duration_cast<TimeSpan>(std::chrono::duration<double>(seconds));
 }
 
 // Where the remote getters read: the service once it holds the defaults, the defaults asset otherwise.
@@ -183,6 +173,15 @@ engine::Routine ServicesManager::Initialize(ProgressBar* progressBar)
 {
     const engine::Ref<ProgressBar> bar(progressBar);
     m_startUpDone = false;
+    if (GamesServiceInitializer* initializer = m_gamesServiceInitializer.get();
+        initializer && !m_hearsSignIns) {
+        // A sign-in that answers late (after the time-out) still makes the cloud be compared.
+        const engine::Ref<ServicesManager> self(this);
+        initializer->OnAuthenticate.Add([self](engine::SignInStatus status) {
+            if (ServicesManager* services = self.get()) services->HearSignIn(status);
+        });
+        m_hearsSignIns = true;
+    }
 
     // 1. Sound banks.
     LoadBanks();
@@ -212,6 +211,16 @@ engine::Routine ServicesManager::Initialize(ProgressBar* progressBar)
     if (reader != nullptr) {
         engine::Routine fetch = reader->Fetch(files);
         co_await fetch;
+        // A sign-in that ended meanwhile: what the cloud listed may be what the player deleted.
+        if (IsAuthenticated() && !PendingCloudDeletes().empty() && m_readService) {
+            engine::Routine deletes = CarryOutPendingCloudDeletes();
+            co_await deletes;
+            files.clear();
+            if (Services::ReadSaveService* again = m_readService.get()) {
+                engine::Routine refetch = again->Fetch(files);
+                co_await refetch;
+            }
+        }
     } else {
         Log::Error("ServicesManager: no save reader is set; the game starts new");
     }
@@ -220,12 +229,14 @@ engine::Routine ServicesManager::Initialize(ProgressBar* progressBar)
 
     // 5. The current slot, else the previous one, else a new game.
     bool loaded = false;
+    m_loadedSlot = nullptr;
     for (const char* slot : START_UP_SLOTS) {
         reader = m_readService.get();
         if (loaded || reader == nullptr || !files.contains(slot) || !m_gameData) continue;
         engine::Routine load = reader->LoadLongestPlayed(
-            slot, engine::Ref<Services::ISaveData>(m_gameData.get()), &PlayedTimeOfDocument, loaded);
+            slot, engine::Ref<Services::ISaveData>(m_gameData.get()), &Data::GameData::PlayedTimeOf, loaded);
         co_await load;
+        if (loaded) m_loadedSlot = slot;
     }
     if (!loaded) NewGame();
     co_await engine::NextFrame();
@@ -238,6 +249,7 @@ engine::Routine ServicesManager::Initialize(ProgressBar* progressBar)
     co_await engine::NextFrame();
     Advance(bar);
     m_startUpDone = true;
+    CompareCloudWhenNeeded();
 }
 
 void ServicesManager::LoadBanks()
@@ -319,23 +331,33 @@ void ServicesManager::Save()
         Log::Error("ServicesManager: no save queue or game data is set; nothing is saved");
         return;
     }
+    // Before the start-up has read the slots (or a new game began) the game data holds no one's
+    // progress: saving it would replace the progress that is stored.
+    if (!game->HasGame()) {
+        Log::Warning("Save Game asked for before the saved game was read; nothing is saved");
+        return;
+    }
     saver->Save(CURRENT_SAVE_FILE, SAVE_DESCRIPTION, *game);
+    CompareCloudWhenNeeded();
 }
 
 void ServicesManager::DeleteSave()
 {
-    // The cloud's copies of both slots go at once when signed in, else at the next sign-in: the save
-    // below replaces the local copies, and the cloud's must not come back as the longer game.
-    AddPendingCloudDeletes({NEW_FILE_SAVE_GAME, CURRENT_SAVE_FILE});
-    if (IsAuthenticated()) RequestPendingCloudDeletes();
+    // The cloud's copies of both slots go at once when signed in (the save below starts them), else at
+    // the next sign-in: the save replaces the local copies, and the cloud's must not come back as the
+    // longer game.
+    OweCloudDelete(NEW_FILE_SAVE_GAME);
+    OweCloudDelete(CURRENT_SAVE_FILE);
     engine::Preferences::DeleteKey(OLD_FILE_SAVE_NAME);
     engine::Preferences::DeleteKey(NEW_FILE_SAVE_GAME);
     engine::Preferences::Save();
-    // The previous slot goes from every back end: it is read when the current one cannot be.
+    // Both slots go from every back end: the previous one is read when the current one cannot be, and
+    // the current one's local backup would keep the deleted progress past the save below.
     if (const Services::SaveService* saver = m_saveService.get())
         for (const engine::Ref<Services::BaseSaveController>& entry : saver->controllers())
             if (Services::BaseSaveController* controller = entry.get())
-                controller->DeleteSlot(NEW_FILE_SAVE_GAME);
+                for (const char* slot : {NEW_FILE_SAVE_GAME, CURRENT_SAVE_FILE})
+                    controller->DeleteSlot(slot);
     if (Data::GameData* game = m_gameData.get()) game->Delete();
     if (StartGameSettings* settings = m_startSettings.get()) {
         try {
@@ -347,40 +369,53 @@ void ServicesManager::DeleteSave()
     Save();
 }
 
-void ServicesManager::RequestPendingCloudDeletes()
-{
-    for (const std::string& name : PendingCloudDeletes())
-        RequestCloudDelete(name, [name](bool deleted) {
-            if (deleted) RemovePendingCloudDelete(name);
-        });
-}
-
 void ServicesManager::DeleteCloudFile(const std::string& fileName)
 {
-    RequestCloudDelete(fileName, {});
+    RequestCloudDelete({fileName, std::nullopt}, {});
 }
 
-void ServicesManager::RequestCloudDelete(const std::string& fileName, std::function<void(bool deleted)> done)
+void ServicesManager::RequestCloudDelete(const Services::OwedCloudDeletes::Entry& pending,
+                                         std::function<void(bool settled)> done)
 {
     if (!IsAuthenticated()) {
         if (done) done(false);
         return;
     }
-    Services::detail::Games().OpenSavedGame(fileName, [fileName,
-                                                       done](engine::SavedGameRequestStatus status,
-                                                             const engine::SavedGameMetadata& metadata) {
+    const engine::Ref<ServicesManager> self(this);
+    Services::detail::Games().OpenSavedGame(pending.name, [self, pending,
+                                                           done](engine::SavedGameRequestStatus status,
+                                                                 const engine::SavedGameMetadata& metadata) {
+        const std::string& fileName = pending.name;
         if (status != engine::SavedGameRequestStatus::Success) {
             Log::Warning("Delete Games Service --> ", fileName, " failed: ", engine::ToString(status));
             if (done) done(false);
             return;
         }
-        Services::detail::Games().DeleteSavedGame(metadata, [fileName,
+        if (pending.playedTime && metadata.totalTimePlayed != *pending.playedTime) {
+            Log::Info(
+                fmt::format("Delete Games Service --> {} kept: the cloud copy ({:g} s played) is not the one "
+                            "there when the delete was asked ({:g} s)",
+                            fileName, std::chrono::duration<double>(metadata.totalTimePlayed).count(),
+                            std::chrono::duration<double>(*pending.playedTime).count()));
+            if (ServicesManager* services = self.get())
+                for (const engine::Ref<Services::GamesService::CloudSaveGames>& cloud :
+                     services->CloudBackEnds())
+                    if (cloud) cloud->ForgetComparison();
+            if (done) done(true);
+            return;
+        }
+        Services::detail::Games().DeleteSavedGame(metadata, [self, fileName,
                                                              done](engine::SavedGameRequestStatus deleted) {
             const bool success = deleted == engine::SavedGameRequestStatus::Success;
-            if (success)
+            if (success) {
                 Log::Info("Delete Games Service --> ", fileName);
-            else
+                if (ServicesManager* services = self.get())
+                    for (const engine::Ref<Services::GamesService::CloudSaveGames>& cloud :
+                         services->CloudBackEnds())
+                        if (cloud) cloud->Deleted(fileName);
+            } else {
                 Log::Warning("Delete Games Service --> ", fileName, " failed: ", engine::ToString(deleted));
+            }
             if (done) done(success);
         });
     });
@@ -388,11 +423,11 @@ void ServicesManager::RequestCloudDelete(const std::string& fileName, std::funct
 
 engine::Routine ServicesManager::CarryOutPendingCloudDeletes()
 {
-    const std::vector<std::string> names = PendingCloudDeletes();
-    for (const std::string& name : names) {
+    const std::vector<Services::OwedCloudDeletes::Entry> pending = Services::OwedCloudDeletes::Read();
+    for (const Services::OwedCloudDeletes::Entry& entry : pending) {
         if (!IsAuthenticated()) co_return;
         auto answer = std::make_shared<std::optional<bool>>();
-        RequestCloudDelete(name, [answer](bool deleted) { *answer = deleted; });
+        RequestCloudDelete(entry, [answer](bool settled) { *answer = settled; });
         const bool limited = IsLimited(m_cloudTimeout);
         const double deadline = Now() + (limited ? m_cloudTimeout : 0.0f);
         auto over = [&] { return answer->has_value() || (limited && Now() >= deadline); };
@@ -401,66 +436,114 @@ engine::Routine ServicesManager::CarryOutPendingCloudDeletes()
             Log::Warning(
                 fmt::format("Delete Games Service --> {} timed out after {:g} s; it is tried again at the "
                             "next sign-in",
-                            name, m_cloudTimeout));
+                            entry.name, m_cloudTimeout));
         else if (**answer)
-            RemovePendingCloudDelete(name);
+            Services::OwedCloudDeletes::Remove(entry.name);
     }
 }
 
 std::vector<std::string> ServicesManager::PendingCloudDeletes()
 {
-    std::vector<std::string> names;
-    const std::string stored = engine::Preferences::GetString(PENDING_CLOUD_DELETES_KEY);
-    std::size_t start = 0;
-    while (start < stored.size()) {
-        std::size_t end = stored.find(PENDING_SEPARATOR, start);
-        if (end == std::string::npos) end = stored.size();
-        if (end > start) names.push_back(stored.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
+    return Services::OwedCloudDeletes::Names();
 }
 
-void ServicesManager::SetPendingCloudDeletes(const std::vector<std::string>& names)
+void ServicesManager::OweCloudDelete(const std::string& name)
 {
-    if (names.empty()) {
-        engine::Preferences::DeleteKey(PENDING_CLOUD_DELETES_KEY);
-    } else {
-        std::string stored;
-        for (const std::string& name : names) {
-            if (!stored.empty()) stored += PENDING_SEPARATOR;
-            stored += name;
+    std::optional<std::chrono::milliseconds> playedTime;
+    for (const engine::Ref<Services::GamesService::CloudSaveGames>& cloud : CloudBackEnds())
+        if (const auto seen = cloud ? cloud->Seen(name) : std::nullopt) {
+            if (!seen->present) return; // the slot was empty: nothing to delete
+            playedTime = seen->playedTime;
         }
-        engine::Preferences::SetString(PENDING_CLOUD_DELETES_KEY, stored);
+    Services::OwedCloudDeletes::Add({name, playedTime});
+}
+
+std::vector<engine::Ref<Services::GamesService::CloudSaveGames>> ServicesManager::CloudBackEnds() const
+{
+    std::vector<engine::Ref<Services::GamesService::CloudSaveGames>> clouds;
+    if (const Services::ReadSaveService* reader = m_readService.get())
+        for (const engine::Ref<Services::BaseSaveController>& entry : reader->controllers())
+            if (auto* cloud = dynamic_cast<Services::GamesService::CloudSaveGames*>(entry.get()))
+                clouds.emplace_back(cloud);
+    return clouds;
+}
+
+bool ServicesManager::IsCloudCompared() const
+{
+    for (const engine::Ref<Services::GamesService::CloudSaveGames>& cloud : CloudBackEnds())
+        if (cloud && !cloud->IsCompared(CURRENT_SAVE_FILE)) return false;
+    return true;
+}
+
+void ServicesManager::HearSignIn(engine::SignInStatus status)
+{
+    if (status != engine::SignInStatus::Success) return;
+    // The cloud may have changed while signed out, or belong to another player.
+    for (const engine::Ref<Services::GamesService::CloudSaveGames>& cloud : CloudBackEnds())
+        if (cloud) cloud->ForgetComparison();
+    CompareCloudWhenNeeded();
+}
+
+void ServicesManager::CompareCloudWhenNeeded()
+{
+    if (!m_startUpDone || m_comparingCloud || !IsAuthenticated()) return;
+    if (PendingCloudDeletes().empty() && IsCloudCompared()) return;
+    StartRoutine(CompareCloud());
+}
+
+engine::Routine ServicesManager::CompareCloud()
+{
+    // Clears the flag however the routine ends (also when it is stopped).
+    struct Comparing
+    {
+        engine::Ref<ServicesManager> services;
+        explicit Comparing(ServicesManager* self) : services(self) { self->m_comparingCloud = true; }
+        ~Comparing()
+        {
+            if (ServicesManager* self = services.get()) self->m_comparingCloud = false;
+        }
+        Comparing(const Comparing&) = delete;
+        Comparing& operator=(const Comparing&) = delete;
+    };
+    const Comparing comparing(this);
+    bool acted = false;
+    if (!PendingCloudDeletes().empty()) {
+        engine::Routine deletes = CarryOutPendingCloudDeletes();
+        co_await deletes;
+        if (!PendingCloudDeletes().empty()) {
+            Log::Warning("The cloud copy is compared once the deletes still owed went through");
+            co_return;
+        }
+        acted = true;
     }
-    engine::Preferences::Save();
-}
-
-void ServicesManager::AddPendingCloudDeletes(std::initializer_list<const char*> names)
-{
-    std::vector<std::string> pending = PendingCloudDeletes();
-    for (const char* name : names)
-        if (std::find(pending.begin(), pending.end(), name) == pending.end()) pending.emplace_back(name);
-    SetPendingCloudDeletes(pending);
-}
-
-void ServicesManager::RemovePendingCloudDelete(const std::string& name)
-{
-    std::vector<std::string> pending = PendingCloudDeletes();
-    std::erase(pending, name);
-    SetPendingCloudDeletes(pending);
+    // The previous slot counts only when the game did not come from the current one, as at start-up.
+    std::vector<std::string> slots = {CURRENT_SAVE_FILE};
+    if (m_loadedSlot != CURRENT_SAVE_FILE) slots.emplace_back(NEW_FILE_SAVE_GAME);
+    for (const engine::Ref<Services::GamesService::CloudSaveGames>& entry : CloudBackEnds()) {
+        Services::GamesService::CloudSaveGames* cloud = entry.get();
+        Services::ReadSaveService* reader = m_readService.get();
+        if (cloud == nullptr || reader == nullptr || !m_gameData || !IsAuthenticated() ||
+            cloud->IsCompared(CURRENT_SAVE_FILE))
+            continue;
+        bool loaded = false;
+        engine::Routine compare = reader->CompareWith(engine::Ref<Services::BaseSaveController>(cloud), slots,
+                                                      engine::Ref<Services::ISaveData>(m_gameData.get()),
+                                                      &Data::GameData::PlayedTimeOf, loaded);
+        co_await compare;
+        acted = true;
+    }
+    // Every back end gets the game at hand (the one that won), the cloud too once it is compared.
+    if (acted && IsCloudCompared()) Save();
 }
 
 void ServicesManager::Authenticate()
 {
     const engine::Ref<ServicesManager> self(this);
-    Services::detail::Games().Authenticate(
-        engine::SignInInteractivity::CanPromptAlways, [self](engine::SignInStatus status) {
-            ServicesManager* services = self.get();
-            // Before the start-up is done, the start-up carries them out.
-            if (status == engine::SignInStatus::Success && services != nullptr && services->m_startUpDone)
-                services->RequestPendingCloudDeletes();
-        });
+    Services::detail::Games().Authenticate(engine::SignInInteractivity::CanPromptAlways,
+                                           [self](engine::SignInStatus status) {
+                                               if (ServicesManager* services = self.get())
+                                                   services->HearSignIn(status);
+                                           });
 }
 
 void ServicesManager::SignOut()

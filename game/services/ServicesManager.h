@@ -1,16 +1,20 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Routine.h"
+#include "engine/services/GamesServiceTypes.h"
 #include "game/core/DontDestroy.h"
 #include "game/core/Singleton.h"
 #include "game/data/GameData.h"
+#include "game/services/OwedCloudDeletes.h"
 
 namespace Vexmoor {
 
@@ -25,8 +29,9 @@ namespace Services {
 class ReadSaveService;
 class SaveService;
 namespace GamesService {
+class CloudSaveGames;
 class GamesServiceInitializer;
-}
+} // namespace GamesService
 } // namespace Services
 
 // The services facade of the persistent services object: the start-up that the boot screen runs before
@@ -44,8 +49,18 @@ class GamesServiceInitializer;
 // could be read nowhere is kept aside by the back ends, never overwritten). Last, the master volume is
 // set from the saved setting.
 //
+// A cloud copy that start-up could not compare (signed out, a sign-in that answered after the time-out,
+// a listing or read that failed or timed out) is compared later, before the cloud back end writes over
+// it: when a sign-in ends (the start-up's late one, Authenticate), at the end of start-up and at each
+// Save while it is still not compared. The cloud copy of the current slot (of the previous one, when
+// the game was not loaded from the current slot and the cloud lacks it) is read and loaded when it was
+// played longer than the game at hand, and the game is then saved so that every back end holds the
+// winner. Deletes still owed are carried out first; while one is still owed, nothing is compared.
+//
 // Deleting progress while signed out is remembered (in the preference store) and carried out on the
-// cloud at the next sign-in, so that the deleted progress does not come back from the cloud.
+// cloud at the next sign-in, so that the deleted progress does not come back from the cloud. Only the
+// copy that was there when the delete was asked goes: when this run had seen it, a copy of another
+// played time found then (uploaded meanwhile by another device) is kept.
 class ServicesManager final : public Singleton<ServicesManager>
 {
 public:
@@ -60,8 +75,6 @@ public:
     static constexpr const char* OLD_FILE_SAVE_NAME = "SaveGameDataSlot";
     // A backup slot of the oldest saves, read only by the loader task.
     static constexpr const char* BACKUP_OLD_SAVE_NAME = "backup-old-save";
-    // The preference key of the cloud deletes still owed: slot names, one a line.
-    static constexpr const char* PENDING_CLOUD_DELETES_KEY = "vx-pending-cloud-deletes";
 
     static constexpr float DEFAULT_SIGN_IN_TIMEOUT = 10.0f;
     static constexpr float DEFAULT_CLOUD_TIMEOUT = 20.0f;
@@ -72,11 +85,12 @@ public:
     // start levels unlocked.
     void PostInitialize();
     // Writes "Save Game" to the crash reporter's log and queues a snapshot of the game for
-    // CURRENT_SAVE_FILE; returns at once.
+    // CURRENT_SAVE_FILE; returns at once. Before the game data holds a game (the start-up has not
+    // loaded one or started a new one yet) nothing is saved, with a warning.
     void Save();
     // Deletes all progress: the cloud copies of the current and previous slots (at once when signed in,
-    // else at the next sign-in), the previous and oldest slots of the device, then a new game from the
-    // start settings, saved at once.
+    // else at the next sign-in; a slot this run saw empty owes nothing), the previous and oldest slots
+    // of the device, then a new game from the start settings, saved at once.
     void DeleteSave();
     // Only while signed in: opens the cloud saved game (resolving conflicts by longest play time) and
     // deletes it. Nothing when signed out.
@@ -86,7 +100,7 @@ public:
 
     // Games service. Results of the service are only logged.
     // A sign-in that may show the prompt every time; once signed in, cloud deletes still owed are carried
-    // out.
+    // out and the cloud copy is compared again.
     void Authenticate();
     void SignOut();
     bool IsAuthenticated() const;
@@ -125,14 +139,23 @@ private:
     void LoadBanks();
     engine::Routine WaitForSignIn();
     void NewGame();
-    // Cloud deletes owed: each delete removes its name from the list when it went through.
+    // A sign-in ended: a successful one makes the cloud be compared again.
+    void HearSignIn(engine::SignInStatus status);
+    // Starts CompareCloud when the start-up is done, the player is signed in, and deletes are owed or a
+    // cloud copy is not compared; nothing while it runs.
+    void CompareCloudWhenNeeded();
+    engine::Routine CompareCloud();
+    // The cloud back ends of the save reader.
+    std::vector<engine::Ref<Services::GamesService::CloudSaveGames>> CloudBackEnds() const;
+    bool IsCloudCompared() const;
+    // Cloud deletes owed: each delete removes its entry from the list when it went through.
     engine::Routine CarryOutPendingCloudDeletes();
-    void RequestCloudDelete(const std::string& fileName, std::function<void(bool deleted)> done);
-    // Asks for every delete still owed (each leaves the list when it went through).
-    void RequestPendingCloudDeletes();
-    static void SetPendingCloudDeletes(const std::vector<std::string>& names);
-    static void AddPendingCloudDeletes(std::initializer_list<const char*> names);
-    static void RemovePendingCloudDelete(const std::string& name);
+    // done(true): the delete went through, or the copy found is not the one it was asked for (kept).
+    void RequestCloudDelete(const Services::OwedCloudDeletes::Entry& pending,
+                            std::function<void(bool settled)> done);
+    // Owes the delete of the slot's cloud copy: the copy this run saw there (none when it saw the slot
+    // empty), else whatever is there.
+    void OweCloudDelete(const std::string& name);
 
     engine::Ref<StartGameSettings> m_startSettings;
     engine::Ref<AdsController> m_adsController;
@@ -147,6 +170,10 @@ private:
     float m_cloudTimeout = DEFAULT_CLOUD_TIMEOUT;
     engine::Ref<Data::GameData> m_gameData;
     bool m_startUpDone = false;
+    bool m_comparingCloud = false;
+    bool m_hearsSignIns = false;
+    // The slot the start-up loaded; nullptr for a new game.
+    const char* m_loadedSlot = nullptr;
 };
 
 } // namespace Vexmoor

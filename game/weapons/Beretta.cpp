@@ -1,39 +1,19 @@
 #include "game/weapons/Beretta.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/weapons/AttachmentComponent.h"
 #include "game/weapons/AttachmentSettings.h"
 #include "game/weapons/WeaponRaycastDamage.h"
-#include "game/weapons/WeaponRaycaster.h"
 #include "game/weapons/WeaponSettings.h"
-#include "game/weapons/animations/DoubleBerettaAnimator.h"
+#include "game/weapons/animations/DoubleGunAnimator.h"
 
 namespace Vexmoor::Weapons {
-
-namespace {
-
-constexpr float PERCENT = 100.0f;
-constexpr int DOUBLE_MAGAZINE_FACTOR = 2;
-
-} // namespace
 
 void Beretta::Initialize()
 {
     SemiAutoGunRelodable::Initialize();
-    m_damageInfo = std::make_shared<WeaponRaycastDamage>(this, std::vector<RagdollBones>{RagdollBones::None});
-    if (m_singleWeapon) {
-        auto raycaster = std::make_shared<WeaponRaycaster>(weaponSettings.get(), m_damageInfo);
-        raycaster->SetBullet(CurrentBullet());
-        m_singleWeapon->raycaster = raycaster;
-    }
-    if (m_doubleWeapon) {
-        auto raycaster = std::make_shared<WeaponRaycaster>(weaponSettings.get(), m_damageInfo);
-        raycaster->SetBullet(CurrentBullet());
-        raycaster->SetShotAngle(weaponSettings->gunSettings.doubleWeaponSepareteShotAngle);
-        m_doubleWeapon->raycaster = raycaster;
-    }
+    m_damageInfo = InstallRaycasters({RagdollBones::None});
     SetDoubleWeapon(weaponSettings->IsEnableAttachment(AttachmentId::BerettaDoubleGun));
 }
 
@@ -55,7 +35,7 @@ void Beretta::RecallAttachments()
 void Beretta::BeginRealShoot()
 {
     SemiAutoGunRelodable::BeginRealShoot();
-    if (auto* animator = dynamic_cast<Animations::DoubleBerettaAnimator*>(AnimatorController()))
+    if (auto* animator = dynamic_cast<Animations::DoubleGunAnimator*>(AnimatorController()))
         animator->ShootOneGun();
 }
 
@@ -84,18 +64,12 @@ bool Beretta::IsLaser() const
 
 void Beretta::OnEnableDoubleGun()
 {
-    SetMagazineCapacity(DOUBLE_MAGAZINE_FACTOR * DefaultMagazineCapacity());
-    SetDoubleWeapon(true);
-    const AttachmentSettings* doubleGun = weaponSettings->GetAttachmentByID(AttachmentId::BerettaDoubleGun);
-    if (doubleGun != nullptr) SetEnabledShotDuration(doubleGun->doubleSettings.shotWaitTime);
+    SwitchDoubleForm(true, AttachmentId::BerettaDoubleGun);
 }
 
 void Beretta::OnDisableDoubleGun()
 {
-    SetMagazineCapacity(DefaultMagazineCapacity());
-    if (m_magazineBullets > MagazineCapacity()) m_magazineBullets = MagazineCapacity();
-    SetDoubleWeapon(false);
-    SetEnabledShotDuration(weaponSettings->gunSettings.shotWaitTime);
+    SwitchDoubleForm(false, AttachmentId::BerettaDoubleGun);
 }
 
 void Beretta::CalculateRecoil()
@@ -105,7 +79,7 @@ void Beretta::CalculateRecoil()
         if (const AttachmentSettings* laser =
                 weaponSettings->GetAttachmentByID(AttachmentId::BerettaLaserSight))
             fall = laser->laserSettings.recoilFall;
-    m_recoil = weaponSettings->gunSettings.recoil * (1.0f - static_cast<float>(fall) / PERCENT);
+    ApplyRecoilFall(fall);
 }
 
 } // namespace Vexmoor::Weapons

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <vector>
 
+#include "game/core/RagdollBones.h"
+#include "game/weapons/AttachmentId.h"
 #include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/SemiAutoGun.h"
 
 namespace Vexmoor::Weapons {
+
+class WeaponRaycastDamage;
 
 // A semi-automatic gun with a magazine that is a part of the saved carried bullets. A reload is
 // requested by the reload button, the last bullet and a rise with an empty magazine, and completed by
@@ -54,6 +60,20 @@ protected:
     // The capacity the attachments set (extended magazines, double guns).
     void SetMagazineCapacity(int capacity) { m_magazineCapacity = capacity; }
     int DefaultMagazineCapacity() const;
+    // The dual-wield form on or off (the double-gun attachment `doubleGun` switched): on, the capacity
+    // is twice the default and the gate waits the attachment's doubleSettings.shotWaitTime; off, the
+    // default capacity (a fuller magazine is cut to it, the surplus stays in the saved bullets) and the
+    // gun block's shotWaitTime.
+    void SwitchDoubleForm(bool enable, AttachmentId doubleGun);
+    // A damage packet of the gun ragdolling `bones`, shared by a WeaponRaycaster firing the current
+    // bullet for each form the weapon has; the double form's is turned by the gun block's
+    // doubleWeaponSepareteShotAngle. Answers the packet.
+    std::shared_ptr<WeaponRaycastDamage> InstallRaycasters(std::vector<RagdollBones> bones);
+    // A pellet shot's first steps: the resolver with no recoil spread, the noise, and the record, the
+    // shot counting as successful when fewer impacts than the bullet's pelletsCount came back.
+    void ResolvePelletShot();
+    // m_recoil = the gun block's recoil x (1 - fall / 100), `fall` an integer percentage.
+    void ApplyRecoilFall(int fall);
 
     int m_magazineBullets = 0;
     bool m_isReload = false;

@@ -62,10 +62,7 @@ void Shotgun::Shoot()
 void Shotgun::BeginRealShoot()
 {
     if (m_magazineBullets <= 0) return;
-    ResolveShot(0.0f);
-    const BulletSettings* bullet = CurrentBullet();
-    const int pellets = bullet != nullptr ? bullet->pelletsCount : 0;
-    RecordShot(static_cast<int>(m_missedShots.size()) < pellets);
+    ResolvePelletShot();
     BulletFired();
     UpdateWeaponBulletsCountHud();
     if (m_magazineBullets == 0) LastBulletFired();

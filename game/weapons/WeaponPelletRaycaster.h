@@ -24,6 +24,9 @@ public:
                           int barrelCount, float barrelOffset);
 
     void SetBullet(const BulletSettings* bullet) { m_bullet = bullet; }
+    // The barrels the next shots fire (a double barrel holding one shell fires one).
+    void SetBarrelCount(int count) { m_barrelCount = count; }
+    int BarrelCount() const { return m_barrelCount; }
 
     void Raycast(float angle, const engine::Camera* sceneCamera, std::vector<MissedShot>& misseds) override;
 

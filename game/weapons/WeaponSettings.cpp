@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/animation/Animator.h"
 #include "engine/content/ContentException.h"
 #include "engine/core/Exceptions.h"
@@ -21,6 +23,7 @@
 #include "game/level/Scoreboard.h"
 #include "game/player/CameraController.h"
 #include "game/weapons/AttachmentIDUtility.h"
+#include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/InnerWeapon.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponFactory.h"
@@ -59,6 +62,19 @@ constexpr std::string_view GUN_RENDERER_NAME = "weapon";
 void Require(bool present, const WeaponSettings& settings, const char* field, const std::string& problem)
 {
     if (!present) throw engine::ContentException(settings.assetPath(), field, problem);
+}
+
+// A weapon with a magazine fires from it: its capacity, of which the whole part counts, is at least one
+// bullet and a count of bullets an int holds.
+void RequireMagazine(const WeaponSettings& settings, const std::string& typeName)
+{
+    const float capacity = settings.gunSettings.defaultMagazineCapacity;
+    Require(capacity >= 1.0f, settings, "fields.gunSettings.defaultMagazineCapacity",
+            "the magazine of the weapon " + typeName + " holds no bullet (" + fmt::format("{}", capacity) +
+                "): it needs a capacity of 1 or more");
+    Require(capacity < 2147483648.0f, settings, "fields.gunSettings.defaultMagazineCapacity",
+            "the magazine capacity " + fmt::format("{}", capacity) + " of the weapon " + typeName +
+                " is more bullets than a count holds");
 }
 
 } // namespace
@@ -108,6 +124,7 @@ Weapon* WeaponSettings::CreateWeapon(Data::GameData* gameData, engine::Transform
         }
         WeaponFactory::SetDisableShadow(*object);
         weapon->SetBullets(&bullets);
+        if (dynamic_cast<IRelodableWeapon*>(weapon) != nullptr) RequireMagazine(*this, typeName);
         return weapon;
     } catch (const engine::ContentException&) {
         object->SetActive(false);
@@ -177,9 +194,20 @@ void WeaponSettings::Initialize(Data::WeaponData& weaponData)
     if (m_isBound) return;
     m_isBound = true;
     // The relay holds the asset weakly: a record that outlives the asset calls nobody.
-    engine::Ref<WeaponSettings> self(this);
-    weaponData.OnChangeBullets.Add([self](const Data::BulletData& bullet) {
+    const engine::Ref<WeaponSettings> self(this);
+    auto relay = [self](const Data::BulletData& bullet) {
         if (WeaponSettings* settings = self.get()) settings->RelayBullets(bullet.ID(), bullet.Count());
+    };
+    weaponData.OnChangeBullets.Add(relay);
+    // A load or a new game gives the game new records: the relay moves on to this weapon's new one.
+    Data::GameData* game = Data::GameData::Instance();
+    if (game == nullptr) return;
+    const engine::Ref<Data::GameData> owner(game);
+    game->OnChangeGame.Add([self, owner, relay] {
+        WeaponSettings* settings = self.get();
+        Data::GameData* current = owner.get();
+        if (settings != nullptr && current != nullptr)
+            current->GetWeapon(settings->type).OnChangeBullets.Add(relay);
     });
 }
 
@@ -477,6 +505,27 @@ void WeaponSettings::OnAfterLoad()
     };
     checkIds(attachments, "fields.attachments", false);
     checkIds(defaultAttachments, "fields.defaultAttachments", true);
+    CheckBullets();
+}
+
+void WeaponSettings::CheckBullets() const
+{
+    // Every kind is counted against its cap, and the weapon reaches one entry per kind.
+    for (std::size_t i = 0; i < bullets.size(); ++i) {
+        const std::string field = "fields.bullets[" + std::to_string(i) + "].";
+        const BulletSettings& bullet = bullets[i];
+        if (bullet.maxAmmo < 1)
+            throw engine::ContentException(assetPath(), field + "maxAmmo",
+                                           "the cap of carried " + Data::EnumText(bullet.type) +
+                                               " ammunition is " + std::to_string(bullet.maxAmmo) +
+                                               ": it needs to be 1 or more");
+        for (std::size_t k = 0; k < i; ++k)
+            if (bullets[k].type == bullet.type)
+                throw engine::ContentException(assetPath(), field + "type",
+                                               "the ammunition " + Data::EnumText(bullet.type) +
+                                                   " is listed twice (also at bullets[" + std::to_string(k) +
+                                                   "])");
+    }
 }
 
 } // namespace Vexmoor::Weapons

@@ -50,9 +50,11 @@ class Weapon;
 // kinds, HUD crosshair, one block per weapon family, store data, attachments), the factory of the
 // weapon's runtime object, and the only access to the weapon's saved progress.
 //
-// Loading checks what the game relies on beyond the field types: a weapon type (not None) and
-// attachments and default parts whose ids lie in the weapon's block; a fault is a
-// engine::ContentException naming the asset and the field.
+// Loading checks what the game relies on beyond the field types: a weapon type (not None),
+// attachments and default parts whose ids lie in the weapon's block, and ammunition kinds listed once
+// each with a cap of at least 1 (the saved ammunition refuses a smaller one); a fault is a
+// engine::ContentException naming the asset and the field. Creation checks what the weapon's class
+// needs (see CreateWeapon).
 //
 // Saved progress: the record operations act on the weapon's record in the current game (GameData,
 // made when missing), so that they always reach the record of the game loaded now; without a GameData
@@ -62,7 +64,8 @@ class Weapon;
 // ignore a kind the weapon does not list.
 //
 // The binding made by Initialize (or InitializeByPreload) happens once; Initialize also relays the
-// bound record's ammunition changes as OnBulletChange(kind, new count).
+// ammunition changes of the weapon's record as OnBulletChange(kind, new count), of the record bound and,
+// after a load or a new game replaced the records, of the weapon's record in the game at hand.
 class WeaponSettings : public engine::ScriptableAsset
 {
 public:
@@ -117,7 +120,8 @@ public:
     // turns off the shadows of every renderer below and hands it this asset's bullets. Throws
     // engine::ContentException naming this asset and the field at fault (a type without a weapon
     // class, a missing model or animator controller, a model without an Animator at its root or
-    // without a "camera_weapon_offset" child); nothing of the weapon stays then.
+    // without a "camera_weapon_offset" child, a weapon with a magazine whose defaultMagazineCapacity is
+    // below 1 or beyond what an int counts); nothing of the weapon stays then.
     Weapon* CreateWeapon(Data::GameData* gameData, engine::Transform* parent,
                          PlayerCameraAnimation* cameraAnimation,
                          PlayerWeaponCameraAnimation* weaponCameraAnimation);
@@ -223,6 +227,8 @@ public:
     void OnAfterLoad() override;
 
 private:
+    // The ammunition kinds' checks of loading.
+    void CheckBullets() const;
     Data::WeaponData& Record() const;
     // The record of the current game, or null without a GameData.
     Data::WeaponData* TryRecord() const;

@@ -2,10 +2,20 @@
 
 #include "engine/animation/StateMachineBehaviour.h"
 #include "engine/content/TypeRegistry.h"
+#include "game/weapons/AWM.h"
+#include "game/weapons/Aa12.h"
+#include "game/weapons/Ak47.h"
 #include "game/weapons/ArrowObject.h"
 #include "game/weapons/Beretta.h"
 #include "game/weapons/BulletShellParticle.h"
 #include "game/weapons/BulletShotParticle.h"
+#include "game/weapons/DesertEagle.h"
+#include "game/weapons/DoubleBarrel.h"
+#include "game/weapons/M4.h"
+#include "game/weapons/M4Grenade.h"
+#include "game/weapons/M60.h"
+#include "game/weapons/Magnum357.h"
+#include "game/weapons/Minigun.h"
 #include "game/weapons/Plasma.h"
 #include "game/weapons/PlasmaMissile.h"
 #include "game/weapons/PlasmaParticleController.h"
@@ -15,11 +25,26 @@
 #include "game/weapons/Shotgun.h"
 #include "game/weapons/Turret.h"
 #include "game/weapons/TurretWeapon.h"
+#include "game/weapons/Uzi.h"
+#include "game/weapons/Vector.h"
+#include "game/weapons/WeaponMuzzleLight.h"
 #include "game/weapons/WeaponPendingShotController.h"
 #include "game/weapons/WeaponSettings.h"
+#include "game/weapons/animations/AWMAnimator.h"
+#include "game/weapons/animations/Aa12Animator.h"
+#include "game/weapons/animations/Ak47Animator.h"
 #include "game/weapons/animations/BerettaAnimator.h"
+#include "game/weapons/animations/DesertEagleAnimator.h"
+#include "game/weapons/animations/DoubleBarrelAnimator.h"
 #include "game/weapons/animations/DoubleBerettaAnimator.h"
+#include "game/weapons/animations/DoubleDesertEagleAnimator.h"
+#include "game/weapons/animations/DoubleMagnum357Animator.h"
+#include "game/weapons/animations/DoubleUziAnimator.h"
 #include "game/weapons/animations/FixSoundWeaponEvent.h"
+#include "game/weapons/animations/M4Animator.h"
+#include "game/weapons/animations/M60Animator.h"
+#include "game/weapons/animations/Magnum357Animator.h"
+#include "game/weapons/animations/MinigunAnimator.h"
 #include "game/weapons/animations/PlasmaAnimator.h"
 #include "game/weapons/animations/RambowAnimator.h"
 #include "game/weapons/animations/RocketLauncherAnimator.h"
@@ -28,6 +53,8 @@
 #include "game/weapons/animations/StateReloadLoopLimitedTimes.h"
 #include "game/weapons/animations/StateWeaponBack.h"
 #include "game/weapons/animations/TurretWeaponAnimator.h"
+#include "game/weapons/animations/UziAnimator.h"
+#include "game/weapons/animations/VectorAnimator.h"
 
 namespace Vexmoor::Weapons {
 
@@ -77,12 +104,39 @@ void RegisterWeaponsTypes(engine::TypeRegistry& registry)
     registry.RegisterAsset<WeaponSettings>("WeaponSettings");
     registry.RegisterComponent<Beretta>("Beretta");
     registry.RegisterComponent<Shotgun>("Shotgun");
+    registry.RegisterComponent<Minigun>("Minigun");
+    registry.RegisterComponent<Ak47>("Ak47");
+    registry.RegisterComponent<Aa12>("Aa12");
+    registry.RegisterComponent<M4>("M4");
+    registry.RegisterComponent<Uzi>("Uzi");
+    registry.RegisterComponent<M60>("M60");
+    registry.RegisterComponent<Vector>("Vector");
+    registry.RegisterComponent<M4Grenade>("M4Grenade");
+    registry.RegisterComponent<WeaponMuzzleLight>("WeaponMuzzleLight");
+    registry.RegisterComponent<DesertEagle>("DesertEagle");
+    registry.RegisterComponent<Magnum357>("Magnum357");
+    registry.RegisterComponent<DoubleBarrel>("DoubleBarrel");
+    registry.RegisterComponent<AWM>("AWM");
     registry.RegisterComponent<BulletShotParticle>("BulletShotParticle");
     registry.RegisterComponent<BulletShellParticle>("BulletShellParticle");
     registry.RegisterComponent<WeaponPendingShotController>("WeaponPendingShotController");
     registry.RegisterComponent<Animations::BerettaAnimator>("BerettaAnimator");
     registry.RegisterComponent<Animations::DoubleBerettaAnimator>("DoubleBerettaAnimator");
     registry.RegisterComponent<Animations::ShotgunAnimator>("ShotgunAnimator");
+    registry.RegisterComponent<Animations::MinigunAnimator>("MinigunAnimator");
+    registry.RegisterComponent<Animations::Ak47Animator>("Ak47Animator");
+    registry.RegisterComponent<Animations::Aa12Animator>("Aa12Animator");
+    registry.RegisterComponent<Animations::M4Animator>("M4Animator");
+    registry.RegisterComponent<Animations::UziAnimator>("UziAnimator");
+    registry.RegisterComponent<Animations::DoubleUziAnimator>("DoubleUziAnimator");
+    registry.RegisterComponent<Animations::M60Animator>("M60Animator");
+    registry.RegisterComponent<Animations::VectorAnimator>("VectorAnimator");
+    registry.RegisterComponent<Animations::DesertEagleAnimator>("DesertEagleAnimator");
+    registry.RegisterComponent<Animations::DoubleDesertEagleAnimator>("DoubleDesertEagleAnimator");
+    registry.RegisterComponent<Animations::Magnum357Animator>("Magnum357Animator");
+    registry.RegisterComponent<Animations::DoubleMagnum357Animator>("DoubleMagnum357Animator");
+    registry.RegisterComponent<Animations::DoubleBarrelAnimator>("DoubleBarrelAnimator");
+    registry.RegisterComponent<Animations::AWMAnimator>("AWMAnimator");
     registry.RegisterComponent<Animations::FixSoundWeaponEvent>("FixSoundWeaponEvent");
     registry.RegisterComponent<Bazooka>("Bazooka");
     registry.RegisterComponent<RPG>("RPG");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,10 +28,14 @@ namespace Vexmoor::Services::GamesService {
 // AuthenticationError). Log lines: "Write Games Service -->", "Cimmit Update Games Service --> ",
 // "Read Games Service ---> " and "Load Games Service --->", each followed by the slot name.
 //
-// A cloud copy is never overwritten before it could be compared: a slot whose read fails (or times out)
-// is not written for the rest of the run. A slot that no back end could read (KeepAside) is not written
-// either; when this back end read its bytes, they are first committed under "<slot>-unreadable-<n>" and
-// the slot is written again once that copy is kept.
+// A cloud copy is never overwritten by a copy it was not compared with. A slot is written only once
+// this run has read its copy for the signed-in player (or a listing showed it absent) and so compared
+// it with the game at hand: until then (signed out at start-up, a failed or timed-out listing or read,
+// another player signed in since) its writes are held, and the services manager compares it first
+// (ServicesManager). A snapshot played shorter than the copy it was compared with is not written either:
+// it was taken before the comparison, or would replace a longer game. A slot that no back end could
+// read (KeepAside) is not written until the bytes this back end read of it are committed under
+// "<slot>-unreadable-<n>".
 class CloudSaveGames final : public BaseSaveController
 {
 public:
@@ -38,8 +43,10 @@ public:
         std::function<void(engine::SavedGameRequestStatus, const engine::SavedGameMetadata&)>;
     using ListCallback =
         std::function<void(engine::SavedGameRequestStatus, std::vector<engine::SavedGameMetadata>)>;
+    // The status, the bytes (nothing after a failed open or read) and the opened copy's metadata.
     using ReadCallback =
-        std::function<void(engine::SavedGameRequestStatus, std::optional<std::vector<std::uint8_t>>)>;
+        std::function<void(engine::SavedGameRequestStatus, std::optional<std::vector<std::uint8_t>>,
+                           const engine::SavedGameMetadata&)>;
     using ChooserCallback = std::function<void(engine::SelectUIStatus, const engine::SavedGameMetadata&)>;
 
     // The games service's saved-game client of the running game.
@@ -69,8 +76,22 @@ public:
     engine::Routine Load(std::string fileName, engine::Ref<ISaveData> save) override;
     void KeepAside(const std::string& fileName) override;
 
-    // Whether writes of the slot are held (see above).
+    // What this run last saw of the slot's copy in the cloud of the player last signed in (listed, read
+    // or written): whether there is one and its played time. Nothing when this run has not seen it.
+    struct SeenCopy
+    {
+        bool present = false;
+        std::chrono::milliseconds playedTime{0};
+    };
+    std::optional<SeenCopy> Seen(const std::string& fileName) const;
+    // Whether the slot's copy has been compared for the signed-in player, so that it may be written.
+    bool IsCompared(const std::string& fileName) const { return ComparedFloor(fileName).has_value(); }
+    // Whether writes of the slot wait for its unreadable copy to be kept aside.
     bool IsHeld(const std::string& fileName) const { return m_held.contains(fileName); }
+    // After a sign-in: the cloud may have changed meanwhile, so every slot is compared again.
+    void ForgetComparison();
+    // The slot's copy was deleted from the cloud: the slot is known to be empty.
+    void Deleted(const std::string& fileName);
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 
@@ -78,16 +99,28 @@ private:
     static constexpr int MAX_ASIDE_COPIES = 1000;
 
     std::string AsideName(const std::string& fileName) const;
+    // Whether what this run knows describes the cloud of the player signed in now.
+    bool IsCurrentPlayer() const;
+    // Starts knowing the cloud of the player signed in now (what was known of another is forgotten).
+    void KnowCurrentPlayer();
+    // The played time of the copy the slot was compared with (0 when there was none), or nothing while
+    // it is not compared.
+    std::optional<std::chrono::milliseconds> ComparedFloor(const std::string& fileName) const;
 
     std::string m_titleUI = "Debug Mode";
     std::uint32_t m_maxNumToDisplay = 5;
     bool m_allowCreateNew = true;
     bool m_allowDelete = true;
 
-    // The names the last listing reported.
-    std::unordered_set<std::string> m_listed;
-    // Per slot whose last read did not load: the bytes read (nothing when the read itself failed).
-    std::map<std::string, std::optional<std::vector<std::uint8_t>>> m_loadFailures;
+    // What this run knows of the cloud of m_player: the copies it saw (slot -> played time), whether a
+    // listing told it all the slots there are, and the slots compared (-> the played time of the copy
+    // compared, 0 when absent or unreadable).
+    std::optional<std::string> m_player;
+    std::map<std::string, std::chrono::milliseconds> m_seen;
+    bool m_listingDone = false;
+    std::map<std::string, std::chrono::milliseconds> m_compared;
+    // Per slot whose bytes did not read as a saved game: the bytes.
+    std::map<std::string, std::vector<std::uint8_t>> m_unreadable;
     std::unordered_set<std::string> m_held;
 };
 

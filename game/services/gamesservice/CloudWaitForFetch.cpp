@@ -1,7 +1,5 @@
 #include "game/services/gamesservice/CloudWaitForFetch.h"
 
-#include <vector>
-
 #include "game/services/gamesservice/CloudSaveGames.h"
 
 namespace Vexmoor::Services::GamesService {
@@ -10,7 +8,8 @@ struct CloudWaitForFetch::State
 {
     bool keepWaiting = false;
     bool delivered = false;
-    std::vector<std::string> names;
+    bool succeeded = false;
+    std::vector<engine::SavedGameMetadata> games;
 };
 
 CloudWaitForFetch::CloudWaitForFetch(CloudSaveGames* service, std::unordered_set<std::string>* files)
@@ -20,9 +19,10 @@ CloudWaitForFetch::CloudWaitForFetch(CloudSaveGames* service, std::unordered_set
     m_state->keepWaiting = true;
     service->FetchSaveGames([state = m_state](engine::SavedGameRequestStatus status,
                                               std::vector<engine::SavedGameMetadata> games) {
-        if (status == engine::SavedGameRequestStatus::Success)
-            for (const engine::SavedGameMetadata& game : games)
-                state->names.push_back(game.fileName);
+        if (status == engine::SavedGameRequestStatus::Success) {
+            state->succeeded = true;
+            state->games = std::move(games);
+        }
         state->keepWaiting = false;
     });
 }
@@ -33,10 +33,21 @@ bool CloudWaitForFetch::KeepWaiting()
 {
     if (m_state->keepWaiting) return true;
     if (!m_state->delivered && m_buffer != nullptr) {
-        m_buffer->insert(m_state->names.begin(), m_state->names.end());
+        for (const engine::SavedGameMetadata& game : m_state->games)
+            m_buffer->insert(game.fileName);
         m_state->delivered = true;
     }
     return false;
+}
+
+bool CloudWaitForFetch::Succeeded() const
+{
+    return m_state->succeeded;
+}
+
+const std::vector<engine::SavedGameMetadata>& CloudWaitForFetch::Games() const
+{
+    return m_state->games;
 }
 
 } // namespace Vexmoor::Services::GamesService

@@ -9,6 +9,7 @@ struct CloudWaitForRead::State
 {
     bool keepWaiting = false;
     std::optional<std::vector<std::uint8_t>> buffer;
+    std::chrono::milliseconds playedTime{0};
 };
 
 CloudWaitForRead::CloudWaitForRead(CloudSaveGames* service, const std::string& fileName)
@@ -17,8 +18,12 @@ CloudWaitForRead::CloudWaitForRead(CloudSaveGames* service, const std::string& f
     if (service == nullptr || !StringUtility::IsValid(fileName)) return;
     m_state->keepWaiting = true;
     service->Read(fileName, [state = m_state](engine::SavedGameRequestStatus status,
-                                              std::optional<std::vector<std::uint8_t>> data) {
-        if (status == engine::SavedGameRequestStatus::Success) state->buffer = std::move(data);
+                                              std::optional<std::vector<std::uint8_t>> data,
+                                              const engine::SavedGameMetadata& metadata) {
+        if (status == engine::SavedGameRequestStatus::Success) {
+            state->buffer = std::move(data);
+            state->playedTime = metadata.totalTimePlayed;
+        }
         state->keepWaiting = false;
     });
 }
@@ -33,6 +38,11 @@ bool CloudWaitForRead::KeepWaiting()
 const std::optional<std::vector<std::uint8_t>>& CloudWaitForRead::Buffer() const
 {
     return m_state->buffer;
+}
+
+std::chrono::milliseconds CloudWaitForRead::PlayedTime() const
+{
+    return m_state->playedTime;
 }
 
 } // namespace Vexmoor::Services::GamesService

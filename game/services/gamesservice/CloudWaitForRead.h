@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,7 +14,8 @@ namespace Vexmoor::Services::GamesService {
 class CloudSaveGames;
 
 // Waits for the data of one cloud saved game. With a service and a valid slot name it asks for the
-// read and is pending until the answer; `Buffer` then holds the bytes on success and nothing otherwise.
+// read and is pending until the answer; `Buffer` then holds the bytes on success and nothing otherwise,
+// and `PlayedTime` the played time of the copy read.
 class CloudWaitForRead final : public engine::WaitObject
 {
 public:
@@ -22,6 +24,7 @@ public:
 
     bool KeepWaiting() override;
     const std::optional<std::vector<std::uint8_t>>& Buffer() const;
+    std::chrono::milliseconds PlayedTime() const;
 
 private:
     struct State;

@@ -11,6 +11,7 @@ struct CloudWaitForWrite::State
 {
     bool keepWaiting = false;
     bool succeeded = false;
+    std::chrono::milliseconds playedTime{0};
 };
 
 CloudWaitForWrite::CloudWaitForWrite(CloudSaveGames* service, const std::string& fileName,
@@ -22,11 +23,13 @@ CloudWaitForWrite::CloudWaitForWrite(CloudSaveGames* service, const std::string&
     m_state->keepWaiting = true;
     service->Write(
         fileName, description, data, playTime,
-        [state = m_state](engine::SavedGameRequestStatus status, const engine::SavedGameMetadata&) {
-            if (status == engine::SavedGameRequestStatus::Success)
+        [state = m_state](engine::SavedGameRequestStatus status, const engine::SavedGameMetadata& committed) {
+            if (status == engine::SavedGameRequestStatus::Success) {
                 state->succeeded = true;
-            else
+                state->playedTime = committed.totalTimePlayed;
+            } else {
                 Log::Exception(CloudSaveGamesException(status));
+            }
             state->keepWaiting = false;
         });
 }
@@ -41,6 +44,11 @@ bool CloudWaitForWrite::KeepWaiting()
 bool CloudWaitForWrite::Succeeded() const
 {
     return m_state->succeeded;
+}
+
+std::chrono::milliseconds CloudWaitForWrite::PlayedTime() const
+{
+    return m_state->playedTime;
 }
 
 } // namespace Vexmoor::Services::GamesService

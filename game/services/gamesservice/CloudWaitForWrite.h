@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,8 @@ class CloudSaveGames;
 
 // Waits for the commit of one snapshot to the cloud. With a service and a valid text (not empty, not
 // only blanks) it asks for the write and is pending until the answer; a failed write is logged as a
-// CloudSaveGamesException named after its status. `Succeeded` tells whether the commit went through.
+// CloudSaveGamesException named after its status. `Succeeded` tells whether the commit went through, and
+// `PlayedTime` the played time the committed copy holds.
 class CloudWaitForWrite final : public engine::WaitObject
 {
 public:
@@ -22,6 +24,7 @@ public:
 
     bool KeepWaiting() override;
     bool Succeeded() const;
+    std::chrono::milliseconds PlayedTime() const;
 
 private:
     struct State;

@@ -46,10 +46,10 @@ void LocalSaveGames::SetSave(const std::string& fileName, const std::string& dat
 {
     const std::filesystem::path path = GetFilePath(fileName);
     if (const auto good = m_goodCopies.find(fileName); good != m_goodCopies.end()) {
-        const engine::FileStamp stamp = good->second;
-        m_goodCopies.erase(good);
         // Only the very file that was written or loaded becomes the backup, never one put in its place.
-        if (engine::Files::Stamp(path) == stamp) engine::Files::Move(path, GetBackupPath(fileName));
+        // A rename that fails (a read-only folder) leaves it a good copy for the next write.
+        if (engine::Files::Stamp(path) == good->second) engine::Files::Move(path, GetBackupPath(fileName));
+        m_goodCopies.erase(good);
     }
     engine::Files::WriteAllText(path, data);
     if (const std::optional<engine::FileStamp> stamp = engine::Files::Stamp(path))
@@ -76,18 +76,17 @@ std::string LocalSaveGames::MoveAside(const std::string& fileName)
 {
     const std::filesystem::path main = GetFilePath(fileName);
     const std::filesystem::path backup = GetBackupPath(fileName);
-    const std::optional<std::string> mainText = engine::Files::ReadAllText(main);
-    const std::optional<std::string> backupText = engine::Files::ReadAllText(backup);
-    if (!mainText && !backupText) return {};
+    const bool hasMain = engine::Files::Exists(main);
+    const bool hasBackup = engine::Files::Exists(backup);
+    if (!hasMain && !hasBackup) return {};
     for (int n = 1; n <= MAX_ASIDE_COPIES; ++n) {
         const std::string aside = fileName + "-unreadable-" + std::to_string(n);
         if (engine::Files::Exists(GetFilePath(aside)) || engine::Files::Exists(GetBackupPath(aside)))
             continue;
-        if (mainText) engine::Files::WriteAllText(GetFilePath(aside), *mainText);
-        if (backupText) engine::Files::WriteAllText(GetBackupPath(aside), *backupText);
-        engine::Files::Delete(main);
-        engine::Files::Delete(backup);
+        // Renamed, not copied: a full disk has no room for copies.
         m_goodCopies.erase(fileName);
+        if (hasMain) engine::Files::Move(main, GetFilePath(aside));
+        if (hasBackup) engine::Files::Move(backup, GetBackupPath(aside));
         return aside;
     }
     throw engine::IOError("no free name to keep the unreadable save slot " + fileName + " aside", main);

@@ -18,7 +18,11 @@ std::string PlayerPrefSaveGames::GetSave(const std::string& fileName)
 void PlayerPrefSaveGames::SetSave(const std::string& fileName, const std::string& data)
 {
     engine::Preferences::SetString(fileName, data);
-    engine::Preferences::Save();
+    // The store keeps the text in memory when its file cannot be written; the write still failed.
+    if (!engine::Preferences::Save())
+        throw engine::IOError("the preference copy of save slot " + fileName +
+                                  " is not stored: " + engine::Preferences::SaveFailure(),
+                              {});
 }
 
 bool PlayerPrefSaveGames::CanReadSave(const std::string& fileName)

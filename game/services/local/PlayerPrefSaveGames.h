@@ -7,7 +7,8 @@
 namespace Vexmoor::Services::Local {
 
 // The save back end that keeps the same text in the preference store, under the slot name. Every write
-// is committed to the store's file at once.
+// is committed to the store's file at once; a write whose commit fails (a read-only or full data folder)
+// throws, and the text stays in the store's memory for the rest of the run.
 class PlayerPrefSaveGames final : public LocalBaseSave
 {
 public:

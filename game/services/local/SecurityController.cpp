@@ -4,7 +4,6 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Base64Cipher.h"
-#include "engine/crypto/CryptoError.h"
 #include "engine/crypto/Pbkdf2.h"
 #include "game/services/local/SecuritySettings.h"
 
@@ -13,15 +12,6 @@ namespace Vexmoor::Services::Local {
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-
-bool IsSaltOfSize(std::string_view text, std::size_t size)
-{
-    try {
-        return engine::Base64::Decode(text).size() == size;
-    } catch (const engine::CryptoError&) {
-        return false;
-    }
-}
 
 } // namespace
 
@@ -34,10 +24,8 @@ std::string SecurityController::Problem() const
 {
     const SecuritySettings* settings = m_settings.get();
     if (settings == nullptr) return "SecurityController " + name() + ": no security settings";
-    if (settings->password.empty()) return "SecurityController " + name() + ": the pass phrase is missing";
-    if (settings->salt.empty()) return "SecurityController " + name() + ": the salt is missing";
-    if (!IsSaltOfSize(settings->salt, SecuritySettings::SALT_SIZE))
-        return "SecurityController " + name() + ": the salt is not the Base64 text of 16 bytes";
+    if (const std::optional<SecuritySettings::Fault> fault = settings->FindFault())
+        return "SecurityController " + name() + ": " + fault->problem;
     return {};
 }
 

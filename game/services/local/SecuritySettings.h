@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/content/ScriptableAsset.h"
@@ -17,7 +18,19 @@ public:
     std::string password;
     std::string salt;
 
+    // What keeps the pass phrase and the salt from being used: the field at fault and the problem
+    // (never their values); nothing when both serve.
+    struct Fault
+    {
+        const char* field;
+        const char* problem;
+    };
+    std::optional<Fault> FindFault() const;
+
     void VisitFields(engine::FieldVisitor& visitor) override;
+    // A fault (an empty pass phrase, a salt that is not the Base64 text of 16 bytes) is a content error
+    // naming the asset and the field.
+    void OnAfterLoad() override;
 };
 
 } // namespace Vexmoor::Services::Local

@@ -10,13 +10,14 @@ AutoGunAnimator::~AutoGunAnimator() = default;
 void AutoGunAnimator::OnCreate()
 {
     GunAnimator::OnCreate();
-    if (m_animatorCallbacks) m_animatorCallbacks->OnStateChange().Add(this, &AutoGunAnimator::OnStateChange);
+    if (m_animatorCallbacks)
+        m_animatorCallbacks->OnStateChange().AddListener(this, &AutoGunAnimator::OnStateChange);
 }
 
 void AutoGunAnimator::OnDestroyed()
 {
     if (m_animatorCallbacks)
-        m_animatorCallbacks->OnStateChange().Remove(this, &AutoGunAnimator::OnStateChange);
+        m_animatorCallbacks->OnStateChange().RemoveListener(this, &AutoGunAnimator::OnStateChange);
     GunAnimator::OnDestroyed();
 }
 

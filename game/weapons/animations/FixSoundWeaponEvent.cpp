@@ -1,23 +1,30 @@
 #include "game/weapons/animations/FixSoundWeaponEvent.h"
 
+#include <typeinfo>
+
 #include "game/core/AudioManager.h"
+#include "game/weapons/AWM.h"
+#include "game/weapons/Ak47.h"
 #include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/IWeaponFX.h"
+#include "game/weapons/M4.h"
+#include "game/weapons/Magnum357.h"
 #include "game/weapons/Rambow.h"
 #include "game/weapons/RocketLauncher.h"
 #include "game/weapons/SemiAutoGun.h"
 #include "game/weapons/Shotgun.h"
 #include "game/weapons/TurretWeapon.h"
+#include "game/weapons/Uzi.h"
 #include "game/weapons/Weapon.h"
 
 namespace Vexmoor::Weapons::Animations {
 
 namespace {
 
-// The parent weapon when it is exactly of the class, else null.
-template <class T> T* Exactly(Weapon* weapon)
+// The weapon when it is exactly of that class (no subclass), else null.
+template <class Kind> Kind* Exactly(Weapon* weapon)
 {
-    return weapon != nullptr && typeid(*weapon) == typeid(T) ? static_cast<T*>(weapon) : nullptr;
+    return weapon != nullptr && typeid(*weapon) == typeid(Kind) ? static_cast<Kind*>(weapon) : nullptr;
 }
 
 } // namespace
@@ -50,7 +57,9 @@ void FixSoundWeaponEvent::StopWeaponInstance()
 
 void FixSoundWeaponEvent::PlayShotSound()
 {
-    if (auto* gun = dynamic_cast<SemiAutoGun*>(ParentWeapon())) gun->PlayShotSound();
+    Weapon* weapon = ParentWeapon();
+    if (auto* gun = dynamic_cast<SemiAutoGun*>(weapon)) gun->PlayShotSound();
+    if (Uzi* uzi = Exactly<Uzi>(weapon)) uzi->PlayShotSound();
 }
 
 void FixSoundWeaponEvent::ThrowShell()
@@ -58,26 +67,45 @@ void FixSoundWeaponEvent::ThrowShell()
     if (auto* thrower = dynamic_cast<IShellThrower*>(ParentWeapon())) thrower->ThrowShell();
 }
 
-void FixSoundWeaponEvent::OnMeleeWeaponHit() {}
+void FixSoundWeaponEvent::OnMeleeWeaponHit()
+{
+    if (Ak47* rifle = Exactly<Ak47>(ParentWeapon())) rifle->OnMeleeWeaponHit();
+}
 
 void FixSoundWeaponEvent::RealReloadMagazine()
 {
     if (auto* weapon = dynamic_cast<IRelodableWeapon*>(ParentWeapon())) weapon->RealReloadMagazine();
 }
 
-void FixSoundWeaponEvent::ScopeIn() {}
+void FixSoundWeaponEvent::ScopeIn()
+{
+    Weapon* weapon = ParentWeapon();
+    if (auto* rifle = Exactly<M4>(weapon)) rifle->ScopeIn();
+    if (auto* magnum = Exactly<Magnum357>(weapon)) magnum->ScopeIn();
+    if (auto* awm = Exactly<AWM>(weapon)) awm->ScopeIn();
+}
 
-void FixSoundWeaponEvent::ScopeOut() {}
+void FixSoundWeaponEvent::ScopeOut()
+{
+    Weapon* weapon = ParentWeapon();
+    if (auto* rifle = Exactly<M4>(weapon)) rifle->ScopeOut();
+    if (auto* magnum = Exactly<Magnum357>(weapon)) magnum->ScopeOut();
+    if (auto* awm = Exactly<AWM>(weapon)) awm->ScopeOut();
+}
 
-void FixSoundWeaponEvent::ShooCompleted() {}
+void FixSoundWeaponEvent::ShooCompleted()
+{
+    if (auto* awm = Exactly<AWM>(ParentWeapon())) awm->ShooCompleted();
+}
 
-void FixSoundWeaponEvent::RealGrenadeReload() {}
+void FixSoundWeaponEvent::RealGrenadeReload()
+{
+    if (M4* rifle = Exactly<M4>(ParentWeapon())) rifle->RealGrenadeReload();
+}
 
 void FixSoundWeaponEvent::ShotgunEnabledShoot()
 {
-    Weapon* weapon = ParentWeapon();
-    if (weapon != nullptr && typeid(*weapon) == typeid(Shotgun))
-        static_cast<Shotgun*>(weapon)->ShotgunEnabledShoot();
+    if (auto* shotgun = Exactly<Shotgun>(ParentWeapon())) shotgun->ShotgunEnabledShoot();
 }
 
 void FixSoundWeaponEvent::ThrowGrenade() {}

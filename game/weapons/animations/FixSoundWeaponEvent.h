@@ -17,10 +17,9 @@ namespace Vexmoor::Weapons::Animations {
 // forwards to the weapon above the model (found once, at creation) when that weapon is of the kind the
 // event is for, and does nothing otherwise. "Exactly" a kind means that class and no subclass.
 //
-// The weapon kinds of the melee weapons, the throwables and the C4, the rifles, the Uzi, the revolver and
-// the sniper rifle are not built in this tree: no weapon can be of those kinds, so their events
-// (OnMeleeWeaponHit, ScopeIn, ScopeOut, ShooCompleted, RealGrenadeReload, ThrowGrenade, ThrowKnife, the C4
-// events) do nothing, as for any weapon of another kind.
+// The weapon kinds of the melee weapons, the throwables and the C4 are not built in this tree: no weapon
+// can be of those kinds, so their events (ThrowGrenade, ThrowKnife, the C4 events, and the melee weapons'
+// share of OnMeleeWeaponHit) do nothing, as for any weapon of another kind.
 class FixSoundWeaponEvent : public Script
 {
 public:
@@ -29,7 +28,7 @@ public:
     void PlayWeaponInstance(engine::Object* audioObject);
     // Stops the audio facade's weapon instance directly.
     void StopWeaponInstance();
-    // A semi-automatic gun (or derived): its single-shot sound.
+    // A semi-automatic gun (or derived), and exactly the Uzi: its single-shot sound.
     void PlayShotSound();
     // Any shell thrower: one shell.
     void ThrowShell();

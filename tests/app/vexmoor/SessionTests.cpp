@@ -128,7 +128,7 @@ private:
 TEST_F(SessionRun, TheDriverCompletesTheSurvivalLevelWithThePlayersRealGuns)
 {
     // A play in which zombies come close enough for the shotgun.
-    options.seed = 2;
+    options.seed = 11;
     Start();
     Boot();
     ASSERT_NE(player().GetWeapon(WeaponType::Beretta), nullptr) << "the weapons built by the boot";

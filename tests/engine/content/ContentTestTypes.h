@@ -109,6 +109,11 @@ public:
         Calls().Add(Name() + ".Add(" + std::to_string(amount) + ")");
     }
     void Say(const std::string& text) { Calls().Add(Name() + ".Say(" + text + ")"); }
+    void Pair(float share, int count)
+    {
+        Calls().Add(Name() + ".Pair(" + std::to_string(share).substr(0, 4) + ", " + std::to_string(count) +
+                    ")");
+    }
 
     void OnCreate() override { Calls().Add(Name() + ".Create"); }
     void OnActivate() override { Calls().Add(Name() + ".Activate"); }
@@ -251,6 +256,7 @@ public:
     std::array<int, 3> triple{};
     engine::AnimationCurve curve;
     engine::PersistentEvent<float> onRatio;
+    engine::PersistentEvent<float, int> onPair;
 
     void VisitFields(engine::FieldVisitor& visitor) override
     {
@@ -272,6 +278,7 @@ public:
         engine::Field(visitor, "triple", triple);
         engine::Field(visitor, "curve", curve);
         engine::Field(visitor, "onRatio", onRatio);
+        engine::Field(visitor, "onPair", onPair);
     }
 };
 
@@ -319,6 +326,7 @@ inline void RegisterTestTypes()
     registry.RegisterMethod<Probe>("Ping", &Probe::Ping);
     registry.RegisterMethod<Probe>("Add", &Probe::Add);
     registry.RegisterMethod<Probe>("Say", &Probe::Say);
+    registry.RegisterMethod<Probe>("Pair", &Probe::Pair);
 }
 
 } // namespace contenttest

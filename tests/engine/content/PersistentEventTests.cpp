@@ -105,6 +105,31 @@ TEST_F(PersistentEvents, AFloatReachesAMethodTakingAnIntTruncatedAndClampedToIts
               "Counter.Add(-2147483648) Counter.Add(2147483647) Counter.Add(0) Counter.Add(-2)");
 }
 
+TEST_F(PersistentEvents, AnEventOfSeveralArgumentsHandsThemAllToAMethodThatTakesThemAll)
+{
+    Write("templates/pair.template.json", R"({
+        "components": [{"type": "Numbers", "fields": {"onPair": {"listeners": [
+            {"target": {"ref": 2}, "method": "Pair"},
+            {"target": {"ref": 2}, "method": "Add", "mode": "Int", "intArgument": 4},
+            {"target": {"ref": 2}, "method": "Ping"},
+            {"target": {"ref": 2}, "method": "Add"}]}}}],
+        "children": [{"name": "Counter", "components": [{"type": "Probe", "id": 2}]}]
+    })");
+    GameObject* pair = engine::Instantiate(*assets().Load<Template>("templates/pair.template.json"));
+    auto& event = pair->GetComponent<contenttest::Numbers>()->onPair;
+    std::pair<float, int> seen;
+    event.AddListener([&seen](float share, int count) { seen = {share, count}; });
+    Calls().Clear();
+    event.Invoke(0.25f, 7);
+    EXPECT_EQ(Calls().Joined(), "Counter.Pair(0.25, 7) Counter.Add(4) Counter.Ping");
+    EXPECT_EQ(seen, (std::pair<float, int>{0.25f, 7}));
+    // A method of one parameter cannot take both: that listener alone is skipped, with an error.
+    ASSERT_EQ(h.log().Count(engine::LogType::Error), 1u);
+    EXPECT_NE(h.log().entries().back().message.find("'Add' of Probe 'Counter' cannot take the arguments"),
+              std::string::npos)
+        << h.log().entries().back().message;
+}
+
 TEST_F(PersistentEvents, AListenerWhoseTargetLacksTheMethodIsAContentError)
 {
     struct Case

@@ -261,6 +261,31 @@ TEST(JsonRecordTest, EnumerationsWithNamesAreWrittenAsNumbersAndReadOnlyAsOneOfT
     }
 }
 
+TEST(JsonRecordTest, AReaderToldToKeepUnnamedNumbersStoresThemAndStillRefusesWhatNoFieldHolds)
+{
+    const Gadgets read = JsonRecord::Parse<Gadgets>(R"({"enabled": [1, 5, "Turret"], "selected": 0})",
+                                                    JsonRecord::UnnamedValues::Keep);
+    EXPECT_EQ(read.enabled, (std::vector<Prop>{Prop::Radar, static_cast<Prop>(5), Prop::Turret}));
+    EXPECT_EQ(read.selected, static_cast<Prop>(0));
+    EXPECT_EQ(JsonRecord::Write(read), R"({"enabled":[1,5,2],"selected":0})");
+
+    const BadDocument cases[] = {
+        {R"({"selected": 4294967298})",
+         "JSON field 'selected': the value 4294967298 is out of range for Prop"},
+        {R"({"selected": "Bazooka"})", "JSON field 'selected': unknown value 'Bazooka' for Prop"},
+    };
+    for (const BadDocument& c : cases) {
+        SCOPED_TRACE(c.text);
+        Gadgets gadgets;
+        try {
+            JsonRecord::Read(c.text, gadgets, JsonRecord::UnnamedValues::Keep);
+            ADD_FAILURE() << "accepted";
+        } catch (const JsonError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(JsonRecordTest, TextThatIsNotUtf8CannotBeWritten)
 {
     struct Named

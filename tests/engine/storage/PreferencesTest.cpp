@@ -2,11 +2,14 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/IOError.h"
 
+#include "FaultyFolder.h"
+#include "StoreDamage.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -16,6 +19,12 @@
 namespace engine {
 namespace {
 
+using storage_test::Contents;
+using storage_test::FaultMaker;
+using storage_test::FaultyFolder;
+using storage_test::MakeGoodStore;
+using storage_test::STORE_DAMAGES;
+using storage_test::StoreDamage;
 using storage_test::TempFolder;
 
 class PreferencesTest : public ::testing::Test
@@ -161,6 +170,131 @@ TEST_F(PreferencesTest, AFileThatIsNoDatabaseIsAnErrorAndStaysUntouched)
     }
     EXPECT_EQ(Files::ReadAllText(m_file), garbage);
 }
+
+TEST_F(PreferencesTest, EachDamageIsReportedAsDamageAndTheFileStaysUntouched)
+{
+    for (const StoreDamage& damage : STORE_DAMAGES) {
+        SCOPED_TRACE(damage.what);
+        const TempFolder dir;
+        const std::filesystem::path file = dir / "preferences.db";
+        MakeGoodStore(file);
+        damage.damage(file);
+        const std::string damaged = Contents(file);
+        for (const bool readOnly : {false, true}) {
+            try {
+                if (readOnly)
+                    PreferenceStore::OpenReadOnly(file);
+                else
+                    PreferenceStore store(file);
+                ADD_FAILURE() << "opened a damaged store, read-only: " << readOnly;
+            } catch (const DamagedPreferencesError& error) {
+                EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+                EXPECT_EQ(error.path(), file);
+            }
+        }
+        EXPECT_EQ(Contents(file), damaged);
+    }
+}
+
+class PreferenceFaults : public ::testing::TestWithParam<FaultMaker>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == FaultMaker::Mount)
+            if (const std::optional<std::string> refusal = FaultyFolder::MountRefusal())
+                GTEST_SKIP() << "a real file system cannot be mounted here (" << *refusal
+                             << "); the hook's cases still run";
+    }
+};
+
+TEST_P(PreferenceFaults, OnAReadOnlyFolderTheStoreIsReadAndNeverWritten)
+{
+    const FaultyFolder dir(GetParam(), StorageFault::ReadOnly, [](const std::filesystem::path& folder) {
+        MakeGoodStore(folder / "preferences.db");
+    });
+    const std::filesystem::path file = dir / "preferences.db";
+    const std::string before = Contents(file);
+    try {
+        PreferenceStore store(file);
+        FAIL() << "opened for writing";
+    } catch (const DamagedPreferencesError& error) {
+        FAIL() << "a read-only store is not a damaged one: " << error.what();
+    } catch (const IOError& error) {
+        EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+    }
+
+    const std::unique_ptr<PreferenceStore> store = PreferenceStore::OpenReadOnly(file);
+    EXPECT_FALSE(store->writable());
+    EXPECT_EQ(store->GetString("key-3"), std::string(300, 'd'));
+    EXPECT_EQ(store->GetFloat("sensibility"), 2.5f);
+    store->Save();
+    store->SetInt("language", 4);
+    EXPECT_EQ(store->GetInt("language"), 4) << "a change is kept in memory";
+    EXPECT_THROW(store->Save(), IOError);
+    EXPECT_EQ(Contents(file), before);
+    EXPECT_EQ(dir.Entries(), 1u) << "no journal was made";
+
+    const std::unique_ptr<PreferenceStore> missing = PreferenceStore::OpenReadOnly(dir / "none.db");
+    EXPECT_FALSE(missing->HasKey("key-3"));
+    EXPECT_THROW(PreferenceStore store(dir / "none.db"), IOError);
+}
+
+TEST_P(PreferenceFaults, OnAFullDiskAStoreOpenedBeforeFailsItsSavesAndKeepsTheChangesUntilThereIsRoom)
+{
+    std::unique_ptr<PreferenceStore> store;
+    FaultyFolder dir(GetParam(), StorageFault::Full, [&](const std::filesystem::path& folder) {
+        MakeGoodStore(folder / "preferences.db");
+        store = std::make_unique<PreferenceStore>(folder / "preferences.db");
+    });
+    const std::filesystem::path file = dir / "preferences.db";
+    store->SetString("big", std::string(40000, 'x'));
+    store->SetInt("language", 4);
+    try {
+        store->Save();
+        FAIL() << "saved onto a full disk";
+    } catch (const DamagedPreferencesError& error) {
+        FAIL() << "a full disk does not damage the store: " << error.what();
+    } catch (const IOError& error) {
+        EXPECT_NE(std::string(error.what()).find("full"), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(store->writable());
+    EXPECT_EQ(store->GetInt("language"), 4);
+    EXPECT_EQ(PreferenceStore::OpenReadOnly(file)->GetInt("language", -1), -1) << "nothing half-written";
+
+    dir.MakeRoom();
+    store->Save();
+    store.reset();
+    PreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("language"), 4);
+    EXPECT_EQ(reopened.GetString("big"), std::string(40000, 'x'));
+    EXPECT_EQ(reopened.GetString("key-3"), std::string(300, 'd'));
+}
+
+TEST_P(PreferenceFaults, OnAFullDiskAStoreCannotBeOpenedForWritingButIsRead)
+{
+    const FaultyFolder dir(GetParam(), StorageFault::Full, [](const std::filesystem::path& folder) {
+        MakeGoodStore(folder / "preferences.db");
+    });
+    const std::filesystem::path file = dir / "preferences.db";
+    const std::string before = Contents(file);
+    for (const std::filesystem::path& path : {file, dir / "none.db"}) {
+        SCOPED_TRACE(path);
+        try {
+            PreferenceStore store(path);
+            FAIL() << "opened for writing: the journal's index has no room";
+        } catch (const DamagedPreferencesError& error) {
+            FAIL() << "a full disk does not damage the store: " << error.what();
+        } catch (const IOError&) {
+        }
+    }
+    EXPECT_EQ(PreferenceStore::OpenReadOnly(file)->GetString("key-3"), std::string(300, 'd'));
+    EXPECT_FALSE(PreferenceStore::OpenReadOnly(dir / "none.db")->HasKey("key-3")) << "made empty, read empty";
+    EXPECT_EQ(Contents(file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PreferenceFaults, ::testing::Values(FaultMaker::Hook, FaultMaker::Mount),
+                         [](const auto& info) { return std::string(storage_test::Name(info.param)); });
 
 TEST_F(PreferencesTest, APathWithANulByteOrThatClimbsOutIsRefusedAndNothingIsCreated)
 {

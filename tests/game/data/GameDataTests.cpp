@@ -141,12 +141,8 @@ TEST_F(GameDataDocument, TextThatIsNotASavedGameFailsNamingWhatIsWrongAndChanges
         {"[{\"weapons\": []}]", "expected an object at the root, found array"},
         {R"({"weapons": {"id": 7}})", "JSON field 'weapons': expected an array, found an object"},
         {R"({"player": [1, 2]})", "JSON field 'player': expected an object, found an array"},
-        {R"({"weapons": [{"id": 18}]})", "JSON field 'weapons[0].id': 18 is not a value of WeaponType"},
-        {R"({"enablesProps": [1, 3]})", "JSON field 'enablesProps[1]': 3 is not a value of PropType"},
-        {R"({"levels": [{"difficulty": [{"type": 7}]}]})",
-         "JSON field 'levels[0].difficulty[0].type': 7 is not a value of GameDifficulty"},
-        {R"({"weapons": [{"enableAttachments": [4002, 99999]}]})",
-         "JSON field 'weapons[0].enableAttachments[1]': 99999 is not a value of AttachmentId"},
+        {R"({"weapons": [{"id": 4294967296}]})",
+         "JSON field 'weapons[0].id': the value 4294967296 is out of range for WeaponType"},
         {R"({"player": {"money": {"value": 2147483648}}})",
          "JSON field 'player.money.value': the value 2147483648 is out of range"},
         {R"({"playedTime": 1e999})", "malformed JSON: number out of range at line 1, column 20: '1e999'"},
@@ -162,6 +158,110 @@ TEST_F(GameDataDocument, TextThatIsNotASavedGameFailsNamingWhatIsWrongAndChanges
         }
         EXPECT_EQ(engine::JsonRecord::Write(game->data()), before);
     }
+}
+
+std::vector<std::string> Warnings(engine::testing::Harness& h)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : h.log().messages(LogType::Log))
+        if (line.rfind("VX: Warning => ", 0) == 0) lines.push_back(line.substr(15));
+    return lines;
+}
+
+TEST_F(GameDataDocument, AValueANewerGameWroteCostsOnlyTheRecordOrFieldThatHoldsIt)
+{
+    // Numbers this game has no names for: a weapon, ammunition kinds, attachments, a skin, a
+    // difficulty, a prop, and 18, the weapon number that is not used.
+    const std::string newer = R"({
+        "weapons": [
+            {"id": 7, "isUnlock": true, "selectedBullet": 9, "selectedSkin": 1005,
+             "enableAttachments": [4002, 99999],
+             "bullets": [{"id": 0, "isUnlock": true, "count": {"value": 30}},
+                         {"id": 12, "isUnlock": true, "count": {"value": 5}}],
+             "attachments": [{"id": 4999, "isUnlock": true}, {"id": 4002, "isUnlock": true}],
+             "skins": [{"id": 1000, "isUnlock": true}, {"id": 1005, "isUnlock": true}]},
+            {"id": 57, "isUnlock": true, "selectedSkin": 1006},
+            {"id": 5, "isUnlock": true}],
+        "levels": [{"id": "L", "difficulty": [{"type": 7, "isUnlock": true}, {"type": 0, "isUnlock": true}]}],
+        "props": [{"id": 9, "isUnlock": true}, {"id": 1, "isUnlock": true}],
+        "enablesProps": [3, 1],
+        "player": {"money": {"value": 777}},
+        "selectedWeapon": 18,
+        "playedTime": 50
+    })";
+    EXPECT_EQ(GameData::PlayedTimeOf(newer), std::chrono::seconds(50)) << "start-up compares such a copy";
+    EXPECT_TRUE(Warnings(h).empty()) << "only the load reports what it drops";
+
+    game->Load(newer);
+    ASSERT_TRUE(game->IsLoaded());
+    EXPECT_EQ(game->Player().Money(), 777);
+    const auto& data = game->data();
+    ASSERT_EQ(data.weapons.size(), 2u);
+    const auto& m4 = data.weapons[0];
+    EXPECT_EQ(m4.id, WeaponType::M4);
+    EXPECT_EQ(m4.SelectedBullet(), Vexmoor::Weapons::BulletType::Default);
+    EXPECT_EQ(m4.SelectedSkin(), Vexmoor::Data::SkinID::None);
+    EXPECT_EQ(m4.enableAttachments,
+              std::vector<Vexmoor::Weapons::AttachmentId>{Vexmoor::Weapons::AttachmentId::M4Scope});
+    ASSERT_EQ(m4.bullets.size(), 1u);
+    EXPECT_EQ(m4.GetBullets(Vexmoor::Weapons::BulletType::Default), 30);
+    ASSERT_EQ(m4.attachments.size(), 1u);
+    EXPECT_EQ(m4.attachments[0].ID(), Vexmoor::Weapons::AttachmentId::M4Scope);
+    ASSERT_EQ(m4.skins.size(), 1u);
+    EXPECT_EQ(m4.skins[0].ID(), Vexmoor::Data::SkinID::M4_01);
+    EXPECT_EQ(data.weapons[1].id, WeaponType::Ak47);
+    ASSERT_EQ(data.levels.at(0).difficulty.size(), 1u);
+    EXPECT_TRUE(data.levels[0].IsUnlock(GameDifficulty::Normal));
+    ASSERT_EQ(data.props.size(), 1u);
+    EXPECT_TRUE(game->IsEnableProp(PropType::Radar));
+    EXPECT_EQ(data.enablesProps, std::vector<PropType>{PropType::Radar});
+    EXPECT_EQ(game->SelectedWeapon(), WeaponType::Beretta);
+
+    EXPECT_EQ(
+        Warnings(h),
+        (std::vector<std::string>{
+            "Saved game: weapons[0].selectedBullet holds 9, not a value of BulletType; it reads as Default",
+            "Saved game: weapons[0].selectedSkin holds 1005, not a value of SkinID; it reads as None",
+            "Saved game: weapons[0].enableAttachments[1] is dropped: 99999 is not a value of AttachmentId",
+            "Saved game: weapons[0].bullets[1] is dropped: 12 is not a value of BulletType",
+            "Saved game: weapons[0].attachments[0] is dropped: 4999 is not a value of AttachmentId",
+            "Saved game: weapons[0].skins[1] is dropped: 1005 is not a value of SkinID",
+            "Saved game: weapons[1] is dropped: 57 is not a value of WeaponType",
+            "Saved game: levels[0].difficulty[0] is dropped: 7 is not a value of GameDifficulty",
+            "Saved game: props[0] is dropped: 9 is not a value of PropType",
+            "Saved game: enablesProps[0] is dropped: 3 is not a value of PropType",
+            "Saved game: selectedWeapon holds 18, not a value of WeaponType; it reads as Beretta",
+        }));
+    const std::string written = game->GetSaveData();
+    for (const char* gone : {"57", "99999", "1005", "4999", "\"selectedWeapon\": 18"})
+        EXPECT_EQ(written.find(gone), std::string::npos) << gone;
+}
+
+struct PlayedTimeCase
+{
+    const char* stored;
+    double seconds;
+};
+
+TEST_F(GameDataDocument, APlayedTimeNoTimeSpanHoldsReadsAsZeroAndNeverAsANegativeTime)
+{
+    const PlayedTimeCase cases[] = {
+        {"1e30", 0.0},   {"1e300", 0.0}, {"\"Infinity\"", 0.0}, {"\"NaN\"", 0.0},
+        {"9.1e11", 0.0}, {"-5", 0.0},    {"8.9e11", 8.9e11},    {"7384.5", 7384.5},
+    };
+    for (const PlayedTimeCase& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const std::string document = std::string(R"({"playedTime": )") + c.stored + "}";
+        const Vexmoor::TimeSpan expected =
+            std::chrono::duration_cast<Vexmoor::TimeSpan>(std::chrono::duration<double>(c.seconds));
+        EXPECT_EQ(GameData::PlayedTimeOf(document), expected);
+        game->Load(document);
+        EXPECT_EQ(game->PlayedTime(), expected);
+        EXPECT_EQ(engine::JsonRecord::Parse<Vexmoor::Data::InternalGameData>(game->GetSaveData()).playedTime,
+                  c.seconds);
+    }
+    EXPECT_EQ(Warnings(h).size(), 6u) << "each refused time is named";
+    EXPECT_NE(Warnings(h).at(0).find("playedTime holds 1e+30"), std::string::npos) << Warnings(h).at(0);
 }
 
 TEST_F(GameDataDocument, BlankTextIsIgnored)

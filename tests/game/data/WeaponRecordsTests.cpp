@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/content/AssetDatabase.h"
 #include "engine/runtime/Clock.h"
+#include "engine/storage/JsonRecord.h"
 #include "game/data/AttachmentLockException.h"
 #include "game/data/InvalidAttachmentException.h"
 #include "game/data/InvalidMaxBulletsException.h"
@@ -12,6 +15,7 @@
 #include "game/data/WeaponData.h"
 #include "game/data/WeaponLockException.h"
 #include "game/weapons/AttachmentIDUtility.h"
+#include "game/weapons/WeaponSettings.h"
 #include "tests/game/data/DataTestSupport.h"
 
 namespace {
@@ -196,6 +200,39 @@ TEST_F(WeaponRecord, StatisticsCountKillsPerKindIgnoringCaseAndTheTimeInHand)
     h.calendar().AdvanceTicks(-30 * engine::TICKS_PER_SECOND);
     weapon.Lower();
     EXPECT_EQ(weapon.WeaponuseTime(), std::chrono::seconds(90)) << "a clock set back adds nothing";
+}
+
+TEST_F(WeaponRecord, ADefinitionRelaysTheAmmunitionOfItsRecordInTheGameAtHandAfterALoadOrANewGame)
+{
+    auto* ak47 = engine::AssetDatabase::Current().Load<Vexmoor::Weapons::WeaponSettings>(
+        "settings/weapons/8-AK47.asset.json");
+    ak47->Initialize(game->GetWeapon(WeaponType::Ak47));
+    std::vector<int> counts;
+    ak47->OnBulletChange.Add([&counts](BulletType, int count) { counts.push_back(count); });
+    const std::string owned =
+        R"({"weapons": [{"id": 5, "isUnlock": true, "bullets": [{"id": 0, "isUnlock": true, "count": {"value": 20}}]}]})";
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> replace;
+        int expected; // the count after 5 more
+    };
+    const Case cases[] = {
+        {"a load", [&] { game->Load(owned); }, 25},
+        {"a second load", [&] { game->Load(owned); }, 25},
+        // The new game's record, bought with the ammunition a purchase brings.
+        {"a new game", [&] { game->Delete(), ak47->Unlock(); }, 95},
+        {"an imported game",
+         [&] { game->ReplaceData(engine::JsonRecord::Parse<Vexmoor::Data::InternalGameData>(owned)); }, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.replace();
+        counts.clear();
+        ak47->AddBullets(BulletType::Default, 5);
+        EXPECT_EQ(counts, std::vector<int>{c.expected}) << "heard once, from the record of the game at hand";
+    }
 }
 
 } // namespace

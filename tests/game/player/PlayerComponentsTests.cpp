@@ -350,7 +350,7 @@ TEST(AnimatorStateEvents, AStateIsReportedOnceAfterItsTransitionAndAgainAfterEac
     model->AddComponent<engine::Animator>()->SetController(controller.get());
     auto* callbacks = model->AddComponent<Vexmoor::AnimatorCallbacks>();
     std::vector<std::int32_t> reported;
-    callbacks->OnStateChange().Add(
+    callbacks->OnStateChange().AddListener(
         [&reported](engine::AnimatorStateInfo state, int) { reported.push_back(state.fullPathHash); });
     h.Step();
     engine::Animator& animator = *model->GetComponent<engine::Animator>();
@@ -375,6 +375,48 @@ TEST(AnimatorStateEvents, AStateIsReportedOnceAfterItsTransitionAndAgainAfterEac
     model->SetActive(true);
     h.Step();
     EXPECT_EQ(reported, (std::vector<std::int32_t>{a, b, a, a})) << "activation forgets the states";
+}
+
+// A listener that content binds to the state events.
+class StateWatcher final : public Vexmoor::Script
+{
+public:
+    void OnState(engine::AnimatorStateInfo state, int layer)
+    {
+        seen.emplace_back(state.shortNameHash, layer);
+    }
+    std::vector<std::pair<std::int32_t, int>> seen;
+};
+
+TEST(AnimatorStateEvents, ContentBindsListenersThatHearTheStateAndItsLayer)
+{
+    engine::testing::Harness h;
+    engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+    Vexmoor::RegisterGameTypes(registry);
+    registry.RegisterComponent<StateWatcher>("StateWatcher");
+    registry.RegisterMethod<StateWatcher>("OnState", &StateWatcher::OnState);
+    const std::filesystem::path root = h.dataFolder() / "content";
+    std::filesystem::create_directories(root / "animators");
+    std::filesystem::create_directories(root / "templates");
+    std::ofstream(root / "animators/Two.asset.json", std::ios::binary) << R"({"type": "AnimatorController",
+        "fields": {"layers": [{"name": "Base", "stateMachine": {"states": [{"name": "Idle"}]}}]}})";
+    std::ofstream(root / "templates/Watched.template.json", std::ios::binary) << R"({"name": "Watched",
+        "components": [{"type": "Animator", "fields": {"controller": "animators/Two.asset.json"}},
+                       {"type": "AnimatorCallbacks", "fields": {"m_onStateChange": {"listeners": [
+                           {"target": {"ref": 2}, "method": "OnState"},
+                           {"target": {"ref": 3}, "method": "SetActive", "mode": "Bool", "boolArgument": false}]}}}],
+        "children": [{"name": "Watcher", "components": [{"type": "StateWatcher", "id": 2}]},
+                     {"name": "Lamp", "id": 3}]})";
+    engine::AssetDatabase::Current().SetRoot(root);
+    engine::GameObject* watched = engine::Instantiate(
+        *engine::AssetDatabase::Current().Load<engine::Template>("templates/Watched.template.json"));
+    auto* watcher = watched->transform()->Find("Watcher")->gameObject()->GetComponent<StateWatcher>();
+    h.Steps(2);
+    ASSERT_EQ(watcher->seen.size(), 1u);
+    EXPECT_EQ(watcher->seen[0].first, engine::StringToHash("Idle"));
+    EXPECT_EQ(watcher->seen[0].second, 0);
+    EXPECT_FALSE(watched->transform()->Find("Lamp")->gameObject()->activeSelf());
+    EXPECT_EQ(h.log().Count(engine::LogType::Error), 0u);
 }
 
 } // namespace

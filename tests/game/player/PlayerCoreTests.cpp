@@ -43,33 +43,56 @@ std::int32_t Mask(const PlayerHandler& player)
 
 // ---- Boot -----------------------------------------------------------------------------------------
 
-TEST_F(PlayerTest, TheBootBuildsEachDefinitionInFourFramesAfterAFirstOneAndLeavesOutWhatCannotBeBuilt)
+int LeftOutLines(engine::testing::Harness& h)
 {
-    // The sample lists the pistol, the shotgun, and two definitions whose kinds are not built yet.
-    EXPECT_EQ(bootFrames, 1 + 4 * 2);
-    Vexmoor::Weapons::Weapon* pistol = player->GetWeapon(WeaponType::Beretta);
-    Vexmoor::Weapons::Weapon* shotgun = player->GetWeapon(WeaponType::Shotgun);
-    ASSERT_NE(pistol, nullptr);
-    ASSERT_NE(shotgun, nullptr);
-    EXPECT_FALSE(pistol->gameObject()->activeSelf());
-    EXPECT_TRUE(pistol->IsInitialized());
-    EXPECT_EQ(pistol->transform()->parent()->gameObject()->name(), "Camera Oscillation");
-    EXPECT_EQ(player->GetWeapon(WeaponType::M4), nullptr);
-    EXPECT_EQ(player->CurrentWeapon(), nullptr) << "nothing is held before a game start";
-    EXPECT_EQ(player->MainCamera(), nullptr);
-
     int leftOut = 0;
     for (const auto& entry : h.log().entries())
-        if (entry.message.find(LEFT_OUT) != std::string::npos) {
-            ++leftOut;
-            EXPECT_TRUE(entry.message.find("7-M4") != std::string::npos ||
-                        entry.message.find("8-AK47") != std::string::npos)
-                << entry.message;
-        }
-    EXPECT_EQ(leftOut, 2);
+        if (entry.message.find(LEFT_OUT) != std::string::npos) ++leftOut;
+    return leftOut;
 }
 
-TEST_F(PlayerTest, SettingsThatWouldLockTheViewOrFileAWeaponTwiceAreRefusedNamingTheField)
+TEST_F(PlayerTest, TheBootBuildsEverySampleDefinitionInFourFramesAfterAFirstOne)
+{
+    settings->weapons = sampleWeapons;
+    Boot();
+    EXPECT_EQ(bootFrames, 1 + 4 * static_cast<int>(settings->weapons.size()));
+    for (const auto& definition : settings->weapons) {
+        Vexmoor::Weapons::Weapon* weapon = player->GetWeapon(definition->type);
+        ASSERT_NE(weapon, nullptr) << "every sample weapon boots: " << definition->name();
+        EXPECT_FALSE(weapon->gameObject()->activeSelf());
+        EXPECT_TRUE(weapon->IsInitialized());
+        EXPECT_EQ(weapon->transform()->parent()->gameObject()->name(), "Camera Oscillation");
+    }
+    EXPECT_EQ(LeftOutLines(h), 0);
+    EXPECT_EQ(player->CurrentWeapon(), nullptr) << "nothing is held before a game start";
+    EXPECT_EQ(player->MainCamera(), nullptr);
+}
+
+TEST_F(PlayerTest, TheBootLeavesOutADefinitionThatCannotBeBuiltAndFilesTheOthers)
+{
+    // The Glock is a weapon type that no weapon class builds.
+    Vexmoor::Weapons::WeaponSettings glock;
+    glock.SetName("21-Glock");
+    glock.type = WeaponType::Glock;
+    settings->weapons.insert(settings->weapons.begin() + 1,
+                             engine::Ref<Vexmoor::Weapons::WeaponSettings>(&glock));
+    ASSERT_EQ(settings->weapons.size(), 3u);
+
+    Boot();
+
+    EXPECT_EQ(player->GetWeapon(WeaponType::Glock), nullptr);
+    EXPECT_NE(player->GetWeapon(WeaponType::Beretta), nullptr);
+    EXPECT_NE(player->GetWeapon(WeaponType::Shotgun), nullptr) << "the definitions after it are filed";
+    ASSERT_EQ(LeftOutLines(h), 1);
+    for (const auto& entry : h.log().entries()) {
+        if (entry.message.find(LEFT_OUT) != std::string::npos) {
+            EXPECT_NE(entry.message.find("21-Glock"), std::string::npos) << entry.message;
+        }
+    }
+    settings->weapons.erase(settings->weapons.begin() + 1);
+}
+
+TEST_F(PlayerTest, SettingsThatWouldLockTheViewFileAWeaponTwiceOrMeanNothingAreRefusedNamingTheField)
 {
     struct Case
     {
@@ -81,15 +104,26 @@ TEST_F(PlayerTest, SettingsThatWouldLockTheViewOrFileAWeaponTwiceAreRefusedNamin
          "fields.weapons[1]: the weapon type Beretta is listed twice (also at weapons[0])"},
         {R"("rotationFlipSpeed": 0)", "fields.rotationFlipSpeed: must be above 0"},
         {R"("automaticRotationHeadSpeed": -1)", "fields.automaticRotationHeadSpeed: must be above 0"},
+        // Values of the right type that mean nothing.
+        {R"("health": 0)", "fields.health: must be 1 or more, or the player starts every level dead"},
+        {R"("maxShield": -1)", "fields.maxShield: must be 0 or more"},
+        {R"("explosionDamageRatio": -0.5)", "fields.explosionDamageRatio: must be 0 or more"},
+        {R"("maxMoney": -1)", "fields.maxMoney: must be 0 or more"},
+        {R"("weaponAmmoStartLevel": [{"settings": "settings/weapons/1-Beretta.asset.json", "bullets": 5},
+             {"settings": "settings/weapons/1-Beretta.asset.json", "bullets": -3}])",
+         "fields.weaponAmmoStartLevel[1].bullets: a start of -3 bullets: it needs to be 0 or more"},
+        {R"("weaponAmmoStartLevel": [
+             {"settings": "settings/weapons/1-Beretta.asset.json", "bulletType": "Grenade", "bullets": 3}])",
+         "fields.weaponAmmoStartLevel[0].bulletType: the weapon Beretta has no Grenade ammunition"},
     };
-    // A content folder of the test's own, with two definitions of one weapon type.
+    // A content folder of the test's own, with a pistol that carries Default ammunition.
     const std::filesystem::path root = h.dataFolder() / "content";
     const auto write = [&root](const std::string& path, const std::string& text) {
         std::filesystem::create_directories((root / path).parent_path());
         std::ofstream(root / path, std::ios::binary) << text;
     };
     write("settings/weapons/1-Beretta.asset.json",
-          R"({"type": "WeaponSettings", "fields": {"type": "Beretta"}})");
+          R"({"type": "WeaponSettings", "fields": {"type": "Beretta", "bullets": [{"maxAmmo": 20}]}})");
     Assets().SetRoot(root);
     for (const Case& c : cases) {
         const std::string path = "settings/player/Broken " + std::to_string(&c - cases) + ".asset.json";
@@ -102,6 +136,27 @@ TEST_F(PlayerTest, SettingsThatWouldLockTheViewOrFileAWeaponTwiceAreRefusedNamin
         }
         EXPECT_NE(error.find(path + ": " + c.expected), std::string::npos) << error;
     }
+}
+
+TEST_F(PlayerTest, TheStartAmmunitionIsReadAsItsWeaponsSettingsBulletTypeAndBullets)
+{
+    const std::filesystem::path root = h.dataFolder() / "content";
+    std::filesystem::create_directories(root / "settings/weapons");
+    std::filesystem::create_directories(root / "settings/player");
+    std::ofstream(root / "settings/weapons/7-M4.asset.json", std::ios::binary)
+        << R"({"type": "WeaponSettings", "fields": {"type": "M4", "bullets": [{"type": "Grenade", "maxAmmo": 10}]}})";
+    std::ofstream(root / "settings/player/Grenades.asset.json", std::ios::binary)
+        << R"({"type": "PlayerSettings", "fields": {"weaponAmmoStartLevel": [
+               {"settings": "settings/weapons/7-M4.asset.json", "bulletType": "Grenade", "bullets": 3}]}})";
+    Assets().SetRoot(root);
+    const auto* grenades =
+        Assets().Load<Vexmoor::Data::PlayerSettings>("settings/player/Grenades.asset.json");
+    ASSERT_EQ(grenades->weaponAmmoStartLevel.size(), 1u);
+    const Vexmoor::Data::PlayerSettings::WeaponAmmo& ammo = grenades->weaponAmmoStartLevel[0];
+    ASSERT_NE(ammo.settings.get(), nullptr);
+    EXPECT_EQ(ammo.settings->type, WeaponType::M4);
+    EXPECT_EQ(ammo.bulletType, Vexmoor::Weapons::BulletType::Grenade);
+    EXPECT_EQ(ammo.bullets, 3);
 }
 
 // ---- Game start -----------------------------------------------------------------------------------

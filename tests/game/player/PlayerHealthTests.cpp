@@ -3,6 +3,9 @@
 
 #include "tests/game/player/PlayerTestSupport.h"
 
+#include <climits>
+#include <limits>
+
 #include "engine/physics/Rigidbody.h"
 #include "game/core/Buff.h"
 #include "game/core/IDamage.h"
@@ -47,25 +50,33 @@ class Aggressor final : public Vexmoor::Script
 {
 };
 
+// What the buffs of one test have been asked to do; it outlives every buff that reports to it.
+struct BuffTally
+{
+    int applies = 0;
+    int removes = 0;
+};
+
 // A buff that slows and hurts over time while it is on.
 class SlowBuff final : public Vexmoor::Buff
 {
 public:
-    SlowBuff() : Buff(Vexmoor::BuffType::Monk, 3.0f) {}
+    explicit SlowBuff(BuffTally& tally) : Buff(Vexmoor::BuffType::Monk, 3.0f), m_tally(tally) {}
     void Apply(Vexmoor::IBuffable& target) override
     {
-        ++applies;
+        ++m_tally.applies;
         target.ApplySpeedEffect(Type(), 0.5f);
         target.ApplyDamageEffect(Type(), 10.0f, 1.0f);
     }
     void Remove(Vexmoor::IBuffable& target) override
     {
-        ++removes;
+        ++m_tally.removes;
         target.RemoveSpeedEffect(Type());
         target.RemoveDamageEffect(Type());
     }
-    int applies = 0;
-    int removes = 0;
+
+private:
+    BuffTally& m_tally;
 };
 
 std::size_t Played(const char* path)
@@ -109,6 +120,37 @@ TEST_F(PlayerHealth, TheShieldTakesAHitFirstAndExplosionsCountTheirRatioRoundedD
         EXPECT_EQ(hud->shown.health, c.health);
         EXPECT_EQ(hud->shown.shield, c.shieldAfter);
     }
+}
+
+TEST_F(PlayerHealth, ABlowOfAnySizeKillsWhateverTheShieldAndANumberThatIsNoAmountIsNone)
+{
+    struct Case
+    {
+        int shield;
+        float amount;
+        DamageType kind;
+    };
+    const Case cases[] = {
+        {0, 1e10f, DamageType::Hit},
+        {60, 1e10f, DamageType::Raycast},
+        {60, 3e9f, DamageType::Explosion},
+        {100, std::numeric_limits<float>::infinity(), DamageType::Hit},
+        {0, std::numeric_limits<float>::max(), DamageType::Explosion},
+    };
+    for (const Case& c : cases) {
+        Start(level, {0.0f, 0.0f, 0.0f}, 100, c.shield);
+        player->ApplyDamage(TestDamage(c.amount, c.kind));
+        EXPECT_TRUE(player->IsDead()) << c.amount << " on a shield of " << c.shield;
+        EXPECT_EQ(player->Health(), 0.0f) << c.amount;
+        EXPECT_EQ(player->Shield(), 0.0f) << c.amount;
+        EXPECT_LE(hud->shown.health, 0) << c.amount;
+    }
+
+    Start(level, {0.0f, 0.0f, 0.0f}, 100, 20);
+    player->ApplyDamage(TestDamage(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_EQ(player->Health(), 100.0f);
+    EXPECT_EQ(player->Shield(), 20.0f);
+    EXPECT_EQ(player->HitsCounter(), 1) << "it still counts in the window, as a negligible hit does";
 }
 
 TEST_F(PlayerHealth, TheHitWindowLetsTwoHitsThroughAndEndsASecondAfterTheLastOneThatPassed)
@@ -241,6 +283,9 @@ TEST_F(PlayerHealth, PickUpsAddWithinTheMaximaAndSayFullAtTheTop)
         {50, 0, 30, 0, 80, 0, {"health 30"}},
         {50, 10, 0, 40, 50, 50, {"shield 40"}},
         {50, 10, -20, 500, 50, 100, {"shield FULL"}},
+        // Pick-ups of any size stop at the maxima.
+        {90, 60, INT_MAX, INT_MAX, 100, 100, {"health FULL", "shield FULL"}},
+        {1, 1, INT_MAX - 1, INT_MAX - 1, 100, 100, {"health FULL", "shield FULL"}},
     };
     for (const Case& c : cases) {
         Start(level, {0.0f, 0.0f, 0.0f}, c.health, c.shield);
@@ -251,6 +296,13 @@ TEST_F(PlayerHealth, PickUpsAddWithinTheMaximaAndSayFullAtTheTop)
         EXPECT_EQ(hud->messages, c.messages);
         EXPECT_EQ(hud->shown.health, c.healthAfter);
     }
+
+    // A maximum below 0, which loading refuses but code may set, counts as 0.
+    const int maxShield = settings->maxShield;
+    settings->maxShield = -5;
+    player->AddHealthAndShield(0, 10);
+    settings->maxShield = maxShield;
+    EXPECT_EQ(player->Shield(), 0.0f);
 }
 
 TEST_F(PlayerHealth, ConvertInGodIgnoresDamageUntilTheNextGameStart)
@@ -266,11 +318,12 @@ TEST_F(PlayerHealth, ConvertInGodIgnoresDamageUntilTheNextGameStart)
 
 TEST_F(PlayerHealth, ABuffAppliesOnceSlowsAndHurtsThroughTheHitWindowAndLeavesAtTheEndOfItsTime)
 {
-    SlowBuff buff;
+    BuffTally tally;
+    const auto buff = std::make_shared<SlowBuff>(tally);
     player->AddBuff(buff);
     h.Steps(50);
     player->AddBuff(buff);
-    EXPECT_EQ(buff.applies, 1) << "an active type only restarts its timer";
+    EXPECT_EQ(tally.applies, 1) << "an active type only restarts its timer";
     EXPECT_EQ(hud->buffEffects, 1);
     EXPECT_TRUE(player->HasBuff(Vexmoor::BuffType::Monk));
     EXPECT_EQ(player->SpeedFactor(), 0.5f);
@@ -284,7 +337,7 @@ TEST_F(PlayerHealth, ABuffAppliesOnceSlowsAndHurtsThroughTheHitWindowAndLeavesAt
     EXPECT_EQ(player->Health(), 90.0f) << "a tick of 10 after each second";
 
     h.Steps(160);
-    EXPECT_EQ(buff.removes, 1) << "3 s after the restart";
+    EXPECT_EQ(tally.removes, 1) << "3 s after the restart";
     EXPECT_EQ(hud->buffRemovals, 1);
     EXPECT_EQ(player->SpeedFactor(), 1.0f);
     EXPECT_FALSE(player->HasBuff(Vexmoor::BuffType::Monk));
@@ -294,8 +347,51 @@ TEST_F(PlayerHealth, ABuffAppliesOnceSlowsAndHurtsThroughTheHitWindowAndLeavesAt
 
     player->AddBuff(buff);
     player->ClearBuffs();
-    EXPECT_EQ(buff.removes, 1) << "the game start's clear calls no Remove";
+    EXPECT_EQ(tally.removes, 1) << "the game start's clear calls no Remove";
     EXPECT_FALSE(player->HasBuff(Vexmoor::BuffType::Monk));
+    EXPECT_THROW(player->AddBuff(nullptr), engine::ArgumentNullException);
+}
+
+// A giver that makes a new buff at every aura tick and drops it at once, as the monk does, then lifts
+// the type with a buff of its own.
+TEST_F(PlayerHealth, TheBuffHeldIsTheOneAppliedAndNothingOfARenewalOrARemovedBuffIsKept)
+{
+    BuffTally tally;
+    auto first = std::make_shared<SlowBuff>(tally);
+    const std::weak_ptr<SlowBuff> applied = first;
+    player->AddBuff(std::move(first));
+    for (int tick = 0; tick < 5; ++tick) {
+        h.Steps(20);
+        auto renewal = std::make_shared<SlowBuff>(tally);
+        const std::weak_ptr<SlowBuff> dropped = renewal;
+        player->AddBuff(std::move(renewal));
+        EXPECT_TRUE(dropped.expired()) << "a renewal keeps nothing of its buff";
+    }
+    EXPECT_EQ(tally.applies, 1);
+    EXPECT_FALSE(applied.expired()) << "the player keeps the buff it applied while it is on";
+
+    // Its time runs out 3 s after the last renewal: the buff applied is the one removed.
+    h.Steps(160);
+    EXPECT_EQ(tally.removes, 1);
+    EXPECT_EQ(player->SpeedFactor(), 1.0f);
+    h.Steps(1);
+    EXPECT_TRUE(applied.expired()) << "once it has left, nothing of it is kept";
+
+    auto again = std::make_shared<SlowBuff>(tally);
+    const std::weak_ptr<SlowBuff> second = again;
+    player->AddBuff(std::move(again));
+    EXPECT_EQ(tally.applies, 2);
+    SlowBuff lift(tally);
+    player->RemoveBuff(lift);
+    EXPECT_EQ(tally.removes, 2) << "the lifting buff's Remove";
+    EXPECT_EQ(hud->buffRemovals, 2);
+    h.Steps(1);
+    EXPECT_FALSE(player->HasBuff(Vexmoor::BuffType::Monk));
+    EXPECT_TRUE(second.expired());
+    const float health = player->Health();
+    h.Steps(200);
+    EXPECT_EQ(tally.removes, 2) << "a removed buff's timer never runs out";
+    EXPECT_EQ(player->Health(), health) << "nor does its damage tick";
 }
 
 } // namespace

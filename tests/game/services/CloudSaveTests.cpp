@@ -61,6 +61,9 @@ TEST_F(CloudSave, ASnapshotGoesToTheCloudAsPlainJsonWithItsDescriptionAndPlayedT
     Boot();
     h.Steps(3);
     h.log().Clear();
+    std::unordered_set<std::string> files;
+    Run(Cloud().Fetch(files));
+    EXPECT_TRUE(files.empty()) << "listed empty, the slot may be written";
     const std::string document = Document(321, 42);
     Run(Cloud().Save(SLOT, "Save Game", document, std::chrono::seconds(42)));
     EXPECT_EQ(CloudText(SLOT), document);
@@ -73,7 +76,6 @@ TEST_F(CloudSave, ASnapshotGoesToTheCloudAsPlainJsonWithItsDescriptionAndPlayedT
     EXPECT_EQ(listed.description, "Save Game");
     EXPECT_EQ(listed.totalTimePlayed, std::chrono::seconds(42));
 
-    std::unordered_set<std::string> files;
     Run(Cloud().Fetch(files));
     EXPECT_EQ(files, std::unordered_set<std::string>{SLOT});
     Game().Delete();
@@ -84,6 +86,28 @@ TEST_F(CloudSave, ASnapshotGoesToTheCloudAsPlainJsonWithItsDescriptionAndPlayedT
                                                      "Read Games Service ---> vx-auto-save-slot-01",
                                                      "Load Games Service --->vx-auto-save-slot-01",
                                                      "Load Levels:0", "Unclol Levels:0"}));
+}
+
+TEST_F(CloudSave, ASlotIsWrittenOnlyOnceItsCopyWasComparedAndNeverWithAShorterGame)
+{
+    SeedCloud(SLOT, Document(9000, 9000), 9000);
+    Boot();
+    h.Steps(3);
+    auto save = [&](int money, int seconds) {
+        Run(Cloud().Save(SLOT, "Save Game", Document(money, seconds), std::chrono::seconds(seconds)));
+        return CloudText(SLOT);
+    };
+    EXPECT_EQ(save(100, 100000), Document(9000, 9000)) << "nothing known of the slot yet";
+    std::unordered_set<std::string> files;
+    Run(Cloud().Fetch(files));
+    EXPECT_EQ(save(100, 100000), Document(9000, 9000)) << "listed, but not read";
+    EXPECT_TRUE(LogHas(LogType::Log, "held: the cloud copy has not been compared"));
+
+    Run(Cloud().Load(SLOT, engine::Ref<Vexmoor::Services::ISaveData>(&Game())));
+    ASSERT_EQ(Game().Player().Money(), 9000);
+    EXPECT_EQ(save(500, 20), Document(9000, 9000)) << "a snapshot of a shorter game, taken before the load";
+    EXPECT_TRUE(LogHas(LogType::Log, "skipped: the snapshot (20 s played) is shorter than the cloud copy"));
+    EXPECT_EQ(save(9100, 9100), Document(9100, 9100));
 }
 
 TEST_F(CloudSave, AWriteOfTextWithoutBytesAnswersFailureAndCommitsNothing)
@@ -163,7 +187,7 @@ TEST_F(CloudSave, ABackEndThatHangsIsStoppedAtItsTimeOutAndThePassGoesOn)
     // The cloud first, with a time-out of 1 s, then the local file.
     Boot(R"([{"target": 4, "fields": {"m_callTimeout": 1}},
              {"target": 5, "fields": {"m_controllers": [{"ref": 4, "instance": 100}, {"ref": 2, "instance": 100}]}}])");
-    h.Step();
+    ASSERT_TRUE(RunStartUp()); // a new game; the cloud's slot listed empty
     Games().SetDelay(engine::GamesServiceOperation::OpenSavedGame, 200);
     Services().Save();
     h.Steps(30);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,9 @@
 #include "engine/crypto/Bytes.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/PreferencesSystem.h"
+#include "engine/storage/StorageFaults.h"
+#include "tests/engine/storage/StoreDamage.h"
+#include "tests/engine/storage/TempFolder.h"
 #include "tests/game/services/SaveTestSupport.h"
 
 namespace {
@@ -132,6 +137,142 @@ TEST_F(DamagedSave, EachDamageOfTheMainCopyFallsBackToTheBackup)
         reader->StartRoutine(reader->Load(SLOT, engine::Ref<Vexmoor::Services::ISaveData>(fresh)));
         h.Steps(10);
         EXPECT_EQ(fresh->Player().Money(), 100) << "the snapshot before the damaged one";
+    }
+}
+
+// One run of the game on a data folder of the test's: the game data and the save services with the file
+// and preference back ends (read in that order), a fault of the folder in force from its start.
+class GameRun
+{
+public:
+    GameRun(const std::filesystem::path& data, std::optional<engine::StorageFault> fault)
+    {
+        h.runtime().SetDataFolder(data);
+        if (fault) m_fault = std::make_unique<engine::ScopedStorageFault>(data, *fault);
+        Vexmoor::RegisterGameTypes(engine::TypeRegistry::Global());
+        Vexmoor::Services::RegisterServicesTypes(engine::TypeRegistry::Global());
+        engine::GameObject* services = engine::GameObject::Create("Services");
+        game = services->AddComponent<Vexmoor::Data::GameData>();
+        secret.password = "test pass phrase";
+        secret.salt = "AAECAwQFBgcICQoLDA0ODw==";
+        auto* security = services->AddComponent<SecurityController>();
+        security->SetSettings(&secret);
+        saver = services->AddComponent<Vexmoor::Services::SaveService>();
+        reader = services->AddComponent<Vexmoor::Services::ReadSaveService>();
+        files = services->AddComponent<LocalSaveGames>();
+        prefs = services->AddComponent<PlayerPrefSaveGames>();
+        for (Vexmoor::Services::Local::LocalBaseSave* backEnd :
+             {static_cast<Vexmoor::Services::Local::LocalBaseSave*>(files),
+              static_cast<Vexmoor::Services::Local::LocalBaseSave*>(prefs)}) {
+            backEnd->SetSecurity(security);
+            backEnd->SetSaveFiles({SLOT});
+            saver->AddController(backEnd);
+            reader->AddController(backEnd);
+        }
+        h.Step();
+    }
+
+    // The start-up's read of the slot; the coins loaded, or nothing.
+    std::optional<int> Load()
+    {
+        std::unordered_set<std::string> slots;
+        reader->StartRoutine(reader->Fetch(slots));
+        h.Steps(10);
+        reader->StartRoutine(reader->Load(SLOT, engine::Ref<Vexmoor::Services::ISaveData>(game)));
+        h.Steps(10);
+        if (!game->IsLoaded()) return std::nullopt;
+        return game->Player().Money();
+    }
+
+    void Save(int money)
+    {
+        game->Player().money.Set(money);
+        saver->Save(SLOT, "Save Game", *game);
+        for (int i = 0; i < 200 && saver->pendingCount() > 0; ++i)
+            h.Step();
+        h.Steps(3);
+    }
+
+    // Lines that are not plain information.
+    std::vector<std::string> Reports()
+    {
+        std::vector<std::string> lines;
+        for (const auto& entry : h.log().entries())
+            if (entry.type != LogType::Log) lines.push_back(entry.message);
+        return lines;
+    }
+
+    engine::testing::Harness h;
+    SecuritySettings secret;
+    Vexmoor::Data::GameData* game = nullptr;
+    Vexmoor::Services::SaveService* saver = nullptr;
+    Vexmoor::Services::ReadSaveService* reader = nullptr;
+    LocalSaveGames* files = nullptr;
+    PlayerPrefSaveGames* prefs = nullptr;
+
+private:
+    std::unique_ptr<engine::ScopedStorageFault> m_fault;
+};
+
+// What happens to the data folder between a run that saved 100 coins and the next run.
+struct FolderTrouble
+{
+    const char* what;
+    std::function<void(const std::filesystem::path& data)> between;
+    std::optional<engine::StorageFault> fault; // in force during the next run
+    const char* report;                        // a part of the one report of the trouble at start, if any
+    bool savesWork;                            // the next run's save of 300 coins reaches the disk
+};
+
+void CutPreferences(const std::filesystem::path& data)
+{
+    engine::storage_test::STORE_DAMAGES[0].damage(data / engine::PreferencesSystem::PREFERENCES_FILE_NAME);
+}
+
+const FolderTrouble FOLDER_TROUBLES[] = {
+    {"a read-only folder", [](const auto&) {}, engine::StorageFault::ReadOnly, "cannot be written", false},
+    {"a full disk", [](const auto&) {}, engine::StorageFault::Full, "cannot be written", false},
+    {"a damaged preference store", CutPreferences, std::nullopt, "kept aside as preferences-unreadable-1.db",
+     true},
+    {"a damaged preference store on a read-only folder", CutPreferences, engine::StorageFault::ReadOnly,
+     "the game goes on with default settings", false},
+};
+
+TEST(DamagedFolder, EachTroubleOfTheDataFolderKeepsTheLastGoodSnapshotAndTheGameGoesOn)
+{
+    for (const FolderTrouble& trouble : FOLDER_TROUBLES) {
+        SCOPED_TRACE(trouble.what);
+        const engine::storage_test::TempFolder data;
+        {
+            GameRun first(data.path(), std::nullopt);
+            first.Save(50);
+            first.Save(100);
+            ASSERT_TRUE(first.Reports().empty());
+        }
+        trouble.between(data.path());
+        {
+            GameRun next(data.path(), trouble.fault);
+            EXPECT_EQ(next.Load(), 100) << "the last snapshot, from the file's copy";
+            const std::vector<std::string> atStart = next.Reports();
+            ASSERT_EQ(atStart.size(), 1u);
+            EXPECT_NE(atStart[0].find(trouble.report), std::string::npos) << atStart[0];
+
+            next.h.log().Clear();
+            next.Save(300);
+            if (trouble.savesWork) {
+                EXPECT_TRUE(next.Reports().empty());
+            } else {
+                // Each back end reports its failed write, once for the one save.
+                EXPECT_EQ(next.h.log().Count(LogType::Exception), 2u);
+            }
+            next.h.log().Clear();
+            next.h.Steps(100);
+            EXPECT_TRUE(next.Reports().empty()) << "no write is tried again frame after frame";
+        }
+        {
+            GameRun after(data.path(), std::nullopt);
+            EXPECT_EQ(after.Load(), trouble.savesWork ? 300 : 100);
+        }
     }
 }
 

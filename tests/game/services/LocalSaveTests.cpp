@@ -14,8 +14,10 @@
 #include "engine/storage/JsonRecord.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/PreferencesSystem.h"
+#include "engine/storage/StorageFaults.h"
 #include "game/core/GameBoot.h"
 #include "tests/game/services/SaveTestSupport.h"
+#include "tests/game/services/ServicesTestSupport.h"
 
 namespace {
 
@@ -110,6 +112,19 @@ TEST_F(SecurityControllerTest, WithoutAUsableSecretTheBackEndsRefuseToRunAndNeve
 
 class LocalBackEnds : public savetest::SaveTest
 {
+protected:
+    // The file back end after two saves: the second snapshot ($2) in the main copy, the first ($1) as
+    // its backup.
+    LocalSaveGames* WithTwoSnapshots()
+    {
+        LocalSaveGames* files = AddLocalBackEnd<LocalSaveGames>();
+        h.Step();
+        SaveWithMoney(1);
+        WriteAll();
+        SaveWithMoney(2);
+        WriteAll();
+        return files;
+    }
 };
 
 TEST_F(LocalBackEnds, TheFileBackEndKeepsTheSlotEncryptedInTheDataFolder)
@@ -216,12 +231,7 @@ TEST_F(LocalBackEnds, EachWriteReplacesTheFileAndKeepsThePreviousGoodCopyForALoa
 
 TEST_F(LocalBackEnds, AKillBetweenTheBackupsRenameAndTheNewCopyLeavesTheLastSnapshotInTheBackup)
 {
-    LocalSaveGames* files = AddLocalBackEnd<LocalSaveGames>();
-    h.Step();
-    SaveWithMoney(1);
-    WriteAll();
-    SaveWithMoney(2);
-    WriteAll();
+    LocalSaveGames* files = WithTwoSnapshots();
     // What a kill inside the next write leaves once the main copy has become the backup.
     engine::Files::Move(files->GetFilePath(SLOT), files->GetBackupPath(SLOT));
 
@@ -239,12 +249,7 @@ TEST_F(LocalBackEnds, AKillBetweenTheBackupsRenameAndTheNewCopyLeavesTheLastSnap
 
 TEST_F(LocalBackEnds, AMainCopyReplacedBehindTheBackEndsBackNeverBecomesTheBackup)
 {
-    LocalSaveGames* files = AddLocalBackEnd<LocalSaveGames>();
-    h.Step();
-    SaveWithMoney(1);
-    WriteAll();
-    SaveWithMoney(2);
-    WriteAll();
+    LocalSaveGames* files = WithTwoSnapshots();
     // Same size, so that only the file's identity tells it from the copy that was written.
     const std::string written = *engine::Files::ReadAllText(files->GetFilePath(SLOT));
     engine::Files::WriteAllText(files->GetFilePath(SLOT), std::string(written.size(), 'A'));
@@ -305,6 +310,68 @@ TEST_F(LocalBackEnds, ASlotNoBackEndCanReadIsKeptAsideAndNeverOverwritten)
     }
     EXPECT_EQ(*engine::Files::ReadAllText(files->GetFilePath(std::string(SLOT) + "-unreadable-1")),
               "garbage 1");
+}
+
+TEST_F(LocalBackEnds, AWriteRefusedByAReadOnlyFolderKeepsTheGoodCopyForTheBackupOfTheNextOne)
+{
+    LocalSaveGames* files = WithTwoSnapshots();
+    {
+        const engine::ScopedStorageFault readOnly(h.dataFolder(), engine::StorageFault::ReadOnly);
+        h.log().Clear();
+        SaveWithMoney(3);
+        WriteAll();
+        EXPECT_EQ(h.log().Count(LogType::Exception), 1u);
+        EXPECT_NE(Joined(h.log().messages(LogType::Exception)).find("Read-only file system"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(RecordTag(security->Decrypt(*engine::Files::ReadAllText(files->GetFilePath(SLOT)))), "$2");
+    SaveWithMoney(4);
+    WriteAll();
+    EXPECT_EQ(RecordTag(security->Decrypt(*engine::Files::ReadAllText(files->GetBackupPath(SLOT)))), "$2")
+        << "the copy the refused write left in place is still the last good one";
+    EXPECT_EQ(RecordTag(security->Decrypt(*engine::Files::ReadAllText(files->GetFilePath(SLOT)))), "$4");
+}
+
+TEST_F(LocalBackEnds, OnAFullDiskASlotNoBackEndCanReadIsStillKeptAside)
+{
+    LocalSaveGames* files = AddLocalBackEnd<LocalSaveGames>();
+    engine::Files::WriteAllText(files->GetFilePath(SLOT), "garbage");
+    engine::Files::WriteAllText(files->GetBackupPath(SLOT), "older garbage");
+    const engine::ScopedStorageFault full(h.dataFolder(), engine::StorageFault::Full);
+    FetchAndLoad();
+    EXPECT_FALSE(game->IsLoaded());
+    const std::string aside = std::string(SLOT) + "-unreadable-1";
+    EXPECT_EQ(engine::Files::ReadAllText(files->GetFilePath(aside)), "garbage");
+    EXPECT_EQ(engine::Files::ReadAllText(files->GetBackupPath(aside)), "older garbage");
+    EXPECT_FALSE(files->CanReadSave(SLOT));
+    EXPECT_NE(Joined(h.log().messages(LogType::Error)).find("kept aside as " + aside), std::string::npos);
+}
+
+class DeletedSave : public servicestest::ServicesTest
+{
+};
+
+TEST_F(DeletedSave, DeletingTheSaveLeavesNoCopyOfItsProgressNotEvenTheBackup)
+{
+    Games().SetSignedIn(false);
+    Games().SetAcceptsPrompt(false);
+    engine::GameObject* first = Boot();
+    SeedLocal<LocalSaveGames>(servicestest::SLOT, servicestest::Document(1000, 100));
+    ASSERT_TRUE(RunStartUp());
+    ASSERT_EQ(Game().Player().Money(), 1000);
+    Services().DeleteSave();
+    WriteAll();
+
+    auto& files = Component<LocalSaveGames>();
+    EXPECT_FALSE(engine::Files::Exists(files.GetBackupPath(servicestest::SLOT)))
+        << "the backup held the deleted progress";
+
+    // The next start with the new game's copy damaged falls back on nothing of the deleted game.
+    engine::Files::WriteAllText(files.GetFilePath(servicestest::SLOT), "damaged");
+    engine::DestroyImmediate(first);
+    Boot();
+    ASSERT_TRUE(RunStartUp());
+    EXPECT_NE(Game().Player().Money(), 1000);
 }
 
 TEST_F(LocalBackEnds, TheSampleServicesObjectSavesAndLoadsThroughItsBackEnds)

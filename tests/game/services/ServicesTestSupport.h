@@ -178,13 +178,25 @@ protected:
         ASSERT_TRUE(Component<BackEnd>().SaveNow(slot, "Save Game", document, {}));
     }
 
-    // Runs the start-up to its end (frames of `delta` seconds); false when it did not end.
-    bool RunStartUp(float delta = -1.0f, int maxFrames = 2000)
+    // Makes the boot screen whose driver runs the start-up from the next frame on.
+    void BeginStartUp()
     {
         engine::GameObject* boot = engine::GameObject::Create("Boot Screen");
         driver = boot->AddComponent<BootDriver>();
         bar = boot->AddComponent<TestProgressBar>();
         driver->bar = bar;
+    }
+
+    // Runs the start-up to its end (frames of `delta` seconds); false when it did not end.
+    bool RunStartUp(float delta = -1.0f, int maxFrames = 2000)
+    {
+        BeginStartUp();
+        return FinishStartUp(delta, maxFrames);
+    }
+
+    // Runs frames until the start-up begun has ended; false when it did not.
+    bool FinishStartUp(float delta = -1.0f, int maxFrames = 2000)
+    {
         for (int i = 0; i < maxFrames && !driver->done; ++i)
             h.Step(delta);
         return driver->done;

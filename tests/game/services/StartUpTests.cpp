@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,102 @@ TEST_F(StartUp, ACloudListingThatHangsTimesOutAndTheDeviceCopyLoads)
     EXPECT_EQ(Game().Player().Money(), 1000);
 }
 
+TEST_F(StartUp, ASaveAskedForBeforeTheSlotsAreReadLeavesTheStoredProgressAsItIs)
+{
+    DeclineSignIn();
+    Boot();
+    SeedLocal<LocalSaveGames>(SLOT, Document(777, 900));
+    SeedLocal<PlayerPrefSaveGames>(SLOT, Document(777, 900));
+    // The game data holds what the scene was authored with, nobody's progress.
+    Services().Save();
+    WriteAll();
+    EXPECT_TRUE(LogHas(LogType::Log, "Save Game asked for before the saved game was read; nothing is saved"));
+    ASSERT_TRUE(RunStartUp());
+    EXPECT_EQ(Game().Player().Money(), 777);
+    Services().Save();
+    WriteAll();
+    std::size_t refused = 0;
+    for (const std::string& line : h.log().messages(LogType::Log))
+        refused += line.find("before the saved game was read") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(refused, 1u) << "after it, saves go through";
+}
+
+// Whichever way a cloud copy could not be compared at start-up, it is read and compared before anything
+// is written over it, the longest played game winning.
+struct LateCase
+{
+    const char* what;
+    bool localCopy;    // the device holds a game of 1000 coins, played 20,000 s
+    int expectedMoney; // the cloud holds one of 9000 coins, played 9000 s
+};
+
+const LateCase LATE_CASES[] = {
+    {"a new phone: the cloud's longer game wins", false, 9000},
+    {"the device's longer game stays and goes to the cloud", true, 1000},
+};
+
+std::string LateCaseName(const ::testing::TestParamInfo<LateCase>& info)
+{
+    return info.param.localCopy ? "TheDevicesLongerGameStays" : "TheCloudsLongerGameWins";
+}
+
+class LateSignIn : public StartUp, public ::testing::WithParamInterface<LateCase>
+{
+};
+
+TEST_P(LateSignIn, ReadsAndComparesTheCloudCopyBeforeItIsWritten)
+{
+    const LateCase& late = GetParam();
+    SeedCloud(SLOT, Document(9000, 9000), 9000);
+    Games().SetSignedIn(false);
+    // Frames of 0.25 s: the answer comes after the 10 s the start-up waits for it.
+    Games().SetDelay(engine::GamesServiceOperation::SignIn, 80);
+    Boot();
+    if (late.localCopy) SeedLocal<LocalSaveGames>(SLOT, Document(1000, 20000));
+    ASSERT_TRUE(RunStartUp(0.25f));
+    ASSERT_FALSE(Services().IsAuthenticated());
+    Services().Save(); // before the sign-in answers
+    WriteAll();
+    for (int i = 0; i < 200 && !Services().IsAuthenticated(); ++i)
+        h.Step(0.25f);
+    ASSERT_TRUE(Services().IsAuthenticated());
+    WriteAll();
+    EXPECT_EQ(Game().Player().Money(), late.expectedMoney);
+    Services().Save(); // the next save while signed in
+    WriteAll();
+    EXPECT_NE(CloudText(SLOT).find(std::to_string(late.expectedMoney)), std::string::npos) << CloudText(SLOT);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, LateSignIn, ::testing::ValuesIn(LATE_CASES), LateCaseName);
+
+class LateListing : public StartUp, public ::testing::WithParamInterface<LateCase>
+{
+};
+
+TEST_P(LateListing, ReadsAndComparesTheCloudCopyBeforeItIsWritten)
+{
+    const LateCase& late = GetParam();
+    SeedCloud(SLOT, Document(9000, 9000), 9000);
+    Games().SetDelay(engine::GamesServiceOperation::FetchAllSavedGames, 1'000'000);
+    Boot();
+    if (late.localCopy) SeedLocal<LocalSaveGames>(SLOT, Document(1000, 20000));
+    ASSERT_TRUE(RunStartUp(0.5f));
+    Services().Save(); // while the cloud copy is unread
+    WriteAll();
+    // The listing answers again; the one still hanging gives up after its time-out.
+    Games().SetDelay(engine::GamesServiceOperation::FetchAllSavedGames, 0);
+    EXPECT_NE(CloudText(SLOT).find("9000"), std::string::npos) << "an unread copy stays as it is";
+    h.Steps(50, 0.5f);
+    Services().Save();
+    WriteAll();
+    h.Steps(20);
+    WriteAll();
+    EXPECT_EQ(Game().Player().Money(), late.expectedMoney);
+    EXPECT_NE(CloudText(SLOT).find(std::to_string(late.expectedMoney)), std::string::npos) << CloudText(SLOT);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, LateListing, ::testing::ValuesIn(LATE_CASES), LateCaseName);
+
 TEST_F(StartUp, ACorruptLocalSlotIsSkippedWhenAnotherCopyReads)
 {
     DeclineSignIn();
@@ -288,7 +386,7 @@ TEST_P(UnreadCloudCopy, IsNotOverwrittenDuringTheRunWhateverLoads)
     WriteAll();
     Games().SetFailures(engine::GamesServiceOperation::ReadSavedGame, 0);
     EXPECT_NE(CloudText(SLOT).find("9000"), std::string::npos) << "the cloud copy stays as it was";
-    EXPECT_TRUE(LogHas(LogType::Log, "held: the cloud copy could not be read at start-up"));
+    EXPECT_TRUE(LogHas(LogType::Log, "held: the cloud copy has not been compared"));
     EXPECT_TRUE(HasFile("vx-auto-save-slot-01.qsave")) << "the device's copy is written";
 }
 
@@ -352,6 +450,88 @@ TEST_F(StartUp, ADeleteMadeSignedOutIsCarriedOutOnTheCloudAtTheNextSignIn)
     EXPECT_TRUE(Vexmoor::ServicesManager::PendingCloudDeletes().empty());
     EXPECT_EQ(CloudText(OLD_SLOT), "");
     EXPECT_EQ(CloudText(SLOT), "");
+}
+
+class OwedDelete : public StartUp, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(OwedDelete, TakesOnlyTheCopyThatWasThereWhenItWasAsked)
+{
+    const bool anotherDeviceUploads = GetParam();
+    SeedCloud(SLOT, Document(9000, 9000), 9000);
+    Boot();
+    ASSERT_TRUE(RunStartUp());
+    ASSERT_EQ(Game().Player().Money(), 9000);
+    Services().SignOut();
+    Services().DeleteSave();
+    WriteAll();
+    ASSERT_EQ(Vexmoor::ServicesManager::PendingCloudDeletes(), std::vector<std::string>{SLOT})
+        << "the previous slot was listed empty: nothing to delete there";
+    if (anotherDeviceUploads) {
+        // Another phone of the account plays on from the same cloud copy.
+        engine::GamesService other(
+            h.dataFolder() / "other-device", h.dataFolder() / "cloud",
+            [this](std::function<void()> work) { h.runtime().PostToMainThread(std::move(work)); });
+        other.SetSignedIn(true);
+        bool committed = false;
+        other.OpenSavedGame(SLOT, [&](engine::SavedGameRequestStatus, const engine::SavedGameMetadata& open) {
+            engine::SavedGameMetadataUpdate update;
+            update.playedTime = std::chrono::seconds(9600);
+            const std::string text = Document(9500, 9600);
+            other.CommitSavedGame(
+                open, update, std::vector<std::uint8_t>(text.begin(), text.end()),
+                [&](engine::SavedGameRequestStatus, const engine::SavedGameMetadata&) { committed = true; });
+        });
+        for (int i = 0; i < 10 && !committed; ++i) {
+            other.Tick();
+            h.Step();
+        }
+        ASSERT_TRUE(committed);
+    }
+    Games().SetAcceptsPrompt(true);
+    Services().Authenticate();
+    h.Steps(10);
+    WriteAll();
+    EXPECT_TRUE(Vexmoor::ServicesManager::PendingCloudDeletes().empty());
+    const int expected = anotherDeviceUploads ? 9500 : servicestest::TestStartSettings::START_MONEY;
+    EXPECT_EQ(Game().Player().Money(), expected)
+        << (anotherDeviceUploads ? "the newer copy is kept, and it is the longer game" : "the fresh game");
+    Services().Save();
+    WriteAll();
+    EXPECT_NE(CloudText(SLOT).find(std::to_string(expected)), std::string::npos) << CloudText(SLOT);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, OwedDelete, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ANewerCopyIsKept" : "TheCopyThatWasThereGoes";
+                         });
+
+TEST_F(StartUp, ADeleteOwedIsCarriedOutBeforeTheCloudIsReadAlsoWhenTheSignInEndsWhileTheSlotsAreListed)
+{
+    SeedCloud(SLOT, Document(9000, 9000), 9000);
+    DeclineSignIn();
+    engine::GameObject* first = Boot();
+    ASSERT_TRUE(RunStartUp());
+    Services().DeleteSave();
+    WriteAll();
+    ASSERT_FALSE(Vexmoor::ServicesManager::PendingCloudDeletes().empty());
+
+    // The next start: the prompt's answer is slow, and the player is signed in while the slots are listed.
+    engine::DestroyImmediate(first);
+    Games().SetDelay(engine::GamesServiceOperation::SignIn, 1'000'000);
+    h.log().Clear();
+    Boot();
+    BeginStartUp();
+    for (int i = 0; i < 200 && !LogHas("START FETCH"); ++i)
+        h.Step(0.25f);
+    ASSERT_TRUE(LogHas("START FETCH"));
+    ASSERT_FALSE(Services().IsAuthenticated());
+    Games().SetSignedIn(true);
+    ASSERT_TRUE(FinishStartUp(0.25f));
+    EXPECT_EQ(Game().Player().Money(), servicestest::TestStartSettings::START_MONEY)
+        << "the deleted progress does not come back from the cloud";
+    EXPECT_TRUE(Vexmoor::ServicesManager::PendingCloudDeletes().empty());
 }
 
 TEST_F(StartUp, ADeleteMadeSignedInRemovesThePreviousCloudSlotAndOverwritesTheCurrentOne)

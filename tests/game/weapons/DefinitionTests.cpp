@@ -193,6 +193,36 @@ TEST_F(Definition, AMissingOrBrokenDefinitionFailsNamingTheAssetAndTheField)
          "settings/weapons/Single Beretta.asset.json: fields.doubleModel: the dual-wield weapon Beretta has "
          "no "
          "double model template"},
+        // Values of the right type that mean nothing: a magazine that holds no bullet (the gun would never
+        // fire) or more than a count holds, a cap of no ammunition, a kind listed twice.
+        {"No Magazine.asset.json", shotgunWith + R"("templates/Fine.template.json"}})", true,
+         "settings/weapons/No Magazine.asset.json: fields.gunSettings.defaultMagazineCapacity: the magazine "
+         "of "
+         "the weapon Shotgun holds no bullet (0): it needs a capacity of 1 or more"},
+        {"Part Magazine.asset.json",
+         shotgunWith + R"("templates/Fine.template.json", "gunSettings": {"defaultMagazineCapacity": 0.9}}})",
+         true,
+         "settings/weapons/Part Magazine.asset.json: fields.gunSettings.defaultMagazineCapacity: the "
+         "magazine "
+         "of the weapon Shotgun holds no bullet (0.9)"},
+        {"Huge Magazine.asset.json",
+         shotgunWith + R"("templates/Fine.template.json", "gunSettings": {"defaultMagazineCapacity": 3e9}}})",
+         true,
+         "settings/weapons/Huge Magazine.asset.json: fields.gunSettings.defaultMagazineCapacity: the "
+         "magazine "
+         "capacity 3000000000 of the weapon Shotgun is more bullets than a count holds"},
+        {"No Cap.asset.json",
+         R"({"type": "WeaponSettings", "fields": {"type": "Beretta", "bullets": [{"type": "Default"}]}})",
+         false,
+         "settings/weapons/No Cap.asset.json: fields.bullets[0].maxAmmo: the cap of carried Default "
+         "ammunition "
+         "is 0: it needs to be 1 or more"},
+        {"Twice.asset.json",
+         R"({"type": "WeaponSettings", "fields": {"type": "Beretta", "bullets": [
+             {"type": "Default", "maxAmmo": 9}, {"type": "Tracer", "maxAmmo": 9}, {"type": "Default", "maxAmmo": 9}]}})",
+         false,
+         "settings/weapons/Twice.asset.json: fields.bullets[2].type: the ammunition Default is listed twice "
+         "(also at bullets[0])"},
     };
     for (const Case& c : cases)
         if (!c.text.empty()) Write(std::string("settings/weapons/") + c.file, c.text);

@@ -1,0 +1,10 @@
+#include "game/weapons/animations/DoubleBarrelAnimator.h"
+
+namespace Vexmoor::Weapons::Animations {
+
+void DoubleBarrelAnimator::Shoot()
+{
+    GunAnimator::Shoot();
+}
+
+} // namespace Vexmoor::Weapons::Animations
