@@ -9,6 +9,8 @@
 #include "engine/scene/GameObject.h"
 #include "game/ai/TargetManager.h"
 #include "game/ai/TargetUtility.h"
+#include "game/enemies/ZombieKillReport.h"
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/enemies/ZombiePoliceRiotBlackboard.h"
 #include "game/enemies/ZombiePoliceRiotSettings.h"
 #include "game/enemies/ZombiePoliceStrongBlackboard.h"
@@ -147,7 +149,7 @@ template <class B, class S> engine::Sprite* ZombiePolice<B, S>::GetRadarIcon() c
 
 template <class B, class S> void ZombiePolice<B, S>::ReceiveAction(const LevelAction& action)
 {
-    ZombiePoliceBody::PointGuideArrow(action, this->transform());
+    ZombieKindUtility::PointGuideArrow(action, this->transform());
 }
 
 template <class B, class S> void ZombiePolice<B, S>::OnUpdateTargets()
@@ -180,17 +182,17 @@ template <class B, class S> void ZombiePolice<B, S>::OnLateFrame()
 template <class B, class S> float ZombiePolice<B, S>::Reach() const
 {
     const B& board = *this->blackboard();
-    return ZombiePoliceBody::Reach(board, board.settings->attackDistance);
+    return ZombieKindUtility::Reach(board, board.settings->attackDistance);
 }
 
 template <class B, class S> float ZombiePolice<B, S>::TargetDistanceSquared() const
 {
-    return ZombiePoliceBody::TargetDistanceSquared(*this->blackboard());
+    return ZombieKindUtility::TargetDistanceSquared(*this->blackboard());
 }
 
 template <class B, class S> void ZombiePolice<B, S>::LookAtTarget()
 {
-    ZombiePoliceBody::LookAtTarget(*this->blackboard());
+    ZombieKindUtility::LookAtTarget(*this->blackboard());
 }
 
 // ---- Events --------------------------------------------------------------------------------------------
@@ -233,8 +235,8 @@ template <class B, class S> float ZombiePolice<B, S>::TakeBlow(const IDamage& da
     const float amount = ZombiePoliceBody::BodyDamage(damage, *this, board.isShieldActive,
                                                       settings.shieldAbsorgExplosiveDamage);
     board.health -= amount;
-    ZombiePoliceBody::SpawnBlood(settings.blood.get(), damage, this->Controller());
-    ZombiePoliceBody::RetargetToTurret(*this, damage);
+    ZombieKindUtility::SpawnBlood(settings.blood.get(), damage, this->Controller());
+    ZombieKindUtility::RetargetToTurret(*this, damage);
     return amount;
 }
 
@@ -242,18 +244,18 @@ template <class B, class S> void ZombiePolice<B, S>::ReportKill(const IDamage& d
 {
     B& board = *this->blackboard();
     S& settings = *board.settings;
-    ZombiePoliceBody::AddKill(board.levelSettings.get(), settings);
+    ZombieKillReport::AddKill(board.levelSettings.get(), settings, false);
     board.isDead = true;
     board.AnimatorGoToDead();
     m_parts.HideVolumes();
-    ZombiePoliceBody::LeaveSpawner(board.spawner.get(), *this);
+    ZombieKillReport::LeaveSpawner(board.spawner.get(), *this);
     GoToStateDead();
     TargetManager::Remove(this);
     if (board.isShieldActive)
         ZombiePoliceBody::PlayPoliceSound(ZombiePoliceBody::DEATH_SHIELD, this->transform());
     this->OnDead.Invoke(*this);
     this->AddEnemyKillInPlayerStats(damage.GetAggressor(), &settings);
-    ZombiePoliceBody::BroadcastKill();
+    ZombieKillReport::BroadcastKill();
 }
 
 template <class B, class S> void ZombiePolice<B, S>::Kill()
@@ -265,7 +267,7 @@ template <class B, class S> void ZombiePolice<B, S>::Kill()
     board.isDead = true;
     board.AnimatorGoToDead();
     m_parts.HideVolumes();
-    ZombiePoliceBody::LeaveSpawner(board.spawner.get(), *this);
+    ZombieKillReport::LeaveSpawner(board.spawner.get(), *this);
     TargetManager::Remove(this);
     GoToStateDead();
 }

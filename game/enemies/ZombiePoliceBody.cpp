@@ -1,37 +1,20 @@
 #include "game/enemies/ZombiePoliceBody.h"
 
 #include <cstdint>
-#include <limits>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "engine/audio/AudioRuntime.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/content/ContentException.h"
-#include "engine/content/ScriptableAsset.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/FieldVisitor.h"
-#include "engine/math/Quaternion.h"
 #include "engine/render/ShaderProperties.h"
 #include "engine/scene/GameObject.h"
-#include "game/ai/BaseAIController.h"
 #include "game/core/AudioManager.h"
-#include "game/core/Hermes.h"
-#include "game/core/HitDamage.h"
 #include "game/core/LayersAndTags.h"
-#include "game/core/Log.h"
 #include "game/core/ObjectExtensions.h"
 #include "game/core/Utility.h"
-#include "game/enemies/EnemySpawner.h"
 #include "game/enemies/NpcUtility.h"
-#include "game/level/LevelAction.h"
-#include "game/level/LevelSettings.h"
-#include "game/level/Scoreboard.h"
-#include "game/player/PlayerHandler.h"
-#include "game/weapons/TurretController.h"
 #include "game/world/AttackablePhysicProp.h"
-#include "game/world/ParticleManager.h"
 
 namespace Vexmoor {
 
@@ -155,107 +138,6 @@ float ZombiePoliceBody::BodyDamage(const IDamage& damage, const IMortal& target,
     float amount = damage.GetDamage(target);
     if (shieldStands && damage.GetDamageType() == DamageType::Explosion) amount *= 1.0f - absorbed;
     return amount;
-}
-
-bool ZombiePoliceBody::IsParticleReady(const ParticleSettings* settings)
-{
-    const ParticleManager* manager = ParticleManager::Instance();
-    return settings != nullptr && manager != nullptr && manager->IsLoaded(*settings);
-}
-
-void ZombiePoliceBody::SpawnBlood(ParticleSettings* blood, const IDamage& damage,
-                                  const BaseCharacterController* motor)
-{
-    if (!IsParticleReady(blood)) return;
-    const engine::Vector3 direction = damage.GetDirection();
-    const engine::Quaternion look = direction.sqrMagnitude() > 0.0f
-                                        ? engine::Quaternion::LookRotation(direction)
-                                        : engine::Quaternion::identity();
-    const engine::Vector3 at = damage.GetDamageType() == DamageType::Hit && motor != nullptr
-                                   ? motor->transform()->TransformPoint(motor->LocalCenter())
-                                   : damage.GetPositon();
-    ParticleManager::Spawn(blood, at, look);
-}
-
-void ZombiePoliceBody::Attack(BaseAIController& attacker, float stopDistance, float radius, float angle,
-                              float damage, float force)
-{
-    const engine::Transform& body = *attacker.transform();
-    const engine::Vector3 p = body.position();
-    const engine::Vector3 f = body.forward();
-    const engine::Vector3 centre = p + engine::Vector3::up() + f * stopDistance;
-    attacker.OverlapSphereAttack(
-        centre, radius, LayersAndTags::Mask::ENEMY_RAYCAST,
-        [&](const engine::Collider& collider) {
-            return !(engine::Vector3::Angle(f, collider.transform()->position() - p) > angle);
-        },
-        [&](IAttackable& attackable, engine::Collider& collider) {
-            attackable.ApplyDamage(HitDamage(damage, force, &collider, &attacker, false));
-        });
-}
-
-void ZombiePoliceBody::RequirePositive(const engine::ScriptableAsset& asset, const char* field, float value)
-{
-    if (!(value > 0.0f))
-        throw engine::ContentException(asset.assetPath(), field,
-                                       fmt::format("must be above 0, got {}", value));
-}
-
-float ZombiePoliceBody::Reach(const Blackboard& board, float attackDistance)
-{
-    const ITarget* target = board.target.get();
-    return attackDistance + (target != nullptr ? target->GetRadius() : 0.0f);
-}
-
-float ZombiePoliceBody::TargetDistanceSquared(const Blackboard& board)
-{
-    const ITarget* target = board.target.get();
-    if (target == nullptr) return std::numeric_limits<float>::infinity();
-    return (target->transform()->position() - board.position).sqrMagnitude();
-}
-
-void ZombiePoliceBody::LookAtTarget(Blackboard& board)
-{
-    const ITarget* target = board.target.get();
-    if (target == nullptr) return;
-    const engine::Vector3 towards = target->transform()->position() - board.position;
-    const engine::Vector3 horizontal(towards.x, 0.0f, towards.z);
-    if (horizontal.sqrMagnitude() > 0.0f) board.rotation = engine::Quaternion::LookRotation(horizontal);
-}
-
-void ZombiePoliceBody::RetargetToTurret(BaseAIController& character, const IDamage& damage)
-{
-    if (auto* turret = dynamic_cast<Weapons::TurretController*>(damage.GetAggressor()))
-        character.SetTarget(turret);
-}
-
-void ZombiePoliceBody::PointGuideArrow(const LevelAction& action, engine::Transform* zombie)
-{
-    if (action.type != ActionType::SpawnBoss) return;
-    if (Player::PlayerHandler* player = Player::PlayerHandler::Instance())
-        player->SetArrowTarget(action.enabledArrow ? zombie : nullptr);
-}
-
-void ZombiePoliceBody::AddKill(const LevelSettings* level, const EnemySettings& kind)
-{
-    Scoreboard* scoreboard = level != nullptr ? level->scoreboard.get() : nullptr;
-    if (scoreboard == nullptr) return;
-    try {
-        scoreboard->AddKill(kind, false);
-    } catch (const Scoreboard::InvalidEnemyException& error) {
-        Log::Error(error.what());
-    }
-}
-
-void ZombiePoliceBody::LeaveSpawner(EnemySpawner* spawner, IEnemy& zombie)
-{
-    if (EnemySpawner* current = spawner != nullptr ? spawner : EnemySpawner::Instance())
-        current->Remove(&zombie, false);
-}
-
-void ZombiePoliceBody::BroadcastKill()
-{
-    Hermes::Broadcast(HermesEvent::KillEnemy);
 }
 
 void ZombiePoliceBody::SetTemplateLayers(engine::GameObject& root, const ZombiePoliceBody& parts)

@@ -20,25 +20,14 @@
 namespace engine {
 class FieldVisitor;
 class GameObject;
-class ScriptableAsset;
 } // namespace engine
 
 namespace Vexmoor {
 
-class BaseAIController;
-class BaseCharacterController;
-class Blackboard;
-class EnemySettings;
-class EnemySpawner;
-class IEnemy;
-class LevelSettings;
-class ParticleSettings;
-struct LevelAction;
-
 // What the two armoured police zombies (the strong and the riot kinds) are made of alike, held by each as
 // a member: the helmet and the riot shield (ZombieShield), the body and weapon renderers, the head and
 // body hit volumes built from their authored shapes, the materials that fade in and dissolve together,
-// the held voice, and the blows and effects both deal and take the same way. The kinds keep their own
+// the held voice, and the blows both take the same way. The kinds keep their own
 // state machines; this holds no state of theirs. Main thread only.
 //
 // The hit volumes live on objects of their own at the root of the zombie's scene (on ENEMY_COLLIDERS,
@@ -96,43 +85,6 @@ public:
     // The amount of a blow on the body: its damage to `target`, of which an explosion keeps only
     // (1 − absorbed) while the shield stands.
     static float BodyDamage(const IDamage& damage, const IMortal& target, bool shieldStands, float absorbed);
-    // The hit effect, looking along the blow: at the motor's centre for a melee hit, else at the blow's
-    // position. Nothing without the effect or while its pools are not built.
-    static void SpawnBlood(ParticleSettings* blood, const IDamage& damage,
-                           const BaseCharacterController* motor);
-    // The effect is set and its pools are built (a spawn before then would fail).
-    static bool IsParticleReady(const ParticleSettings* settings);
-    // The blow of an attack: every attackable on ENEMY_RAYCAST in the sphere of `radius` at the attacker's
-    // position + up + facing × stopDistance whose collider lies within `angle` degrees of the facing, seen
-    // from the attacker's position, takes a HitDamage of (damage, force, its collider, the attacker, no
-    // ragdoll).
-    static void Attack(BaseAIController& attacker, float stopDistance, float radius, float angle,
-                       float damage, float force);
-    // Settings loading: throws engine::ContentException naming the asset's file and the field unless the
-    // value is above 0.
-    static void RequirePositive(const engine::ScriptableAsset& asset, const char* field, float value);
-    // Of the character's blackboard: attackDistance + the target's radius (attackDistance without a
-    // target), and the squared distance from the character to its target (+infinity without one).
-    static float Reach(const Blackboard& board, float attackDistance);
-    static float TargetDistanceSquared(const Blackboard& board);
-    // The override rotation looks at the target on the ground plane (nothing without a target, or with
-    // the target straight above or below).
-    static void LookAtTarget(Blackboard& board);
-    // A sentry turret that dealt the blow becomes the character's target.
-    static void RetargetToTurret(BaseAIController& character, const IDamage& damage);
-    // A SpawnBoss step points the player's guide arrow at `zombie`, or clears it without enabledArrow;
-    // other steps are ignored.
-    static void PointGuideArrow(const LevelAction& action, engine::Transform* zombie);
-
-    // The kill report's shares alike in both kinds: the kill on the level's scoreboard (never a
-    // headshot; a kind the scoreboard does not list is logged as the content error it is, and the
-    // report goes on so that the zombie still leaves its wave), the spawner's removal (not forced: the
-    // spawner waits for RedyToRemove; the current spawner when the spawn gave none), and the global
-    // KillEnemy event that the level's kill steps count.
-    static void AddKill(const LevelSettings* level, const EnemySettings& kind);
-    static void LeaveSpawner(EnemySpawner* spawner, IEnemy& zombie);
-    static void BroadcastKill();
-
     // Template set-up: the ENEMY layer on the whole tree, then the armour pieces of `parts` on
     // ENEMY_COLLIDERS, the layer shots and explosions strike.
     static void SetTemplateLayers(engine::GameObject& root, const ZombiePoliceBody& parts);

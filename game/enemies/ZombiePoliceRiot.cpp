@@ -6,7 +6,9 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/LayersAndTags.h"
+#include "game/enemies/ZombieBite.h"
 #include "game/enemies/ZombieHitAnimation.h"
+#include "game/enemies/ZombieKindUtility.h"
 
 namespace Vexmoor {
 
@@ -271,8 +273,8 @@ void ZombiePoliceRiot::ApplyAttack(DamageType type)
     const ZombiePoliceRiotBlackboard& board = *blackboard();
     const ZombiePoliceRiotSettings* settings = board.settings.get();
     if (settings == nullptr) return;
-    ZombiePoliceBody::Attack(*this, m_stopDistance, Reach(), settings->attackAngle,
-                             board.spawnInfo.GetDamage(settings->GetDamage(type)), settings->GetForce(type));
+    ZombieBite::Strike(*this, m_stopDistance, Reach(), board.spawnInfo.GetDamage(settings->GetDamage(type)),
+                       settings->GetForce(type), settings->attackAngle);
 }
 
 void ZombiePoliceRiot::OnEnemyAttack()

@@ -1,5 +1,6 @@
 #include "game/enemies/ZombiePoliceRiotSettings.h"
 
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/enemies/ZombiePoliceBody.h"
 #include "game/world/ParticleManager.h"
 
@@ -39,8 +40,8 @@ void ZombiePoliceRiotSettings::VisitFields(engine::FieldVisitor& visitor)
 void ZombiePoliceRiotSettings::OnAfterLoad()
 {
     EnemySettings::OnAfterLoad();
-    ZombiePoliceBody::RequirePositive(*this, "health", health);
-    ZombiePoliceBody::RequirePositive(*this, "dissolverSpeed", dissolverSpeed);
+    ZombieKindUtility::RequirePositive(*this, "health", health);
+    ZombieKindUtility::RequirePositive(*this, "dissolverSpeed", dissolverSpeed);
 }
 
 } // namespace Vexmoor

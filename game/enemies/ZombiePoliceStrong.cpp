@@ -1,6 +1,6 @@
 #include "game/enemies/ZombiePoliceStrong.h"
-
-
+#include "game/enemies/ZombieBite.h"
+#include "game/enemies/ZombieKindUtility.h"
 
 namespace Vexmoor {
 
@@ -231,8 +231,7 @@ void ZombiePoliceStrong::OnEnemyAttack()
     const ZombiePoliceStrongBlackboard& board = *blackboard();
     const ZombiePoliceStrongSettings* settings = board.settings.get();
     if (settings == nullptr) return;
-    ZombiePoliceBody::Attack(*this, m_stopDistance, Reach(), settings->attackAngle, board.damage,
-                             settings->force);
+    ZombieBite::Strike(*this, m_stopDistance, Reach(), board.damage, settings->force, settings->attackAngle);
 }
 
 } // namespace Vexmoor

@@ -1,5 +1,6 @@
 #include "game/enemies/ZombiePoliceStrongSettings.h"
 
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/enemies/ZombiePoliceBody.h"
 #include "game/world/ParticleManager.h"
 
@@ -35,8 +36,8 @@ void ZombiePoliceStrongSettings::VisitFields(engine::FieldVisitor& visitor)
 void ZombiePoliceStrongSettings::OnAfterLoad()
 {
     EnemySettings::OnAfterLoad();
-    ZombiePoliceBody::RequirePositive(*this, "health", health);
-    ZombiePoliceBody::RequirePositive(*this, "dissolverSpeed", dissolverSpeed);
+    ZombieKindUtility::RequirePositive(*this, "health", health);
+    ZombieKindUtility::RequirePositive(*this, "dissolverSpeed", dissolverSpeed);
 }
 
 } // namespace Vexmoor

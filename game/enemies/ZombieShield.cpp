@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "game/core/AudioManager.h"
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/enemies/ZombiePoliceBody.h"
 #include "game/world/AttackablePhysicProp.h"
 #include "game/world/ParticleManager.h"
@@ -123,7 +124,7 @@ void ZombieShield::Break(const Force& push)
 void ZombieShield::SpawnImpact(const IDamage& damage, engine::Transform* parent)
 {
     ParticleSettings* impact = m_missingShot.get();
-    if (!ZombiePoliceBody::IsParticleReady(impact)) return;
+    if (!ZombieKindUtility::IsParticleReady(impact)) return;
     const engine::Vector3 direction = damage.GetDirection();
     const engine::Quaternion look = direction.sqrMagnitude() > 0.0f
                                         ? engine::Quaternion::LookRotation(direction)

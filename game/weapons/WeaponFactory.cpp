@@ -21,7 +21,11 @@
 #include "game/weapons/M60.h"
 #include "game/weapons/Magnum357.h"
 #include "game/weapons/Minigun.h"
+#include "game/weapons/Plasma.h"
+#include "game/weapons/Rambow.h"
+#include "game/weapons/RocketLauncher.h"
 #include "game/weapons/Shotgun.h"
+#include "game/weapons/TurretWeapon.h"
 #include "game/weapons/Uzi.h"
 #include "game/weapons/Vector.h"
 #include "game/weapons/animations/AWMAnimator.h"
@@ -41,7 +45,11 @@
 #include "game/weapons/animations/Magnum357Animator.h"
 #include "game/weapons/animations/MeleeWeaponAnimator.h"
 #include "game/weapons/animations/MinigunAnimator.h"
+#include "game/weapons/animations/PlasmaAnimator.h"
+#include "game/weapons/animations/RambowAnimator.h"
+#include "game/weapons/animations/RocketLauncherAnimator.h"
 #include "game/weapons/animations/ShotgunAnimator.h"
+#include "game/weapons/animations/TurretWeaponAnimator.h"
 #include "game/weapons/animations/UziAnimator.h"
 #include "game/weapons/animations/VectorAnimator.h"
 
@@ -67,6 +75,11 @@ const WeaponFactory::ClassTable& WeaponFactory::WEAPON_TYPES()
         made.emplace(WeaponType::DesertEagle, TypeOf<DesertEagle>());
         made.emplace(WeaponType::Magnum357, TypeOf<Magnum357>());
         made.emplace(WeaponType::Shotgun, TypeOf<Shotgun>());
+        made.emplace(WeaponType::Bazooka, TypeOf<Bazooka>());
+        made.emplace(WeaponType::Rambow, TypeOf<Rambow>());
+        made.emplace(WeaponType::Plasma, TypeOf<Plasma>());
+        made.emplace(WeaponType::Turret, TypeOf<TurretWeapon>());
+        made.emplace(WeaponType::RPG, TypeOf<RPG>());
         made.emplace(WeaponType::Minigun, TypeOf<Minigun>());
         made.emplace(WeaponType::Ak47, TypeOf<Ak47>());
         made.emplace(WeaponType::Aa12, TypeOf<Aa12>());
@@ -97,6 +110,11 @@ const WeaponFactory::ClassTable& WeaponFactory::WEAPON_ANIMATORS()
         made.emplace(WeaponType::DesertEagle, TypeOf<Animations::DesertEagleAnimator>());
         made.emplace(WeaponType::Magnum357, TypeOf<Animations::Magnum357Animator>());
         made.emplace(WeaponType::Shotgun, TypeOf<Animations::ShotgunAnimator>());
+        made.emplace(WeaponType::Bazooka, TypeOf<Animations::BazookaAnimator>());
+        made.emplace(WeaponType::Rambow, TypeOf<Animations::RambowAnimator>());
+        made.emplace(WeaponType::Plasma, TypeOf<Animations::PlasmaAnimator>());
+        made.emplace(WeaponType::Turret, TypeOf<Animations::TurretWeaponAnimator>());
+        made.emplace(WeaponType::RPG, TypeOf<Animations::RPGAnimation>());
         made.emplace(WeaponType::Minigun, TypeOf<Animations::MinigunAnimator>());
         made.emplace(WeaponType::Ak47, TypeOf<Animations::Ak47Animator>());
         made.emplace(WeaponType::Aa12, TypeOf<Animations::Aa12Animator>());

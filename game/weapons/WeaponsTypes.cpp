@@ -5,6 +5,7 @@
 #include "game/weapons/AWM.h"
 #include "game/weapons/Aa12.h"
 #include "game/weapons/Ak47.h"
+#include "game/weapons/ArrowObject.h"
 #include "game/weapons/Beretta.h"
 #include "game/weapons/BulletShellParticle.h"
 #include "game/weapons/BulletShotParticle.h"
@@ -22,8 +23,16 @@
 #include "game/weapons/M60.h"
 #include "game/weapons/Magnum357.h"
 #include "game/weapons/Minigun.h"
+#include "game/weapons/Plasma.h"
+#include "game/weapons/PlasmaMissile.h"
+#include "game/weapons/PlasmaParticleController.h"
+#include "game/weapons/Rambow.h"
+#include "game/weapons/Rocket.h"
+#include "game/weapons/RocketLauncher.h"
 #include "game/weapons/Shotgun.h"
 #include "game/weapons/SingleFragmentationGrenade.h"
+#include "game/weapons/Turret.h"
+#include "game/weapons/TurretWeapon.h"
 #include "game/weapons/Uzi.h"
 #include "game/weapons/Vector.h"
 #include "game/weapons/WeaponMuzzleLight.h"
@@ -47,10 +56,14 @@
 #include "game/weapons/animations/Magnum357Animator.h"
 #include "game/weapons/animations/MeleeWeaponAnimator.h"
 #include "game/weapons/animations/MinigunAnimator.h"
+#include "game/weapons/animations/PlasmaAnimator.h"
+#include "game/weapons/animations/RambowAnimator.h"
+#include "game/weapons/animations/RocketLauncherAnimator.h"
 #include "game/weapons/animations/ShotgunAnimator.h"
 #include "game/weapons/animations/StateAutoGunShoot.h"
 #include "game/weapons/animations/StateReloadLoopLimitedTimes.h"
 #include "game/weapons/animations/StateWeaponBack.h"
+#include "game/weapons/animations/TurretWeaponAnimator.h"
 #include "game/weapons/animations/UziAnimator.h"
 #include "game/weapons/animations/VectorAnimator.h"
 
@@ -154,6 +167,21 @@ void RegisterWeaponsTypes(engine::TypeRegistry& registry)
     registry.RegisterComponent<Animations::GrenadeAnimator>("GrenadeAnimator");
     registry.RegisterComponent<Animations::C4Animator>("C4Animator");
     registry.RegisterComponent<Animations::FixSoundWeaponEvent>("FixSoundWeaponEvent");
+    registry.RegisterComponent<Bazooka>("Bazooka");
+    registry.RegisterComponent<RPG>("RPG");
+    registry.RegisterComponent<Rocket>("Rocket");
+    registry.RegisterComponent<Plasma>("Plasma");
+    registry.RegisterComponent<PlasmaMissile>("PlasmaMissile");
+    registry.RegisterComponent<PlasmaParticleController>("PlasmaParticleController");
+    registry.RegisterComponent<Rambow>("Rambow");
+    registry.RegisterComponent<ArrowObject>("ArrowObject");
+    registry.RegisterComponent<TurretWeapon>("TurretWeapon");
+    registry.RegisterComponent<Turret>("Turret");
+    registry.RegisterComponent<Animations::BazookaAnimator>("BazookaAnimator");
+    registry.RegisterComponent<Animations::RPGAnimation>("RPGAnimation");
+    registry.RegisterComponent<Animations::PlasmaAnimator>("PlasmaAnimator");
+    registry.RegisterComponent<Animations::RambowAnimator>("RambowAnimator");
+    registry.RegisterComponent<Animations::TurretWeaponAnimator>("TurretWeaponAnimator");
     RegisterRelayEvents(registry);
 
     engine::StateMachineBehaviourRegistry& behaviours = engine::StateMachineBehaviourRegistry::Global();

@@ -5,10 +5,16 @@
 #include "game/world/ApplyDamageParticleSystem.h"
 #include "game/world/AttackablePhysicProp.h"
 #include "game/world/AutoDisableParticleSystem.h"
+#include "game/world/BloodParticleController.h"
 #include "game/world/BloodSplatter.h"
+#include "game/world/BloodSplatterBuffer.h"
+#include "game/world/BloodWall.h"
 #include "game/world/BulletItemSettings.h"
 #include "game/world/CoinItemSettings.h"
+#include "game/world/DecalRenderer.h"
+#include "game/world/DecalSystem.h"
 #include "game/world/DestructibleProp.h"
+#include "game/world/DropBomb.h"
 #include "game/world/DropItemSettings.h"
 #include "game/world/ExplosionManager.h"
 #include "game/world/ExplosiveCar.h"
@@ -17,10 +23,14 @@
 #include "game/world/HealthItemSettings.h"
 #include "game/world/Item.h"
 #include "game/world/ItemDropAnimation.h"
+#include "game/world/ItemSpacer.h"
+#include "game/world/ItemSpacerManager.h"
 #include "game/world/ItemSpawnPoint.h"
 #include "game/world/ItemSpawner.h"
 #include "game/world/ItemThrower.h"
 #include "game/world/KnifeItemSettings.h"
+#include "game/world/Ladder.h"
+#include "game/world/MovableBoard.h"
 #include "game/world/Parachute.h"
 #include "game/world/ParachuteRelease.h"
 #include "game/world/ParachuteSettings.h"
@@ -31,6 +41,7 @@
 #include "game/world/PhysicProp.h"
 #include "game/world/PickItemController.h"
 #include "game/world/PlayerAlignmentToView.h"
+#include "game/world/RaycastCommandTransformSet.h"
 #include "game/world/SupplyBox.h"
 
 namespace Vexmoor {
@@ -63,6 +74,22 @@ void RegisterWorldTypes(engine::TypeRegistry& registry)
 
     registry.RegisterAsset<DropItemSettings>("DropItemSettings");
     registry.RegisterComponent<ItemSpawner>("ItemSpawner");
+
+    registry.RegisterComponent<BloodSplatter>("BloodSplatter");
+    registry.RegisterComponent<BloodSplatterBuffer>("BloodSplatterBuffer");
+    registry.RegisterComponent<BloodWall>("BloodWall");
+    registry.RegisterComponent<BloodWallIgnoreBuild>("BloodWallIgnoreBuild");
+    registry.RegisterComponent<BloodParticleController>("BloodParticleController");
+    registry.RegisterComponent<ItemSpacer>("ItemSpacer");
+    registry.RegisterComponent<ItemSpacerManager>("ItemSpacerManager");
+    registry.RegisterComponent<Decals::DecalRenderer>("DecalRenderer");
+    registry.RegisterComponent<Decals::RaycastCommandTransformSet>("RaycastCommandTransformSet");
+    registry.RegisterComponent<Decals::DecalSystem>("DecalSystem");
+    registry.RegisterComponent<MovableBoard>("MovableBoard");
+    registry.RegisterComponent<DropBomb>("DropBomb");
+    registry.RegisterComponent<Ladder>("Ladder");
+    // What scenes bind to their events.
+    registry.RegisterMethod<Ladder>("Drop", &Ladder::Drop);
     registry.RegisterComponent<ItemThrower>("ItemThrower");
     registry.RegisterComponent<ItemDropAnimation>("ItemDropAnimation");
 
@@ -73,8 +100,6 @@ void RegisterWorldTypes(engine::TypeRegistry& registry)
     registry.RegisterComponent<ParachuteRelease>("ParachuteRelease");
     registry.RegisterComponent<SupplyBox>("SupplyBox");
     registry.RegisterMethod<SupplyBox>("DropItems", &SupplyBox::DropItems);
-
-    registry.RegisterComponent<BloodSplatter>("BloodSplatter");
 }
 
 } // namespace Vexmoor

@@ -13,8 +13,11 @@
 #include "game/weapons/M4.h"
 #include "game/weapons/Magnum357.h"
 #include "game/weapons/MeleeWeapon.h"
+#include "game/weapons/Rambow.h"
+#include "game/weapons/RocketLauncher.h"
 #include "game/weapons/SemiAutoGun.h"
 #include "game/weapons/Shotgun.h"
+#include "game/weapons/TurretWeapon.h"
 #include "game/weapons/Uzi.h"
 #include "game/weapons/Weapon.h"
 
@@ -146,14 +149,29 @@ void FixSoundWeaponEvent::Detonate()
     if (C4* c4 = Exactly<C4>(ParentWeapon())) c4->Detonate();
 }
 
-void FixSoundWeaponEvent::RocketEnable() {}
+void FixSoundWeaponEvent::RocketEnable()
+{
+    if (auto* launcher = dynamic_cast<RocketLauncher*>(ParentWeapon())) launcher->RocketEnable();
+}
 
-void FixSoundWeaponEvent::CheckRocketLauncherAmmo() {}
+void FixSoundWeaponEvent::CheckRocketLauncherAmmo()
+{
+    if (auto* launcher = dynamic_cast<RocketLauncher*>(ParentWeapon())) launcher->CheckAmmo();
+}
 
-void FixSoundWeaponEvent::RecallArrow() {}
+void FixSoundWeaponEvent::RecallArrow()
+{
+    if (Rambow* bow = Exactly<Rambow>(ParentWeapon())) bow->RecallArrow();
+}
 
-void FixSoundWeaponEvent::RealThrowArrow() {}
+void FixSoundWeaponEvent::RealThrowArrow()
+{
+    if (Rambow* bow = Exactly<Rambow>(ParentWeapon())) bow->RealThrowArrow();
+}
 
-void FixSoundWeaponEvent::OnAssembleTurret() {}
+void FixSoundWeaponEvent::OnAssembleTurret()
+{
+    if (TurretWeapon* kit = Exactly<TurretWeapon>(ParentWeapon())) kit->OnAssembleTurret();
+}
 
 } // namespace Vexmoor::Weapons::Animations

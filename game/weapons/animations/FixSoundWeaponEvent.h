@@ -16,10 +16,6 @@ namespace Vexmoor::Weapons::Animations {
 // The animation-event relay on a weapon model: the authored clips call these methods by name, and each
 // forwards to the weapon above the model (found once, at creation) when that weapon is of the kind the
 // event is for, and does nothing otherwise. "Exactly" a kind means that class and no subclass.
-//
-// The weapon kinds of the rocket launchers, the bow and the turret are not built in this tree: no weapon
-// can be of those kinds, so their events (RocketEnable, CheckRocketLauncherAmmo, RecallArrow,
-// RealThrowArrow, OnAssembleTurret) do nothing, as for any weapon of another kind.
 class FixSoundWeaponEvent : public Script
 {
 public:

@@ -213,24 +213,7 @@ protected:
     static void ExpectDefaultParameters(engine::Animator& animator, std::span<const std::int32_t> except)
     {
         ASSERT_GT(animator.parameterCount(), 5);
-        for (const engine::AnimatorControllerParameter& parameter : animator.parameters()) {
-            const std::int32_t id = parameter.nameHash();
-            if (std::find(except.begin(), except.end(), id) != except.end()) continue;
-            switch (parameter.type) {
-            case engine::AnimatorControllerParameterType::Float:
-                EXPECT_FLOAT_EQ(animator.GetFloat(id), parameter.defaultFloat) << parameter.name;
-                break;
-            case engine::AnimatorControllerParameterType::Int:
-                EXPECT_EQ(animator.GetInteger(id), parameter.defaultInt) << parameter.name;
-                break;
-            case engine::AnimatorControllerParameterType::Bool:
-                EXPECT_EQ(animator.GetBool(id), parameter.defaultBool) << parameter.name;
-                break;
-            case engine::AnimatorControllerParameterType::Trigger:
-                EXPECT_FALSE(animator.GetBool(id)) << parameter.name;
-                break;
-            }
-        }
+        ExpectAnimatorAtDefaults(animator, except);
     }
 
     engine::GameObject* world = nullptr;

@@ -10,6 +10,7 @@
 #include "game/world/BulletItemSettings.h"
 #include "game/world/DropItemSettings.h"
 #include "game/world/ParachuteSettings.h"
+#include "game/world/ParticleSettings.h"
 #include "tests/game/world/WorldTestSupport.h"
 
 namespace {
@@ -22,7 +23,7 @@ class SettingsCheckTest : public WorldTest
 
 TEST_F(SettingsCheckTest, BrokenWorldSettingsAreContentErrorsNamingTheFileAndTheField)
 {
-    engine::Template parachute(engine::Template::ParseDescription(R"({"name": "Canopy"})", "canopy"));
+    engine::Template model(engine::Template::ParseDescription(R"({"name": "Model"})", "model"));
     struct Case
     {
         const char* name;
@@ -41,12 +42,27 @@ TEST_F(SettingsCheckTest, BrokenWorldSettingsAreContentErrorsNamingTheFileAndThe
              return table;
          },
          "items[1].rate"},
+        {"an effect of a negative count",
+         [] {
+             auto effect = std::make_unique<Vexmoor::ParticleSettings>();
+             effect->instanceCount = -1;
+             return effect;
+         },
+         "instanceCount"},
+        {"an effect with an empty variant",
+         [&model] {
+             auto effect = std::make_unique<Vexmoor::ParticleSettings>();
+             effect->particleSystem.emplace_back(&model);
+             effect->particleSystem.emplace_back(nullptr);
+             return effect;
+         },
+         "particleSystem[1]"},
         {"a parachute series without parachutes",
          [] { return std::make_unique<Vexmoor::ParachuteSettings>(); }, "drops"},
         {"a parachute series with an empty entry",
-         [&parachute] {
+         [&model] {
              auto series = std::make_unique<Vexmoor::ParachuteSettings>();
-             series->drops.emplace_back(&parachute);
+             series->drops.emplace_back(&model);
              series->drops.emplace_back(nullptr);
              return series;
          },

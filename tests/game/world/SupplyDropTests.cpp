@@ -65,6 +65,16 @@ protected:
         return *spawner;
     }
     static void GameStart() { Vexmoor::Hermes::Broadcast(Vexmoor::HermesEvent::GameStart); }
+    // The game starts and the spawner's first parachute drops (its series waits 0.1 s); null when it drops
+    // none or more.
+    Parachute* FirstDrop(ParachuteSpawner& spawner)
+    {
+        GameStart();
+        h.Steps(FramesOf(0.2f));
+        const std::vector<Parachute*> dropped = Dropped(spawner);
+        EXPECT_EQ(dropped.size(), 1u);
+        return dropped.size() == 1 ? dropped[0] : nullptr;
+    }
 
     std::vector<Parachute*> Dropped(ParachuteSpawner& spawner)
     {
@@ -195,10 +205,9 @@ TEST_F(SupplyDropTest, AnUnlimitedSeriesDropsUntilStoppedBesideAnIndependentOne)
 TEST_F(SupplyDropTest, ACrateOpensForThePlayerAloneAndAParachuteWithoutGroundFallsOn)
 {
     ParachuteSpawner& spawner = Spawner({&Series(1, 0.1f)});
-    GameStart();
-    h.Steps(FramesOf(0.2f));
-    ASSERT_EQ(Dropped(spawner).size(), 1u);
-    Parachute& parachute = *Dropped(spawner)[0];
+    Parachute* first = FirstDrop(spawner);
+    ASSERT_NE(first, nullptr);
+    Parachute& parachute = *first;
     auto* box = parachute.GetComponentInChildren<Vexmoor::SupplyBox>();
 
     // Over the yard's floor a zombie walks into the falling crate; it stays closed.
@@ -216,10 +225,9 @@ TEST_F(SupplyDropTest, ACrateOpensForThePlayerAloneAndAParachuteWithoutGroundFal
 TEST_F(SupplyDropTest, AParachutesNextLifeFallsFreshWithItsCrateBackAndClosed)
 {
     ParachuteSpawner& spawner = Spawner({&Series(1, 0.1f)});
-    GameStart();
-    h.Steps(FramesOf(0.2f));
-    ASSERT_EQ(Dropped(spawner).size(), 1u);
-    Parachute& parachute = *Dropped(spawner)[0];
+    Parachute* first = FirstDrop(spawner);
+    ASSERT_NE(first, nullptr);
+    Parachute& parachute = *first;
     engine::Transform* crate = parachute.GetComponent<Vexmoor::ParachuteRelease>()->Target();
     const Vector3 hung = crate->localPosition();
     ASSERT_TRUE(StepUntil([&] { return !parachute.gameObject()->activeSelf(); }, FramesOf(8.0f)));

@@ -4,18 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/services/RemoteConfigService.h"
-#include "engine/services/ServicesSystem.h"
 #include "game/core/HitDamage.h"
 #include "game/core/IHittable.h"
-#include "game/core/PhysicsManager.h"
 #include "game/enemies/ZombieDamage.h"
-#include "game/world/BloodSplatter.h"
 #include "game/world/ItemSpawner.h"
 #include "game/world/Parachute.h"
 #include "game/world/ParachuteSettings.h"
 #include "game/world/ParachuteSpawner.h"
-#include "game/world/ParticleManager.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace {
@@ -25,21 +20,10 @@ using namespace leveltest;
 class SupplyYardTest : public LevelTest
 {
 public:
-    // The persistent managers the standard zombie and the props reach, as the boot scene holds them, and
-    // the difficulty's health factor that remote configuration gives.
     void SetUp() override
     {
         LevelTest::SetUp();
-        managers->AddComponent<Vexmoor::ParticleManager>();
-        managers->AddComponent<Vexmoor::BloodSplatter>();
-        managers->AddComponent<Vexmoor::PhysicsManager>();
-        if (managers->GetComponent<Vexmoor::AudioManager>() == nullptr)
-            managers->AddComponent<Vexmoor::AudioManager>();
-        bool set = false;
-        h.runtime().Get<engine::ServicesSystem>().remoteConfig().SetDefaults(
-            {{"level_difficulty_normal_health", std::int64_t{1}}},
-            [&set](const engine::RemoteConfigTaskResult& result) { set = result.succeeded; });
-        ASSERT_TRUE(StepUntil([&] { return set; }, 20));
+        UseZombieManagers();
     }
 
     int ActivePickups(const LevelSettings& level)
@@ -73,8 +57,10 @@ TEST_F(SupplyYardTest, TheLevelsZombiesDropPickupsAndItsSupplyParachuteLandsBefo
     ASSERT_NE(parachutes, nullptr);
     Vexmoor::Pool<Vexmoor::Parachute>* canopies = parachutes->PoolOf(*supply.drops.at(0));
     ASSERT_NE(canopies, nullptr);
-    // The player's game start broadcasts it; the player double's does not.
-    Vexmoor::Hermes::Broadcast(Vexmoor::HermesEvent::GameStart);
+    // The player's game start broadcasts GameStart, which starts the series; for a player double that does
+    // not, the test does.
+    if (parachutes->RunningCount() == 0) Vexmoor::Hermes::Broadcast(Vexmoor::HermesEvent::GameStart);
+    EXPECT_EQ(parachutes->RunningCount(), 1);
 
     // Every zombie of the wave killed as a shot of the player kills it: each drops pickups at its death.
     const Vexmoor::HitDamage shot(100000, 0, nullptr, player, false);

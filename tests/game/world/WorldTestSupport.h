@@ -1,10 +1,10 @@
 #pragma once
 
-// The world's test bed: a fresh runtime on the content pack with the game's types, the game playing and
-// the world's managers on one persistent object (message pump, physics queue, particles, audio, the level
-// director double that carries the explosion manager), and the helpers the world's tests share: scenes of
-// small objects, templates of the pack or written inline, frames until something holds, and a log check that
-// fails a test on any error it did not expect.
+// The world's test bed: the AI tests' runtime on the content pack (the game's types, the game playing, the
+// update loop and the message pump) with the world's managers joining them on their persistent object
+// (physics queue, particles, audio, the level director that carries the explosion manager), and the helpers
+// the world's tests share: templates of the pack or written inline, routines and frames run until done, and a
+// log check that fails a test on any error it did not expect.
 
 #include <gtest/gtest.h>
 
@@ -19,24 +19,21 @@
 #include "engine/audio/AudioRuntime.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/AssetDatabase.h"
-#include "engine/content/ContentSystem.h"
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/testing/Harness.h"
 #include "game/core/AudioManager.h"
-#include "game/core/GameBoot.h"
 #include "game/core/Hermes.h"
 #include "game/core/IAttackable.h"
-#include "game/core/MessageManager.h"
 #include "game/core/PhysicsManager.h"
 #include "game/level/Game.h"
 #include "game/level/GameManager.h"
 #include "game/world/ExplosionManager.h"
 #include "game/world/ParticleManager.h"
+#include "tests/game/ai/AITestSupport.h"
 
 namespace worldtest {
 
@@ -106,28 +103,17 @@ public:
     Vexmoor::Script* GetAggressor() const override { return aggressor; }
 };
 
-inline void RegisterTestTypes()
-{
-    engine::TypeRegistry& registry = engine::TypeRegistry::Global();
-    Vexmoor::RegisterGameTypes(registry);
-    registry.RegisterComponent<DamageRecorder>("WorldTestDamageRecorder");
-}
-
-class WorldTest : public ::testing::Test
+class WorldTest : public aitest::AITest
 {
 protected:
     void SetUp() override
     {
-        RegisterTestTypes();
-        Vexmoor::BootGame(h.runtime());
+        engine::TypeRegistry::Global().RegisterComponent<DamageRecorder>("WorldTestDamageRecorder");
+        AITest::SetUp();
         Vexmoor::Hermes::Init();
-        Vexmoor::Game::Init();
-        Vexmoor::Game::SetStatus(Vexmoor::GameStatus::Play);
         engine::Audio::system().LoadCatalogue(engine::AudioCatalogue::FromText(
             ReadSourceFile("content/audio/events.catalogue.json"), "content/audio/events.catalogue.json"));
-        managers = engine::GameObject::Create("Managers");
         engine::DontDestroyOnLoad(managers);
-        managers->AddComponent<Vexmoor::MessageManager>();
         physics = managers->AddComponent<Vexmoor::PhysicsManager>();
         particles = managers->AddComponent<Vexmoor::ParticleManager>();
         audio = managers->AddComponent<Vexmoor::AudioManager>();
@@ -145,8 +131,8 @@ protected:
                 });
             if (!expected) ADD_FAILURE() << "logged: " << entry.message;
         }
-        Vexmoor::Game::Init();
         Vexmoor::Hermes::Init();
+        AITest::TearDown();
     }
 
     // An error the test provokes: it does not fail the test.
@@ -177,15 +163,6 @@ protected:
         return *m_templates.back();
     }
 
-    // A static floor whose top is at height 0, on DEFAULT.
-    engine::GameObject* MakeFloor(float size = 40.0f)
-    {
-        engine::GameObject* floor = engine::GameObject::Create("Floor");
-        floor->transform()->SetPosition({0.0f, -0.5f, 0.0f});
-        floor->AddComponent<engine::BoxCollider>()->SetSize({size, 1.0f, size});
-        return floor;
-    }
-
     // Runs frames until the predicate holds (checked before each); false after `limit` frames.
     template <class F> bool StepUntil(F&& done, int limit = 600)
     {
@@ -208,23 +185,9 @@ protected:
         return frames;
     }
 
-    // Loads a scene of the pack, as a level loads (its navigation mesh is built), and makes it active.
-    engine::Scene LoadScene(const std::string& path)
-    {
-        m_load = engine::ContentSystem::Current().LoadScenePathAsync(path, engine::LoadSceneMode::Single,
-                                                                     true, 0, false);
-        for (int i = 0; i < 20 && !m_load->isDone(); ++i)
-            h.Step();
-        EXPECT_TRUE(m_load->isDone()) << path;
-        engine::SceneManager::SetActiveScene(m_load->scene());
-        return m_load->scene();
-    }
-
     // Frames of `seconds` of game time at the harness's frame delta.
     static int FramesOf(float seconds) { return static_cast<int>(seconds / 0.02f + 0.5f); }
 
-    engine::testing::Harness h;
-    engine::GameObject* managers = nullptr;
     Vexmoor::PhysicsManager* physics = nullptr;
     Vexmoor::ParticleManager* particles = nullptr;
     Vexmoor::AudioManager* audio = nullptr;
@@ -232,7 +195,6 @@ protected:
     Vexmoor::ExplosionManager* explosions = nullptr;
 
 private:
-    std::shared_ptr<engine::SceneLoadOperation> m_load;
     std::vector<std::string> m_expectedErrors;
     std::vector<std::unique_ptr<engine::Template>> m_templates;
 };
