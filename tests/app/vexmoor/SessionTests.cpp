@@ -282,10 +282,10 @@ TEST_F(SessionRun, ASecondRunOnTheSameDataFolderContinuesTheFirst)
 
 TEST_F(SessionRun, FramesCountEveryFrameOfTheRunTheBootsIncluded)
 {
-    options.frames = 100;
+    options.frames = 200;
     Start();
-    EXPECT_EQ(app->Play(), 100);
-    EXPECT_EQ(app->runtime().time().frameCount, 100);
+    EXPECT_EQ(app->Play(), 200);
+    EXPECT_EQ(app->runtime().time().frameCount, 200);
     EXPECT_TRUE(session().Started()) << "the boot is over within the run";
 }
 
