@@ -200,4 +200,14 @@ ContentCheck::Report ContentCheck::Run(engine::ContentSystem& content)
     return report;
 }
 
+ContentCheck::Report ContentCheck::Run(engine::ContentSystem& content, const std::filesystem::path& folder)
+{
+    try {
+        content.SetContentRoot(folder);
+    } catch (const engine::ContentException&) {
+        // The root is set; the check reads the project again and reports what is wrong with it.
+    }
+    return Run(content);
+}
+
 } // namespace Vexmoor

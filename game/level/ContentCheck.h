@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
 
     // Checks the content folder of the content system (the game's types registered).
     static Report Run(engine::ContentSystem& content);
+    // Has the content system read content from the folder from now on, then checks it (a broken
+    // project.json is reported as the folder's first error).
+    static Report Run(engine::ContentSystem& content, const std::filesystem::path& folder);
 };
 
 } // namespace Vexmoor

@@ -28,15 +28,20 @@ protected:
 
     engine::ContentSystem& content() { return h.runtime().Get<engine::ContentSystem>(); }
 
-    // Makes a content folder of these files and reads content from it.
-    void UseFolder(const std::vector<std::pair<std::string, std::string>>& files)
+    // Makes a content folder of these files.
+    std::filesystem::path MakeFolder(const std::vector<std::pair<std::string, std::string>>& files)
     {
         const std::filesystem::path root = h.dataFolder() / "content";
         for (const auto& [path, text] : files) {
             std::filesystem::create_directories((root / path).parent_path());
             std::ofstream(root / path, std::ios::binary) << text;
         }
-        content().SetContentRoot(root);
+        return root;
+    }
+    // Makes it and reads content from it.
+    void UseFolder(const std::vector<std::pair<std::string, std::string>>& files)
+    {
+        content().SetContentRoot(MakeFolder(files));
     }
 
     engine::testing::Harness h;
@@ -104,12 +109,11 @@ TEST_F(ContentCheckTest, EachBrokenFileIsReportedOnceOnItsOwnLineNamingItsFileAn
 
 TEST_F(ContentCheckTest, ABrokenProjectFileIsReportedAndTheRestIsStillChecked)
 {
-    UseFolder({
-        {"project.json", PROJECT},
+    const std::filesystem::path root = MakeFolder({
+        {"project.json", R"({"layers": 3})"},
         {"settings/Score.asset.json", R"({"type": "Scoreboard", "fields": {"m_slots": "none"}})"},
     });
-    std::ofstream(h.dataFolder() / "content" / "project.json", std::ios::binary) << R"({"layers": 3})";
-    const ContentCheck::Report report = ContentCheck::Run(content());
+    const ContentCheck::Report report = ContentCheck::Run(content(), root);
     ASSERT_EQ(report.errors.size(), 2u) << ::testing::PrintToString(report.errors);
     EXPECT_EQ(report.errors[0].rfind("project.json: layers: ", 0), 0u) << report.errors[0];
     EXPECT_EQ(report.errors[1].rfind("settings/Score.asset.json: fields.m_slots: ", 0), 0u)
