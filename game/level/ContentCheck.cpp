@@ -90,11 +90,6 @@ private:
     std::unordered_set<std::string> m_seen;
 };
 
-bool EndsWith(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 ContentFiles FindFiles(const fs::path& root, ErrorList& errors)
 {
     ContentFiles files;
@@ -107,15 +102,15 @@ ContentFiles FindFiles(const fs::path& root, ErrorList& errors)
     for (fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
         if (!it->is_regular_file(error)) continue;
         const std::string path = it->path().lexically_relative(root).generic_string();
-        if (EndsWith(path, ASSET_SUFFIX))
+        if (path.ends_with(ASSET_SUFFIX))
             files.assets.push_back(path);
-        else if (EndsWith(path, TEMPLATE_SUFFIX))
+        else if (path.ends_with(TEMPLATE_SUFFIX))
             files.templates.push_back(path);
-        else if (EndsWith(path, SCENE_SUFFIX))
+        else if (path.ends_with(SCENE_SUFFIX))
             files.scenes.push_back(path);
-        else if (EndsWith(path, INPUT_SUFFIX))
+        else if (path.ends_with(INPUT_SUFFIX))
             files.inputs.push_back(path);
-        else if (EndsWith(path, CATALOGUE_SUFFIX))
+        else if (path.ends_with(CATALOGUE_SUFFIX))
             files.catalogues.push_back(path);
     }
     for (std::vector<std::string>* list :
