@@ -187,9 +187,21 @@ private:
 void LS_Character::OnCreate()
 {
     Script::OnCreate();
+    CollectDialogues();
+}
+
+void LS_Character::CollectDialogues() const
+{
     m_dialogues.clear();
     for (IDialogue* dialogue : GetComponentsInChildren<IDialogue>(true))
         m_dialogues.emplace_back(dialogue);
+    m_collected = true;
+}
+
+const std::vector<engine::Ref<IDialogue>>& LS_Character::GetAllDialogues() const
+{
+    if (!m_collected) CollectDialogues();
+    return m_dialogues;
 }
 
 void LS_Character::SetActive(bool active)
@@ -206,7 +218,7 @@ engine::Sprite* LS_Character::GetIcon() const
 IDialogue* LS_Character::GetDialogue(const ILanguageKey* text) const
 {
     const std::string shown = TextOf(text);
-    for (const engine::Ref<IDialogue>& dialogue : m_dialogues)
+    for (const engine::Ref<IDialogue>& dialogue : GetAllDialogues())
         if (IDialogue* bubble = dialogue.get(); bubble != nullptr && bubble->Contain(shown)) return bubble;
     return nullptr;
 }
@@ -222,9 +234,21 @@ void LS_Character::VisitFields(engine::FieldVisitor& visitor)
 void LS_DialogueControler::OnCreate()
 {
     Script::OnCreate();
+    TakeParts();
+}
+
+void LS_DialogueControler::TakeParts() const
+{
     m_textDisplayer = GetComponentInChildren<engine::Text>(true);
     m_gameObject = gameObject();
     m_animation = GetComponent<IAnimation>();
+    m_taken = true;
+}
+
+IAnimation* LS_DialogueControler::GetAnimation() const
+{
+    if (!m_taken) TakeParts();
+    return m_animation.get();
 }
 
 bool LS_DialogueControler::Contain(std::string_view text) const
@@ -244,6 +268,7 @@ void LS_DialogueControler::SetActive(bool active)
 
 void LS_DialogueControler::SetText(std::string text)
 {
+    if (!m_taken) TakeParts();
     if (engine::Text* label = m_textDisplayer.get()) label->SetText(std::move(text));
 }
 
