@@ -1,4 +1,5 @@
 #include "game/ui/menus/LS_CharacterController.h"
+#include "game/ui/menus/MenuUtility.h"
 
 #include <fmt/format.h>
 
@@ -32,12 +33,6 @@ std::size_t Utf16Length(std::string_view text)
         i += bytes;
     }
     return units;
-}
-
-std::string TextOf(const ILanguageKey* key)
-{
-    const std::optional<std::string_view> text = LanguageManager::GetText(key);
-    return text ? std::string(*text) : std::string();
 }
 
 using AnimationType = LS_CharacterController::AnimationType;
@@ -168,7 +163,7 @@ public:
     ChangeDialogueText(IDialogue* dialogue, const ILanguageKey* key) : m_dialogue(dialogue), m_key(key) {}
     bool Tick(float) override
     {
-        if (IDialogue* dialogue = m_dialogue.get()) dialogue->SetText(TextOf(m_key));
+        if (IDialogue* dialogue = m_dialogue.get()) dialogue->SetText(MenuUtility::TextOf(m_key));
         return true;
     }
     const char* GetName() const override { return "ChangeDialogueText"; }
@@ -217,7 +212,7 @@ engine::Sprite* LS_Character::GetIcon() const
 
 IDialogue* LS_Character::GetDialogue(const ILanguageKey* text) const
 {
-    const std::string shown = TextOf(text);
+    const std::string shown = MenuUtility::TextOf(text);
     for (const engine::Ref<IDialogue>& dialogue : GetAllDialogues())
         if (IDialogue* bubble = dialogue.get(); bubble != nullptr && bubble->Contain(shown)) return bubble;
     return nullptr;
@@ -385,7 +380,7 @@ void LS_CharacterController::QueueBubble(IDialogue* bubble, const ILanguageKey* 
 {
     if (bubble == nullptr)
         Log::Warning("LS_CharacterController ", gameObject()->name(), ": no bubble holds the text \"",
-                     TextOf(key), "\"");
+                     MenuUtility::TextOf(key), "\"");
     QueueDialogueState(bubble, true);
     Queue(std::make_unique<ChangeDialogueText>(bubble, key));
     Queue(std::make_unique<ChangeDialogueReference>(*this, bubble));
