@@ -8,18 +8,13 @@
 
 #include <fmt/format.h>
 
-#include "engine/services/RemoteConfigService.h"
-#include "engine/services/ServicesSystem.h"
 #include "game/core/HitDamage.h"
 #include "game/core/IHittable.h"
 #include "game/core/IZombieDamage.h"
-#include "game/core/PhysicsManager.h"
 #include "game/enemies/ZombieDamage.h"
 #include "game/level/BaseActionTrigger.h"
 #include "game/level/DestructibleDoor.h"
 #include "game/level/Game.h"
-#include "game/world/BloodSplatter.h"
-#include "game/world/ParticleManager.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace {
@@ -29,22 +24,10 @@ using namespace leveltest;
 class SampleLevelTest : public LevelTest
 {
 public:
-    // The persistent managers the standard zombie reaches, as the boot scene holds them.
     void SetUp() override
     {
         LevelTest::SetUp();
-        managers->AddComponent<Vexmoor::ParticleManager>();
-        managers->AddComponent<Vexmoor::BloodSplatter>();
-        managers->AddComponent<Vexmoor::PhysicsManager>();
-        if (managers->GetComponent<Vexmoor::AudioManager>() == nullptr)
-            managers->AddComponent<Vexmoor::AudioManager>();
-        // Enemies spawn with their health times the difficulty's factor: without a remote value that is
-        // 0, and a zombie born dead never reports its kill. The rewards' factors stay 0.
-        bool set = false;
-        h.runtime().Get<engine::ServicesSystem>().remoteConfig().SetDefaults(
-            {{"level_difficulty_normal_health", std::int64_t{1}}},
-            [&set](const engine::RemoteConfigTaskResult& result) { set = result.succeeded; });
-        ASSERT_TRUE(StepUntil([&] { return set; }, 20));
+        UseZombieManagers();
     }
 
     // A blow to the spine that no zombie survives, dealt by the player.

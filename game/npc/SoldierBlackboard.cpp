@@ -1,0 +1,34 @@
+#include "game/npc/SoldierBlackboard.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Random.h"
+
+namespace Vexmoor {
+
+namespace {
+using Parameters = SoldierBlackboard::AnimatorParameters;
+} // namespace
+
+SoldierBlackboard::SoldierBlackboard() = default;
+SoldierBlackboard::~SoldierBlackboard() = default;
+
+void SoldierBlackboard::Refresh()
+{
+    Blackboard::Refresh();
+    isRotateToTarget = false;
+    health = maxHealth;
+    AnimatorStartLife();
+}
+
+void SoldierBlackboard::AnimatorStartLife()
+{
+    engine::Animator* body = animator.get();
+    if (body == nullptr) return;
+    for (std::int32_t speed :
+         {Parameters::WALK_SPEED, Parameters::ATTACK_SPEED, Parameters::SHOT_SPEED, Parameters::RELOAD_SPEED})
+        body->SetFloat(speed, 1.0f);
+    body->SetBool(Parameters::IS_CROUCH, engine::Random::value() > STANCE_CHANCE);
+    body->SetBool(Parameters::IS_MIDDLE, engine::Random::value() > STANCE_CHANCE);
+}
+
+} // namespace Vexmoor
