@@ -1,5 +1,7 @@
 #include "app/vexmoor/Launcher.h"
 
+#include "app/vexmoor/StandIns.h"
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -150,6 +152,8 @@ std::optional<std::string> Launcher::PrepareFolders(const LaunchOptions& options
 
 void Launcher::Boot(engine::Runtime& runtime, const LaunchOptions& options)
 {
+    // The Hud scene's menu is the console HUD until the HUD itself is built.
+    engine::TypeRegistry::Global().RegisterComponent<vexmoor::ConsoleHud>("HudMenu");
     RegisterGameTypes(engine::TypeRegistry::Global());
     runtime.Get<engine::ContentSystem>();
     BootGame(runtime);

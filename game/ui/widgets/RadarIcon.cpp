@@ -1,4 +1,4 @@
-#include "game/ui/RadarIcon.h"
+#include "game/ui/widgets/RadarIcon.h"
 
 #include "engine/math/Color.h"
 
