@@ -32,7 +32,7 @@
 #include "game/level/TriggerSpawnController.h"
 #include "game/level/ZombieBoard.h"
 #include "game/level/ZombieDoor.h"
-#include "game/ui/Talk.h"
+#include "game/ui/menus/Talk.h"
 
 namespace Vexmoor {
 
