@@ -62,6 +62,7 @@ App::~App() = default;
 
 int App::Run()
 {
+    if (m_options.checkContent) return Vexmoor::Launcher::CheckContent(m_options);
     if (std::optional<int> stopped = Start()) return *stopped;
     Play();
     return End();
@@ -135,7 +136,7 @@ int App::End()
 
     const std::string error = m_session.ContentError();
     if (error.empty()) return 0;
-    if (m_session.boot != nullptr && !m_session.boot->Error().empty()) {
+    if (!m_session.BootError().empty()) {
         fmt::print(stderr, "vexmoor: the boot stopped: {}\n", error);
         return Vexmoor::Launcher::EXIT_CONTENT;
     }

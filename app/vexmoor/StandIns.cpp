@@ -8,26 +8,17 @@
 #include <exception>
 #include <utility>
 
-#include "app/vexmoor/Launcher.h"
-#include "app/vexmoor/ScriptedDriver.h"
-#include "engine/content/ContentException.h"
-#include "engine/content/Template.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Instantiate.h"
-#include "game/core/LanguageManager.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerSettings.h"
+#include "game/level/Game.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelSettings.h"
 #include "game/level/SceneSettings.h"
-#include "game/player/PlayerHandler.h"
 #include "game/services/RemoteEconomy.h"
 #include "game/services/ServicesManager.h"
-#include "game/ui/LoadingMenu.h"
-#include "game/ui/LoadingMenuData.h"
-#include "game/weapons/WeaponSettings.h"
+#include "game/ui/menus/LoadingMenu.h"
+#include "game/ui/menus/MenuManager.h"
 
 namespace vexmoor {
 
@@ -37,33 +28,6 @@ namespace {
 std::string Now()
 {
     return fmt::format("[{:6.2f} s]", engine::Time::time());
-}
-
-// The player's wallet, rank, weapons and levels, as a line of the run.
-std::string DescribeGame(const Vexmoor::Data::GameData& game)
-{
-    const Vexmoor::Data::InternalGameData& data = game.data();
-    std::string weapons;
-    for (const Vexmoor::Data::WeaponData& weapon : data.weapons)
-        if (weapon.IsUnlock())
-            weapons += (weapons.empty() ? "" : ", ") + std::string(engine::EnumName(weapon.ID()));
-    const Vexmoor::Data::GameDifficulty difficulty = Vexmoor::Data::GameData::Difficulty();
-    std::string levels;
-    for (const Vexmoor::Data::LevelData& level : data.levels) {
-        if (!level.IsUnlock(difficulty)) continue;
-        levels += (levels.empty() ? "" : ", ") + level.ID();
-        const Vexmoor::Data::DifficultyData* record = nullptr;
-        if (level.IsCompleted(difficulty) && level.TryGetDifficulty(difficulty, record))
-            levels += fmt::format(" (completed, best {})", record->GetBestScore().first);
-    }
-    return fmt::format("{} coins, rank {}, {:.0f} experience; weapons owned: {}; levels open: {}",
-                       game.Player().Money(), game.Player().Level(), game.Player().TotalExperience(),
-                       weapons.empty() ? "none" : weapons, levels.empty() ? "none" : levels);
-}
-
-double Seconds(Vexmoor::TimeSpan time)
-{
-    return std::chrono::duration<double>(time).count();
 }
 
 } // namespace
@@ -176,6 +140,9 @@ void ConsoleHud::ClearHud(bool isChangeScene)
                m_health, isChangeScene ? " (scene change)" : "");
     const Vexmoor::LevelSettings* level = Data().currentLevel.get();
     StartClock(level != nullptr && level->maxTime.enable ? level->maxTime.time : 0.0f);
+    Vexmoor::Game::SetStatus(Vexmoor::GameStatus::Play);
+    engine::Time::SetTimeScale(1.0f);
+    Vexmoor::MenuManager::Pop<Vexmoor::LoadingMenu>();
 }
 
 void ConsoleHud::SetPlayerHealth(int health, int shield, int, int)
@@ -193,138 +160,6 @@ void ConsoleHud::OnPlayerDied()
     fmt::print("{} the player is dead\n", Now());
     // The sample levels offer no revival: the HUD's death screen fails the level.
     Vexmoor::GameManager::EndLevel(GameScoreResult::Faild, DEATH_REASON);
-}
-
-// ---- menus --------------------------------------------------------------------------------------
-
-std::shared_ptr<engine::AsyncOperation> HeadlessMenus::PushMenu(const std::type_info& menu,
-                                                                std::shared_ptr<Vexmoor::IMenuData> data,
-                                                                engine::LoadSceneMode)
-{
-    auto done = std::make_shared<engine::AsyncOperation>();
-    if (menu == typeid(Vexmoor::LoadingMenu)) {
-        StartRoutine(Load(std::move(data), done));
-        return done;
-    }
-    if (menu != typeid(Vexmoor::UI::Hud::HudMenu)) return nullptr;
-    if (!m_hud) {
-        engine::GameObject* object = engine::GameObject::Create("Hud");
-        engine::DontDestroyOnLoad(object);
-        m_hud = object->AddComponent<ConsoleHud>();
-    }
-    if (const auto* open = dynamic_cast<const Vexmoor::UI::Hud::HudMenuData*>(data.get())) m_hud->Open(*open);
-    done->Complete();
-    return done;
-}
-
-engine::Routine HeadlessMenus::Load(std::shared_ptr<Vexmoor::IMenuData> data,
-                                    std::shared_ptr<engine::AsyncOperation> done)
-{
-    auto request = std::static_pointer_cast<Vexmoor::LoadingMenuData>(data);
-    Vexmoor::SceneSettings* scene = request->loadScene.get();
-    fmt::print("{} loading screen: {}\n", Now(), scene->name());
-    if (scene->IsLoad()) {
-        std::shared_ptr<engine::AsyncOperation> unload = scene->UnloadScene();
-        if (unload) co_await unload;
-    }
-    std::shared_ptr<engine::AsyncOperation> load =
-        scene->LoadSceneAsync(request->isActive, engine::LoadSceneMode::Single);
-    co_await load;
-    while (request->isActive && scene->IsInactive() && scene->IsLoad())
-        co_await engine::NextFrame();
-    done->Complete();
-    if (request->completed) request->completed();
-}
-
-// ---- boot screen --------------------------------------------------------------------------------
-
-Vexmoor::Player::PlayerHandler* HeadlessBoot::Player() const
-{
-    return m_player.get();
-}
-
-ScriptedDriver* HeadlessBoot::Driver() const
-{
-    return m_driver.get();
-}
-
-void HeadlessBoot::OnStart()
-{
-    Vexmoor::Script::OnStart();
-    StartRoutine(Run());
-}
-
-engine::Routine HeadlessBoot::Run()
-{
-    using Vexmoor::Data::GameData;
-    if (!GameData::AcceptPrivacyPolice()) {
-        fmt::print("{} the boot screen stand-in accepts the privacy policy\n", Now());
-        GameData::SetAcceptPrivacyPolice(true);
-    }
-    Vexmoor::ServicesManager* services = Vexmoor::ServicesManager::Instance();
-    engine::Routine startUp = services->Initialize(nullptr);
-    co_await startUp;
-    if (const GameData* game = GameData::Instance()) {
-        if (game->IsLoaded())
-            fmt::print("{} start-up continues the saved game ({:.1f} s played): {}\n", Now(),
-                       Seconds(game->PlayedTime()), DescribeGame(*game));
-        else
-            fmt::print("{} start-up found no saved game: a new game with the start grant: {}\n", Now(),
-                       DescribeGame(*game));
-    }
-    Vexmoor::LanguageManager::ChangeLanguage(GameData::Language());
-    co_await engine::NextFrame();
-
-    if (!MakePlayer()) co_return;
-    engine::Routine playerBoot = m_player->Initialize();
-    co_await playerBoot;
-    engine::GameObject* driverObject = engine::GameObject::Create("Scripted Driver");
-    engine::DontDestroyOnLoad(driverObject);
-    m_driver = driverObject->AddComponent<ScriptedDriver>();
-    m_driver->player = m_player;
-    co_await engine::NextFrame();
-    services->PostInitialize();
-    co_await engine::NextFrame();
-
-    BuyLevelWeapons();
-    Vexmoor::LevelSettings* play = level.get();
-    fmt::print("{} level {} ({}), {} steps, played by the scripted driver\n", Now(), play->name(), play->id,
-               play->actions.size());
-    m_done = true;
-    Vexmoor::GameManager::Instance()->StartLevel(play);
-}
-
-bool HeadlessBoot::MakePlayer()
-{
-    if (playerTemplate == nullptr) {
-        m_error = "the boot screen has no player template";
-        return false;
-    }
-    const std::string& file = playerTemplate->assetPath();
-    try {
-        m_player = engine::Instantiate<Vexmoor::Player::PlayerHandler>(*playerTemplate);
-        if (!m_player)
-            throw engine::ContentException(file, "components", "the template has no PlayerHandler");
-    } catch (const engine::ContentException& error) {
-        m_error = Vexmoor::Launcher::Describe(error, engine::Application::contentPath());
-    } catch (const std::exception& error) {
-        m_error = Vexmoor::Launcher::Describe(engine::ContentException(file, "", error.what()),
-                                              engine::Application::contentPath());
-    }
-    return m_error.empty();
-}
-
-void HeadlessBoot::BuyLevelWeapons()
-{
-    for (const engine::Ref<Vexmoor::Weapons::WeaponSettings>& weapon : level->weapons) {
-        Vexmoor::Weapons::WeaponSettings* settings = weapon.get();
-        if (settings == nullptr || settings->IsUnlock()) continue;
-        settings->Unlock();
-        m_bought.push_back(settings->name());
-        fmt::print("{} the store stand-in buys the {} ({} bullets)\n", Now(), settings->name(),
-                   settings->GetBullets(Vexmoor::Weapons::BulletType::Default));
-    }
-    if (!m_bought.empty()) Vexmoor::ServicesManager::Instance()->Save();
 }
 
 } // namespace vexmoor

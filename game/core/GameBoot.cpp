@@ -21,6 +21,7 @@
 #include "game/npc/NpcTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/services/ServicesTypes.h"
+#include "game/ui/menus/MenuTypes.h"
 #include "game/weapons/WeaponsTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -46,6 +47,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry)
     RegisterLevelTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterWorldTypes(registry);
+    RegisterMenuTypes(registry);
 }
 
 void BootGame(engine::Runtime& runtime)

@@ -28,7 +28,7 @@
 #include "game/ui/FloatinDialogueSpawner.h"
 #include "game/ui/FloatingDialogueManager.h"
 #include "game/ui/HudMenu.h"
-#include "game/ui/Talk.h"
+#include "game/ui/menus/Talk.h"
 #include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponSettings.h"

@@ -13,7 +13,7 @@
 #include "game/data/LevelData.h"
 #include "game/level/SceneSettings.h"
 #include "game/services/ServicesManager.h"
-#include "game/ui/Talk.h"
+#include "game/ui/menus/Talk.h"
 #include "game/weapons/WeaponSettings.h"
 #include "game/world/DropItemSettings.h"
 #include "game/world/ParachuteSettings.h"

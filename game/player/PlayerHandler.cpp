@@ -43,7 +43,7 @@
 #include "game/player/PlayerRadar.h"
 #include "game/player/PlayerWeaponCameraAnimation.h"
 #include "game/ui/HudMenu.h"
-#include "game/ui/MenuManager.h"
+#include "game/ui/menus/MenuManager.h"
 #include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/Knife.h"
 #include "game/weapons/Weapon.h"
@@ -651,7 +651,7 @@ void PlayerHandler::UpdateSecondaryHud()
         hud->SetSecondaryShotIcon(
             weapon->IsSecondaryShootEnable() ? weapon->weaponSettings->hudSecondaryShotIcon.get() : nullptr);
         if (const auto* knife = dynamic_cast<const Weapons::Knife*>(weapon))
-            hud->SetSecondaryBulletCount(knife->Ammo());
+            hud->SetSecondaryBulletCount(knife->GetAmmo());
     }
 }
 

@@ -9,7 +9,7 @@
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/IEnemy.h"
 #include "game/ui/HudMenu.h"
-#include "game/ui/RadarIcon.h"
+#include "game/ui/widgets/RadarIcon.h"
 
 namespace Vexmoor::Player {
 

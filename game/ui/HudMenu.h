@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "game/core/Pool.h"
-#include "game/core/Script.h"
 #include "game/ui/ChangeWeaponDirection.h"
 #include "game/ui/GameScoreResult.h"
 #include "game/ui/HUDRenderElement.h"
 #include "game/ui/HitMessageType.h"
 #include "game/ui/HudMenuData.h"
-#include "game/ui/RadarIcon.h"
+#include "game/ui/menus/BaseMenu.h"
+#include "game/ui/widgets/RadarIcon.h"
 #include "game/weapons/WeaponType.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ class Transform;
 
 namespace Vexmoor {
 class LanguageKey;
+class PauseMenu;
 class Talk;
 } // namespace Vexmoor
 
@@ -35,14 +37,18 @@ namespace Vexmoor::UI::Hud {
 // level or scene, the enemies' hit messages; the level end, the objective list, the level clock, the scene
 // fades, talks, the helper line and the forced element states. Only these members are declared here, with
 // neutral bodies (nothing shown, no radar icons, a radar of width 0, fades of no length); the HUD itself (its
-// scene, widgets, clock and the level end with its rewards) comes with the menus and HUD. The player holds
-// the HUD of the running level (PlayerHandler::Hud). Main thread only.
-class HudMenu : public Script
+// widgets, clock and the level end with its rewards) comes with the HUD's own issue. It is the menu of the
+// scene "Hud", which the player's game start pushes; the pause menu lives in that scene (m_pauseMenu) and
+// the HUD's back key opens it. The player holds the HUD of the running level (PlayerHandler::Hud). Main
+// thread only.
+class HudMenu : public Menu<HudMenuData>
 {
 public:
     // The open data: the level the HUD shows (its currentLevel is null before the HUD is opened).
     const HudMenuData& Data() const { return m_data; }
-    void Open(HudMenuData data) { m_data = std::move(data); }
+    void Open(const HudMenuData& data) override { m_data = data; }
+    // Opens the pause menu.
+    void OnBackPress() override { OpenPause(); }
 
     // Ends the level with the result; acts only on its first call in a level (the reason goes to the
     // log only).
@@ -135,8 +141,10 @@ public:
     // The move stick and its icon.
     virtual void StickHide() {}
     virtual void StickShow() {}
-    // Pushes the pause menu.
-    virtual void OpenPause() {}
+    // Pushes the pause menu of the HUD's scene (in-scene) with the running level; nothing without one.
+    virtual void OpenPause();
+    PauseMenu* pauseMenu() const { return m_pauseMenu.get(); }
+    void SetPauseMenu(PauseMenu* menu);
 
     // With a scope sprite, the scope mask with these sprites and radius; without one, DisableScopeMask.
     virtual void EnableScopeMask(engine::Sprite* /*scope*/, engine::Sprite* /*background*/, float /*radius*/)
@@ -164,8 +172,11 @@ public:
     virtual float GetRadarSize() const { return 0.0f; }
     virtual Pool<RadarIcon>* GetRadarPool() { return nullptr; }
 
+    void VisitFields(engine::FieldVisitor& visitor) override;
+
 private:
     HudMenuData m_data;
+    engine::Ref<PauseMenu> m_pauseMenu;
 };
 
 } // namespace Vexmoor::UI::Hud

@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/level/LevelSettings.h"
-#include "game/ui/IMenuData.h"
+#include "game/ui/menus/IMenuData.h"
 
 namespace Vexmoor::UI::Hud {
 

@@ -11,6 +11,7 @@
 #include "game/weapons/MeleeWeaponSettings.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponUtility.h"
+#include "game/world/ExplosionDamage.h"
 
 namespace Vexmoor::Weapons {
 
@@ -50,7 +51,11 @@ void MeleeWeaponRaycaster::Raycast(float /*angle*/, const engine::Camera* sceneC
             if (!(distance < nearest)) continue;
             nearest = distance;
         }
-        attackable->ApplyDamage(HitDamage(m_damage, m_force, collider, aggressor, m_settings->ragdoll));
+        if (m_settings->ragdoll)
+            attackable->ApplyDamage(ExplosionDamage(m_damage, m_force, m_settings->hitBoxClampSize, position,
+                                                    collider, aggressor));
+        else
+            attackable->ApplyDamage(HitDamage(m_damage, m_force, collider, aggressor, false));
         hit = true;
     }
     OnAttack.Invoke(hit);

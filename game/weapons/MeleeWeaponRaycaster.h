@@ -20,8 +20,10 @@ struct MeleeWeaponSettings;
 // With breakThrought every attackable in the box is hit; without it, the first attackable in buffer
 // order is hit and so is every later one nearer to the attack point than all those before it. Each
 // hit is a HitDamage of the resolver's damage and force from the struck collider with the weapon as
-// aggressor, ragdolling when the settings' ragdoll is set. OnAttack(hit anything) is raised once at
-// the end of every blow. The recoil angle and the missed-shot list are not used.
+// aggressor; with the settings' ragdoll it is instead an explosion-style blow (ExplosionDamage of radius
+// hitBoxClampSize centred on the attack point), which knocks characters over away from the attack point.
+// OnAttack(hit anything) is raised once at the end of every blow. The recoil angle and the missed-shot list
+// are not used.
 class MeleeWeaponRaycaster final : public IRaycaster
 {
 public:

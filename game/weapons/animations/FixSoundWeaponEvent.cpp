@@ -5,12 +5,19 @@
 #include "game/core/AudioManager.h"
 #include "game/weapons/AWM.h"
 #include "game/weapons/Ak47.h"
+#include "game/weapons/C4.h"
+#include "game/weapons/Grenade.h"
 #include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/IWeaponFX.h"
+#include "game/weapons/Knife.h"
 #include "game/weapons/M4.h"
 #include "game/weapons/Magnum357.h"
+#include "game/weapons/MeleeWeapon.h"
+#include "game/weapons/Rambow.h"
+#include "game/weapons/RocketLauncher.h"
 #include "game/weapons/SemiAutoGun.h"
 #include "game/weapons/Shotgun.h"
+#include "game/weapons/TurretWeapon.h"
 #include "game/weapons/Uzi.h"
 #include "game/weapons/Weapon.h"
 
@@ -66,7 +73,9 @@ void FixSoundWeaponEvent::ThrowShell()
 
 void FixSoundWeaponEvent::OnMeleeWeaponHit()
 {
-    if (Ak47* rifle = Exactly<Ak47>(ParentWeapon())) rifle->OnMeleeWeaponHit();
+    Weapon* weapon = ParentWeapon();
+    if (auto* melee = dynamic_cast<MeleeWeapon*>(weapon)) melee->OnMeleeWeaponHit();
+    if (Ak47* rifle = Exactly<Ak47>(weapon)) rifle->OnMeleeWeaponHit();
 }
 
 void FixSoundWeaponEvent::RealReloadMagazine()
@@ -105,28 +114,64 @@ void FixSoundWeaponEvent::ShotgunEnabledShoot()
     if (auto* shotgun = Exactly<Shotgun>(ParentWeapon())) shotgun->ShotgunEnabledShoot();
 }
 
-void FixSoundWeaponEvent::ThrowGrenade() {}
+void FixSoundWeaponEvent::ThrowGrenade()
+{
+    if (Grenade* grenade = Exactly<Grenade>(ParentWeapon())) grenade->StartThrow();
+}
 
-void FixSoundWeaponEvent::ThrowKnife() {}
+void FixSoundWeaponEvent::ThrowKnife()
+{
+    if (Knife* knife = Exactly<Knife>(ParentWeapon())) knife->StartThrow();
+}
 
-void FixSoundWeaponEvent::SetReadyToThrow() {}
+void FixSoundWeaponEvent::SetReadyToThrow()
+{
+    if (C4* c4 = Exactly<C4>(ParentWeapon())) c4->SetReadyToThrow();
+}
 
-void FixSoundWeaponEvent::SetReadyToDetonate() {}
+void FixSoundWeaponEvent::SetReadyToDetonate()
+{
+    if (C4* c4 = Exactly<C4>(ParentWeapon())) c4->SetReadyToDetonate();
+}
 
-void FixSoundWeaponEvent::ExecuteRealThrow() {}
+void FixSoundWeaponEvent::ExecuteRealThrow()
+{
+    if (C4* c4 = Exactly<C4>(ParentWeapon())) c4->ExecuteRealThrow();
+}
 
-void FixSoundWeaponEvent::ReloadBomb() {}
+void FixSoundWeaponEvent::ReloadBomb()
+{
+    if (C4* c4 = Exactly<C4>(ParentWeapon())) c4->ReloadBomb();
+}
 
-void FixSoundWeaponEvent::Detonate() {}
+void FixSoundWeaponEvent::Detonate()
+{
+    if (C4* c4 = Exactly<C4>(ParentWeapon())) c4->Detonate();
+}
 
-void FixSoundWeaponEvent::RocketEnable() {}
+void FixSoundWeaponEvent::RocketEnable()
+{
+    if (auto* launcher = dynamic_cast<RocketLauncher*>(ParentWeapon())) launcher->RocketEnable();
+}
 
-void FixSoundWeaponEvent::CheckRocketLauncherAmmo() {}
+void FixSoundWeaponEvent::CheckRocketLauncherAmmo()
+{
+    if (auto* launcher = dynamic_cast<RocketLauncher*>(ParentWeapon())) launcher->CheckAmmo();
+}
 
-void FixSoundWeaponEvent::RecallArrow() {}
+void FixSoundWeaponEvent::RecallArrow()
+{
+    if (Rambow* bow = Exactly<Rambow>(ParentWeapon())) bow->RecallArrow();
+}
 
-void FixSoundWeaponEvent::RealThrowArrow() {}
+void FixSoundWeaponEvent::RealThrowArrow()
+{
+    if (Rambow* bow = Exactly<Rambow>(ParentWeapon())) bow->RealThrowArrow();
+}
 
-void FixSoundWeaponEvent::OnAssembleTurret() {}
+void FixSoundWeaponEvent::OnAssembleTurret()
+{
+    if (TurretWeapon* kit = Exactly<TurretWeapon>(ParentWeapon())) kit->OnAssembleTurret();
+}
 
 } // namespace Vexmoor::Weapons::Animations

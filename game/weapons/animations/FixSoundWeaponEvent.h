@@ -16,12 +16,6 @@ namespace Vexmoor::Weapons::Animations {
 // The animation-event relay on a weapon model: the authored clips call these methods by name, and each
 // forwards to the weapon above the model (found once, at creation) when that weapon is of the kind the
 // event is for, and does nothing otherwise. "Exactly" a kind means that class and no subclass.
-//
-// The weapon kinds of the melee weapons, the throwables and the C4, the rocket launchers, the bow and the
-// turret are not built in this tree: no weapon can be of those kinds, so their events (ThrowGrenade,
-// ThrowKnife, the C4 events, RocketEnable, CheckRocketLauncherAmmo, RecallArrow, RealThrowArrow,
-// OnAssembleTurret, and the melee weapons' share of OnMeleeWeaponHit) do nothing, as for any weapon of
-// another kind.
 class FixSoundWeaponEvent : public Script
 {
 public:
@@ -34,7 +28,7 @@ public:
     void PlayShotSound();
     // Any shell thrower: one shell.
     void ThrowShell();
-    // A melee weapon (or derived), and exactly the Ak47: the melee hit.
+    // A melee weapon (or derived), then, in addition, exactly the Ak47: the melee hit.
     void OnMeleeWeaponHit();
     // Any reloadable weapon: the refill.
     void RealReloadMagazine();

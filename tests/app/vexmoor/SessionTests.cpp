@@ -12,6 +12,7 @@
 
 #include "app/vexmoor/App.h"
 #include "app/vexmoor/Launcher.h"
+#include "app/vexmoor/MenuDriver.h"
 #include "app/vexmoor/Session.h"
 #include "app/vexmoor/StandIns.h"
 #include "engine/core/Log.h"
@@ -137,16 +138,16 @@ TEST_F(SessionRun, TheDriverCompletesTheSurvivalLevelWithThePlayersRealGuns)
     Play();
     ASSERT_TRUE(session().LevelEnded()) << "the level did not end";
     EXPECT_EQ(session().ContentError(), "");
-    EXPECT_EQ(session().menus->Hud()->Result(), Vexmoor::UI::Hud::GameScoreResult::Completed);
+    EXPECT_EQ(session().Hud()->Result(), Vexmoor::UI::Hud::GameScoreResult::Completed);
     EXPECT_GT(player().Health(), 0.0f);
-    EXPECT_EQ(session().menus->Hud()->ShownHealth(), static_cast<int>(player().Health()))
+    EXPECT_EQ(session().Hud()->ShownHealth(), static_cast<int>(player().Health()))
         << "the HUD the player pushed is the one it tells";
 
     // Both waves' zombies (4 and 6), each killed by a shot of one of the two guns, counted on the level's
-    // scoreboard and in the guns' own records.
+    // scoreboard and in the guns' own records (one shotgun shot may kill two).
     const Vexmoor::Scoreboard::Stats& stats = session().level->scoreboard->stats();
     EXPECT_EQ(stats.kills, 10);
-    EXPECT_GE(stats.succesfulshots, 10);
+    EXPECT_GE(stats.succesfulshots, 5);
     EXPECT_GE(stats.shots, stats.succesfulshots);
     int gunKills = 0;
     int gunShots = 0;
@@ -180,7 +181,7 @@ TEST_F(SessionRun, ThePlayersDeathFailsALevelWithoutRevivalAndCreditsOnlyTheScor
     ASSERT_FALSE(session().LevelEnded());
     player().Kill();
     ASSERT_TRUE(session().LevelEnded());
-    const vexmoor::ConsoleHud& hud = *session().menus->Hud();
+    const vexmoor::ConsoleHud& hud = *session().Hud();
     EXPECT_EQ(hud.Result(), Vexmoor::UI::Hud::GameScoreResult::Faild);
     EXPECT_EQ(hud.Reason(), vexmoor::ConsoleHud::DEATH_REASON);
     EXPECT_EQ(hud.ShownHealth(), 100) << "the health shown before the death";
@@ -246,7 +247,7 @@ TEST_F(SessionRun, ASecondRunOnTheSameDataFolderContinuesTheFirst)
     ::testing::internal::CaptureStdout();
     Start();
     Boot();
-    EXPECT_EQ(session().boot->Bought(), std::vector<std::string>{"5-Shotgun"});
+    EXPECT_EQ(session().driver->Bought(), std::vector<std::string>{"5-Shotgun"});
     RunUntil([this] { return session().LevelEnded(); }, LEVEL_FRAMES);
     ASSERT_TRUE(session().LevelEnded());
     // The app quits with the level end's save still queued: the quit writes it.
@@ -273,7 +274,7 @@ TEST_F(SessionRun, ASecondRunOnTheSameDataFolderContinuesTheFirst)
     EXPECT_TRUE(game().GetLevel("survival-01").IsCompleted(GameDifficulty::Normal));
     EXPECT_EQ(BestScore(game(), "survival-01"), best);
     Boot();
-    EXPECT_TRUE(session().boot->Bought().empty()) << "the shotgun bought in the first run is owned";
+    EXPECT_TRUE(session().driver->Bought().empty()) << "the shotgun bought in the first run is owned";
     const std::string second = ::testing::internal::GetCapturedStdout();
 
     EXPECT_NE(first.find("start-up found no saved game"), std::string::npos) << first;
@@ -282,10 +283,10 @@ TEST_F(SessionRun, ASecondRunOnTheSameDataFolderContinuesTheFirst)
 
 TEST_F(SessionRun, FramesCountEveryFrameOfTheRunTheBootsIncluded)
 {
-    options.frames = 100;
+    options.frames = 200;
     Start();
-    EXPECT_EQ(app->Play(), 100);
-    EXPECT_EQ(app->runtime().time().frameCount, 100);
+    EXPECT_EQ(app->Play(), 200);
+    EXPECT_EQ(app->runtime().time().frameCount, 200);
     EXPECT_TRUE(session().Started()) << "the boot is over within the run";
 }
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <type_traits>
 
-#include "game/weapons/TurretController.h"
+#include "game/weapons/Turret.h"
 
 namespace {
 
@@ -195,7 +195,7 @@ TYPED_TEST(MeleeTest, AHitOnACorpseShowsBloodButNoHitAnimationAndATurretThatHits
     TypeParam* zombie = this->SpawnOne({6, 0, -12});
     this->h.Steps(5, this->FRAME);
     engine::GameObject* kit = engine::GameObject::Create("Turret");
-    auto* turret = kit->AddComponent<Vexmoor::Weapons::TurretController>();
+    auto* turret = kit->AddComponent<Vexmoor::Weapons::Turret>();
     TestDamage shot(10.0f, turret);
     TestFixture::Hit(*zombie, shot);
     EXPECT_EQ(zombie->blackboard()->target.get(), turret);

@@ -5,7 +5,7 @@
 
 #include "game/npc/Miller.h"
 #include "game/npc/Soldier.h"
-#include "game/weapons/TurretController.h"
+#include "game/weapons/Turret.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ TEST_F(ZombieLowcostWoundTest, AKillBySoldierOrCompanionDropsNothingAndOneByTheP
         {"soldier", world->AddComponent<Vexmoor::Soldier>(), false},
         {"companion", world->AddComponent<Vexmoor::Miller>(), false},
         {"player's gun", gun, true},
-        {"turret", kit->AddComponent<Vexmoor::Weapons::TurretController>(), true},
+        {"turret", kit->AddComponent<Vexmoor::Weapons::Turret>(), true},
     };
     float x = -9.0f;
     for (const Case& c : cases) {

@@ -42,7 +42,7 @@
 #include "game/player/CameraController.h"
 #include "game/player/PlayerHandler.h"
 #include "game/ui/HudMenu.h"
-#include "game/ui/RadarIcon.h"
+#include "game/ui/widgets/RadarIcon.h"
 #include "game/weapons/AutoGun.h"
 #include "game/weapons/Knife.h"
 #include "game/weapons/MeleeWeapon.h"
