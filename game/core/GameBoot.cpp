@@ -18,6 +18,7 @@
 #include "game/data/DataTypes.h"
 #include "game/enemies/EnemyTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/npc/NpcTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/ui/menus/MenuTypes.h"
@@ -45,6 +46,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry)
     Services::RegisterServicesTypes(registry);
     RegisterAITypes(registry);
     RegisterEnemyTypes(registry);
+    RegisterNpcTypes(registry);
     RegisterLevelTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterWorldTypes(registry);

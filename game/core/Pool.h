@@ -100,6 +100,8 @@ public:
             }
         }
         T* made = Instantiate(false);
+        // A copy of an inactive template (a model kept out of play) is made inactive: activate it.
+        made->gameObject()->SetActive(true);
         m_cache.emplace_back(made);
         return made;
     }

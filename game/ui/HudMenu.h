@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "game/core/Pool.h"
@@ -64,6 +65,11 @@ public:
     virtual void SetObjectiveCounter(std::string_view /*id*/, int /*value*/) {}
     // Makes the level clock count down from `seconds`.
     virtual void SetMaxTime(float /*seconds*/) {}
+    // Raised on each clock second once a count-down has reached 0. Class-wide, so that the objects of
+    // a level scene, made before the player's game start opens the HUD, can subscribe at their creation.
+    static inline engine::Event<> OnTimeElsapsed;
+    // A wave banner: accepted and ignored (the HUD has none).
+    virtual void SetWaveText(std::string_view /*text*/, const engine::Color& /*color*/, float /*duration*/) {}
 
     // Start the fade out of a scene, and the fade in of the next; each answers its length in seconds.
     virtual float ExitScene() { return 0.0f; }
