@@ -150,7 +150,7 @@ void StoreCharacterMenu::OnPurchase(Data::PropSettings* prop)
     if (settings == nullptr || prop == nullptr) return;
     const std::optional<Data::PurhcaseResult> result =
         StorePurchase::Run(CHARACTER_PAGE, [&] { return settings->PurchaseProp(*prop); });
-    if (result) StorePurchase::Save();
+    if (result == Data::PurhcaseResult::Succesfull) StorePurchase::Save();
     if (const StoreAudioButtonController* audio = m_audioController.get())
         audio->PlayPurchase(result.value_or(Data::PurhcaseResult::InsuficienteMoney));
     UpdateMenu();

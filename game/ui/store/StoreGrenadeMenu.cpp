@@ -105,7 +105,7 @@ void StoreGrenadeMenu::OnPurchaseBullet(Weapons::WeaponSettings* weapon, Weapons
     if (settings == nullptr || weapon == nullptr) return;
     const std::optional<Data::PurhcaseResult> result =
         StorePurchase::Run(EXPLOSIVES_PAGE, [&] { return settings->PurchaseBullet(weapon->type, bullet); });
-    if (result) StorePurchase::Save();
+    if (result == Data::PurhcaseResult::Succesfull) StorePurchase::Save();
     Finish(result);
 }
 

@@ -327,8 +327,8 @@ TEST_F(ExplosivesPage, ALockedExplosiveIsBoughtWithEnoughCoinsAndNotWithTooFew)
     EXPECT_FALSE(buy.activeSelf());
     ASSERT_TRUE(Find(*page, "Grenade Bullets").activeSelf());
 
-    // The player settings do not list this explosive, so its ammunition purchase is refused: the refusal
-    // stays inside the page, takes nothing and saves nothing.
+    // The ammunition purchase goes to the player settings' own explosive of this type, whose bullets the
+    // test did not unlock: a purchase that does not go through takes nothing and saves nothing.
     const int bullets = grenade.settings.GetBullets(BulletType::Default);
     Tap(Find(*page, "Grenade Bullets"));
     EXPECT_EQ(grenade.settings.GetBullets(BulletType::Default), bullets);
