@@ -61,6 +61,7 @@ App::~App() = default;
 
 int App::Run()
 {
+    if (m_options.checkContent) return Vexmoor::Launcher::CheckContent(m_options);
     if (std::optional<int> stopped = Start()) return *stopped;
     Play();
     return End();

@@ -40,7 +40,7 @@ void CrowdRatioReporter::Finalize()
     }
 }
 
-int RunCrowdBenchmarks(int argc, char** argv, const char* sourceDir, CrowdRatioReporter& reporter)
+int RunCrowdBenchmarks(int argc, char** argv, const char* sourceDir, benchmark::BenchmarkReporter& reporter)
 {
     // On the heap the game runs on.
     engine::UseLargeHeapPages();

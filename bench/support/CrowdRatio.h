@@ -28,8 +28,8 @@ private:
 };
 
 // The whole main of a crowd benchmark: the heap on large pages as the game has it, content from the
-// source folder, jobs on the calling thread, the benchmarks run through a CrowdRatioReporter. Answers
-// the process's exit status.
-int RunCrowdBenchmarks(int argc, char** argv, const char* sourceDir, CrowdRatioReporter& reporter);
+// source folder, jobs on the calling thread, the benchmarks run through the reporter (a
+// CrowdRatioReporter, or another one that prints its own ratio). Answers the process's exit status.
+int RunCrowdBenchmarks(int argc, char** argv, const char* sourceDir, benchmark::BenchmarkReporter& reporter);
 
 } // namespace vexbench

@@ -1,8 +1,10 @@
 // Cost of hitscan shots: 1,000 shots into a grid of 100 attackable targets, as the pistol's resolver
 // alone, as the pistol's whole real shot (resolver, noise, record, bullet, recoil, flash, shot
-// sound through the audio facade) and as the double-barrel shotgun's (two barrels of pellets), each
-// against the bare sphere casts of the pistol's rays as the baseline. Reports time per shot, the
-// ratio to the baseline and heap allocations per shot after a warm-up batch.
+// sound through the audio facade), as the double-barrel shotgun's (two barrels of pellets) and as the
+// rifle's held fire (two whole frames a shot, the trigger held: the shot timer's shot, the fire loop
+// sound, the looping flashes and muzzle lights, the shells), each against the bare sphere casts of the
+// same rays as the baseline. Reports time per shot, the ratio to the baseline and heap allocations per
+// shot after a warm-up batch.
 
 #include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
@@ -36,6 +38,7 @@
 #include "game/player/PlayerHandler.h"
 #include "game/player/PlayerTypes.h"
 #include "game/weapons/Gun.h"
+#include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/WeaponRaycastDamage.h"
 #include "game/weapons/WeaponRaycaster.h"
 #include "game/weapons/WeaponSettings.h"
@@ -185,11 +188,13 @@ void BM_ResolverShots(benchmark::State& state)
 }
 BENCHMARK(BM_ResolverShots)->Unit(benchmark::kMillisecond);
 
-// The whole real shot of the sample gun of the definition at `path`, under unlimited ammunition and
-// a magazine that never runs out.
-void RealShots(benchmark::State& state, const char* path)
+// The sample gun at that path among the targets, as the player's boot and a game start make it:
+// owned, with unlimited ammunition and a magazine that never empties, built, initialised, reset for
+// the scene and raised. `configure` may change its definition first.
+template <class Configure>
+Vexmoor::Weapons::Gun& RaisedSampleGun(engine::testing::Harness& harness, const char* path,
+                                       Configure&& configure)
 {
-    engine::testing::Harness harness;
     Register();
     BuildTargets();
     engine::GameObject* managers = engine::GameObject::Create("Managers");
@@ -203,6 +208,7 @@ void RealShots(benchmark::State& state, const char* path)
     engine::AssetDatabase::Current().SetRoot(std::filesystem::path(VEX_SOURCE_ROOT) / "content");
     auto* definition = engine::AssetDatabase::Current().Load<Vexmoor::Weapons::WeaponSettings>(path);
     definition->gunSettings.defaultMagazineCapacity = 1e9f;
+    configure(*definition);
     game->GetWeapon(definition->type).Unlock();
     engine::GameObject* head = engine::GameObject::Create("Head");
     head->transform()->SetPosition({0.0f, 1.2f, 0.0f});
@@ -213,9 +219,18 @@ void RealShots(benchmark::State& state, const char* path)
     player->StartRoutine(gun.ResetWeapon(nullptr));
     harness.Steps(3);
     gun.Rise();
+    return gun;
+}
+
+// The whole real shot of the sample gun of the definition at `path`.
+void RealShots(benchmark::State& state, const char* path)
+{
+    engine::testing::Harness harness;
+    Vexmoor::Weapons::Gun& gun = RaisedSampleGun(harness, path, [](Vexmoor::Weapons::WeaponSettings&) {});
     harness.Step();
     Measure(state, *gun.CameraController()->SceneCamera(), [&] { gun.BeginRealShoot(); });
 }
+
 void BM_PistolRealShots(benchmark::State& state)
 {
     RealShots(state, "settings/weapons/1-Beretta.asset.json");
@@ -228,6 +243,32 @@ void BM_DoubleBarrelRealShots(benchmark::State& state)
     RealShots(state, "settings/weapons/6-DoubleBarrel.asset.json");
 }
 BENCHMARK(BM_DoubleBarrelRealShots)->Unit(benchmark::kMillisecond);
+
+// The rifle's timer fires at most once every other update, so a rate far above the frame rate gives
+// one shot every two frames.
+constexpr float HELD_FIRE_RATE = 1000.0f;
+constexpr int FRAMES_PER_HELD_SHOT = 2;
+// Frames of the rifle's draw animation, and a little more.
+constexpr int DRAW_FRAMES = 20;
+
+void BM_RifleHeldFire(benchmark::State& state)
+{
+    engine::testing::Harness harness;
+    Vexmoor::Weapons::Gun& gun = RaisedSampleGun(
+        harness, "settings/weapons/7-M4.asset.json", [](Vexmoor::Weapons::WeaponSettings& definition) {
+            definition.autoGunSettings.shotsPerSecond = HELD_FIRE_RATE;
+        });
+    harness.Steps(DRAW_FRAMES);
+    auto& magazine = dynamic_cast<Vexmoor::Weapons::IRelodableWeapon&>(gun);
+    const int loaded = magazine.MagazineBullets();
+    gun.Shoot();
+    Measure(state, *gun.CameraController()->SceneCamera(), [&] { harness.Steps(FRAMES_PER_HELD_SHOT); });
+    // The shots the held trigger fired, against the steps' count: 1 when every two frames fired one.
+    state.counters["shots_per_step"] =
+        static_cast<double>(loaded - magazine.MagazineBullets()) /
+        static_cast<double>(SHOTS * std::max<std::int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_RifleHeldFire)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

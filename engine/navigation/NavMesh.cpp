@@ -174,6 +174,68 @@ void NavMesh::Impl::AreaFlagsProcess::process(dtNavMeshCreateParams* params, uns
         polyAreas[i] = static_cast<unsigned char>(area);
         polyFlags[i] = static_cast<unsigned short>(1u << area);
     }
+    if (links != nullptr) links->SelectFor(*params);
+}
+
+void NavMesh::Impl::LinkTable::Set(std::span<const NavMeshLinkDesc> meshLinks, const Impl& mesh)
+{
+    const std::size_t count = meshLinks.size();
+    vertices.resize(count * 6);
+    radii.resize(count);
+    directions.resize(count);
+    areas.resize(count);
+    flags.resize(count);
+    ids.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const NavMeshLinkDesc& link = meshLinks[i];
+        mesh.ToDetour(link.start, &vertices[i * 6]);
+        mesh.ToDetour(link.end, &vertices[i * 6 + 3]);
+        radii[i] = link.radius;
+        directions[i] = link.bidirectional ? static_cast<unsigned char>(DT_OFFMESH_CON_BIDIR) : 0;
+        areas[i] = static_cast<unsigned char>(link.area);
+        flags[i] = static_cast<unsigned short>(1u << link.area);
+        ids[i] = static_cast<unsigned int>(i);
+    }
+    tileVertices.resize(vertices.size());
+    tileRadii.resize(count);
+    tileDirections.resize(count);
+    tileAreas.resize(count);
+    tileFlags.resize(count);
+    tileIds.resize(count);
+}
+
+void NavMesh::Impl::LinkTable::SelectFor(dtNavMeshCreateParams& params)
+{
+    // A link is kept by the tile its start lies in, the far sides of a tile being the next one's: Detour
+    // stores it once then, and joins its end wherever that lies.
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < radii.size(); ++i) {
+        const float* start = &vertices[i * 6];
+        if (start[0] < params.bmin[0] || start[0] >= params.bmax[0] || start[2] < params.bmin[2] ||
+            start[2] >= params.bmax[2])
+            continue;
+        std::copy_n(&vertices[i * 6], 6, &tileVertices[taken * 6]);
+        tileRadii[taken] = radii[i];
+        tileDirections[taken] = directions[i];
+        tileAreas[taken] = areas[i];
+        tileFlags[taken] = flags[i];
+        tileIds[taken] = ids[i];
+        ++taken;
+    }
+    if (taken == 0) return;
+    params.offMeshConVerts = tileVertices.data();
+    params.offMeshConRad = tileRadii.data();
+    params.offMeshConDir = tileDirections.data();
+    params.offMeshConAreas = tileAreas.data();
+    params.offMeshConFlags = tileFlags.data();
+    params.offMeshConUserID = tileIds.data();
+    params.offMeshConCount = static_cast<int>(taken);
+}
+
+void NavMesh::Impl::SetLinks(std::span<const NavMeshLinkDesc> meshLinks)
+{
+    links.assign(meshLinks.begin(), meshLinks.end());
+    linkTable.Set(links, *this);
 }
 
 NavMesh::Impl::Impl(const NavMeshBuildSettings& buildSettings)
@@ -182,6 +244,7 @@ NavMesh::Impl::Impl(const NavMeshBuildSettings& buildSettings)
       straightFlags(static_cast<std::size_t>(NavMeshPath::MAX_CORNERS)),
       straightRefs(static_cast<std::size_t>(NavMeshPath::MAX_CORNERS))
 {
+    meshProcess.links = &linkTable;
 }
 
 NavMesh::Impl::~Impl()
@@ -653,6 +716,35 @@ const NavMeshTriangulation& NavMesh::CalculateTriangulation() const
     }
     m.triangulationValid = true;
     return out;
+}
+
+std::span<const NavMeshLinkDesc> NavMesh::links() const
+{
+    return m_impl->links;
+}
+
+NavMeshLinkConnection NavMesh::LinkConnection(std::size_t index) const
+{
+    NavMeshLinkConnection connection;
+    const dtNavMesh& mesh = *m_impl->navMesh;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (tile == nullptr || tile->header == nullptr) continue;
+        for (int c = 0; c < tile->header->offMeshConCount; ++c) {
+            const dtOffMeshConnection& link = tile->offMeshCons[c];
+            if (link.userId != index) continue;
+            // The link's polygon has an edge-0 link where its start met the mesh, an edge-1 link at its end;
+            // Detour moves the polygon's two vertices onto the points met.
+            const dtPoly& poly = tile->polys[link.poly];
+            for (unsigned int k = poly.firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+                connection.start = connection.start || tile->links[k].edge == 0;
+                connection.end = connection.end || tile->links[k].edge == 1;
+            }
+            connection.startOnMesh = m_impl->FromDetour(&tile->verts[poly.verts[0] * 3]);
+            connection.endOnMesh = m_impl->FromDetour(&tile->verts[poly.verts[1] * 3]);
+        }
+    }
+    return connection;
 }
 
 NavMeshObstacleId NavMesh::AddObstacle(const NavMeshObstacleDesc& obstacle)

@@ -16,6 +16,8 @@ namespace engine {
 // A tiled navigation mesh over Recast/Detour. Obstacles carve its tiles; their changes reach the queries
 // at the next Update(). Queries run on the calling thread and share scratch buffers: one thread at a time.
 //
+// Paths may cross the mesh's off-mesh links: a path's corners then hold a link's start and end in turn.
+//
 // Points given to queries are mapped to the mesh within the query extents (twice the agent radius and two
 // cells sideways, the agent height up and down): a point farther from the mesh is off it. Heights reported
 // are those of the voxelised surfaces (exact for surfaces on the cell-height grid), not of the polygons.
@@ -55,8 +57,16 @@ public:
     // A source off the mesh is blocked at once (hit at the source, distance 0).
     bool Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit, int areaMask) const;
 
-    // The whole mesh as triangles; computed on first use and kept until the mesh changes.
+    // The whole mesh as triangles (off-mesh links are not triangles); computed on first use and kept until
+    // the mesh changes.
     const NavMeshTriangulation& CalculateTriangulation() const;
+
+    // The off-mesh links the mesh was built with (or baked with), in their order.
+    static constexpr int MAX_LINKS = 1024;
+    std::span<const NavMeshLinkDesc> links() const;
+    // Whether each end of the link met the mesh; nothing (both false) for an index out of range. Carving
+    // obstacles rebuilds tiles, and the links with them.
+    NavMeshLinkConnection LinkConnection(std::size_t index) const;
 
     // Obstacles. Ids are never reused. Throws NavMeshException when too many obstacles carve at once
     // (nothing is changed then) or when the id is unknown. An obstacle carves at most 8 tile layers, so

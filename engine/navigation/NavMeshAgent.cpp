@@ -1,10 +1,13 @@
 #include "engine/navigation/NavMeshAgent.h"
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Log.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+
+#include <exception>
 
 namespace engine {
 
@@ -45,9 +48,37 @@ void NavMeshAgent::Attach(const Vector3& position)
     m_core.SetEnabled(true);
 }
 
+void NavMeshAgent::ReportLinks()
+{
+    auto raise = [this](auto& event, auto... data) {
+        try {
+            event.Invoke(data...);
+        } catch (const std::exception& exception) {
+            Debug::LogException(exception, "NavMeshAgent on '" + gameObject()->name() + "'");
+        }
+    };
+    // Handlers may change the agent: its state is read again after each.
+    if (const std::uint32_t begun = m_core.offMeshLinksBegun(); begun != m_linksReported) {
+        if (m_linkReportedOpen) {
+            m_linkReportedOpen = false;
+            raise(OnEndLink);
+        }
+        m_linksReported = begun;
+        m_linkReportedOpen = true;
+        const NavMeshLinkData link = m_core.currentOffMeshLinkData();
+        raise(OnBeginLink, link);
+    }
+    if (m_linkReportedOpen && !m_core.isOnOffMeshLink()) {
+        m_linkReportedOpen = false;
+        raise(OnEndLink);
+    }
+}
+
 void NavMeshAgent::OnActivate()
 {
     Behaviour::OnActivate();
+    m_linksReported = m_core.offMeshLinksBegun();
+    m_linkReportedOpen = false;
     ApplySettings();
     m_bodyVersion = transform()->changeVersion();
     Attach(transform()->position());
@@ -60,6 +91,7 @@ void NavMeshAgent::OnActivate()
 void NavMeshAgent::OnDeactivate()
 {
     m_core.SetEnabled(false);
+    m_linkReportedOpen = false;
     if (m_registered) {
         if (Runtime* runtime = Runtime::TryCurrent())
             if (NavigationSystem* system = runtime->TryGet<NavigationSystem>()) system->RemoveAgent(*this);
@@ -162,6 +194,18 @@ float NavMeshAgent::remainingDistance()
 {
     FollowBody();
     return m_core.remainingDistance();
+}
+
+bool NavMeshAgent::isOnOffMeshLink()
+{
+    FollowBody();
+    return m_core.isOnOffMeshLink();
+}
+
+NavMeshLinkData NavMeshAgent::currentOffMeshLinkData()
+{
+    FollowBody();
+    return m_core.currentOffMeshLinkData();
 }
 
 void NavMeshAgent::SetRadius(float value)

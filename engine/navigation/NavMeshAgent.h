@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/navigation/NavMeshAgentCore.h"
 #include "engine/scene/Behaviour.h"
 
@@ -51,6 +52,17 @@ public:
     Vector3 steeringTarget();
     float remainingDistance();
 
+    // Off-mesh links (NavMeshAgentCore tells how an agent takes and leaves one).
+    bool isOnOffMeshLink();
+    NavMeshLinkData currentOffMeshLinkData();
+    // Raised at the start of a frame, after the agents followed their bodies, for what happened since the
+    // last frame start: OnBeginLink when the agent took a link (with the link), OnEndLink when it left it.
+    // Every OnBeginLink is followed by one OnEndLink, unless the agent is deactivated first; of links taken
+    // and left between two frame starts only the last is reported. A handler's exception is logged with the
+    // object's name.
+    Event<const NavMeshLinkData&> OnBeginLink;
+    Event<> OnEndLink;
+
     float radius() const { return m_radius; }
     void SetRadius(float value);
     float height() const { return m_height; }
@@ -76,6 +88,11 @@ private:
     // Attaches to the mesh under `position` (enabled agents only).
     void Attach(const Vector3& position);
     void ApplySettings();
+    // Raises the link events due since the last call.
+    void ReportLinks();
+
+    std::uint32_t m_linksReported = 0;
+    bool m_linkReportedOpen = false;
 
     NavMeshAgentCore m_core;
     std::uint32_t m_bodyVersion = 0;

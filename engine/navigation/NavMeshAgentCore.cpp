@@ -20,6 +20,8 @@ struct NavMeshAgentCore::State
     static constexpr int KNOWN_CORNERS = 16;
     // Closer than this to the next corner, the agent has no heading.
     static constexpr float MIN_HEADING = 1e-6f;
+    // An off-mesh link is taken within this many agent radii (sideways) of its start.
+    static constexpr float LINK_TRIGGER_RADII = 2.25f;
 
     // The corners of the path found by the last update: Detour's point and polygon of each, and the surface
     // point worked out for it. A corner found again keeps its surface point, so that a height is looked up
@@ -64,10 +66,21 @@ struct NavMeshAgentCore::State
     std::array<KnownCorners, 2> known;
     int lastKnown = 0; // the entry of `known` the last update filled
 
+    // The off-mesh link whose start is the last corner found (0: none), and the link being crossed: where
+    // it lands (polygon and point, Detour space) and what the agent reports of it.
+    dtPolyRef linkAhead = 0;
+    std::array<float, 3> linkAheadStart{};
+    bool onLink = false;
+    dtPolyRef linkLanding = 0;
+    std::array<float, 3> linkEnd{};
+    NavMeshLinkData link;
+    std::uint32_t linksBegun = 0;
+
     State()
     {
         corridor.init(MAX_CORRIDOR);
-        corners.reserve(MAX_CORNERS + 1);
+        // The position, the end of a link being crossed, and the corners after it.
+        corners.reserve(MAX_CORNERS + 2);
         NavMesh::Impl::MakeFilter(areaMask, filter);
     }
 
@@ -77,6 +90,7 @@ struct NavMeshAgentCore::State
         NavMesh::Impl::MakeFilter(areaMask, filter);
     }
 
+    // Leaving the path also leaves the link being crossed.
     void ClearPath()
     {
         hasPath = false;
@@ -84,6 +98,8 @@ struct NavMeshAgentCore::State
         corners.clear();
         remaining = 0.0f;
         known[static_cast<std::size_t>(lastKnown)].count = 0;
+        linkAhead = 0;
+        onLink = false;
     }
 
     void Detach()
@@ -111,6 +127,7 @@ struct NavMeshAgentCore::State
         NavMesh& current = *meshPointer;
         if (current.version() != meshVersion) {
             meshVersion = current.version();
+            if (onMesh && onLink && LandAgain(current) && Plan(current, destination)) return &current;
             if (onMesh) {
                 const bool replan = hasPath;
                 Attach(current, position);
@@ -118,6 +135,19 @@ struct NavMeshAgentCore::State
             }
         }
         return &current;
+    }
+
+    // The link being crossed, after its tiles were rebuilt: its landing polygon found again.
+    bool LandAgain(NavMesh& navMesh)
+    {
+        const NavMesh::Impl& m = *navMesh.m_impl;
+        dtPolyRef landing = 0;
+        float mapped[3];
+        if (!m.MapPoint(link.endPosition, filter, landing, mapped)) return false;
+        linkLanding = landing;
+        dtVcopy(linkEnd.data(), mapped);
+        ref = landing;
+        return true;
     }
 
     void Attach(NavMesh& navMesh, const Vector3& at)
@@ -135,6 +165,7 @@ struct NavMeshAgentCore::State
         }
     }
 
+    // On a link, the path is planned on from where the link lands.
     bool Plan(NavMesh& navMesh, const Vector3& target)
     {
         NavMesh::Impl& m = *navMesh.m_impl;
@@ -142,9 +173,13 @@ struct NavMeshAgentCore::State
         float endPos[3];
         if (!m.MapPoint(target, filter, endRef, endPos)) return false;
         float start[3];
-        m.ToDetour(position, start);
+        if (onLink)
+            dtVcopy(start, linkEnd.data());
+        else
+            m.ToDetour(position, start);
+        const dtPolyRef startRef = onLink ? linkLanding : ref;
         int count = 0;
-        const dtStatus found = m.query->findPath(ref, endRef, start, endPos, &filter, m.pathPolys.data(),
+        const dtStatus found = m.query->findPath(startRef, endRef, start, endPos, &filter, m.pathPolys.data(),
                                                  &count, NavMesh::Impl::MAX_PATH_POLYS);
         if (dtStatusFailed(found) || count == 0) return false;
         const bool partial = dtStatusDetail(found, DT_PARTIAL_RESULT) || m.pathPolys[count - 1] != endRef ||
@@ -154,7 +189,7 @@ struct NavMeshAgentCore::State
         dtVcopy(end, endPos);
         if (partial) m.query->closestPointOnPoly(m.pathPolys[kept - 1], endPos, end, nullptr);
 
-        corridor.reset(ref, start);
+        corridor.reset(startRef, start);
         corridor.setCorridor(end, m.pathPolys.data(), kept);
         hasPath = true;
         status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
@@ -162,13 +197,16 @@ struct NavMeshAgentCore::State
         pathEnd = m.OnSurface(m.pathPolys[kept - 1], end);
         meshVersion = navMesh.version();
         UpdateCorners(navMesh);
+        TryBeginLink(navMesh);
         return true;
     }
 
+    // The corners from the position to the path's end; on a link the link's end comes first.
     void UpdateCorners(NavMesh& navMesh)
     {
         corners.clear();
         remaining = 0.0f;
+        linkAhead = 0;
         if (!hasPath) return;
         const NavMesh::Impl& m = *navMesh.m_impl;
         const int count = corridor.findCorners(cornerPoints.data(), cornerFlags.data(), cornerPolys.data(),
@@ -178,6 +216,16 @@ struct NavMeshAgentCore::State
         KnownCorners& now = known[static_cast<std::size_t>(lastKnown)];
         now.count = 0;
         corners.push_back(position);
+        if (onLink) {
+            remaining += (link.endPosition - position).magnitude();
+            corners.push_back(link.endPosition);
+        }
+        // The corners stop at the start of a link ahead: its polygon is the corner's.
+        if (count > 0 &&
+            (cornerFlags[static_cast<std::size_t>(count - 1)] & DT_STRAIGHTPATH_OFFMESH_CONNECTION)) {
+            linkAhead = cornerPolys[static_cast<std::size_t>(count - 1)];
+            dtVcopy(linkAheadStart.data(), &cornerPoints[static_cast<std::size_t>(count - 1) * 3]);
+        }
         int next = 0; // corners keep their order along the path: the next one is sought after the last found
         for (int i = 0; i < count; ++i) {
             const std::size_t at = static_cast<std::size_t>(i);
@@ -212,9 +260,57 @@ struct NavMeshAgentCore::State
         return set.polys[at] == ref && p[0] == point[0] && p[1] == point[1] && p[2] == point[2];
     }
 
+    // Within reach of the link ahead: the path moves over it, and the agent is on the link.
+    void TryBeginLink(NavMesh& navMesh)
+    {
+        if (onLink || linkAhead == 0) return;
+        NavMesh::Impl& m = *navMesh.m_impl;
+        float at[3];
+        m.ToDetour(position, at);
+        const float trigger = LINK_TRIGGER_RADII * radius;
+        if (!(dtVdist2DSqr(at, linkAheadStart.data()) < trigger * trigger)) return;
+        dtPolyRef refs[2] = {0, 0};
+        float startPos[3];
+        float endPos[3];
+        if (!corridor.moveOverOffmeshConnection(linkAhead, refs, startPos, endPos, m.query) ||
+            corridor.getPathCount() == 0)
+            return;
+        const dtOffMeshConnection* connection = m.navMesh->getOffMeshConnectionByRef(refs[1]);
+        onLink = true;
+        ++linksBegun;
+        linkLanding = corridor.getFirstPoly();
+        ref = linkLanding;
+        dtVcopy(linkEnd.data(), endPos);
+        link.startPosition = m.OnSurface(refs[0], startPos);
+        link.endPosition = m.OnSurface(linkLanding, endPos);
+        link.linkIndex = connection != nullptr ? static_cast<int>(connection->userId) : -1;
+        UpdateCorners(navMesh);
+    }
+
+    // The body has crossed the link once it stands within the agent's radius (sideways) and height of its
+    // end.
+    bool ReachedLinkEnd(const Vector3& body) const
+    {
+        const float dx = body.x - link.endPosition.x;
+        const float dz = body.z - link.endPosition.z;
+        return dx * dx + dz * dz <= radius * radius && std::fabs(body.y - link.endPosition.y) <= height;
+    }
+
+    // On a link the agent stands where the body is until the body reaches the link's end; from there it
+    // follows the mesh again.
     void Follow(NavMesh& navMesh, const Vector3& target)
     {
         NavMesh::Impl& m = *navMesh.m_impl;
+        if (onLink) {
+            if (!ReachedLinkEnd(target)) {
+                position = target;
+                UpdateCorners(navMesh);
+                return;
+            }
+            onLink = false;
+            ref = linkLanding;
+            position = link.endPosition;
+        }
         float goal[3];
         m.ToDetour(target, goal);
         if (hasPath) {
@@ -223,6 +319,7 @@ struct NavMeshAgentCore::State
                 position = m.OnSurface(ref, corridor.getPos());
             }
             UpdateCorners(navMesh);
+            TryBeginLink(navMesh);
             return;
         }
         float start[3];
@@ -370,6 +467,21 @@ float NavMeshAgentCore::remainingDistance() const
 std::span<const Vector3> NavMeshAgentCore::corners() const
 {
     return m_state->corners;
+}
+
+bool NavMeshAgentCore::isOnOffMeshLink() const
+{
+    return m_state->onLink;
+}
+
+const NavMeshLinkData& NavMeshAgentCore::currentOffMeshLinkData() const
+{
+    return m_state->link;
+}
+
+std::uint32_t NavMeshAgentCore::offMeshLinksBegun() const
+{
+    return m_state->linksBegun;
 }
 
 float NavMeshAgentCore::radius() const

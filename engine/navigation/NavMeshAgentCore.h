@@ -2,6 +2,7 @@
 
 #include "engine/navigation/NavMeshTypes.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -67,6 +68,18 @@ public:
     float remainingDistance() const;
     // The path from the position (first) to its end (last); empty without a path.
     std::span<const Vector3> corners() const;
+
+    // Off-mesh links on the path. Following its body, the agent takes the link ahead once it comes within
+    // 2.25 radii (sideways) of the link's start: the path moves over the link, and while the agent is on it
+    // its position is the body's wherever that goes (a jump, a fall), its next corner the link's end, and
+    // a new destination is planned from where the link lands. It leaves the link when the body stands
+    // within its radius (sideways) and height of the link's end, and follows the mesh from there; leaving
+    // the path (ResetPath, Warp, disabling, another mesh) leaves the link too.
+    bool isOnOffMeshLink() const;
+    // The link being crossed, else the last one crossed (linkIndex -1 before any).
+    const NavMeshLinkData& currentOffMeshLinkData() const;
+    // How many links the agent has taken since it was made.
+    std::uint32_t offMeshLinksBegun() const;
 
     float radius() const;
     void SetRadius(float value);

@@ -312,6 +312,24 @@ void NavMeshBuildInput::MarkBox(const Vector3& center, const Vector3& size, int 
     boxes.push_back({center, size, area});
 }
 
+void NavMeshLinkDesc::Validate(const std::string& what) const
+{
+    if (!IsFinite(start) || !IsFinite(end))
+        throw NavMeshException(fmt::format("{}: its ends must be finite", what));
+    if (!(radius >= MIN_RADIUS && radius <= MAX_RADIUS))
+        throw NavMeshException(fmt::format("{}: its radius must be from {} to {} (got {})", what, MIN_RADIUS,
+                                           MAX_RADIUS, radius));
+    if (!IsValidArea(area) || area == NavMeshArea::NotWalkable)
+        throw NavMeshException(
+            fmt::format("{}: its area must be from 0 to {} and not {} (NotWalkable) (got {})", what,
+                        NavMeshArea::MAX_AREAS - 1, NavMeshArea::NotWalkable, area));
+}
+
+void NavMeshBuildInput::AddLink(const NavMeshLinkDesc& link)
+{
+    links.push_back(link);
+}
+
 void NavMeshBuildInput::Validate() const
 {
     if (indices.size() % 3 != 0)
@@ -345,6 +363,11 @@ void NavMeshBuildInput::Validate() const
                 fmt::format("navigation build input: marked box {} has area {}, not from 0 to {}", b,
                             box.area, NavMeshArea::MAX_AREAS - 1));
     }
+    if (links.size() > static_cast<std::size_t>(NavMesh::MAX_LINKS))
+        throw NavMeshException(
+            fmt::format("navigation build input: {} links, more than {}", links.size(), NavMesh::MAX_LINKS));
+    for (std::size_t l = 0; l < links.size(); ++l)
+        links[l].Validate(fmt::format("navigation build input: link {}", l));
 }
 
 std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshBuildSettings& settings, const NavMeshBuildInput& input)
@@ -434,6 +457,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshBuildSettings& settings, co
             dtFree(layer.data);
         throw;
     }
+    impl->SetLinks(input.links);
     impl->AddLayersAndBuild(layers, "navigation build");
     return std::unique_ptr<NavMesh>(new NavMesh(std::move(impl)));
 }

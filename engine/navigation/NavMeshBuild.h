@@ -52,6 +52,7 @@ struct NavMeshBuildInput
     std::vector<int> indices; // three per triangle
     std::vector<int> areas;   // one per triangle
     std::vector<NavMeshBuildBox> boxes;
+    std::vector<NavMeshLinkDesc> links; // at most NavMesh::MAX_LINKS
 
     // Appends triangles (indices into `triangleVertices`), all of one area.
     void AddTriangles(std::span<const Vector3> triangleVertices, std::span<const int> triangleIndices,
@@ -60,8 +61,10 @@ struct NavMeshBuildInput
     void AddBox(const Vector3& center, const Vector3& size, int area);
     // Appends a marking volume.
     void MarkBox(const Vector3& center, const Vector3& size, int area);
+    // Appends an off-mesh link.
+    void AddLink(const NavMeshLinkDesc& link);
 
-    // Throws NavMeshException naming the first bad index, area, vertex or box.
+    // Throws NavMeshException naming the first bad index, area, vertex, box or link, or too many links.
     void Validate() const;
 };
 

@@ -17,14 +17,19 @@
 // Baked navigation data, in host byte order:
 //   "VXNAVMSH", u32 format version, u64 FNV-1a checksum of everything after it,
 //   the build settings (six f32, one i32), the bounds (six f32), the tile grid (two i32),
-//   u32 layer count, then each voxel layer as u32 size and its bytes (tile cache header and grids).
+//   u32 layer count, then each voxel layer as u32 size and its bytes (tile cache header and grids),
+//   then (from version 2 on) u32 link count and each off-mesh link: start and end (six f32), radius (f32),
+//   area (u8), flags (u8: bit 0 both ways) and two zero bytes.
+// Version 1 files, which have no links, still load.
 
 namespace engine {
 
 namespace {
 
 constexpr char MAGIC[8] = {'V', 'X', 'N', 'A', 'V', 'M', 'S', 'H'};
-constexpr std::uint32_t FORMAT_VERSION = 1;
+constexpr std::uint32_t FORMAT_VERSION = 2;
+constexpr std::uint32_t FIRST_VERSION_WITH_LINKS = 2;
+constexpr std::uint8_t LINK_BOTH_WAYS = 0x01;
 constexpr std::size_t CHECKSUM_OFFSET = sizeof(MAGIC) + sizeof(std::uint32_t);
 constexpr std::size_t BODY_OFFSET = CHECKSUM_OFFSET + sizeof(std::uint64_t);
 // A layer: the tile cache's header, then three grids of one byte per voxel (heights, areas, links).
@@ -253,6 +258,29 @@ private:
     std::uint32_t m_index;
 };
 
+// One off-mesh link as it is stored, checked before the mesh keeps it.
+NavMeshLinkDesc ReadLink(Reader& reader, std::uint32_t index)
+{
+    NavMeshLinkDesc link;
+    for (float* value :
+         {&link.start.x, &link.start.y, &link.start.z, &link.end.x, &link.end.y, &link.end.z, &link.radius})
+        *value = reader.Get<float>("links");
+    const auto area = reader.Get<std::uint8_t>("links");
+    const auto flags = reader.Get<std::uint8_t>("links");
+    const auto padding = reader.Get<std::uint16_t>("links");
+    if ((flags & ~LINK_BOTH_WAYS) != 0 || padding != 0)
+        reader.Fail(
+            fmt::format("has a bad link {}: it has unknown flags {:#04x} {:#06x}", index, flags, padding));
+    link.area = area;
+    link.bidirectional = (flags & LINK_BOTH_WAYS) != 0;
+    try {
+        link.Validate(fmt::format("link {}", index));
+    } catch (const NavMeshException& e) {
+        reader.Fail(fmt::format("has a bad {}", e.what()));
+    }
+    return link;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> NavMesh::ToBytes() const
@@ -285,6 +313,15 @@ std::vector<std::uint8_t> NavMesh::ToBytes() const
         writer.Put(static_cast<std::uint32_t>(tile->dataSize));
         writer.PutBytes(tile->data, static_cast<std::size_t>(tile->dataSize));
     }
+    writer.Put(static_cast<std::uint32_t>(m.links.size()));
+    for (const NavMeshLinkDesc& link : m.links) {
+        for (float value :
+             {link.start.x, link.start.y, link.start.z, link.end.x, link.end.y, link.end.z, link.radius})
+            writer.Put(value);
+        writer.Put(static_cast<std::uint8_t>(link.area));
+        writer.Put(link.bidirectional ? LINK_BOTH_WAYS : std::uint8_t{0});
+        writer.Put(std::uint16_t{0});
+    }
 
     const std::uint64_t checksum = Fnv1a(out.data() + BODY_OFFSET, out.size() - BODY_OFFSET);
     std::memcpy(out.data() + CHECKSUM_OFFSET, &checksum, sizeof(checksum));
@@ -298,8 +335,8 @@ std::unique_ptr<NavMesh> NavMesh::FromBytes(std::span<const std::uint8_t> bytes,
     if (std::memcmp(reader.Take(sizeof(MAGIC), "header"), MAGIC, sizeof(MAGIC)) != 0)
         reader.Fail("does not start with \"VXNAVMSH\" (not a baked navigation mesh)");
     const auto version = reader.Get<std::uint32_t>("header");
-    if (version != FORMAT_VERSION)
-        reader.Fail(fmt::format("has format version {}, expected {}", version, FORMAT_VERSION));
+    if (version == 0 || version > FORMAT_VERSION)
+        reader.Fail(fmt::format("has format version {}, expected 1 to {}", version, FORMAT_VERSION));
     const auto checksum = reader.Get<std::uint64_t>("header");
     if (checksum != Fnv1a(bytes.data() + BODY_OFFSET, bytes.size() - BODY_OFFSET))
         reader.Fail("fails its checksum (damaged file)");
@@ -352,8 +389,19 @@ std::unique_ptr<NavMesh> NavMesh::FromBytes(std::span<const std::uint8_t> bytes,
             std::memcpy(layer.data, data, size);
             layers.push_back(layer);
         }
-        if (!reader.AtEnd()) reader.Fail("has bytes after its last layer");
+        std::vector<NavMeshLinkDesc> links;
+        if (version >= FIRST_VERSION_WITH_LINKS) {
+            const auto linkCount = reader.Get<std::uint32_t>("link count");
+            if (linkCount > static_cast<std::uint32_t>(MAX_LINKS))
+                reader.Fail(fmt::format("claims {} links, more than {}", linkCount, MAX_LINKS));
+            for (std::uint32_t i = 0; i < linkCount; ++i)
+                links.push_back(ReadLink(reader, i));
+        }
+        if (!reader.AtEnd())
+            reader.Fail(version >= FIRST_VERSION_WITH_LINKS ? "has bytes after its links"
+                                                            : "has bytes after its last layer");
         impl->Init(static_cast<int>(layers.size()));
+        impl->SetLinks(links);
     } catch (...) {
         for (Impl::TileLayer& layer : layers)
             dtFree(layer.data);

@@ -5,12 +5,14 @@
 #include "engine/navigation/NavMesh.h"
 
 #include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -35,10 +37,34 @@ struct NavMesh::Impl
                             const int maxBufferSize, int* bufferSize) override;
     };
 
+    // The off-mesh links in Detour's form, and the share of them a tile being built holds.
+    struct LinkTable
+    {
+        std::vector<float> vertices; // start and end of each link, Detour space
+        std::vector<float> radii;
+        std::vector<unsigned char> directions; // DT_OFFMESH_CON_BIDIR or 0
+        std::vector<unsigned char> areas;
+        std::vector<unsigned short> flags;
+        std::vector<unsigned int> ids; // the link's index
+        // The links whose start lies in the tile being built; sized for every link once.
+        std::vector<float> tileVertices;
+        std::vector<float> tileRadii;
+        std::vector<unsigned char> tileDirections;
+        std::vector<unsigned char> tileAreas;
+        std::vector<unsigned short> tileFlags;
+        std::vector<unsigned int> tileIds;
+
+        void Set(std::span<const NavMeshLinkDesc> links, const Impl& mesh);
+        // Hands the tile's links to Detour's build parameters (the tile's box in params).
+        void SelectFor(dtNavMeshCreateParams& params);
+    };
+
     // Turns the tile cache's area ids (our area + 1, 0 being "no surface") into Detour areas and flags:
-    // a polygon of area a gets flag 1 << a, so a query filter's include flags are the area mask.
+    // a polygon of area a gets flag 1 << a, so a query filter's include flags are the area mask. Adds the
+    // off-mesh links that start in the tile.
     struct AreaFlagsProcess final : dtTileCacheMeshProcess
     {
+        LinkTable* links = nullptr;
         void process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
                      unsigned short* polyFlags) override;
     };
@@ -64,6 +90,9 @@ struct NavMesh::Impl
     std::array<float, 3> boundsMax{};
     int tilesX = 1;
     int tilesZ = 1;
+
+    std::vector<NavMeshLinkDesc> links;
+    LinkTable linkTable;
 
     dtTileCacheAlloc allocator;
     CopyCompressor compressor;
@@ -108,6 +137,8 @@ struct NavMesh::Impl
     // Sets up the tile cache, the Detour mesh and the query for `layerCount` layers; `boundsMin`,
     // `boundsMax`, `tilesX` and `tilesZ` must be set. Throws NavMeshException.
     void Init(int layerCount);
+    // Keeps the links (checked by the caller) for the tiles to come; before AddLayersAndBuild.
+    void SetLinks(std::span<const NavMeshLinkDesc> meshLinks);
     // Hands the layers to the tile cache (which then owns them) and builds every tile.
     // Layers not taken are freed. Throws NavMeshException naming `sourceName`.
     void AddLayersAndBuild(std::vector<TileLayer>& layers, const std::string& sourceName);

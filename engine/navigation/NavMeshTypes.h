@@ -69,6 +69,50 @@ struct NavMeshObstacleDesc
 
 using NavMeshObstacleId = std::uint32_t;
 
+// An off-mesh link: a way between two points of the mesh that no walkable surface joins (over a crate, down
+// from a ledge), in world space. It is part of the mesh: built and baked with it. Each end joins the mesh
+// polygon nearest it within `radius` sideways and the step height up or down; an end with no polygon there
+// leaves the link unconnected (paths never use it); the start must lie within the step height of its
+// polygon, the end is looked for below and above it as well (NavMeshLinkConnection). A path crosses the
+// link from its start to its end, and
+// back as well when `bidirectional`; the link costs its length.
+struct NavMeshLinkDesc
+{
+    static constexpr float MIN_RADIUS = 0.01f;
+    static constexpr float MAX_RADIUS = 10.0f;
+
+    Vector3 start;
+    Vector3 end;
+    float radius = 0.5f;
+    bool bidirectional = true;
+    int area = NavMeshArea::Walkable; // any area but NotWalkable
+
+    // Throws NavMeshException naming `what` ("navigation build input: link 2") and the first bad value:
+    // ends not finite, a radius outside MIN_RADIUS..MAX_RADIUS, an area not from 0 to MAX_AREAS - 1 or
+    // NotWalkable.
+    void Validate(const std::string& what) const;
+};
+
+// Whether each end of a link met the mesh when its tiles were built, and where on the mesh it met it. Detour
+// looks for an end's polygon through the whole height of the layer it lies over: an end given in the air
+// meets the surface below it.
+struct NavMeshLinkConnection
+{
+    bool start = false;
+    bool end = false;
+    Vector3 startOnMesh;
+    Vector3 endOnMesh;
+};
+
+// The off-mesh link an agent crosses, as it reports it: where the crossing starts and ends (on the mesh,
+// the way the agent crosses it) and which link of its mesh it is.
+struct NavMeshLinkData
+{
+    Vector3 startPosition;
+    Vector3 endPosition;
+    int linkIndex = -1; // into NavMesh::links(); -1 for none
+};
+
 // Bad build input or settings, a damaged baked file, a misused obstacle id.
 class NavMeshException : public Exception
 {

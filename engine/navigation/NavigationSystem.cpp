@@ -9,12 +9,15 @@
 #include "engine/math/Mathf.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
+#include "engine/navigation/OffMeshLink.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -144,6 +147,7 @@ void RegisterNavigationTypes(TypeRegistry& registry)
 {
     registry.RegisterComponent<NavMeshAgent>("NavMeshAgent");
     registry.RegisterComponent<NavMeshObstacle>("NavMeshObstacle");
+    registry.RegisterComponent<OffMeshLink>("OffMeshLink");
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -254,7 +258,65 @@ NavMeshBuildInput NavigationSystem::CollectGeometry(Scene scene, const Navigatio
                 AddCollider(input, *collider, NavMeshArea::Walkable);
         }
     }
+    for (const OffMeshLink* link : LinksOf(scene, true))
+        input.AddLink(link->worldLink());
     return input;
+}
+
+std::vector<OffMeshLink*> NavigationSystem::LinksOf(Scene scene, bool logLeftOut)
+{
+    std::vector<OffMeshLink*> links;
+    std::vector<OffMeshLink*> found;
+    for (GameObject* root : scene.GetRootGameObjects()) {
+        root->GetComponentsInChildren<OffMeshLink>(false, found);
+        for (OffMeshLink* link : found) {
+            if (!link->enabled()) continue;
+            // A link set wrong by code would fail the whole build: it is left out, and said so.
+            try {
+                link->worldLink().Validate("off-mesh link");
+            } catch (const NavMeshException& failure) {
+                if (logLeftOut)
+                    Debug::LogError("scene '" + scene.name() + "': '" + link->gameObject()->name() +
+                                    "' is left out of the navigation mesh: " + failure.what());
+                continue;
+            }
+            if (links.size() == static_cast<std::size_t>(NavMesh::MAX_LINKS)) {
+                // A mesh holds so many: the rest is left out, and said so, rather than the whole mesh.
+                if (logLeftOut)
+                    Debug::LogError(
+                        fmt::format("scene '{}': more than {} off-mesh links, '{}' and the ones after "
+                                    "it are left out of the navigation mesh",
+                                    scene.name(), NavMesh::MAX_LINKS, link->gameObject()->name()));
+                return links;
+            }
+            links.push_back(link);
+        }
+    }
+    return links;
+}
+
+void NavigationSystem::WarnOfLoneLinks(Scene scene, const NavMesh& mesh)
+{
+    const std::vector<OffMeshLink*> links = LinksOf(scene, false);
+    const float step = mesh.settings().stepHeight;
+    for (std::size_t i = 0; i < links.size() && i < mesh.links().size(); ++i) {
+        const NavMeshLinkConnection connection = mesh.LinkConnection(i);
+        const NavMeshLinkDesc& link = mesh.links()[i];
+        const std::string& object = links[i]->gameObject()->name();
+        if (!connection.start || !connection.end) {
+            const Vector3& at = connection.start ? link.end : link.start;
+            Debug::LogWarning(fmt::format(
+                "scene '{}': the off-mesh link on '{}' does not reach the navigation "
+                "mesh at its {} ({}, {}, {}) within its radius {}: paths never take it",
+                scene.name(), object, connection.start ? "end" : "start", at.x, at.y, at.z, link.radius));
+        } else if (std::fabs(connection.endOnMesh.y - link.end.y) > step) {
+            Debug::LogWarning(
+                fmt::format("scene '{}': the off-mesh link on '{}' lands {} m from the height of its "
+                            "end ({}, {}, {}), more than the step height {}",
+                            scene.name(), object, connection.endOnMesh.y - link.end.y, link.end.x, link.end.y,
+                            link.end.z, step));
+        }
+    }
 }
 
 void NavigationSystem::BuildFor(Scene scene)
@@ -290,6 +352,7 @@ void NavigationSystem::BuildFor(Scene scene)
             for (int area : input.areas)
                 walkable = walkable || area != NavMeshArea::NotWalkable;
             if (walkable) mesh = NavMesh::Build(settings.build, input);
+            if (mesh) WarnOfLoneLinks(scene, *mesh);
         } catch (const std::exception& failure) {
             Debug::LogError("scene '" + scene.name() +
                             "': cannot build its navigation mesh: " + failure.what());
@@ -379,6 +442,10 @@ void NavigationSystem::OnFrameStart()
         // A mesh change leaves the path pending until the agent is moved: re-plan it now.
         if (agent->m_core.pathPending()) agent->m_core.SetNextPosition(agent->m_core.nextPosition());
     }
+    // By index: a handler may deactivate an agent (it leaves the list; the one after it then reports at the
+    // next frame start).
+    for (std::size_t i = 0; i < m_agents.size(); ++i)
+        m_agents[i]->ReportLinks();
 }
 
 void NavigationSystem::CarveObstacles()

@@ -15,10 +15,11 @@ namespace engine {
 class FieldVisitor;
 class NavMeshAgent;
 class NavMeshObstacle;
+class OffMeshLink;
 class Runtime;
 class TypeRegistry;
 
-// Registers NavMeshAgent and NavMeshObstacle under their class names. Idempotent.
+// Registers NavMeshAgent, NavMeshObstacle and OffMeshLink under their class names. Idempotent.
 void RegisterNavigationTypes(TypeRegistry& registry);
 
 // The "navigation" record of project.json: the build settings (agentRadius, agentHeight, maxSlope,
@@ -51,6 +52,8 @@ struct NavigationProjectSettings
 // existed get their meshes at the next frame start, scene load or query, whichever comes first.
 // A broken baked file, bad navigation settings or geometry that cannot be built are logged as errors
 // naming the file or scene: a broken baked file falls back to building, bad settings to the defaults.
+// A mesh built from the scene takes its enabled off-mesh links (OffMeshLink); a link whose ends do not
+// both reach the mesh is logged as a warning naming the scene and the link's object.
 class NavigationSystem final : public Subsystem
 {
 public:
@@ -70,6 +73,8 @@ public:
     // The geometry of a scene's static colliders: enabled colliders of active objects that are not
     // triggers, not character controllers and not moved by a non-kinematic rigidbody, on walkable layers
     // (area Walkable) or not-walkable layers (area NotWalkable). Spheres and capsules are tessellated.
+    // With the enabled off-mesh links of its active objects (a link set wrong by code, or one past
+    // NavMesh::MAX_LINKS, is logged as an error naming the scene and the object, and left out).
     static NavMeshBuildInput CollectGeometry(Scene scene, const NavigationProjectSettings& settings);
     // Where the baked mesh of a scene is looked for (empty for a scene without a file).
     static std::filesystem::path BakedFileOf(Scene scene);
@@ -90,6 +95,11 @@ private:
         int sceneHandle = 0;
         std::shared_ptr<NavMesh> mesh;
     };
+
+    // The enabled, sound off-mesh links of the scene's active objects, in the order the mesh takes them;
+    // the unsound ones are logged when asked.
+    static std::vector<OffMeshLink*> LinksOf(Scene scene, bool logLeftOut);
+    static void WarnOfLoneLinks(Scene scene, const NavMesh& mesh);
 
     void OnSceneLoaded(Scene scene);
     void OnSceneUnloaded(Scene scene);

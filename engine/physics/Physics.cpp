@@ -190,12 +190,12 @@ struct RaycastBatchJob
 {
     NativeArray<RaycastCommand> commands;
     NativeArray<RaycastHit> results;
+    int count = 0;
     detail::PhysicsWorldImpl* world = nullptr;
 
     void Execute()
     {
         const detail::WorldQueries& queries = world->batchQueries();
-        int count = commands.Length();
         for (int i = 0; i < count; ++i) {
             const RaycastCommand& command = commands[i];
             detail::QueryFilter filter =
@@ -214,15 +214,23 @@ struct RaycastBatchJob
 JobHandle RaycastCommand::ScheduleBatch(NativeArray<RaycastCommand> commands, NativeArray<RaycastHit> results,
                                         int minCommandsPerJob, JobHandle dependsOn)
 {
+    return ScheduleBatch(commands, results, commands.Length(), minCommandsPerJob, dependsOn);
+}
+
+JobHandle RaycastCommand::ScheduleBatch(NativeArray<RaycastCommand> commands, NativeArray<RaycastHit> results,
+                                        int commandCount, int minCommandsPerJob, JobHandle dependsOn)
+{
     (void)minCommandsPerJob;
-    int count = commands.Length();
-    if (results.Length() < count)
+    if (commandCount < 0 || commandCount > commands.Length())
+        throw ArgumentOutOfRangeException("RaycastCommand.ScheduleBatch: " + std::to_string(commandCount) +
+                                          " commands asked of " + std::to_string(commands.Length()));
+    if (results.Length() < commandCount)
         throw ArgumentException("RaycastCommand.ScheduleBatch: results holds " +
-                                std::to_string(results.Length()) + " hits for " + std::to_string(count) +
-                                " commands");
+                                std::to_string(results.Length()) + " hits for " +
+                                std::to_string(commandCount) + " commands");
     detail::PhysicsWorldImpl& world = *PhysicsWorld::Current().m_impl;
     world.PrepareBatch();
-    JobHandle handle = Schedule(RaycastBatchJob{commands, results, &world}, dependsOn);
+    JobHandle handle = Schedule(RaycastBatchJob{commands, results, commandCount, &world}, dependsOn);
     world.TrackBatch(handle);
     return handle;
 }

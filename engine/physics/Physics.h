@@ -148,6 +148,12 @@ struct RaycastCommand
     // `results` is shorter than `commands`.
     static JobHandle ScheduleBatch(NativeArray<RaycastCommand> commands, NativeArray<RaycastHit> results,
                                    int minCommandsPerJob, JobHandle dependsOn = {});
+    // The same for the first `commandCount` commands only (a batch filled up to a count, in arrays
+    // sized for the most it may hold); the other commands and results are not touched. Throws
+    // ArgumentOutOfRangeException when the count is negative or beyond the commands, ArgumentException
+    // when `results` is shorter than the count.
+    static JobHandle ScheduleBatch(NativeArray<RaycastCommand> commands, NativeArray<RaycastHit> results,
+                                   int commandCount, int minCommandsPerJob, JobHandle dependsOn);
 };
 
 // Registers the physics component types under their class names (idempotent).

@@ -57,6 +57,17 @@ void Exercise(const std::shared_ptr<NavMesh>& mesh)
     agent.SetDestination(b);
     agent.SetNextPosition(a + (b - a) * 0.25f);
     (void)agent.desiredVelocity();
+    // Across the first off-mesh link, as a body would go: to its start, then to its end.
+    for (const engine::NavMeshLinkDesc& link : mesh->links()) {
+        (void)mesh->LinkConnection(0);
+        agent.Warp(link.start);
+        agent.SetDestination(link.end + (link.end - link.start));
+        agent.SetNextPosition(link.start);
+        agent.SetNextPosition((link.start + link.end) * 0.5f);
+        agent.SetNextPosition(link.end);
+        (void)agent.corners();
+        break;
+    }
 
     engine::NavMeshObstacleDesc obstacle;
     obstacle.center = (a + b) * 0.5f;

@@ -67,6 +67,8 @@ void BaseAIController::OnCreate()
     if (AI::Navigation::NavigationController* navigation = m_navigation.get()) {
         navigation->OnChangeRotation().Add(this, &BaseAIController::OnNavigationRotation);
         navigation->OnCompletePath().Add(this, &BaseAIController::OnNavigationComplete);
+        navigation->OnBeginLink().Add(this, &BaseAIController::OnNavigationBeginLink);
+        navigation->OnEndLink().Add(this, &BaseAIController::OnNavigationEndLink);
     }
 
     m_randomPoint = engine::GameObject::Create(RANDOM_POINT_NAME, gameObject()->scene())->transform();
@@ -86,6 +88,8 @@ void BaseAIController::OnActivate()
     m_currentAvoidance = engine::Vector3::zero();
     m_aiTime = 0.0f;
     m_speed = 0.0f;
+    m_linksBegun = 0;
+    m_linksEnded = 0;
     if (m_blackboard) m_blackboard->Refresh();
     if (BaseCharacterController* motor = m_controller.get()) motor->SetEnabled(true);
     m_moveForce = engine::Vector3::zero();
@@ -306,14 +310,20 @@ void BaseAIController::OnAnimatorIK(int /*layerIndex*/)
     animator->SetBoneLocalRotation(engine::HumanBodyBones::Head, m_headIKRotation);
 }
 
-void BaseAIController::OnAgentBeginLink(const engine::Vector3& linkEnd)
+void BaseAIController::OnAgentBeginLink(const engine::NavMeshLinkData& link)
 {
-    StartRoutine(FollowLink(linkEnd));
+    StartRoutine(FollowLink(link.endPosition, ++m_linksBegun));
 }
 
-engine::Routine BaseAIController::FollowLink(engine::Vector3 linkEnd)
+void BaseAIController::OnNavigationEndLink()
 {
-    while (m_blackboard && m_blackboard->isGround) {
+    m_linksEnded = m_linksBegun;
+    OnAgentEndLink();
+}
+
+engine::Routine BaseAIController::FollowLink(engine::Vector3 linkEnd, std::uint32_t link)
+{
+    while (m_blackboard && m_blackboard->isGround && link == m_linksBegun && m_linksEnded < link) {
         engine::Transform& body = *transform();
         const engine::Vector3 towards = Horizontal(linkEnd - body.position());
         if (towards.sqrMagnitude() > 0.0f)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/navigation/NavMeshTypes.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Routine.h"
@@ -182,9 +184,11 @@ public:
     void OnAnimatorIK(int layerIndex) override;
     void VisitFields(engine::FieldVisitor& visitor) override;
 
-    // Starts the routine that, while the character is grounded, turns it towards the end point of an
-    // off-mesh link on the horizontal plane; it ends on the first frame off the ground.
-    virtual void OnAgentBeginLink(const engine::Vector3& linkEnd);
+    // The navigation's agent took an off-mesh link (NavigationController passes it on at the frame start):
+    // starts the routine that, while the character is grounded and on that link, turns it towards the
+    // link's end on the horizontal plane by Slerp(rotation, look rotation, dt × 10). It ends on the first
+    // frame off the ground, when the agent leaves the link, or when another link is taken.
+    virtual void OnAgentBeginLink(const engine::NavMeshLinkData& link);
 
 protected:
     BaseAIController();
@@ -197,6 +201,7 @@ protected:
     virtual void OnAnimatorTransitionBegin(const engine::AnimatorStateInfo& current,
                                            const engine::AnimatorStateInfo& next, int layer) = 0;
     virtual void OnAnimatorTransitionEnd(const engine::AnimatorStateInfo& current, int layer) = 0;
+    // The agent left the link it took (after the base has ended the turn towards it).
     virtual void OnAgentEndLink() = 0;
     // The character left the ground over a drop of `height` (+infinity when nothing is below).
     virtual void OnStartFalling(float height) = 0;
@@ -233,7 +238,9 @@ private:
     void UpdateFalling(float dt);
     void WatchTarget();
     void WatchAnimatorTransitions();
-    engine::Routine FollowLink(engine::Vector3 linkEnd);
+    engine::Routine FollowLink(engine::Vector3 linkEnd, std::uint32_t link);
+    void OnNavigationBeginLink(const engine::NavMeshLinkData& link) { OnAgentBeginLink(link); }
+    void OnNavigationEndLink();
     void OnNavigationRotation(engine::Quaternion rotation) { m_navigationRotation = rotation; }
     void OnNavigationComplete() { OnCompletedMove.Invoke(); }
     void OnTargetsChanged() { OnUpdateTargets(); }
@@ -258,6 +265,9 @@ private:
     engine::Ref<engine::Transform> m_randomPoint;
     engine::Ref<TargetManager> m_targetManager;
     engine::EventToken m_targetsToken;
+    // Links taken this life, and how many of them were left.
+    std::uint32_t m_linksBegun = 0;
+    std::uint32_t m_linksEnded = 0;
 };
 
 } // namespace Vexmoor

@@ -28,6 +28,8 @@ void NavigationController::OnCreate()
     engine::NavMeshAgent* agent = GetComponent<engine::NavMeshAgent>();
     if (agent == nullptr) agent = gameObject()->AddComponent<engine::NavMeshAgent>();
     m_agent = agent;
+    agent->OnBeginLink.Add(this, &NavigationController::OnAgentBeginLink);
+    agent->OnEndLink.Add(this, &NavigationController::OnAgentEndLink);
     if (const engine::CharacterController* controller = GetComponent<engine::CharacterController>()) {
         agent->SetRadius(controller->radius());
         agent->SetHeight(controller->height());

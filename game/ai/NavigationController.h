@@ -64,6 +64,9 @@ public:
     engine::Event<>& OnCompletePath() { return m_onCompletePath; }
     // A re-plan towards the target happened.
     engine::Event<>& OnRefreshPath() { return m_onRefreshPath; }
+    // The agent took an off-mesh link of its path, and left it (engine::NavMeshAgent's reports, passed on).
+    engine::Event<const engine::NavMeshLinkData&>& OnBeginLink() { return m_onBeginLink; }
+    engine::Event<>& OnEndLink() { return m_onEndLink; }
 
     void OnFrame() override;
     void OnLateFrame() override;
@@ -84,6 +87,8 @@ protected:
     void PlanTo(const engine::Vector3& point);
 
 private:
+    void OnAgentBeginLink(const engine::NavMeshLinkData& link) { m_onBeginLink.Invoke(link); }
+    void OnAgentEndLink() { m_onEndLink.Invoke(); }
     engine::Quaternion Heading() const;
     bool HasArrived() const;
     void KeepAgentOnBody();
@@ -93,6 +98,8 @@ private:
     engine::Event<engine::Quaternion> m_onChangeRotation;
     engine::Event<> m_onCompletePath;
     engine::Event<> m_onRefreshPath;
+    engine::Event<const engine::NavMeshLinkData&> m_onBeginLink;
+    engine::Event<> m_onEndLink;
     engine::Ref<engine::Transform> m_transform;
     engine::Ref<engine::NavMeshAgent> m_agent;
     engine::Ref<engine::Transform> m_target;

@@ -18,10 +18,14 @@
 #include "game/data/DataTypes.h"
 #include "game/enemies/EnemyTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/npc/NpcTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/ui/hud/HudTypes.h"
 #include "game/ui/menus/MenuTypes.h"
+#include "game/ui/results/ResultTypes.h"
+#include "game/ui/store/StoreTypes.h"
+#include "game/ui/widgets/WidgetTypes.h"
 #include "game/weapons/WeaponsTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -43,11 +47,15 @@ void RegisterGameTypes(engine::TypeRegistry& registry)
     Services::RegisterServicesTypes(registry);
     RegisterAITypes(registry);
     RegisterEnemyTypes(registry);
+    RegisterNpcTypes(registry);
     RegisterLevelTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterWorldTypes(registry);
     RegisterMenuTypes(registry);
     RegisterHudTypes(registry);
+    RegisterWidgetTypes(registry);
+    RegisterStoreTypes(registry);
+    RegisterResultTypes(registry);
 }
 
 void BootGame(engine::Runtime& runtime)

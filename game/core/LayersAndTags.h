@@ -119,6 +119,7 @@ public:
         static constexpr std::string_view CAT = "Cat";
         static constexpr std::string_view JUMP_OBSTACLE = "Jump Obstacle";
         static constexpr std::string_view EXPLOSIVE = "Explosive";
+        static constexpr std::string_view TURRET = "Turret";
     };
 };
 

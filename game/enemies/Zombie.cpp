@@ -20,7 +20,6 @@
 #include "engine/scene/Instantiate.h"
 #include "game/ai/EnemyNavigationController.h"
 #include "game/ai/TargetManager.h"
-#include "game/ai/TargetUtility.h"
 #include "game/core/Hermes.h"
 #include "game/core/LayersAndTags.h"
 #include "game/core/ObjectExtensions.h"
@@ -30,12 +29,12 @@
 #include "game/enemies/ZombieBoneUtility.h"
 #include "game/enemies/ZombieCharacterJointController.h"
 #include "game/enemies/ZombieHitAnimation.h"
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/enemies/ZombiePhysicProp.h"
 #include "game/enemies/ZombieProp.h"
 #include "game/enemies/ZombieSettings.h"
 #include "game/enemies/ZombieUtility.h"
 #include "game/level/LevelAction.h"
-#include "game/player/PlayerHandler.h"
 #include "game/world/ItemThrower.h"
 #include "game/world/Parachute.h"
 
@@ -49,31 +48,7 @@ engine::Quaternion Euler(float x, float y, float z)
     return engine::Quaternion::Euler(x, y, z);
 }
 
-// The chase gait drawn for an attitude, r in [0, 100); false for an attitude without a table.
-bool FollowAnimationOf(ZombieAttitude attitude, float r, ZombieBlackboard::MoveAnimation& gait)
-{
-    using Gait = ZombieBlackboard::MoveAnimation;
-    switch (attitude) {
-    case ZombieAttitude::Normal:
-        gait = r < 40.0f ? Gait::Walk : r < 80.0f ? Gait::FastWalk : r < 90.0f ? Gait::Run : Gait::FastRun;
-        return true;
-    case ZombieAttitude::Easy:
-        gait = r < 60.0f ? Gait::Walk : Gait::FastWalk;
-        return true;
-    case ZombieAttitude::Hard:
-        gait = r < 10.0f ? Gait::Walk : r < 40.0f ? Gait::FastWalk : r < 80.0f ? Gait::Run : Gait::FastRun;
-        return true;
-    case ZombieAttitude::Extreme:
-        gait = r < 60.0f ? Gait::Run : Gait::FastRun;
-        return true;
-    }
-    return false;
-}
-
-// The attacker's damage for the zombie's frame particles: at most this many distinct effects a frame.
-constexpr std::size_t FRAME_PARTICLES_CAPACITY = 8;
 constexpr std::size_t SEVERED_CAPACITY = 6;
-constexpr std::size_t JUMP_COLLIDERS_CAPACITY = 20;
 } // namespace
 
 const std::array<engine::Quaternion, Zombie::BONE_COUNT> Zombie::BODY_PARTS_ROTATIONS = {
@@ -96,8 +71,6 @@ Zombie::Zombie()
 {
     m_hitDismemberBones.reserve(SEVERED_CAPACITY);
     m_spawnBodyPart.reserve(SEVERED_CAPACITY);
-    m_jumpColliders.reserve(JUMP_COLLIDERS_CAPACITY);
-    m_frameParticlesInstances.reserve(FRAME_PARTICLES_CAPACITY);
 }
 
 Zombie::~Zombie() = default;
@@ -135,13 +108,7 @@ void Zombie::OnCreate()
     if (m_plasmaAnimation.isUnset()) m_plasmaAnimation = GetComponent<Enemies::ZombiePlasmaDeadAnimation>();
     // The body's own material, owned by the zombie: the plasma death puts other materials on the renderer,
     // which would destroy a material the renderer owned.
-    if (engine::SkinnedMeshRenderer* body = m_skinnedMeshRenderer.get())
-        if (const engine::Material* shared = body->sharedMaterial()) {
-            m_ownMaterial = std::make_unique<engine::Material>(*shared);
-            m_ownMaterial->SetName(shared->name() + " (Instance)");
-            m_material = m_ownMaterial.get();
-            body->SetSharedMaterial(m_ownMaterial.get());
-        }
+    m_body.TakeFrom(m_skinnedMeshRenderer.get());
     m_spawnAnimation = GetComponent<CharacterSpawnAnimation>();
 
     GameAIController::OnCreate();
@@ -208,7 +175,7 @@ void Zombie::OnCreateBlackboard(ZombieBlackboard& blackboard)
         buffer.RecordAuthoredPose();
 
     if (Enemies::ZombiePlasmaDeadAnimation* plasma = m_plasmaAnimation.get())
-        plasma->Initialize(m_material.get(), blackboard.bodyParts);
+        plasma->Initialize(m_body.get(), blackboard.bodyParts);
 }
 
 void Zombie::BuildHitVolumes(ZombieBlackboard& blackboard)
@@ -248,11 +215,9 @@ void Zombie::OnActivate()
 {
     GameAIController::OnActivate();
     m_ragdollIsEnable = false;
-    m_isDissolver = false;
-    m_isDissolverCompleted = false;
+    m_body.ResetDissolve();
     m_isDropItems = false;
     m_isAddForceActive = false;
-    m_dissolverTime = 0.0f;
     m_obstacleID = -1;
     if (ZombieHitAnimation* flinch = m_hitAnimation.get()) flinch->SetEnabled(false);
     if (ZombieHitAnimation* flinch = m_attackHitAnimation.get()) flinch->SetEnabled(false);
@@ -278,8 +243,7 @@ void Zombie::OnDeactivate()
     m_ragdollIsEnable = false;
     for (const engine::Ref<ZombieProp>& prop : m_props)
         Utility::SetActiveIScript(prop.get(), false);
-    m_isDissolver = false;
-    m_isDissolverCompleted = false;
+    m_body.ResetDissolve();
     for (const engine::Ref<PhysicProp>& prop : m_physicProps)
         Utility::SetActiveIScript(prop.get(), false);
     for (RagdollBones bone :
@@ -294,8 +258,7 @@ void Zombie::OnDeactivate()
     // ragdoll push counts as under way.
     for (Timer* timer : Timers())
         timer->Stop();
-    IgnoreJumpColliders(false);
-    m_jumpColliders.clear();
+    m_jumpColliders.Release(MotorCollider());
     m_obstacleID = -1;
     m_isAddForceActive = false;
 }
@@ -327,21 +290,8 @@ void Zombie::Spawn(const SpawnInfo& spawnInfo)
                          ? static_cast<ZombieSettings*>(kind)
                          : nullptr;
     board.settings = settings;
-    if (settings == nullptr)
-        throw engine::InvalidOperationException(
-            "Zombie " + name() + ": spawned with " +
-            (kind != nullptr ? "the settings " + kind->name() : "no settings") +
-            ", a ZombieSettings is needed");
-    board.spawner = spawnInfo.spawner;
-    board.player = spawnInfo.player;
-    board.levelSettings = spawnInfo.levelSettings;
-    board.travelPoints = spawnInfo.travelPoints;
-
-    board.scale = spawnInfo.scale * settings->scale;
-    board.health = spawnInfo.GetHealth(settings->health);
-    board.damage = spawnInfo.GetDamage(settings->damage);
-    board.maxHealth = board.health;
-    board.isDisableDrops = false;
+    if (settings == nullptr) ZombieKindUtility::ThrowWrongSettings("Zombie", *this, kind, "ZombieSettings");
+    board.TakeSpawnRecord(spawnInfo, *settings);
 
     engine::Animator& animator = *m_animator;
     animator.SetEnabled(true);
@@ -351,25 +301,12 @@ void Zombie::Spawn(const SpawnInfo& spawnInfo)
     board.isRootMotion = true;
     m_transitionToAnimatorTime = 0.0f;
 
-    for (int& variant : s_randomAnimationID)
-        variant = (variant + 1) % 2;
-    animator.SetInteger(Parameters::WALK_TYPE, s_randomAnimationID[MOVE_WALK_INDEX] + 1);
-    animator.SetInteger(Parameters::RUN_TYPE, s_randomAnimationID[MOVE_RUN_INDEX] + 1);
-    animator.SetInteger(Parameters::FAST_RUN_TYPE, s_randomAnimationID[MOVE_FAST_RUN_INDEX] + 1);
-    animator.SetInteger(Parameters::FAST_WALK_TYPE, s_randomAnimationID[MOVE_FAST_WALK_INDEX] + 1);
-
-    for (std::int32_t speed :
-         {Parameters::CRAWL_SPEED, Parameters::ATTACK_SPEED, Parameters::RUN_SPEED,
-          Parameters::FAST_RUN_SPEED, Parameters::WALK_SPEED, Parameters::FAST_WALK_SPEED})
-        animator.SetFloat(speed, spawnInfo.speed);
+    board.NextGaitVariants(s_randomAnimationID);
+    board.SetAnimationSpeeds(spawnInfo.speed);
     animator.SetFloat(Parameters::MOVE_OFFSET, m_random->Range(0.0f, 1.0f));
 
     board.isSpawn = true;
-    if (spawnInfo.IsSpawnColorAnimation())
-        if (CharacterSpawnAnimation* fade = m_spawnAnimation.get()) {
-            fade->SetSpeed(spawnInfo.spawnAnimationSpeed);
-            fade->StartAnimation();
-        }
+    ZombieKindUtility::StartFadeIn(m_spawnAnimation.get(), spawnInfo);
     board.isForcePeaceful = spawnInfo.IsPeaseful();
     board.isForceAggressive = spawnInfo.IsAggresive();
     board.isForceRagdoll = false;
@@ -397,7 +334,7 @@ void Zombie::Spawn(const SpawnInfo& spawnInfo)
         if (auto* accessory = dynamic_cast<ZombiePhysicProp*>(prop.get()))
             accessory->SetTexture(board.mainTexture.get());
 
-    ChooseTarget(spawnInfo);
+    SetTarget(ZombieKindUtility::SpawnTarget(spawnInfo));
     if (board.isForceAggressive) {
         board.isPeaceful = false;
         board.isTraveler = false;
@@ -412,38 +349,21 @@ void Zombie::Spawn(const SpawnInfo& spawnInfo)
 
 void Zombie::ApplySkin(ZombieBlackboard& board)
 {
-    const ZombieSettings& settings = *board.settings;
-    engine::Material* material = m_material.get();
-    if (settings.material.empty() || material == nullptr) return;
-    const int index = engine::Random::Range(0, static_cast<int>(settings.material.size()));
-    const engine::Material* skin = settings.material[static_cast<std::size_t>(index)].get();
-    engine::Texture* texture = skin != nullptr ? skin->mainTexture() : nullptr;
-    material->SetMainTexture(texture);
-    material->SetFloat(SHADER_DISSOLVER_ID, 0.0f);
-    board.mainTexture = texture;
+    if (engine::Texture* texture = m_body.ApplySkin(board.settings->material)) board.mainTexture = texture;
 }
 
 void Zombie::ChooseFollowAnimation(ZombieBlackboard& board)
 {
     const float r = m_random->Range(0.0f, 100.0f);
     ZombieBlackboard::MoveAnimation gait = board.followAnimation;
-    if (FollowAnimationOf(m_spawnInfo.attitude, r, gait)) board.followAnimation = gait;
-}
-
-void Zombie::ChooseTarget(const SpawnInfo& spawnInfo)
-{
-    ITarget* target = spawnInfo.forceTarget.get();
-    if (target == nullptr)
-        if (TargetManager* targets = spawnInfo.targetManager.get())
-            target = targets->Get(TargetUtility::ZOMBIE_TARGETS);
-    SetTarget(target);
+    if (ZombieBlackboard::FollowAnimationOf(m_spawnInfo.attitude, r, gait)) board.followAnimation = gait;
 }
 
 // ---- Frame -----------------------------------------------------------------------------------------
 
 void Zombie::OnFrame()
 {
-    TurnToTarget();
+    blackboard()->TurnToTarget();
     GameAIController::OnFrame();
     m_isExplosionDamage = false;
     const float dt = engine::Time::deltaTime();
@@ -460,21 +380,10 @@ void Zombie::PrefetchHookData(engine::HookFlags hook) const
         engine::PrefetchLines(timer, sizeof(Timer));
 }
 
-void Zombie::TurnToTarget()
-{
-    ZombieBlackboard& board = *blackboard();
-    if (!board.isOverrideRotation || !board.isRotateToTarget) return;
-    const ITarget* target = board.target.get();
-    if (target == nullptr) return;
-    const engine::Vector3 towards = target->transform()->position() - board.position;
-    const engine::Vector3 horizontal(towards.x, 0.0f, towards.z);
-    if (horizontal.sqrMagnitude() > 0.0f) board.rotation = engine::Quaternion::LookRotation(horizontal);
-}
-
 void Zombie::OnLateFrame()
 {
     GameAIController::OnLateFrame();
-    m_frameParticlesInstances.clear();
+    m_frameParticlesInstances.Clear();
     UpdateRagdollBlend();
     UpdateDissolve();
 }
@@ -509,7 +418,7 @@ bool Zombie::RedyToRemove() const
 {
     const ZombieBlackboard& board = *blackboard();
     if (board.isPlasmaDead) return board.isPlasmaCompleteDead;
-    if (m_isDissolver && m_isDissolverCompleted) return true;
+    if (m_body.isDissolving() && m_body.isDissolveCompleted()) return true;
     const engine::SkinnedMeshRenderer* body = m_skinnedMeshRenderer.get();
     return body != nullptr && !body->enabled();
 }
@@ -548,22 +457,17 @@ bool Zombie::IsRagdoll() const
 
 void Zombie::ReceiveAction(const LevelAction& action)
 {
-    if (action.type != ActionType::SpawnBoss) return;
-    if (Player::PlayerHandler* player = Player::PlayerHandler::Instance())
-        player->SetArrowTarget(action.enabledArrow ? transform() : nullptr);
+    ZombieKindUtility::PointGuideArrow(action, transform());
 }
 
 void Zombie::SetMaterialFloat(std::int32_t id, float value)
 {
-    if (engine::Material* material = m_material.get()) material->SetFloat(id, value);
+    m_body.SetFloat(id, value);
 }
 
 void Zombie::OnUpdateTargets()
 {
-    ZombieBlackboard& board = *blackboard();
-    if (board.target) return;
-    if (TargetManager* targets = TargetManager::Instance())
-        SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
+    ZombieKindUtility::TakeTargetWhenNone(*this);
 }
 
 void Zombie::OnAnimatorStateChange(const engine::AnimatorStateInfo& state, int /*layer*/)

@@ -27,10 +27,14 @@
 #include "game/enemies/CharacterSpawnAnimation.h"
 #include "game/enemies/ICharacterRenderer.h"
 #include "game/enemies/IEnemy.h"
+#include "game/enemies/JumpObstacleColliders.h"
 #include "game/enemies/SpawnInfo.h"
 #include "game/enemies/ZombieBlackboard.h"
+#include "game/enemies/ZombieBodyMaterial.h"
 #include "game/enemies/ZombieDamage.h"
+#include "game/enemies/ZombieFrameParticles.h"
 #include "game/enemies/ZombiePlasmaDeadAnimation.h"
+#include "game/enemies/ZombieSounds.h"
 #include "game/enemies/ZombieState.h"
 #include "game/level/IActionListener.h"
 #include "game/level/IActionObject.h"
@@ -249,21 +253,21 @@ public:
     // In Ragdoll, SwitchToAnimation or WaitRagdoll.
     bool IsRagdoll() const;
     bool IsRagdollEnabled() const { return m_ragdollIsEnable; }
-    bool IsDissolving() const { return m_isDissolver; }
-    bool IsDissolveCompleted() const { return m_isDissolverCompleted; }
-    float DissolverTime() const { return m_dissolverTime; }
+    bool IsDissolving() const { return m_body.isDissolving(); }
+    bool IsDissolveCompleted() const { return m_body.isDissolveCompleted(); }
+    float DissolverTime() const { return m_body.dissolverTime(); }
     bool IsPushActive() const { return m_isAddForceActive; }
     bool IsDropDecided() const { return m_isDropItems; }
-    int JumpColliderCount() const { return static_cast<int>(m_jumpColliders.size()); }
+    int JumpColliderCount() const { return m_jumpColliders.Count(); }
     std::int32_t ObstacleID() const { return m_obstacleID; }
     const SpawnInfo& GetSpawnInfo() const { return m_spawnInfo; }
-    engine::Material* BodyMaterial() const { return m_material.get(); }
+    engine::Material* BodyMaterial() const { return m_body.get(); }
     engine::SkinnedMeshRenderer* BodyRenderer() const { return m_skinnedMeshRenderer.get(); }
     Enemies::ZombiePlasmaDeadAnimation* PlasmaAnimation() const { return m_plasmaAnimation.get(); }
     ZombieHitAnimation* HitAnimation() const { return m_hitAnimation.get(); }
     ZombieHitAnimation* AttackHitAnimation() const { return m_attackHitAnimation.get(); }
     engine::Transform* HipsTransform() const { return m_hipsTransform.get(); }
-    const engine::EventInstance& Voice() const { return m_sound; }
+    const engine::EventInstance& Voice() const { return m_sound.voice(); }
     bool IsSpecial() const { return m_isSpecial; }
     // The timers, by name.
     const Timer& attackTimer() const { return m_attackTimer; }
@@ -314,8 +318,6 @@ private:
     void BuildBodyParts(ZombieBlackboard& blackboard);
     void ApplySkin(ZombieBlackboard& blackboard);
     void ChooseFollowAnimation(ZombieBlackboard& blackboard);
-    void ChooseTarget(const SpawnInfo& spawnInfo);
-    void TurnToTarget();
 
     // The state machine (ZombieStates.cpp).
     bool IsSeenOrHeard() const;
@@ -333,8 +335,7 @@ private:
     void TickSwitchToAnimation();
     void StartChase();
     void MoveToTravelPoint(bool farthest);
-    void CollectJumpColliders(engine::Collider& trigger);
-    void IgnoreJumpColliders(bool ignore);
+    engine::Collider* MotorCollider() const;
     void OnAttackTimer();
     void OnCrawlAttackTimer();
     void OnDeadTimer();
@@ -363,8 +364,6 @@ private:
     void PlayFlinch(ZombieHitAnimation* flinch);
     void SpawnHitParticle(const ZombieDamage& damage);
     void SpawnStumpEffect(RagdollBones bone);
-    void SpawnParticle(ParticleSettings* settings, const engine::Vector3& position,
-                       const engine::Quaternion& rotation, engine::Transform* parent);
     void Blood(const ZombieDamage& damage, bool headLost);
     Force PushOf(const ZombieDamage& damage) const;
     engine::ParticleSystem* StumpParticle(RagdollBones bone) const;
@@ -395,15 +394,11 @@ private:
 
     // Run time. The body material is the zombie's own copy (owned here, so that the plasma death can
     // put its copy on the renderer and the zombie's back).
-    std::unique_ptr<engine::Material> m_ownMaterial;
-    engine::Ref<engine::Material> m_material;
+    ZombieBodyMaterial m_body;
     engine::Ref<engine::Transform> m_hipsTransform;
     engine::Ref<engine::Transform> m_spineTransform;
     bool m_ragdollIsEnable = false;
     float m_transitionToAnimatorTime = 0.0f;
-    float m_dissolverTime = 0.0f;
-    bool m_isDissolver = false;
-    bool m_isDissolverCompleted = false;
     // The drops of this life were decided (rolled, and thrown when the roll passed).
     bool m_isDropItems = false;
     bool m_isAddForceActive = false;
@@ -414,9 +409,8 @@ private:
     std::vector<RagdollBones> m_hitDismemberBones;
     std::vector<RagdollBones> m_spawnBodyPart;
     engine::Ref<CharacterSpawnAnimation> m_spawnAnimation;
-    // The particle settings spawned by this zombie in the current frame (instance ids).
-    std::vector<std::int32_t> m_frameParticlesInstances;
-    engine::EventInstance m_sound;
+    ZombieFrameParticles m_frameParticlesInstances;
+    ZombieSounds m_sound;
     Timer m_attackTimer;
     Timer m_crawlAttackTimer;
     Timer m_deadTimer;
@@ -434,7 +428,7 @@ private:
     ZombieState m_jumpOldState = ZombieState::Spawn;
     engine::Ref<engine::Rigidbody> m_hipsRigidbody;
     bool m_isRagdollDelayCompleted = false;
-    std::vector<engine::Ref<engine::Collider>> m_jumpColliders;
+    JumpObstacleColliders m_jumpColliders;
 };
 
 } // namespace Vexmoor

@@ -5,30 +5,24 @@
 #include <limits>
 #include <string>
 
-#include "engine/audio/AudioRuntime.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "game/ai/TargetManager.h"
-#include "game/ai/TargetUtility.h"
 #include "game/ai/TravelPoint.h"
-#include "game/core/AudioManager.h"
 #include "game/core/ColliderExtensions.h"
 #include "game/core/FMath.h"
-#include "game/core/HitDamage.h"
 #include "game/core/LayersAndTags.h"
 #include "game/core/Utility.h"
 #include "game/enemies/IZombieHitCollider.h"
 #include "game/enemies/Zombie.h"
+#include "game/enemies/ZombieBite.h"
 #include "game/enemies/ZombieCharacterJointController.h"
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/enemies/ZombieSettings.h"
 #include "game/player/PlayerHandler.h"
-#include "game/world/Parachute.h"
 
 namespace Vexmoor {
 
 namespace {
-constexpr const char* SOUNDS_PREFIX = "event:/Sounds/";
 constexpr int TRAVELER_DRAW_RANGE = 100;
 } // namespace
 
@@ -77,28 +71,19 @@ void Zombie::ArtificialIntelligenceUpdate()
 
 float Zombie::TargetDistanceSquared() const
 {
-    const ZombieBlackboard& board = *blackboard();
-    const ITarget* target = board.target.get();
-    if (target == nullptr) return std::numeric_limits<float>::infinity();
-    return (target->transform()->position() - board.position).sqrMagnitude();
+    return blackboard()->TargetDistanceSquared();
 }
 
 float Zombie::ReachSquared() const
 {
-    const ZombieBlackboard& board = *blackboard();
-    const ITarget* target = board.target.get();
-    const float reach = board.settings->attackDistance + (target != nullptr ? target->GetRadius() : 0.0f);
-    return reach * reach;
+    const auto& board = *blackboard();
+    return board.ReachSquared(board.settings->attackDistance);
 }
 
 bool Zombie::IsSeenOrHeard() const
 {
-    const ZombieBlackboard& board = *blackboard();
-    if (board.target.get() == nullptr || board.isForcePeaceful) return false;
-    if (const Player::PlayerHandler* player = m_spawnInfo.player.get(); player != nullptr && player->IsDead())
-        return false;
-    const float view = board.settings->viewDistance;
-    return TargetDistanceSquared() < view * view || board.isHeardSomething;
+    const auto& board = *blackboard();
+    return board.IsSeenOrHeard(board.isForcePeaceful, board.settings->viewDistance);
 }
 
 void Zombie::StartChase()
@@ -291,14 +276,7 @@ void Zombie::AIStopTimers()
 
 void Zombie::AIResetFlags()
 {
-    ZombieBlackboard& board = *blackboard();
-    board.isAttack = false;
-    board.isOverrideRotation = false;
-    board.isRotateToTarget = false;
-    board.isTravel = false;
-    board.isTraveler = false;
-    board.isRotationEnabled = true;
-    board.isCompletedPath = false;
+    blackboard()->ResetStateFlags();
     EnableAvoidance();
 }
 
@@ -503,13 +481,7 @@ void Zombie::GoToStateCrawlRagdoll()
 void Zombie::GoToStateParachute()
 {
     if (m_aiState == ZombieState::Dead || m_aiState == ZombieState::Parachute || IsDead()) return;
-    SetGravitySpeedClamp(m_spawnInfo.parachute ? m_spawnInfo.parachute->Speed()
-                                               : std::numeric_limits<float>::infinity());
-    if (Parachute* parachute = m_spawnInfo.parachute.get()) {
-        const BaseCharacterController* motor = Controller();
-        const float height = motor != nullptr ? motor->Height() : 0.0f;
-        parachute->transform()->SetPosition(m_spawnInfo.position + engine::Vector3::up() * height);
-    }
+    ZombieKindUtility::StartParachuteDrop(*this, m_spawnInfo);
     m_aiState = ZombieState::Parachute;
     blackboard()->AnimatorGoToFalling();
     AIResetFlags();
@@ -526,7 +498,7 @@ void Zombie::GoToStateJumpObstacle()
     board.AnimatorGoToJumpObstacle();
     AIResetFlags();
     AIStopTimers();
-    IgnoreJumpColliders(true);
+    m_jumpColliders.Ignore(MotorCollider(), true);
     board.isRotationEnabled = false;
 }
 
@@ -547,9 +519,7 @@ void Zombie::OnDeadTimer()
     DisableRagdoll();
     SetPhysicController(false);
     GoToStateDisollver();
-    m_dissolverTime = 0.0f;
-    m_isDissolver = true;
-    m_isDissolverCompleted = false;
+    m_body.BeginDissolve();
     for (const engine::Ref<IZombieHitCollider>& volume : blackboard()->hitColliders)
         Utility::SetActiveIScript(volume.get(), false);
 }
@@ -619,8 +589,7 @@ void Zombie::OnCompletedPath()
 
 void Zombie::OnTargetDeadHandler()
 {
-    if (TargetManager* targets = TargetManager::Instance())
-        SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
+    SetTarget(ZombieKindUtility::ZombieTarget(TargetManager::Instance()));
     // A zombie that is dead or lies as a ragdoll keeps its course (the dissolve, the get-up): going back
     // to Spawn would leave a corpse that is never removed, or a body that never gets up.
     if (IsDead() || IsRagdoll() || m_aiState == ZombieState::Disollver) return;
@@ -639,55 +608,21 @@ void Zombie::OnPlasmaCompleted()
 void Zombie::OnSpawnSound(const SoundInfo& soundInfo)
 {
     ZombieBlackboard& board = *blackboard();
-    const ZombieSettings* settings = board.settings.get();
-    if (board.isForcePeaceful || settings == nullptr) return;
-    board.isHeardSomething = soundInfo.IsHeardAt(board.position, settings->soundListenRadio);
+    board.Hear(soundInfo, board.isForcePeaceful, board.settings.get());
 }
 
 void Zombie::OnEnemyAttack()
 {
-    ZombieBlackboard& board = *blackboard();
-    const ZombieSettings* settings = board.settings.get();
-    if (settings == nullptr) return;
-    const engine::Transform& body = *transform();
-    const engine::Vector3 p = body.position();
-    const engine::Vector3 f = body.forward();
-    const engine::Vector3 centre = p + engine::Vector3::up() + f * m_stopDistance;
-    const ITarget* target = board.target.get();
-    const float radius = settings->attackDistance + (target != nullptr ? target->GetRadius() : 0.0f);
-    const float damage = board.damage;
-    const float force = settings->attackForce;
-    const float angle = settings->attackAngle;
-    // Within the attack cone, measured to the collider's object, which is the attackable's.
-    OverlapSphereAttack(
-        centre, radius, LayersAndTags::Mask::ENEMY_RAYCAST,
-        [&](const engine::Collider& collider) {
-            return !(engine::Vector3::Angle(f, collider.transform()->position() - p) > angle);
-        },
-        [&](IAttackable& attackable, engine::Collider& collider) {
-            attackable.ApplyDamage(HitDamage(damage, force, &collider, this, false));
-        });
+    const ZombieBlackboard& board = *blackboard();
+    ZombieBite::Strike(*this, m_stopDistance, board, board.settings.get());
 }
 
 // ---- Jump obstacles ------------------------------------------------------------------------------------
 
-void Zombie::CollectJumpColliders(engine::Collider& trigger)
-{
-    m_jumpColliders.clear();
-    std::vector<engine::Collider*> found;
-    trigger.gameObject()->GetComponentsInChildren<engine::Collider>(true, found);
-    for (engine::Collider* collider : found)
-        m_jumpColliders.emplace_back(collider);
-}
-
-void Zombie::IgnoreJumpColliders(bool ignore)
+engine::Collider* Zombie::MotorCollider() const
 {
     const BaseCharacterController* motor = Controller();
-    engine::Collider* own = motor != nullptr ? motor->Collider() : nullptr;
-    if (own == nullptr) return;
-    for (const engine::Ref<engine::Collider>& ref : m_jumpColliders)
-        if (engine::Collider* collider = ref.get(); collider != nullptr && !collider->isTrigger())
-            engine::Physics::IgnoreCollision(*own, *collider, ignore);
+    return motor != nullptr ? motor->Collider() : nullptr;
 }
 
 void Zombie::OnZoneStay(engine::Collider& other)
@@ -695,15 +630,15 @@ void Zombie::OnZoneStay(engine::Collider& other)
     if (!other.CompareTag(LayersAndTags::Tags::JUMP_OBSTACLE)) return;
     ZombieBlackboard& board = *blackboard();
     if (board.isCrawl) {
-        CollectJumpColliders(other);
-        IgnoreJumpColliders(true);
+        m_jumpColliders.Collect(other);
+        m_jumpColliders.Ignore(MotorCollider(), true);
         return;
     }
     if (m_aiState == ZombieState::JumpObstacle || IsDead() || m_obstacleID != -1) return;
     if (engine::Vector3::Dot(transform()->forward().normalized(), GetCurrentPathDirection()) <=
         JUMP_OBSTACLE_FACING)
         return;
-    CollectJumpColliders(other);
+    m_jumpColliders.Collect(other);
     GoToStateJumpObstacle();
     m_obstacleID = other.GetInstanceID();
 }
@@ -712,14 +647,12 @@ void Zombie::OnZoneExit(engine::Collider& other)
 {
     if (!other.CompareTag(LayersAndTags::Tags::JUMP_OBSTACLE)) return;
     if (blackboard()->isCrawl) {
-        IgnoreJumpColliders(false);
-        m_jumpColliders.clear();
+        m_jumpColliders.Release(MotorCollider());
         return;
     }
     if (other.GetInstanceID() != m_obstacleID) return;
     m_obstacleID = -1;
-    IgnoreJumpColliders(false);
-    m_jumpColliders.clear();
+    m_jumpColliders.Release(MotorCollider());
 }
 
 void Zombie::OnCompletedJumpObstacle()
@@ -763,28 +696,18 @@ void Zombie::OnEndFalling()
 
 void Zombie::PlaySound(FAudioClip* clip)
 {
-    if (clip == nullptr) return;
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->Play(clip->folder, clip->type, clip->sound, transform());
+    ZombieSounds::Play(clip, transform());
 }
 
 void Zombie::PlayEventSound(FAudioClip* clip)
 {
-    if (blackboard()->isHeadshot || clip == nullptr) return;
-    StopEventSound();
-    const std::string path = std::string(SOUNDS_PREFIX) + clip->folder + "/" + clip->type + "/" + clip->sound;
-    m_sound = engine::Audio::system().CreateInstance(path);
-    m_sound.Set3DAttributes(engine::Attributes3D(transform()->position()));
-    m_sound.Start();
-    m_sound.Release();
+    if (blackboard()->isHeadshot) return;
+    m_sound.PlayVoice(clip, transform()->position());
 }
 
 void Zombie::StopEventSound()
 {
-    if (!m_sound.isValid()) return;
-    m_sound.Stop(engine::StopMode::Immediate);
-    m_sound.Release();
-    m_sound = {};
+    m_sound.StopVoice();
 }
 
 } // namespace Vexmoor

@@ -13,28 +13,21 @@
 #include "engine/scene/GameObject.h"
 #include "game/ai/TargetManager.h"
 #include "game/core/AudioManager.h"
-#include "game/core/Hermes.h"
-#include "game/core/Log.h"
 #include "game/core/Utility.h"
-#include "game/enemies/EnemySpawner.h"
 #include "game/enemies/IZombieHitCollider.h"
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieBodyPart.h"
 #include "game/enemies/ZombieCharacterJointController.h"
 #include "game/enemies/ZombieHitAnimation.h"
+#include "game/enemies/ZombieKillReport.h"
 #include "game/enemies/ZombieSettings.h"
 #include "game/level/LevelSettings.h"
-#include "game/level/Scoreboard.h"
-#include "game/npc/Miller.h"
-#include "game/npc/Soldier.h"
 #include "game/player/PlayerHandler.h"
 #include "game/services/GamesServiceIds.h"
 #include "game/services/ServicesManager.h"
 #include "game/ui/hud/HudMenu.h"
 #include "game/weapons/Plasma.h"
 #include "game/weapons/TurretController.h"
-#include "game/weapons/Weapon.h"
-#include "game/weapons/WeaponSettings.h"
 #include "game/world/BloodSplatter.h"
 #include "game/world/ItemThrower.h"
 #include "game/world/ParticleManager.h"
@@ -91,9 +84,7 @@ UI::Hud::HudMenu* HudOf(const ZombieBlackboard& board)
 bool Zombie::IsHitEnable() const
 {
     const ZombieBlackboard& board = *blackboard();
-    const ZombieSettings* settings = board.settings.get();
-    if (settings == nullptr || !settings->hitSettings.enabled) return true;
-    return board.isHitEnable && board.hitDamage > settings->hitSettings.maxDamage;
+    return board.IsHitEnable(board.settings.get());
 }
 
 ZombieBlackboard::HitType Zombie::GetHitType(RagdollBones bone)
@@ -287,26 +278,12 @@ void Zombie::Die(const ZombieDamage& damage, bool headLost)
     if (board.isDead) return;
     if (board.isPlasmaDead)
         if (Enemies::ZombiePlasmaDeadAnimation* plasma = m_plasmaAnimation.get())
-            plasma->StartAnimation(damage, m_animator.get(), m_skinnedMeshRenderer.get(), m_material.get(),
+            plasma->StartAnimation(damage, m_animator.get(), m_skinnedMeshRenderer.get(), m_body.get(),
                                    board.bodyParts);
     CallOnDead(damage);
 }
 
 // ---- Effects ---------------------------------------------------------------------------------------------
-
-void Zombie::SpawnParticle(ParticleSettings* settings, const engine::Vector3& position,
-                           const engine::Quaternion& rotation, engine::Transform* parent)
-{
-    if (settings == nullptr) return;
-    const std::int32_t id = settings->GetInstanceID();
-    for (std::int32_t spawned : m_frameParticlesInstances)
-        if (spawned == id) return;
-    m_frameParticlesInstances.push_back(id);
-    if (parent != nullptr)
-        ParticleManager::Spawn(settings, parent, position, rotation, ParticleManager::Space::World);
-    else
-        ParticleManager::Spawn(settings, position, rotation);
-}
 
 void Zombie::SpawnHitParticle(const ZombieDamage& damage)
 {
@@ -316,7 +293,8 @@ void Zombie::SpawnHitParticle(const ZombieDamage& damage)
         engine::Transform* joint = IsBone(damage.bone) && board.jointControllers[Index(damage.bone)]
                                        ? board.jointControllers[Index(damage.bone)]->transform()
                                        : nullptr;
-        SpawnParticle(settings.blood.get(), damage.GetPositon(), engine::Quaternion::identity(), joint);
+        m_frameParticlesInstances.Spawn(settings.blood.get(), damage.GetPositon(),
+                                        engine::Quaternion::identity(), joint);
         return;
     }
     if (IsDead() && settings.isDesintegrateExplosion &&
@@ -359,8 +337,8 @@ void Zombie::SpawnStumpEffect(RagdollBones bone)
         stump->Play();
         return;
     }
-    SpawnParticle(board.settings->blood.get(), joint->position(),
-                  joint->rotation() * BODY_PARTS_ROTATIONS[Index(bone)], joint->parent());
+    m_frameParticlesInstances.Spawn(board.settings->blood.get(), joint->position(),
+                                    joint->rotation() * BODY_PARTS_ROTATIONS[Index(bone)], joint->parent());
 }
 
 void Zombie::Dismember(const ZombieDamage& damage)
@@ -450,8 +428,8 @@ void Zombie::BlowApart(const ZombieDamage& damage)
     if (engine::SkinnedMeshRenderer* body = m_skinnedMeshRenderer.get()) body->SetEnabled(false);
     board.isExplosion = true;
     const engine::Vector3 spine = m_spineTransform ? m_spineTransform->position() : transform()->position();
-    SpawnParticle(board.settings->desintegrateExplosion.get(), spine, engine::Quaternion::identity(),
-                  nullptr);
+    m_frameParticlesInstances.Spawn(board.settings->desintegrateExplosion.get(), spine,
+                                    engine::Quaternion::identity(), nullptr);
     SpawnAndThrowBodyParts(damage, false);
     if (AudioManager* audio = AudioManager::Instance())
         audio->Play(ENEMIES_FOLDER, ZOMBIE_GENERIC, EXPLOSION_SOUND, transform());
@@ -613,8 +591,7 @@ void Zombie::Kill()
     if (IsDead()) return;
     ZombieBlackboard& board = *blackboard();
     board.health = 0.0f;
-    if (EnemySpawner* spawner = board.spawner ? board.spawner.get() : EnemySpawner::Instance())
-        spawner->Remove(this, false);
+    ZombieKillReport::LeaveSpawner(board.spawner.get(), *this);
     TargetManager::Remove(this);
     ActiveRagdoll(engine::Vector3::zero(), engine::Vector3::zero());
     GoToStateDead();
@@ -626,42 +603,20 @@ void Zombie::CallOnDead(const ZombieDamage& damage)
     if (board.isDead) return;
     ZombieSettings& settings = *board.settings;
 
-    if (const LevelSettings* level = board.levelSettings.get())
-        if (Scoreboard* scoreboard = level->scoreboard.get()) {
-            // A kind the level's scoreboard does not list is a content error: it is reported, and the rest of
-            // the report goes on so that the zombie still leaves the wave.
-            try {
-                scoreboard->AddKill(settings, board.isHeadshot);
-            } catch (const Scoreboard::InvalidEnemyException& error) {
-                Log::Error(error.what());
-            }
-        }
-
-    if (ServicesManager* services = ServicesManager::Instance()) {
-        services->UnlockAchievement(GamesServiceIds::achievement_initiated);
-        services->IncrementAchievement(GamesServiceIds::achievement_zombie_hunter, 1);
-    }
-
     Script* aggressor = damage.GetAggressor();
-    if (aggressor != nullptr) {
-        if (board.isHeadshot)
-            if (const auto* weapon = dynamic_cast<const Weapons::Weapon*>(aggressor))
-                if (Weapons::WeaponSettings* definition = weapon->weaponSettings.get())
-                    definition->AddHeadshot();
-        if (typeid(*aggressor) == typeid(Soldier) || typeid(*aggressor) == typeid(Miller))
-            m_isDropItems = true;
-    }
+    // A kill by a soldier or the companion drops nothing.
+    if (ZombieKillReport::Report(settings, board.levelSettings.get(), board.isHeadshot, aggressor))
+        m_isDropItems = true;
 
     board.isDead = true;
-    if (EnemySpawner* spawner = board.spawner ? board.spawner.get() : EnemySpawner::Instance())
-        spawner->Remove(this, false);
+    ZombieKillReport::LeaveSpawner(board.spawner.get(), *this);
     if (!m_isDropItems && !board.isDisableDrops) DecideDrops();
     if (!board.isExplosion) PlayEventSound(settings.deathClip.get());
     DisableAvoidance();
     OnDead.Invoke(*this);
     TargetManager::Remove(this);
     AddEnemyKillInPlayerStats(aggressor, &settings);
-    Hermes::Broadcast(HermesEvent::KillEnemy);
+    ZombieKillReport::BroadcastKill();
 }
 
 void Zombie::DropItems()
@@ -676,27 +631,18 @@ void Zombie::DecideDrops()
     // and the spawner may take it back before its next late frame.
     m_isDropItems = true;
     const ZombieBlackboard& board = *blackboard();
-    const LevelSettings* level = board.levelSettings.get();
-    ItemThrower* thrower = m_itemThrower.get();
-    if (level == nullptr || thrower == nullptr || board.settings.get() == nullptr) return;
+    if (board.levelSettings.get() == nullptr || !m_itemThrower || board.settings.get() == nullptr) return;
     // One roll decides: the drops come when it does not exceed the level's chance, else there are none.
-    const int roll = m_random->Range(0, static_cast<int>(PERCENT));
-    if (level->drops.probavility < static_cast<float>(roll)) return;
-    const int count = board.settings->dropsCount.RandomInt();
-    for (int i = 0; i < count; ++i)
-        thrower->Drop();
+    ZombieKillReport::ThrowDrops(board.levelSettings.get(), m_itemThrower.get(), board.settings->dropsCount,
+                                 static_cast<float>(m_random->Range(0, static_cast<int>(PERCENT))));
 }
 
 // ---- Late-frame work -------------------------------------------------------------------------------------
 
 void Zombie::UpdateDissolve()
 {
-    if (!m_isDissolver || m_isDissolverCompleted) return;
     const ZombieBlackboard& board = *blackboard();
-    const float speed = board.settings ? board.settings->dissolverSpeed : 0.0f;
-    m_dissolverTime += speed * board.deltaTime;
-    SetMaterialFloat(SHADER_DISSOLVER_ID, m_dissolverTime);
-    m_isDissolverCompleted = m_dissolverTime > 1.0f;
+    m_body.UpdateDissolve(board.settings ? board.settings->dissolverSpeed : 0.0f, board.deltaTime);
 }
 
 } // namespace Vexmoor

@@ -24,6 +24,7 @@
 #include "game/weapons/AttachmentId.h"
 #include "game/weapons/BulletType.h"
 #include "game/weapons/WeaponType.h"
+#include "game/world/ExplosionManager.h"
 
 namespace engine {
 class Transform;
@@ -56,10 +57,12 @@ class SpawnPoint;
 // step runs and nothing waits for ever.
 //
 // Also the reader of the economy values of remote configuration (through RemoteEconomy). Lives on the
-// persistent manager object; one per game. Main thread only.
+// persistent manager object, which also carries the explosion manager; one per game. Main thread only.
 class GameManager : public Singleton<GameManager>
 {
 public:
+    using RequiredComponents = engine::Requires<ExplosionManager>;
+
     static constexpr std::size_t ACTION_TEMPLATES_CAPACITY = 128;
     static constexpr std::size_t SPAWN_POINTS_CAPACITY = 16;
     static constexpr std::size_t PLAYER_SPAWN_POINTS_CAPACITY = 4;

@@ -651,7 +651,7 @@ void PlayerHandler::UpdateSecondaryHud()
         hud->SetSecondaryShotIcon(
             weapon->IsSecondaryShootEnable() ? weapon->weaponSettings->hudSecondaryShotIcon.get() : nullptr);
         if (const auto* knife = dynamic_cast<const Weapons::Knife*>(weapon))
-            hud->SetSecondaryBulletCount(knife->Ammo());
+            hud->SetSecondaryBulletCount(knife->GetAmmo());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game/weapons/WeaponRaycaster.h"
 #include "game/weapons/WeaponSettings.h"
 #include "game/weapons/animations/SemiAutoGunAnimator.h"
+#include "game/weapons/detail/Magazine.h"
 
 namespace Vexmoor::Weapons {
 
@@ -22,8 +23,7 @@ constexpr float PERCENT = 100.0f;
 
 int SemiAutoGunRelodable::DefaultMagazineCapacity() const
 {
-    return weaponSettings ? static_cast<int>(std::trunc(weaponSettings->gunSettings.defaultMagazineCapacity))
-                          : 0;
+    return weaponSettings ? detail::DefaultCapacity(weaponSettings->gunSettings) : 0;
 }
 
 int SemiAutoGunRelodable::MagazineCapacity()
@@ -45,19 +45,14 @@ void SemiAutoGunRelodable::Reload()
 
 void SemiAutoGunRelodable::SetMagazine(float bullets)
 {
-    m_magazineBullets = std::clamp(static_cast<int>(std::trunc(bullets)), 0, std::max(MagazineCapacity(), 0));
+    m_magazineBullets = detail::ClampMagazine(bullets, MagazineCapacity());
 }
 
 void SemiAutoGunRelodable::InitLoadBulletsInMagazine()
 {
-    const int capacity = MagazineCapacity();
-    if (IsUnlimitedAmmo()) {
-        m_magazineBullets = capacity;
-    } else {
-        const int saved = BulletsCount();
-        const int need = std::abs(capacity - m_magazineBullets);
-        m_magazineBullets = capacity < saved ? m_magazineBullets + need : saved;
-    }
+    const bool unlimited = IsUnlimitedAmmo();
+    m_magazineBullets = detail::RefilledMagazine(MagazineCapacity(), m_magazineBullets,
+                                                 unlimited ? 0 : BulletsCount(), unlimited);
     m_isReload = false;
 }
 

@@ -14,6 +14,7 @@ namespace Vexmoor {
 class AttackablePhysicProp : public PhysicProp, public virtual IAttackable
 {
 public:
+    AttackablePhysicProp();
     ~AttackablePhysicProp() override;
 
     // Unless m_disablePhysics: AddForce(amount, the damage's position, direction) of the damage's force on
@@ -29,8 +30,6 @@ public:
     void VisitFields(engine::FieldVisitor& visitor) override;
 
 protected:
-    AttackablePhysicProp();
-
     bool m_disablePhysics = false;
 };
 

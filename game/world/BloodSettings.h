@@ -4,8 +4,8 @@
 
 namespace Vexmoor {
 
-// How a blood splatter casts its rays: each ray is turned by an angle drawn between the two rotations
-// (degrees), reaches `distance` metres, and a cast queues `count` rays.
+// How a blood splatter casts its rays (authored per zombie kind): each ray is turned by an angle drawn
+// between the two rotations (radians), reaches `distance` metres, and a cast queues `count` rays.
 struct BloodSettings
 {
     float minRotation = 0.0f;

@@ -1,20 +1,33 @@
 #pragma once
 
+#include "engine/core/Ref.h"
+#include "engine/scene/Transform.h"
+#include "game/core/MinMax.h"
 #include "game/core/Script.h"
+
+namespace engine {
+class FieldVisitor;
+}
 
 namespace Vexmoor {
 
-// Drops items of the level's drop table around its object, as dying enemies ask it to. Only the request
-// is declared here: the drop itself (a random item thrown from the start point onto the navigation mesh
-// within the radius range) comes with the world's item spawner, and until then a request drops nothing.
+// What drops pickups carries (dying zombies, supply crates): each Drop throws one random item of the level's
+// drop table from the start point (the thrower's own transform when none is set) onto the navigation mesh
+// beside the thrower, at a distance drawn from m_radius (1.7 to 2 m by default).
 class ItemThrower : public Script
 {
 public:
     ItemThrower();
     ~ItemThrower() override;
 
-    // Drops one item.
+    // Drops one item (nothing when no landing point or no item is found).
     virtual void Drop();
+
+    void VisitFields(engine::FieldVisitor& visitor) override;
+
+private:
+    engine::Ref<engine::Transform> m_startPosition;
+    MinMax m_radius{1.7f, 2.0f};
 };
 
 } // namespace Vexmoor

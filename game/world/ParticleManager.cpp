@@ -16,6 +16,7 @@ namespace Vexmoor {
 ParticleManager::ParticleManager()
 {
     m_actives.reserve(START_MEMORY_SIZE);
+    m_cache.reserve(START_MEMORY_SIZE);
 }
 
 void ParticleManager::Load(ParticleSettings* settings)
@@ -24,7 +25,6 @@ void ParticleManager::Load(ParticleSettings* settings)
     if (manager == nullptr || settings == nullptr) return;
     const std::int32_t key = settings->GetInstanceID();
     if (manager->m_cache.contains(key)) return;
-    if (manager->m_cache.empty()) manager->m_cache.reserve(START_MEMORY_SIZE);
     manager->m_cache.emplace(key, Entry());
     manager->StartRoutine(manager->LoadRoutine(engine::Ref<ParticleSettings>(settings)));
 }
@@ -32,23 +32,46 @@ void ParticleManager::Load(ParticleSettings* settings)
 engine::ParticleSystem* ParticleManager::Spawn(ParticleSettings* settings, const engine::Vector3& position,
                                                const engine::Quaternion& rotation)
 {
-    if (settings == nullptr) throw engine::NullReferenceException("ParticleSettings");
-    ParticleManager* manager = Instance();
-    if (manager == nullptr) return nullptr;
-    return manager->Play(*settings, nullptr, position, rotation);
+    return Spawn(settings, nullptr, position, Space::Self, rotation, Space::Self, engine::Vector3::one());
+}
+
+engine::ParticleSystem* ParticleManager::Spawn(ParticleSettings* settings, const engine::Vector3& position,
+                                               const engine::Quaternion& rotation,
+                                               const engine::Vector3& scale)
+{
+    return Spawn(settings, nullptr, position, Space::Self, rotation, Space::Self, scale);
 }
 
 engine::ParticleSystem* ParticleManager::Spawn(ParticleSettings* settings, engine::Transform* target,
                                                const engine::Vector3& position,
                                                const engine::Quaternion& rotation, Space space)
 {
+    return Spawn(settings, target, position, space, rotation, space, engine::Vector3::one());
+}
+
+engine::ParticleSystem* ParticleManager::Spawn(ParticleSettings* settings, engine::Transform* target,
+                                               const engine::Vector3& position,
+                                               const engine::Quaternion& rotation, Space space,
+                                               const engine::Vector3& scale)
+{
+    return Spawn(settings, target, position, space, rotation, space, scale);
+}
+
+engine::ParticleSystem* ParticleManager::Spawn(ParticleSettings* settings, engine::Transform* target,
+                                               const engine::Vector3& position, Space positionSpace,
+                                               const engine::Quaternion& rotation, Space rotationSpace,
+                                               const engine::Vector3& scale)
+{
     if (settings == nullptr) throw engine::NullReferenceException("ParticleSettings");
     ParticleManager* manager = Instance();
     if (manager == nullptr) return nullptr;
-    if (target == nullptr || space == Space::Self)
-        return manager->Play(*settings, target, position, rotation);
-    return manager->Play(*settings, target, target->InverseTransformPoint(position),
-                         engine::Quaternion::Inverse(target->rotation()) * rotation);
+    engine::Vector3 localPosition = position;
+    engine::Quaternion localRotation = rotation;
+    if (target != nullptr && positionSpace == Space::World)
+        localPosition = target->InverseTransformPoint(position);
+    if (target != nullptr && rotationSpace == Space::World)
+        localRotation = engine::Quaternion::Inverse(target->rotation()) * rotation;
+    return manager->Play(*settings, target, localPosition, localRotation, scale);
 }
 
 bool ParticleManager::IsLoaded(const ParticleSettings& settings) const
@@ -57,24 +80,39 @@ bool ParticleManager::IsLoaded(const ParticleSettings& settings) const
     return found != m_cache.end() && found->second.loaded;
 }
 
+int ParticleManager::CopyCount(const ParticleSettings& settings) const
+{
+    auto found = m_cache.find(settings.GetInstanceID());
+    if (found == m_cache.end()) return 0;
+    std::size_t count = 0;
+    for (const Variant& variant : found->second.variants)
+        count += variant.copies.size();
+    return static_cast<int>(count);
+}
+
 engine::Routine ParticleManager::LoadRoutine(engine::Ref<ParticleSettings> settings)
 {
     const std::int32_t key = settings->GetInstanceID();
     co_await engine::NextFrame();
     std::vector<Variant> variants;
-    variants.reserve(settings ? settings->particleSystem.size() : 0);
     const std::size_t count = settings ? settings->particleSystem.size() : 0;
+    variants.reserve(count);
     for (std::size_t i = 0; i < count && settings; ++i) {
         Variant& variant = variants.emplace_back();
         variant.prefab = settings->particleSystem[i];
-        const int copies = settings->instanceCount > 0 ? settings->instanceCount : 0;
+        const int copies = std::max(settings->instanceCount, 0);
         variant.copies.reserve(static_cast<std::size_t>(copies));
         for (int n = 0; n < copies; ++n)
             MakeCopy(variant);
         co_await engine::NextFrame();
     }
     auto found = m_cache.find(key);
-    if (found == m_cache.end()) co_return;
+    if (found == m_cache.end()) {
+        for (Variant& variant : variants)
+            for (const engine::Ref<engine::ParticleSystem>& copy : variant.copies)
+                if (copy) engine::Destroy(copy->transform()->root()->gameObject());
+        co_return;
+    }
     found->second.variants = std::move(variants);
     found->second.loaded = true;
 }
@@ -86,9 +124,11 @@ engine::ParticleSystem* ParticleManager::MakeCopy(Variant& variant)
     engine::SceneManager::MoveGameObjectToScene(copy, gameObject()->scene());
     copy->SetActive(false);
     engine::ParticleSystem* system = copy->GetComponentInChildren<engine::ParticleSystem>(true);
-    if (system == nullptr)
-        throw engine::InvalidOperationException("Particle: " + variant.prefab->name() +
+    if (system == nullptr) {
+        engine::Destroy(copy);
+        throw engine::InvalidOperationException("Particle: the variant " + variant.prefab->name() +
                                                 " has no particle system.");
+    }
     variant.copies.emplace_back(system);
     ++m_copyCount;
     if (m_actives.capacity() < m_copyCount)
@@ -98,7 +138,8 @@ engine::ParticleSystem* ParticleManager::MakeCopy(Variant& variant)
 
 engine::ParticleSystem* ParticleManager::Play(ParticleSettings& settings, engine::Transform* target,
                                               const engine::Vector3& position,
-                                              const engine::Quaternion& rotation)
+                                              const engine::Quaternion& rotation,
+                                              const engine::Vector3& scale)
 {
     auto found = m_cache.find(settings.GetInstanceID());
     if (found == m_cache.end())
@@ -111,59 +152,72 @@ engine::ParticleSystem* ParticleManager::Play(ParticleSettings& settings, engine
         variants[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(variants.size())))];
     engine::ParticleSystem* system = nullptr;
     for (const engine::Ref<engine::ParticleSystem>& copy : variant.copies)
-        if (copy && !copy->gameObject()->activeSelf()) {
+        if (copy && !copy->transform()->root()->gameObject()->activeSelf()) {
             system = copy.get();
             break;
         }
     if (system == nullptr) system = MakeCopy(variant);
     if (system == nullptr) return nullptr;
-    engine::Transform* placed = system->gameObject()->transform()->root();
-    placed->SetLocalScale(engine::Vector3::one());
+
+    // An attached copy is put on its target at once, so that its first particles are not born where
+    // the relative values would put them in world space.
+    engine::Transform* placed = system->transform()->root();
+    placed->SetLocalScale(scale);
     if (target != nullptr)
         placed->SetPositionAndRotation(target->TransformPoint(position), target->rotation() * rotation);
     else
         placed->SetPositionAndRotation(position, rotation);
     placed->gameObject()->SetActive(true);
     system->Play();
-    PlayedInstance& instance = m_actives.emplace_back();
+
+    ParticleSystemInstance& instance = m_actives.emplace_back();
     instance.particleSystem = system;
+    instance.transform = placed;
     instance.target = target;
     instance.hasTarget = target != nullptr;
     instance.localPosition = position;
     instance.localRotation = rotation;
+    instance.localScale = scale;
     return system;
+}
+
+void ParticleManager::Return(const ParticleSystemInstance& instance)
+{
+    if (engine::Transform* placed = instance.transform.get()) placed->gameObject()->SetActive(false);
 }
 
 void ParticleManager::OnFrame()
 {
     for (std::size_t i = m_actives.size(); i-- > 0;) {
-        const PlayedInstance& instance = m_actives[i];
-        engine::ParticleSystem* system = instance.particleSystem.get();
+        const ParticleSystemInstance& instance = m_actives[i];
+        const engine::ParticleSystem* system = instance.particleSystem.get();
         if (system != nullptr && system->IsAlive()) {
-            engine::Transform* placed = system->gameObject()->transform()->root();
+            engine::Transform* placed = instance.transform.get();
             const engine::Transform* target = instance.target.get();
-            if (instance.hasTarget && target != nullptr && placed->parent() == nullptr) {
+            if (instance.hasTarget && target != nullptr && placed != nullptr && placed->parent() == nullptr) {
                 placed->SetPositionAndRotation(target->TransformPoint(instance.localPosition),
                                                target->rotation() * instance.localRotation);
-                placed->SetLocalScale(target->lossyScale());
+                placed->SetLocalScale(engine::Vector3::Scale(target->lossyScale(), instance.localScale));
             }
             continue;
         }
-        if (system != nullptr) system->gameObject()->transform()->root()->gameObject()->SetActive(false);
+        Return(instance);
         m_actives.erase(m_actives.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 
 void ParticleManager::OnDestroyed()
 {
+    Singleton<ParticleManager>::OnDestroyed();
+    for (const ParticleSystemInstance& instance : m_actives)
+        Return(instance);
     m_actives.clear();
     for (auto& [key, entry] : m_cache)
         for (Variant& variant : entry.variants)
             for (const engine::Ref<engine::ParticleSystem>& copy : variant.copies)
-                if (copy) engine::Destroy(copy->gameObject()->transform()->root()->gameObject());
+                if (copy) engine::Destroy(copy->transform()->root()->gameObject());
     m_cache.clear();
     m_copyCount = 0;
-    Singleton<ParticleManager>::OnDestroyed();
 }
 
 } // namespace Vexmoor

@@ -9,7 +9,8 @@
 namespace Vexmoor {
 
 // One pooled particle effect: its variants (particle-system templates, one played at random per
-// spawn) and how many copies of each the particle manager makes when the effect is loaded.
+// spawn) and how many copies of each the particle manager makes when the effect is loaded. Loading
+// refuses a negative count and an empty variant (a content error naming the asset and the field).
 class ParticleSettings : public engine::ScriptableAsset
 {
 public:
@@ -18,6 +19,7 @@ public:
     int instanceCount = DEFAULT_INSTANCE_COUNT;
     std::vector<engine::Ref<engine::Template>> particleSystem;
 
+    void OnAfterLoad() override;
     void VisitFields(engine::FieldVisitor& visitor) override;
 };
 

@@ -33,6 +33,8 @@ void PhysicProp::OnActivate()
 {
     Actor::OnActivate();
     if (engine::Rigidbody* body = m_rigidbody.get()) body->SetIsKinematic(true);
+    ClearRigidbody();
+    m_timer.Stop();
 }
 
 void PhysicProp::OnDeactivate()

@@ -14,10 +14,11 @@ class FieldVisitor;
 
 namespace Vexmoor {
 
-// A loose rigidbody prop that rests (kinematic) until pushed and, with auto-disable, deactivates its
-// object m_disableTime seconds after the latest push: the base of severed zombie parts, zombie
-// accessories and the turret. The object carries a rigidbody and a collider. Only this share of the
-// world's props is built here. Main thread only.
+// A loose rigidbody prop (crates, debris) that rests (kinematic) until pushed and, with auto-disable,
+// deactivates its object m_disableTime seconds after the latest push: also the base of the barrels, of
+// severed zombie parts, zombie accessories and the turret. The object carries a rigidbody and a collider.
+// Each activation is a fresh life: kinematic, at rest, no rest countdown running (a pooled prop that was
+// put away mid-countdown does not vanish early in its next life). Main thread only.
 class PhysicProp : public Actor
 {
 public:
@@ -25,6 +26,7 @@ public:
     // The factor of an immediate push (AddForce without a position).
     static constexpr float FORCE_SCALE = 0.05f;
 
+    PhysicProp();
     ~PhysicProp() override;
 
     bool AutoDisable() const { return m_autoDisable; }
@@ -46,18 +48,18 @@ public:
     // Zero linear and angular velocity.
     void ClearRigidbody();
 
-    void OnEditorReset() {}
+    // Nothing in the base; overrides call it first.
+    virtual void OnEditorReset() {}
 
     void OnFrame() override;
     void VisitFields(engine::FieldVisitor& visitor) override;
 
 protected:
-    PhysicProp();
-
     // Takes the rigidbody and the collider and builds the one-shot rest timer.
     void OnCreate() override;
-    // Kinematic.
+    // Kinematic, at rest, the rest countdown stopped.
     void OnActivate() override;
+    // Kinematic.
     void OnDeactivate() override;
 
     bool m_autoDisable = true;

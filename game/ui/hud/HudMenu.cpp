@@ -29,7 +29,7 @@
 #include "game/services/ads/AdsInterstitial.h"
 #include "game/services/ads/AdsRewarded.h"
 #include "game/ui/AnimatedBar.h"
-#include "game/ui/UIImageAlphaAnimation.h"
+#include "game/ui/widgets/UIImageAlphaAnimation.h"
 #include "game/ui/hud/CrosshairController.h"
 #include "game/ui/hud/HUDDisspateImages.h"
 #include "game/ui/hud/HUDFadeImages.h"

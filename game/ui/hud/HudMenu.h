@@ -337,8 +337,10 @@ public:
     engine::Event<std::string_view> OnObjectiveCompleted;
     engine::Event<float> OnClockStarted;
     engine::Event<const LevelEnd&> OnLevelEnd;
-    // Raised on the clock's tick that reaches 0 when counting down, and on every later tick.
-    engine::Event<> OnTimeElsapsed;
+    // Raised on the clock's tick that reaches 0 when counting down, and on every later tick. Class-wide,
+    // so that the objects of a level scene, made before the player's game start opens the HUD, can
+    // subscribe at their creation.
+    static inline engine::Event<> OnTimeElsapsed;
 
     // The clock's shown seconds and the seconds played in the level.
     float Time() const;

@@ -26,7 +26,7 @@
 #include "game/services/ServicesManager.h"
 #include "game/services/ads/AdsInterstitial.h"
 #include "game/services/ads/AdsRewarded.h"
-#include "game/ui/ScoreMenu.h"
+#include "game/ui/results/ScoreMenu.h"
 #include "game/ui/hud/HUDFadeImages.h"
 #include "game/ui/hud/HUDLevelEndAnimation.h"
 #include "game/ui/hud/HUDObjectivesController.h"

@@ -2,7 +2,7 @@
 
 #include "engine/animation/StateMachineBehaviour.h"
 #include "engine/content/TypeRegistry.h"
-#include "game/ui/UIImageAlphaAnimation.h"
+#include "game/ui/widgets/UIImageAlphaAnimation.h"
 #include "game/ui/hud/CrosshairController.h"
 #include "game/ui/hud/Dialogue.h"
 #include "game/ui/hud/DialogueController.h"
@@ -63,7 +63,6 @@ void RegisterHudWidgets(engine::TypeRegistry& registry)
     registry.RegisterComponent<HUDPathfindingArrow>("HUDPathfindingArrow");
     registry.RegisterComponent<HudZombieArrowController>("HudZombieArrowController");
     registry.RegisterComponent<HudFullscreenDialogue>("HudFullscreenDialogue");
-    registry.RegisterComponent<UIImageAlphaAnimation>("UIImageAlphaAnimation");
     registry.RegisterMethod<HudMenu>("OnCompletedShielAnimation", &HudMenu::OnCompletedShielAnimation);
 }
 

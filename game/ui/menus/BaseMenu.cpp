@@ -1,4 +1,5 @@
 #include "game/ui/menus/BaseMenu.h"
+#include "game/ui/menus/MenuUtility.h"
 
 #include <string>
 
@@ -16,15 +17,6 @@
 #include "game/ui/menus/PopupMenuData.h"
 
 namespace Vexmoor {
-
-namespace {
-// The key's text in the current language; empty when it has none.
-std::string TextOf(const LanguageKey* key)
-{
-    const std::optional<std::string_view> text = LanguageManager::GetText(key);
-    return text ? std::string(*text) : std::string();
-}
-} // namespace
 
 engine::Canvas* BaseMenu::Canvas()
 {
@@ -106,9 +98,9 @@ void BaseMenu::ShowPopup(const LanguageKey* message, const LanguageKey* redButto
                          std::function<void()> onBlueButton, bool pauseGame)
 {
     PopupMenuData data;
-    data.text = TextOf(message);
-    data.redButtonText = TextOf(redButton);
-    data.blueButtonText = TextOf(blueButton);
+    data.text = MenuUtility::TextOf(message);
+    data.redButtonText = MenuUtility::TextOf(redButton);
+    data.blueButtonText = MenuUtility::TextOf(blueButton);
     data.redButtonAction = std::move(onRedButton);
     data.blueButtonAction = std::move(onBlueButton);
     data.pauseGame = pauseGame;

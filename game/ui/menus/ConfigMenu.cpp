@@ -13,12 +13,11 @@
 #include "game/ui/menus/ImageSliderController.h"
 #include "game/ui/menus/IntroMenu.h"
 #include "game/ui/menus/MenuManager.h"
+#include "game/ui/menus/MenuUtility.h"
 
 namespace Vexmoor {
 
 using Data::GameData;
-
-const std::int32_t ConfigMenu::ID_PARAMETER_STATE = engine::Animator::StringToHash("State");
 
 namespace {
 void SetHeardVolume(float volume)
@@ -101,19 +100,9 @@ void ConfigMenu::ToTheFront()
     m_configCache.shadows = GameData::EnableShadows();
     m_configCache.volume = GameData::AudioVolume();
     m_configCache.language = GameData::Language();
-    SetFill(m_sensibilityBar, m_configCache.NormalizeSensivility());
-    SetFill(m_volumeBar, m_configCache.volume);
+    MenuUtility::SetFill(m_sensibilityBar, m_configCache.NormalizeSensivility());
+    MenuUtility::SetFill(m_volumeBar, m_configCache.volume);
     UpdateMenu();
-}
-
-void ConfigMenu::SetFill(const engine::Ref<engine::Image>& bar, float value)
-{
-    if (engine::Image* image = bar.get()) image->SetFillAmount(std::clamp(value, 0.0f, 1.0f));
-}
-
-void ConfigMenu::SetState(const engine::Ref<engine::Animator>& animator, bool selected)
-{
-    if (engine::Animator* shown = animator.get()) shown->SetInteger(ID_PARAMETER_STATE, selected ? 1 : 0);
 }
 
 void ConfigMenu::ShowTab(engine::Toggle* tab, engine::Image* image, bool on)
@@ -140,28 +129,28 @@ void ConfigMenu::UpdateMenu()
             m_configCache.volume = volume->NormalaiceValue();
         SetHeardVolume(m_configCache.volume);
         const SystemLanguage language = m_configCache.language;
-        SetState(m_englishAnimator, language == SystemLanguage::English);
-        SetState(m_spanishAnimator, language == SystemLanguage::Spanish);
-        SetState(m_frenchAnimator, language == SystemLanguage::French);
-        SetState(m_germanAnimator, language == SystemLanguage::German);
-        SetState(m_russianAnimator, language == SystemLanguage::Russian);
-        SetState(m_portuguesAnimator, language == SystemLanguage::Portuguese);
+        MenuUtility::SetSelected(m_englishAnimator, language == SystemLanguage::English);
+        MenuUtility::SetSelected(m_spanishAnimator, language == SystemLanguage::Spanish);
+        MenuUtility::SetSelected(m_frenchAnimator, language == SystemLanguage::French);
+        MenuUtility::SetSelected(m_germanAnimator, language == SystemLanguage::German);
+        MenuUtility::SetSelected(m_russianAnimator, language == SystemLanguage::Russian);
+        MenuUtility::SetSelected(m_portuguesAnimator, language == SystemLanguage::Portuguese);
         break;
     }
     case State::Controls:
         if (const ImageSliderController* sensibility = m_sensibilitySlider.get())
             m_configCache.SetNormalizeSensivility(sensibility->NormalaiceValue());
-        SetState(m_autshootOnAnimator, m_configCache.autoShot);
-        SetState(m_autshootOffAnimator, !m_configCache.autoShot);
+        MenuUtility::SetSelected(m_autshootOnAnimator, m_configCache.autoShot);
+        MenuUtility::SetSelected(m_autshootOffAnimator, !m_configCache.autoShot);
         break;
     case State::System:
-        SetState(m_lowQualityAnimator, m_configCache.quality == 2);
-        SetState(m_midleQualityAnimator, m_configCache.quality == 1);
-        SetState(m_higthQualityAnimator, m_configCache.quality == 0);
-        SetState(m_30fpsAnimator, m_configCache.frameRate == 30);
-        SetState(m_60fpsAnimator, m_configCache.frameRate == 60);
-        SetState(m_shadowOnAnimator, m_configCache.shadows);
-        SetState(m_shadowOffAnimator, !m_configCache.shadows);
+        MenuUtility::SetSelected(m_lowQualityAnimator, m_configCache.quality == 2);
+        MenuUtility::SetSelected(m_midleQualityAnimator, m_configCache.quality == 1);
+        MenuUtility::SetSelected(m_higthQualityAnimator, m_configCache.quality == 0);
+        MenuUtility::SetSelected(m_30fpsAnimator, m_configCache.frameRate == 30);
+        MenuUtility::SetSelected(m_60fpsAnimator, m_configCache.frameRate == 60);
+        MenuUtility::SetSelected(m_shadowOnAnimator, m_configCache.shadows);
+        MenuUtility::SetSelected(m_shadowOffAnimator, !m_configCache.shadows);
         break;
     }
 }
@@ -201,25 +190,25 @@ void ConfigMenu::OnEnableAutoshot()
 
 void ConfigMenu::OnUpVolume()
 {
-    SetFill(m_volumeBar, m_configCache.volume + BAR_STEP);
+    MenuUtility::SetFill(m_volumeBar, m_configCache.volume + BAR_STEP);
     UpdateMenu();
 }
 
 void ConfigMenu::OnDownVolume()
 {
-    SetFill(m_volumeBar, m_configCache.volume - BAR_STEP);
+    MenuUtility::SetFill(m_volumeBar, m_configCache.volume - BAR_STEP);
     UpdateMenu();
 }
 
 void ConfigMenu::OnUpSensivility()
 {
-    SetFill(m_sensibilityBar, m_configCache.NormalizeSensivility() + BAR_STEP);
+    MenuUtility::SetFill(m_sensibilityBar, m_configCache.NormalizeSensivility() + BAR_STEP);
     UpdateMenu();
 }
 
 void ConfigMenu::OnDownSensivility()
 {
-    SetFill(m_sensibilityBar, m_configCache.NormalizeSensivility() - BAR_STEP);
+    MenuUtility::SetFill(m_sensibilityBar, m_configCache.NormalizeSensivility() - BAR_STEP);
     UpdateMenu();
 }
 

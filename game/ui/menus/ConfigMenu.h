@@ -9,6 +9,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/SystemLanguage.h"
 #include "game/ui/menus/BaseMenu.h"
+#include "game/ui/menus/MenuUtility.h"
 
 namespace engine {
 class Animator;
@@ -31,7 +32,7 @@ class LanguageKey;
 class ConfigMenu : public Menu<>
 {
 public:
-    static const std::int32_t ID_PARAMETER_STATE;
+    static constexpr std::int32_t ID_PARAMETER_STATE = MenuUtility::ID_PARAMETER_STATE;
     static constexpr float BAR_STEP = 0.1f;
 
     struct ConfigCache
@@ -101,8 +102,6 @@ protected:
 private:
     void OpenPage(State state);
     void ShowTab(engine::Toggle* tab, engine::Image* image, bool on);
-    static void SetState(const engine::Ref<engine::Animator>& animator, bool selected);
-    static void SetFill(const engine::Ref<engine::Image>& bar, float value);
     void OnTab(State state, bool on);
 
     engine::Ref<engine::GameObject> m_globalMenuObject;

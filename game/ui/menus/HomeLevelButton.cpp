@@ -6,15 +6,16 @@
 
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "game/core/Log.h"
 #include "game/core/UIExtensions.h"
 #include "game/data/GameData.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelDatabase.h"
 #include "game/level/LevelSettings.h"
-#include "game/ui/AnimatedBar.h"
 #include "game/ui/menus/LevelSelectorMenu.h"
 #include "game/ui/menus/MenuManager.h"
+#include "game/ui/widgets/AnimatedBar.h"
 
 namespace Vexmoor {
 
@@ -25,12 +26,19 @@ bool IsUnlocked(const LevelSettings& level)
     Data::GameData* game = Data::GameData::Instance();
     return game != nullptr && game->GetLevel(level.id).IsUnlock(Data::GameDifficulty::Normal);
 }
+// The object and every one above it up to `top` (excluded) are switched on themselves.
+bool IsSwitchedOnBelow(const engine::Transform& object, const engine::Transform& top)
+{
+    for (const engine::Transform* at = &object; at != nullptr && at != &top; at = at->parent())
+        if (!at->gameObject()->activeSelf()) return false;
+    return true;
+}
 } // namespace
 
 void HomeLevelCompletedBar::Initialize(bool isComplete)
 {
     AnimatedBar* bar = m_animatedBar.get();
-    engine::Image* image = bar != nullptr ? bar->Target() : nullptr;
+    engine::Image* image = bar != nullptr ? bar->Image() : nullptr;
     if (image == nullptr) return;
     image->SetEnabled(isComplete);
     if (isComplete) bar->Set(1.0f);
@@ -40,6 +48,11 @@ void HomeLevelCompletedBar::VisitFields(engine::FieldVisitor& visitor)
 {
     Script::VisitFields(visitor);
     engine::Field(visitor, "m_animatedBar", m_animatedBar);
+}
+
+void HomeLevelButton::SetLevel(LevelSettings* level)
+{
+    m_level = level;
 }
 
 void HomeLevelButton::OnCreate()
@@ -81,9 +94,11 @@ void HomeLevelButton::VisitFields(engine::FieldVisitor& visitor)
 void HomeLevelButtonsController::OnCreate()
 {
     Script::OnCreate();
+    // The children of an object being activated are activated after its own hooks: the buttons are
+    // those switched on themselves, with every object up to this one.
     m_buttons.clear();
-    for (HomeLevelButton* button : GetComponentsInChildren<HomeLevelButton>(false))
-        m_buttons.emplace_back(button);
+    for (HomeLevelButton* button : GetComponentsInChildren<HomeLevelButton>(true))
+        if (IsSwitchedOnBelow(*button->transform(), *transform())) m_buttons.emplace_back(button);
 }
 
 void HomeLevelButtonsController::OnActivate()

@@ -36,7 +36,7 @@ class HomeLevelButton : public Script, public engine::IPointerClickHandler
 {
 public:
     LevelSettings* Level() const { return m_level.get(); }
-    void SetLevel(LevelSettings* level) { m_level = level; }
+    void SetLevel(LevelSettings* level);
 
     void OnPointerClick(engine::PointerEventData& eventData) override;
 

@@ -1,4 +1,5 @@
 #include "game/ui/menus/HomeMapMenu.h"
+#include "game/ui/menus/MenuUtility.h"
 
 #include <optional>
 #include <utility>
@@ -15,25 +16,17 @@
 #include "game/level/Game.h"
 #include "game/player/PlayerHandler.h"
 #include "game/services/ServicesManager.h"
-#include "game/ui/AchievementsMenu.h"
-#include "game/ui/RankingMenu.h"
-#include "game/ui/StoreMenu.h"
 #include "game/ui/menus/ConfigMenu.h"
 #include "game/ui/menus/LevelSelectorMenu.h"
 #include "game/ui/menus/LoadingMenu.h"
 #include "game/ui/menus/PopupMenu.h"
 #include "game/ui/menus/PopupMenuData.h"
 #include "game/ui/menus/ServicesMenu.h"
+#include "game/ui/results/AchievementsMenu.h"
+#include "game/ui/results/RankingMenu.h"
+#include "game/ui/store/StoreMenu.h"
 
 namespace Vexmoor {
-
-namespace {
-std::string TextOf(const LanguageKey* key)
-{
-    const std::optional<std::string_view> text = LanguageManager::GetText(key);
-    return text ? std::string(*text) : std::string();
-}
-} // namespace
 
 void HomeMapMenu::Open()
 {
@@ -72,7 +65,7 @@ void HomeMapMenu::ShowMessage(std::string text)
 {
     PopupMenuData data;
     data.text = std::move(text);
-    data.okButtonText = TextOf(m_okText.get());
+    data.okButtonText = MenuUtility::TextOf(m_okText.get());
     data.okButtonAction = [] { MenuManager::Pop(); };
     data.twoButtonPopUp = false;
     MenuManager::Push<PopupMenu, PopupMenuData>(std::move(data), engine::LoadSceneMode::Additive);
@@ -153,7 +146,7 @@ void HomeMapMenu::SignInAndOpen(std::function<void()> open)
         if (signedIn)
             open();
         else
-            menu->ShowMessage(TextOf(menu->m_authenticatedFailedText.get()));
+            menu->ShowMessage(MenuUtility::TextOf(menu->m_authenticatedFailedText.get()));
     });
 }
 

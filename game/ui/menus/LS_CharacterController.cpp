@@ -1,4 +1,5 @@
 #include "game/ui/menus/LS_CharacterController.h"
+#include "game/ui/menus/MenuUtility.h"
 
 #include <fmt/format.h>
 
@@ -32,12 +33,6 @@ std::size_t Utf16Length(std::string_view text)
         i += bytes;
     }
     return units;
-}
-
-std::string TextOf(const ILanguageKey* key)
-{
-    const std::optional<std::string_view> text = LanguageManager::GetText(key);
-    return text ? std::string(*text) : std::string();
 }
 
 using AnimationType = LS_CharacterController::AnimationType;
@@ -168,7 +163,7 @@ public:
     ChangeDialogueText(IDialogue* dialogue, const ILanguageKey* key) : m_dialogue(dialogue), m_key(key) {}
     bool Tick(float) override
     {
-        if (IDialogue* dialogue = m_dialogue.get()) dialogue->SetText(TextOf(m_key));
+        if (IDialogue* dialogue = m_dialogue.get()) dialogue->SetText(MenuUtility::TextOf(m_key));
         return true;
     }
     const char* GetName() const override { return "ChangeDialogueText"; }
@@ -187,9 +182,21 @@ private:
 void LS_Character::OnCreate()
 {
     Script::OnCreate();
+    CollectDialogues();
+}
+
+void LS_Character::CollectDialogues() const
+{
     m_dialogues.clear();
     for (IDialogue* dialogue : GetComponentsInChildren<IDialogue>(true))
         m_dialogues.emplace_back(dialogue);
+    m_collected = true;
+}
+
+const std::vector<engine::Ref<IDialogue>>& LS_Character::GetAllDialogues() const
+{
+    if (!m_collected) CollectDialogues();
+    return m_dialogues;
 }
 
 void LS_Character::SetActive(bool active)
@@ -205,8 +212,8 @@ engine::Sprite* LS_Character::GetIcon() const
 
 IDialogue* LS_Character::GetDialogue(const ILanguageKey* text) const
 {
-    const std::string shown = TextOf(text);
-    for (const engine::Ref<IDialogue>& dialogue : m_dialogues)
+    const std::string shown = MenuUtility::TextOf(text);
+    for (const engine::Ref<IDialogue>& dialogue : GetAllDialogues())
         if (IDialogue* bubble = dialogue.get(); bubble != nullptr && bubble->Contain(shown)) return bubble;
     return nullptr;
 }
@@ -222,9 +229,21 @@ void LS_Character::VisitFields(engine::FieldVisitor& visitor)
 void LS_DialogueControler::OnCreate()
 {
     Script::OnCreate();
+    TakeParts();
+}
+
+void LS_DialogueControler::TakeParts() const
+{
     m_textDisplayer = GetComponentInChildren<engine::Text>(true);
     m_gameObject = gameObject();
     m_animation = GetComponent<IAnimation>();
+    m_taken = true;
+}
+
+IAnimation* LS_DialogueControler::GetAnimation() const
+{
+    if (!m_taken) TakeParts();
+    return m_animation.get();
 }
 
 bool LS_DialogueControler::Contain(std::string_view text) const
@@ -244,6 +263,7 @@ void LS_DialogueControler::SetActive(bool active)
 
 void LS_DialogueControler::SetText(std::string text)
 {
+    if (!m_taken) TakeParts();
     if (engine::Text* label = m_textDisplayer.get()) label->SetText(std::move(text));
 }
 
@@ -360,7 +380,7 @@ void LS_CharacterController::QueueBubble(IDialogue* bubble, const ILanguageKey* 
 {
     if (bubble == nullptr)
         Log::Warning("LS_CharacterController ", gameObject()->name(), ": no bubble holds the text \"",
-                     TextOf(key), "\"");
+                     MenuUtility::TextOf(key), "\"");
     QueueDialogueState(bubble, true);
     Queue(std::make_unique<ChangeDialogueText>(bubble, key));
     Queue(std::make_unique<ChangeDialogueReference>(*this, bubble));

@@ -42,14 +42,17 @@ public:
     virtual void SetText(std::string text) = 0;
 };
 
-// A portrait: its image and the bubbles among its children (inactive ones included), taken at creation.
+// A portrait: its image and the bubbles among its children (inactive ones included), taken at creation,
+// or when they are first asked for (a portrait authored switched off is created only when it is first
+// switched on, and its slot may ask for a bubble before).
 class LS_Character : public Script, public virtual ICharacter
 {
 public:
     void SetActive(bool active) override;
     engine::Sprite* GetIcon() const override;
     IDialogue* GetDialogue(const ILanguageKey* text) const override;
-    const std::vector<engine::Ref<IDialogue>>& GetAllDialogues() const override { return m_dialogues; }
+    const std::vector<engine::Ref<IDialogue>>& GetAllDialogues() const override;
+    void SetPortrait(engine::Image* image) { m_target = image; }
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 
@@ -57,19 +60,28 @@ protected:
     void OnCreate() override;
 
 private:
+    void CollectDialogues() const;
+
     engine::Ref<engine::Image> m_target;
-    std::vector<engine::Ref<IDialogue>> m_dialogues;
+    mutable std::vector<engine::Ref<IDialogue>> m_dialogues;
+    mutable bool m_collected = false;
 };
 
 // A bubble: the first label among its children shows its text; it holds texts of m_minCharacters to
-// m_maxCharacters units; its animation is the IAnimation on its own object.
+// m_maxCharacters units; its animation is the IAnimation on its own object. Both are taken at creation,
+// or when first needed (a bubble authored switched off is created only when it is first switched on).
 class LS_DialogueControler : public Script, public virtual IDialogue
 {
 public:
     bool Contain(std::string_view text) const override;
-    IAnimation* GetAnimation() const override { return m_animation.get(); }
+    IAnimation* GetAnimation() const override;
     void SetActive(bool active) override;
     void SetText(std::string text) override;
+    void SetLimits(int minCharacters, int maxCharacters)
+    {
+        m_minCharacters = minCharacters;
+        m_maxCharacters = maxCharacters;
+    }
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 
@@ -77,11 +89,14 @@ protected:
     void OnCreate() override;
 
 private:
+    void TakeParts() const;
+
     int m_minCharacters = 0;
     int m_maxCharacters = 100;
-    engine::Ref<engine::Text> m_textDisplayer;
-    engine::Ref<engine::GameObject> m_gameObject;
-    engine::Ref<IAnimation> m_animation;
+    mutable engine::Ref<engine::Text> m_textDisplayer;
+    mutable engine::Ref<engine::GameObject> m_gameObject;
+    mutable engine::Ref<IAnimation> m_animation;
+    mutable bool m_taken = false;
 };
 
 // A pose of a portrait slot's slide.

@@ -1,4 +1,5 @@
 #include "game/ui/menus/LS_Displayers.h"
+#include "game/ui/menus/MenuUtility.h"
 
 #include <fmt/format.h>
 
@@ -16,14 +17,6 @@
 
 namespace Vexmoor::UI::LevelSelector {
 
-namespace {
-std::string TextOf(const LanguageKey* key)
-{
-    const std::optional<std::string_view> text = LanguageManager::GetText(key);
-    return text ? std::string(*text) : std::string();
-}
-} // namespace
-
 void LS_ChapterDisplayer::Languge::VisitFields(engine::FieldVisitor& visitor)
 {
     engine::Field(visitor, "chapter", chapter);
@@ -36,8 +29,9 @@ void LS_ChapterDisplayer::Initialize(const LevelSettings& level)
     if (label == nullptr) return;
     const LevelDatabase* levels = m_levels.get();
     const int index = levels != nullptr ? levels->IndexOf(level) : -1;
-    label->SetText(fmt::format("{0} {1}-{2} {3}", TextOf(m_languge.chapter.get()),
-                               static_cast<int>(level.chapter), TextOf(m_languge.mission.get()), index + 1));
+    label->SetText(fmt::format("{0} {1}-{2} {3}", MenuUtility::TextOf(m_languge.chapter.get()),
+                               static_cast<int>(level.chapter), MenuUtility::TextOf(m_languge.mission.get()),
+                               index + 1));
 }
 
 void LS_ChapterDisplayer::VisitFields(engine::FieldVisitor& visitor)
@@ -49,7 +43,8 @@ void LS_ChapterDisplayer::VisitFields(engine::FieldVisitor& visitor)
 
 void LS_TitleDisplayer::Initialize(const LevelSettings& level)
 {
-    if (engine::Text* label = Target()) label->SetText("\"" + TextOf(level.levelName.get()) + "\"");
+    if (engine::Text* label = Target())
+        label->SetText("\"" + MenuUtility::TextOf(level.levelName.get()) + "\"");
 }
 
 void LS_IconDisplayer::Data::VisitFields(engine::FieldVisitor& visitor)

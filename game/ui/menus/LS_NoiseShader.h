@@ -213,6 +213,8 @@ public:
     static const std::int32_t ANIMATED_TIME_ID;
 
     engine::Material* material() const { return m_material.get(); }
+    // The image (its material is copied at creation).
+    void SetTarget(engine::Image* image) { m_target = image; }
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 

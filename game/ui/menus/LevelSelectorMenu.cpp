@@ -47,6 +47,11 @@ void LevelSelectorMenu::Step(int direction)
     Initialize(unlocked[static_cast<std::size_t>(index)]);
 }
 
+void LevelSelectorMenu::SetLevels(LevelDatabase* levels)
+{
+    m_levels = levels;
+}
+
 void LevelSelectorMenu::OnNextLevel()
 {
     Step(1);

@@ -44,6 +44,8 @@ public:
     void OnPlay();
 
     LevelSettings* currentLevel() const { return m_currentLevel.get(); }
+    // The story levels next and previous cycle through.
+    void SetLevels(LevelDatabase* levels);
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 

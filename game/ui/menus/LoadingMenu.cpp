@@ -23,6 +23,11 @@ void LoadingMenu::ToTheFront()
     StartRoutine(Loading(m_data));
 }
 
+void LoadingMenu::SetProgressBar(ProgressBar* bar)
+{
+    m_bar = bar;
+}
+
 void LoadingMenu::SetBar(float steps)
 {
     if (ProgressBar* bar = m_bar.get()) bar->SetProgress(steps);

@@ -78,6 +78,7 @@ public:
     // The request being served; the bar.
     const LoadingMenuData& data() const { return m_data; }
     ProgressBar* bar() const { return m_bar.get(); }
+    void SetProgressBar(ProgressBar* bar);
     std::vector<engine::AssetReference>& preloadShaders() { return m_preloadShaders; }
 
     void VisitFields(engine::FieldVisitor& visitor) override;

@@ -107,14 +107,18 @@ void MenuManager::OnSceneLoad(engine::Scene scene, engine::LoadSceneMode mode)
     }
     std::shared_ptr<IMenuData> data = std::move(m_menuData);
     m_menuData.reset();
+    // The load is over however the opening ends (a menu that throws while it opens included).
+    struct LoadEnd
+    {
+        bool& loading;
+        ~LoadEnd() { loading = false; }
+    } end{m_isLoading};
     if (menu == nullptr) {
         Log::Error("MenuManager: the menu scene \"", scene.name(), "\" (", scene.path(), ") has no active ",
                    entry.typeName, "; it is not opened");
-        m_isLoading = false;
         return;
     }
     OpenMenu(*menu, std::move(data), mode, scene.name(), scene);
-    m_isLoading = false;
 }
 
 void MenuManager::OpenMenu(IMenu& menu, std::shared_ptr<IMenuData> data, engine::LoadSceneMode mode,

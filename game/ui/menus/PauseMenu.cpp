@@ -16,26 +16,12 @@
 #include "game/ui/menus/ImageSliderController.h"
 #include "game/ui/menus/MenuAnalytics.h"
 #include "game/ui/menus/MenuManager.h"
+#include "game/ui/menus/MenuUtility.h"
 #include "game/weapons/Weapon.h"
 
 namespace Vexmoor {
 
 using Data::GameData;
-
-const std::int32_t PauseMenu::ID_PARAMETER_STATE = engine::Animator::StringToHash("State");
-
-namespace {
-void SetFill(const engine::Ref<engine::Image>& bar, float value)
-{
-    if (engine::Image* image = bar.get()) image->SetFillAmount(std::clamp(value, 0.0f, 1.0f));
-}
-
-void SetState(const engine::Ref<engine::Animator>& animator, bool selected)
-{
-    if (engine::Animator* shown = animator.get())
-        shown->SetInteger(PauseMenu::ID_PARAMETER_STATE, selected ? 1 : 0);
-}
-} // namespace
 
 PauseMenuData::PauseMenuData(LevelSettings* level) : currentLevel(level) {}
 
@@ -68,8 +54,8 @@ void PauseMenu::ToTheFront()
 {
     BaseMenu::ToTheFront();
     engine::Time::SetTimeScale(0.0f);
-    SetFill(m_volumeBar, GameData::AudioVolume());
-    SetFill(m_sensibilityBar, GameData::NormalizeSensivility());
+    MenuUtility::SetFill(m_volumeBar, GameData::AudioVolume());
+    MenuUtility::SetFill(m_sensibilityBar, GameData::NormalizeSensivility());
     Player::CursorController::ApplyCursorState(Player::CursorState::Unlock);
     UpdateMenu();
 }
@@ -81,8 +67,8 @@ void PauseMenu::UpdateMenu()
     if (const ImageSliderController* sensibility = m_sensibilitySlider.get())
         GameData::SetNormalizeSensivility(sensibility->NormalaiceValue());
     const bool autoShot = GameData::AutoShot();
-    SetState(m_onAutoshotAnimator, autoShot);
-    SetState(m_offAutoshotAnimator, !autoShot);
+    MenuUtility::SetSelected(m_onAutoshotAnimator, autoShot);
+    MenuUtility::SetSelected(m_offAutoshotAnimator, !autoShot);
 }
 
 void PauseMenu::Remove()
@@ -106,25 +92,25 @@ void PauseMenu::OnDisableAutoshot()
 
 void PauseMenu::OnUpVolume()
 {
-    SetFill(m_volumeBar, GameData::AudioVolume() + BAR_STEP);
+    MenuUtility::SetFill(m_volumeBar, GameData::AudioVolume() + BAR_STEP);
     UpdateMenu();
 }
 
 void PauseMenu::OnDownVolume()
 {
-    SetFill(m_volumeBar, GameData::AudioVolume() - BAR_STEP);
+    MenuUtility::SetFill(m_volumeBar, GameData::AudioVolume() - BAR_STEP);
     UpdateMenu();
 }
 
 void PauseMenu::OnUpSensivility()
 {
-    SetFill(m_sensibilityBar, GameData::NormalizeSensivility() + BAR_STEP);
+    MenuUtility::SetFill(m_sensibilityBar, GameData::NormalizeSensivility() + BAR_STEP);
     UpdateMenu();
 }
 
 void PauseMenu::OnDownSensivility()
 {
-    SetFill(m_sensibilityBar, GameData::NormalizeSensivility() - BAR_STEP);
+    MenuUtility::SetFill(m_sensibilityBar, GameData::NormalizeSensivility() - BAR_STEP);
     UpdateMenu();
 }
 
@@ -140,7 +126,7 @@ void PauseMenu::OnClose()
 
 void PauseMenu::OnHome()
 {
-    if (const LevelSettings* level = m_currentLevel.get()) level->UnCompleted();
+    if (LevelSettings* level = m_currentLevel.get()) level->UnCompleted();
     // The level stops here: its routine would otherwise run on behind the home map, and its time
     // limit could still end it.
     if (GameManager* director = GameManager::Instance()) director->KillGameManager();

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "game/ui/menus/BaseMenu.h"
 #include "game/ui/menus/IMenuData.h"
+#include "game/ui/menus/MenuUtility.h"
 
 namespace engine {
 class Animator;
@@ -36,7 +37,7 @@ public:
 class PauseMenu : public Menu<PauseMenuData>
 {
 public:
-    static const std::int32_t ID_PARAMETER_STATE;
+    static constexpr std::int32_t ID_PARAMETER_STATE = MenuUtility::ID_PARAMETER_STATE;
     static constexpr const char* RESTART_EVENT = "restart_level";
     static constexpr float BAR_STEP = 0.1f;
 

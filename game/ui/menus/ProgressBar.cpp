@@ -21,6 +21,12 @@ int ProgressBar::CurrentStep() const
     return static_cast<int>(std::floor(static_cast<float>(StepCount()) * m_progress));
 }
 
+void ProgressBar::SetTargets(engine::Image* image, engine::Text* text)
+{
+    m_image = image;
+    m_text = text;
+}
+
 void ProgressBar::VisitFields(engine::FieldVisitor& visitor)
 {
     Script::VisitFields(visitor);

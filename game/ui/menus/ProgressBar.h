@@ -26,6 +26,8 @@ public:
     virtual void SetProgress(float steps);
     // The whole steps shown: Stepts x the fraction, rounded down.
     virtual int CurrentStep() const;
+    // The filled image and the label that show the fraction.
+    void SetTargets(engine::Image* image, engine::Text* text);
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 

@@ -21,6 +21,7 @@ void TalkController::OnDestroyed()
 
 void TalkController::Subscribe()
 {
+    Unsubscribe();
     m_subscribedLeft = m_leftController;
     m_subscribedRight = m_rigtController;
     if (DialogueController* left = m_subscribedLeft.get())
@@ -41,7 +42,6 @@ void TalkController::Unsubscribe()
 
 void TalkController::SetControllers(DialogueController* left, DialogueController* right)
 {
-    Unsubscribe();
     m_leftController = left;
     m_rigtController = right;
     Subscribe();

@@ -35,6 +35,8 @@ public:
     Talk* currentTalk() const { return m_currentTalk.get(); }
     Dialogue* currentDialogue() const { return m_currentDialogue.get(); }
     void SetControllers(DialogueController* left, DialogueController* right);
+    // The image that shows a full-screen talk's background (may be null).
+    void SetBackground(engine::Image* background) { m_background = background; }
 
     engine::Event<> OnCompleted;
     engine::Event<> OnCompleteDialogue;

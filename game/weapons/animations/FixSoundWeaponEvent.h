@@ -16,12 +16,6 @@ namespace Vexmoor::Weapons::Animations {
 // The animation-event relay on a weapon model: the authored clips call these methods by name, and each
 // forwards to the weapon above the model (found once, at creation) when that weapon is of the kind the
 // event is for, and does nothing otherwise. "Exactly" a kind means that class and no subclass.
-//
-// The weapon kinds of the melee weapons, the throwables and the C4, the rocket launchers, the bow, the
-// turret, the automatic rifles and the Uzi are not built in this tree: no weapon can be of those kinds,
-// so their events (OnMeleeWeaponHit, the M4's ScopeIn and ScopeOut, RealGrenadeReload, ThrowGrenade,
-// ThrowKnife, the C4 events, RocketEnable, CheckRocketLauncherAmmo, RecallArrow, RealThrowArrow,
-// OnAssembleTurret) do nothing, as for any weapon of another kind.
 class FixSoundWeaponEvent : public Script
 {
 public:
@@ -30,11 +24,11 @@ public:
     void PlayWeaponInstance(engine::Object* audioObject);
     // Stops the audio facade's weapon instance directly.
     void StopWeaponInstance();
-    // A semi-automatic gun (or derived): its single-shot sound.
+    // A semi-automatic gun (or derived), and exactly the Uzi: its single-shot sound.
     void PlayShotSound();
     // Any shell thrower: one shell.
     void ThrowShell();
-    // A melee weapon (or derived), and exactly the Ak47: the melee hit.
+    // A melee weapon (or derived), then, in addition, exactly the Ak47: the melee hit.
     void OnMeleeWeaponHit();
     // Any reloadable weapon: the refill.
     void RealReloadMagazine();

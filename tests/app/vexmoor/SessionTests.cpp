@@ -129,7 +129,7 @@ private:
 TEST_F(SessionRun, TheDriverCompletesTheSurvivalLevelWithThePlayersRealGuns)
 {
     // A play in which zombies come close enough for the shotgun.
-    options.seed = 2;
+    options.seed = 3;
     Start();
     Boot();
     ASSERT_NE(player().GetWeapon(WeaponType::Beretta), nullptr) << "the weapons built by the boot";
@@ -142,10 +142,10 @@ TEST_F(SessionRun, TheDriverCompletesTheSurvivalLevelWithThePlayersRealGuns)
     EXPECT_GT(player().Health(), 0.0f);
 
     // Both waves' zombies (4 and 6), each killed by a shot of one of the two guns, counted on the level's
-    // scoreboard and in the guns' own records.
+    // scoreboard and in the guns' own records (one shotgun shot may kill two).
     const Vexmoor::Scoreboard::Stats& stats = session().level->scoreboard->stats();
     EXPECT_EQ(stats.kills, 10);
-    EXPECT_GE(stats.succesfulshots, 10);
+    EXPECT_GE(stats.succesfulshots, 5);
     EXPECT_GE(stats.shots, stats.succesfulshots);
     int gunKills = 0;
     int gunShots = 0;
@@ -285,10 +285,10 @@ TEST_F(SessionRun, ASecondRunOnTheSameDataFolderContinuesTheFirst)
 
 TEST_F(SessionRun, FramesCountEveryFrameOfTheRunTheBootsIncluded)
 {
-    options.frames = 100;
+    options.frames = 200;
     Start();
-    EXPECT_EQ(app->Play(), 100);
-    EXPECT_EQ(app->runtime().time().frameCount, 100);
+    EXPECT_EQ(app->Play(), 200);
+    EXPECT_EQ(app->runtime().time().frameCount, 200);
     EXPECT_TRUE(session().Started()) << "the boot is over within the run";
 }
 

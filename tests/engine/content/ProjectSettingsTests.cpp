@@ -61,10 +61,10 @@ TEST_F(ShippedProject, HasTheLayersAndTagsTheGameNames)
     EXPECT_EQ(project.GetMask({"ENEMY_COLLIDERS", "DINAMYC_OBJECT", "BLOOD_WALL", "ZOMBIE_BODY_PART",
                                "SOLDIER_COLLIDER", "DINAMYC_OBJECT_NO_REALTIME_LIGHT"}),
               44253184u);
-    const std::vector<std::string> tags = {"Untagged",   "Respawn", "Finish",         "EditorOnly",
-                                           "MainCamera", "Player",  "GameController", "Item",
-                                           "Blood Wall", "Zombie",  "Glass",          "Civil",
-                                           "Soldier",    "Cat",     "Jump Obstacle",  "Explosive"};
+    const std::vector<std::string> tags = {
+        "Untagged",       "Respawn", "Finish",        "EditorOnly", "MainCamera", "Player",
+        "GameController", "Item",    "Blood Wall",    "Zombie",     "Glass",      "Civil",
+        "Soldier",        "Cat",     "Jump Obstacle", "Explosive",  "Turret"};
     EXPECT_EQ(project.tags, tags);
 }
 

@@ -82,6 +82,19 @@ NavMeshBuildInput BridgeScene()
     return input;
 }
 
+// An 8 m floor cut in two by a wall, and an off-mesh link over it: one tile.
+NavMeshBuildInput LinkedScene()
+{
+    NavMeshBuildInput input;
+    AddFloor(input, {0, 0, 0}, 8.0f);
+    input.AddBox({0, 1, 0}, {8, 2, 1}, NavMeshArea::NotWalkable);
+    engine::NavMeshLinkDesc link;
+    link.start = {0, 0, -2};
+    link.end = {0, 0, 2};
+    input.AddLink(link);
+    return input;
+}
+
 // The bridge's scene in one tile of two layers.
 NavMeshBuildSettings BridgeSettings()
 {
@@ -288,6 +301,7 @@ TEST(NavMeshBakedFile, EveryFlippedBitLoadsASoundMeshOrIsRefused)
         {Baked(FloorScene()), {0, 4, 7}},
         {Baked(LevelsScene()), {0, 4, 7}},
         {Baked(BridgeScene(), BridgeSettings()), {5}}, // portals inside the tile
+        {Baked(LinkedScene()), {0, 4, 7}},
     };
     for (const Sweep& sweep : sweeps) {
         int loaded = 0;
@@ -312,12 +326,12 @@ TEST(NavMeshBakedFile, EveryFlippedBitLoadsASoundMeshOrIsRefused)
 
 TEST(NavMeshBakedFile, FilesCutShortAreRefusedAtEveryLength)
 {
-    const std::vector<std::uint8_t> original = Baked(LevelsScene());
-    for (std::size_t size = 0; size < original.size(); ++size) {
-        BakedFile file(
-            std::vector<std::uint8_t>(original.begin(), original.begin() + static_cast<long>(size)));
-        EXPECT_CONTAINS(LoadError(file.Sealed()), "Crafted.navmesh: navigation data") << size << " bytes";
-    }
+    for (const std::vector<std::uint8_t>& original : {Baked(LevelsScene()), Baked(LinkedScene())})
+        for (std::size_t size = 0; size < original.size(); ++size) {
+            BakedFile file(
+                std::vector<std::uint8_t>(original.begin(), original.begin() + static_cast<long>(size)));
+            EXPECT_CONTAINS(LoadError(file.Sealed()), "Crafted.navmesh: navigation data") << size << " bytes";
+        }
 }
 
 TEST(NavMeshBakedFile, AMeshFarFromTheOriginLoadsAndWeldsItsTriangles)
@@ -366,6 +380,7 @@ TEST(NavMeshBakedFile, TheKeptFixturesLoadAndPlay)
         {"Levels.navmesh", LevelsScene(), {-1.5f, 3, 0}, {1.5f, 3, 0}},
         {"Yard.navmesh", YardScene(), {-4, 0, -4}, {4, 0, -4}},
         {"Bridge.navmesh", BridgeScene(), {-7, 0, 5}, {5, 2.5f, 0}, BridgeSettings()},
+        {"Linked.navmesh", LinkedScene(), {0, 0, -3}, {0, 0, 3}},
     };
     const char* rewrite = std::getenv("VEX_WRITE_NAV_FIXTURES");
     for (const Fixture& fixture : fixtures) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/navigation/OffMeshLink.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -420,6 +422,174 @@ TEST_F(NavigationScenes, OnlySolidStaticCollidersOfActiveObjectsMakeTheGeometry)
     for (const Vector3& vertex : input.vertices)
         if (vertex.x < -3.0f) top = std::max(top, vertex.y);
     EXPECT_NEAR(top, 1.5f, 1e-4f);
+}
+
+} // namespace
+
+namespace {
+
+// The 20 m floor cut in two along x by a wall on a layer that is never walked on, with extra objects.
+std::string WalledScene(const std::string& extra)
+{
+    return R"({"objects": [
+        {"name": "Floor", "transform": {"localPosition": [0, -0.5, 0]},
+         "components": [{"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}]},
+        {"name": "Wall", "layer": "PROP", "transform": {"localPosition": [0, 1, 0]},
+         "components": [{"type": "BoxCollider", "fields": {"size": [20, 2, 1]}}]})" +
+           extra + R"(
+    ]})";
+}
+
+// An object with an off-mesh link between two points of its own space.
+std::string LinkObject(const std::string& name, const std::string& position, const std::string& fields)
+{
+    return R"(,
+        {"name": ")" +
+           name + R"(", "transform": {"localPosition": )" + position +
+           R"(}, "components": [{"type": "OffMeshLink", "fields": {)" + fields + "}}]}";
+}
+
+class NavigationLinks : public NavigationScenes
+{
+protected:
+    void SetUp() override
+    {
+        NavigationScenes::SetUp();
+        Write("project.json", Project(R"(, "notWalkableLayers": ["PROP"])"));
+        h.runtime().Get<ContentSystem>().ReloadProject();
+    }
+
+    bool WarningLogged(const std::string& text)
+    {
+        for (const std::string& message : h.log().messages(LogType::Warning))
+            if (message.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(NavigationLinks, TheScenesLinksGoIntoItsMeshAndAnAgentReportsTakingAndLeavingOne)
+{
+    // A disabled link is left out.
+    Write("scenes/Yard.scene.json",
+          WalledScene(
+              LinkObject("Crate Link", "[0, 0, -1.5]", R"("startPoint": [0, 0, 0], "endPoint": [0, 0, 3])") +
+              R"(,
+        {"name": "Switched Off", "transform": {"localPosition": [6, 0, -1.5]},
+         "components": [{"type": "OffMeshLink", "enabled": false, "fields": {"endPoint": [0, 0, 3]}}]})"));
+    SceneManager::LoadScene("Yard");
+    const std::shared_ptr<NavMesh> mesh = NavigationSystem::Current().meshOf(SceneManager::GetActiveScene());
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->links().size(), 1u);
+    EXPECT_NEAR(mesh->links()[0].end.z, 1.5f, 1e-5f) << "in world space";
+    const NavMeshPath over = PathOf({0, 0, -6}, {0, 0, 6});
+    EXPECT_EQ(over.status(), NavMeshPathStatus::PathComplete);
+    EXPECT_EQ(h.log().Count(LogType::Warning), 0u);
+
+    GameObject* walker = GameObject::Create("Walker");
+    walker->transform()->SetPosition({0, 0, -6});
+    auto* agent = walker->AddComponent<NavMeshAgent>();
+    agent->SetRadius(0.4f);
+    std::vector<std::string> reports;
+    NavMeshLinkData taken;
+    agent->OnBeginLink.Add([&](const NavMeshLinkData& link) {
+        reports.push_back("begin " + std::to_string(link.linkIndex));
+        taken = link;
+        EXPECT_TRUE(agent->isOnOffMeshLink());
+    });
+    agent->OnEndLink.Add([&] { reports.push_back("end"); });
+    ASSERT_TRUE(agent->SetDestination({0, 0, 6}));
+    // The body walks along the heading, as a character's motor moves it (through the wall: nothing
+    // stops it here); the reports come at the frame start after the agent took or left the link.
+    const float dt = 0.05f;
+    for (int frame = 0; frame < 300 && agent->remainingDistance() > 0.1f; ++frame) {
+        walker->transform()->SetPosition(walker->transform()->position() + agent->desiredVelocity() * dt);
+        const bool onLink = agent->isOnOffMeshLink();
+        const std::size_t before = reports.size();
+        h.Step(dt);
+        if (onLink != agent->isOnOffMeshLink()) {
+            EXPECT_EQ(reports.size(), before) << "not before the next frame";
+        }
+    }
+    h.Step(dt);
+    EXPECT_EQ(reports, (std::vector<std::string>{"begin 0", "end"}));
+    EXPECT_NEAR(taken.startPosition.z, -1.5f, 0.05f);
+    EXPECT_NEAR(taken.endPosition.z, 1.5f, 0.05f);
+    EXPECT_NEAR(walker->transform()->position().z, 6.0f, 0.2f);
+
+    // A handler's exception is logged with the agent's object; the reports go on.
+    reports.clear();
+    agent->OnBeginLink.Add([](const NavMeshLinkData&) { throw std::runtime_error("handler failed"); });
+    ASSERT_TRUE(agent->SetDestination({0, 0, -6}));
+    for (int frame = 0; frame < 300 && agent->remainingDistance() > 0.1f; ++frame) {
+        walker->transform()->SetPosition(walker->transform()->position() + agent->desiredVelocity() * dt);
+        h.Step(dt);
+    }
+    h.Step(dt);
+    EXPECT_EQ(reports, (std::vector<std::string>{"begin 0", "end"}));
+    EXPECT_NEAR(taken.startPosition.z, 1.5f, 0.05f) << "the way it is crossed";
+    EXPECT_NEAR(taken.endPosition.z, -1.5f, 0.05f);
+    EXPECT_EQ(h.log().Count(LogType::Exception), 1u);
+}
+
+TEST_F(NavigationLinks, ALinkThatMissesTheMeshIsReportedByItsObjectAndABadOneRefusedByItsField)
+{
+    Write("scenes/Yard.scene.json",
+          WalledScene(LinkObject("Off The Floor", "[0, 0, -1.5]", R"("endPoint": [30, 0, 3])") +
+                      LinkObject("In The Air", "[3, 0, -1.5]", R"("endPoint": [0, 4, 3])") +
+                      LinkObject("Sound", "[-3, 0, -1.5]", R"("endPoint": [0, 0, 3])")));
+    SceneManager::LoadScene("Yard");
+    EXPECT_TRUE(
+        WarningLogged("scene 'Yard': the off-mesh link on 'Off The Floor' does not reach the navigation "
+                      "mesh at its end (30, 0, 1.5) within its radius 0.5: paths never take it"));
+    EXPECT_TRUE(
+        WarningLogged("scene 'Yard': the off-mesh link on 'In The Air' lands -4 m from the height of its "
+                      "end (3, 4, 1.5), more than the step height 0.4"));
+    EXPECT_EQ(h.log().Count(LogType::Warning), 2u);
+
+    struct Case
+    {
+        const char* fields;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("radius": 0)", "radius: must be from 0.01 to 10, got 0"},
+        {R"("area": 1)", "area: must be from 0 to 15 and not 1 (not walkable), got 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        Write("scenes/Yard.scene.json", WalledScene(LinkObject("Bad", "[0, 0, 0]", c.fields)));
+        std::string message = "(loaded)";
+        try {
+            SceneManager::LoadScene("Yard");
+        } catch (const ContentException& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find("scenes/Yard.scene.json"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+}
+
+TEST_F(NavigationLinks, LinksSetWrongByCodeOrPastTheMeshsLimitAreLeftOutByNameAndTheRestKept)
+{
+    Scene scene = SceneManager::CreateScene("Links");
+    auto link = [&](const std::string& name) {
+        GameObject* object = GameObject::Create(name);
+        SceneManager::MoveGameObjectToScene(object, scene);
+        return object->AddComponent<OffMeshLink>();
+    };
+    link("Shrunk")->SetRadius(0.0f);
+    link("Unwalked")->SetArea(NavMeshArea::NotWalkable);
+    for (int i = 0; i < NavMesh::MAX_LINKS + 1; ++i)
+        link("Link " + std::to_string(i));
+    const NavMeshBuildInput input = NavigationSystem::CollectGeometry(scene, NavigationProjectSettings());
+    EXPECT_EQ(input.links.size(), static_cast<std::size_t>(NavMesh::MAX_LINKS));
+    EXPECT_NO_THROW(input.Validate());
+    EXPECT_TRUE(ErrorLogged("scene 'Links': 'Shrunk' is left out of the navigation mesh: off-mesh link: its "
+                            "radius must be from 0.01 to 10 (got 0)"));
+    EXPECT_TRUE(ErrorLogged("scene 'Links': 'Unwalked' is left out"));
+    EXPECT_TRUE(
+        ErrorLogged("scene 'Links': more than 1024 off-mesh links, 'Link 1024' and the ones after it are "
+                    "left out of the navigation mesh"));
 }
 
 } // namespace

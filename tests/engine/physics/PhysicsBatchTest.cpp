@@ -125,6 +125,38 @@ TEST_P(RaycastBatch, CompletedLaterEqualsSerialRaycasts)
     results.Dispose();
 }
 
+TEST_P(RaycastBatch, ACountedBatchCastsOnlyItsFirstCommands)
+{
+    std::vector<RaycastCommand> list = Commands();
+    std::vector<RaycastHit> expected = SerialHits(list);
+    int count = static_cast<int>(list.size());
+    NativeArray<RaycastCommand> commands(count, Allocator::TempJob);
+    NativeArray<RaycastHit> results(count, Allocator::TempJob);
+    for (int i = 0; i < count; ++i) {
+        commands[i] = list[static_cast<std::size_t>(i)];
+        results[i].distance = -1.0f; // a mark that only a cast overwrites
+    }
+
+    RaycastCommand::ScheduleBatch(commands, results, 4, 1, {}).Complete();
+    for (int i = 0; i < 4; ++i)
+        ExpectSameHit(results[i], expected[static_cast<std::size_t>(i)], i);
+    for (int i = 4; i < count; ++i)
+        EXPECT_EQ(results[i].distance, -1.0f) << "command " << i << " is beyond the count";
+
+    RaycastCommand::ScheduleBatch(commands, results, 0, 1, {}).Complete();
+    EXPECT_THROW(RaycastCommand::ScheduleBatch(commands, results, -1, 1, {}), ArgumentOutOfRangeException);
+    EXPECT_THROW(RaycastCommand::ScheduleBatch(commands, results, count + 1, 1, {}),
+                 ArgumentOutOfRangeException);
+    NativeArray<RaycastHit> tooShort(2, Allocator::TempJob);
+    EXPECT_THROW(RaycastCommand::ScheduleBatch(commands, tooShort, 3, 1, {}), ArgumentException);
+    RaycastCommand::ScheduleBatch(commands, tooShort, 2, 1, {}).Complete();
+    ExpectSameHit(tooShort[1], expected[1], 1);
+
+    tooShort.Dispose();
+    commands.Dispose();
+    results.Dispose();
+}
+
 TEST_P(RaycastBatch, MainThreadChangesWaitForThePendingBatch)
 {
     std::vector<RaycastCommand> list = {

@@ -327,7 +327,9 @@ TEST_F(AIControllerTest, AnOffMeshLinkTurnsTheGroundedCharacterTowardsItsEndUnti
     TestCharacter* character = MakeCharacter({0, 0, 0});
     h.Steps(15); // an AI tick has seen the ground
     ASSERT_TRUE(character->blackboard()->isGround);
-    character->OnAgentBeginLink({10, 0, 0});
+    engine::NavMeshLinkData link;
+    link.endPosition = {10, 0, 0};
+    character->OnAgentBeginLink(link);
     h.Steps(5);
     EXPECT_GT(Vector3::Dot(character->transform()->forward(), Vector3::right()), 0.9f);
 
@@ -338,6 +340,37 @@ TEST_F(AIControllerTest, AnOffMeshLinkTurnsTheGroundedCharacterTowardsItsEndUnti
     character->transform()->SetRotation(Quaternion::identity());
     h.Steps(30);
     EXPECT_TRUE(character->transform()->rotation() == Quaternion::identity());
+}
+
+TEST_F(AIControllerTest, TheAgentsLinkReportsReachTheCharacterAndLeavingTheLinkEndsTheTurnOnTheGround)
+{
+    // A character walking slowly over a floor keeps to the ground.
+    MakeFloor();
+    TestCharacter* character = MakeCharacter({0, 0, 0});
+    character->blackboard()->speed = 0.5f;
+    h.Steps(15);
+    engine::NavMeshAgent& agent = *character->Navigation()->Agent();
+    engine::NavMeshLinkData link;
+    link.endPosition = character->transform()->position() + Vector3(10, 0, 0);
+    agent.OnBeginLink.Invoke(link);
+    h.Steps(20);
+    EXPECT_GT(Vector3::Dot(character->transform()->forward(), Vector3::right()), 0.9f);
+
+    // A link crossed on the ground (a jump over a crate) ends the turn when the agent leaves it.
+    agent.OnEndLink.Invoke();
+    EXPECT_EQ(character->linkEnds, 1);
+    character->transform()->SetRotation(Quaternion::identity());
+    h.Steps(30);
+    EXPECT_TRUE(character->blackboard()->isGround);
+    EXPECT_GT(Vector3::Dot(character->transform()->forward(), Vector3::forward()), 0.999f);
+
+    // A link taken next ends the turn towards the one before.
+    link.endPosition = character->transform()->position() + Vector3(-10, 0, 0);
+    agent.OnBeginLink.Invoke(link);
+    link.endPosition = character->transform()->position() + Vector3(0, 0, -10);
+    agent.OnBeginLink.Invoke(link);
+    h.Steps(40);
+    EXPECT_GT(Vector3::Dot(character->transform()->forward(), Vector3::back()), 0.9f);
 }
 
 TEST(GameStatusTest, AChangeIsAnnouncedOnceAndIsPlayingFollowsIt)

@@ -104,6 +104,7 @@ public:
     int transitionEnds = 0;
     int falls = 0;
     int landings = 0;
+    int linkEnds = 0;
     float lastFallHeight = 0.0f;
     std::vector<engine::Scene> scenesMovedTo;
     std::vector<Vexmoor::SpawnInfo> spawns;
@@ -161,7 +162,7 @@ protected:
         ++transitionBegins;
     }
     void OnAnimatorTransitionEnd(const engine::AnimatorStateInfo&, int) override { ++transitionEnds; }
-    void OnAgentEndLink() override {}
+    void OnAgentEndLink() override { ++linkEnds; }
     void OnStartFalling(float height) override
     {
         ++falls;

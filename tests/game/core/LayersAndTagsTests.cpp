@@ -94,10 +94,10 @@ TEST(LayersAndTags, MatchTheProjectSettingsOfTheContent)
     }
 
     using T = LayersAndTags::Tags;
-    const std::string_view tags[] = {T::UNTAGGED,    T::RESPAWN, T::FINISH,          T::EDITOR_ONLY,
-                                     T::MAIN_CAMERA, T::PLAYER,  T::GAME_CONTROLLER, T::ITEM,
-                                     T::BLOOD_WALL,  T::ZOMBIE,  T::GLASS,           T::CIVIL,
-                                     T::SOLDIER,     T::CAT,     T::JUMP_OBSTACLE,   T::EXPLOSIVE};
+    const std::string_view tags[] = {
+        T::UNTAGGED,        T::RESPAWN, T::FINISH,        T::EDITOR_ONLY, T::MAIN_CAMERA, T::PLAYER,
+        T::GAME_CONTROLLER, T::ITEM,    T::BLOOD_WALL,    T::ZOMBIE,      T::GLASS,       T::CIVIL,
+        T::SOLDIER,         T::CAT,     T::JUMP_OBSTACLE, T::EXPLOSIVE,   T::TURRET};
     const nlohmann::json& projectTags = project.at("tags");
     ASSERT_EQ(projectTags.size(), std::size(tags));
     for (std::size_t i = 0; i < std::size(tags); ++i)

@@ -113,6 +113,18 @@ TEST_F(PoolTest, GetGrowsWhenEveryInstanceIsInUseAndReusesReleasedOnes)
     EXPECT_EQ(pool.Count(), 3);
 }
 
+TEST_F(PoolTest, AGrownCopyOfAnInactiveTemplateIsActiveToo)
+{
+    prefab->gameObject()->SetActive(false);
+    Vexmoor::Pool<Token> pool(*prefab, 1);
+    pool.Get();
+    Token* grown = pool.Get();
+    EXPECT_EQ(pool.Count(), 2);
+    EXPECT_TRUE(grown->gameObject()->activeSelf());
+    EXPECT_NE(pool.Get(), grown) << "so that the next Get does not hand it out again";
+    EXPECT_EQ(pool.Count(), 3);
+}
+
 TEST_F(PoolTest, InstanceUnderAnInactiveParentCountsAsFree)
 {
     Vexmoor::Pool<Token> pool(*prefab, 1);

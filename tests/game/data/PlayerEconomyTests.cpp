@@ -210,8 +210,8 @@ TEST_F(CoinEconomy, APurchaseThatCannotBeDeliveredTakesNothing)
         {"ammunition the weapon does not list",
          [&] { settings->PurchaseBullet(WeaponType::M4, BulletType::Tracer); },
          "Bullet: Tracer is not an ammunition of the weapon M4."},
-        {"a weapon without settings", [&] { settings->PurchaseWeapon(WeaponType::Uzi); },
-         "no weapon settings for Uzi"},
+        {"a weapon without settings", [&] { settings->PurchaseWeapon(WeaponType::Glock); },
+         "no weapon settings for Glock"},
         {"a gadget without a price", [&] { settings->PurchaseProp(PropType::Turret); },
          "Item: Turret the price is invalid."},
     };

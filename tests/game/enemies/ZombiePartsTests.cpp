@@ -263,16 +263,16 @@ TEST_F(ZombiePartsTest, TheHipsReportTheirFirstContactWithTheGroundOncePerFallAn
     engine::Collision landing;
     landing.gameObject = floor;
     hips.OnContactEnter(landing);
-    EXPECT_TRUE(blood->Queued().empty()) << "only while the ragdoll is on";
+    EXPECT_EQ(blood->QueuedCount(), 0u) << "only while the ragdoll is on";
     zombie.ActiveRagdoll(Vector3::zero(), Vector3::zero());
     hips.OnContactEnter(landing);
-    EXPECT_EQ(blood->Queued().size(), static_cast<std::size_t>(settings->bloodSplatter.count));
+    EXPECT_EQ(blood->QueuedCount(), static_cast<std::size_t>(settings->bloodSplatter.count));
     hips.OnContactEnter(landing);
-    EXPECT_EQ(blood->Queued().size(), static_cast<std::size_t>(settings->bloodSplatter.count)) << "once";
+    EXPECT_EQ(blood->QueuedCount(), static_cast<std::size_t>(settings->bloodSplatter.count)) << "once";
     zombie.DisableRagdoll();
     zombie.ActiveRagdoll(Vector3::zero(), Vector3::zero());
     hips.OnContactEnter(landing);
-    EXPECT_EQ(blood->Queued().size(), 2u * static_cast<std::size_t>(settings->bloodSplatter.count))
+    EXPECT_EQ(blood->QueuedCount(), 2u * static_cast<std::size_t>(settings->bloodSplatter.count))
         << "a new fall";
 }
 

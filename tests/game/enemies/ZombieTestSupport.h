@@ -4,6 +4,7 @@
 // wave, the world's managers, a player stand-in that the zombies chase and bite, doubles of the HUD,
 // the player controller and the item thrower, and damages made to order.
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <span>
@@ -134,6 +135,13 @@ public:
     bool critical = false;
 
     explicit TestDamage(float value = 10.0f, Vexmoor::Script* by = nullptr) : amount(value), aggressor(by) {}
+    // A damage of the kind, the amount and the aggressor.
+    static TestDamage Of(Vexmoor::DamageType kind, float value, Vexmoor::Script* by = nullptr)
+    {
+        TestDamage damage(value, by);
+        damage.type = kind;
+        return damage;
+    }
 
     bool IsRagdoll(RagdollBones) const override { return ragdoll; }
     bool IsBrutality() const override { return brutality; }
@@ -154,6 +162,44 @@ public:
     void ReleaseShoot() override {}
 };
 
+// Every parameter of the animator is at its controller's default (a trigger reset) but those named.
+inline void ExpectAnimatorAtDefaults(const engine::Animator& animator, std::span<const std::int32_t> except)
+{
+    ASSERT_GT(animator.parameterCount(), 0);
+    for (const engine::AnimatorControllerParameter& parameter : animator.parameters()) {
+        const std::int32_t id = parameter.nameHash();
+        if (std::find(except.begin(), except.end(), id) != except.end()) continue;
+        switch (parameter.type) {
+        case engine::AnimatorControllerParameterType::Float:
+            EXPECT_FLOAT_EQ(animator.GetFloat(id), parameter.defaultFloat) << parameter.name;
+            break;
+        case engine::AnimatorControllerParameterType::Int:
+            EXPECT_EQ(animator.GetInteger(id), parameter.defaultInt) << parameter.name;
+            break;
+        case engine::AnimatorControllerParameterType::Bool:
+            EXPECT_EQ(animator.GetBool(id), parameter.defaultBool) << parameter.name;
+            break;
+        case engine::AnimatorControllerParameterType::Trigger:
+            EXPECT_FALSE(animator.GetBool(id)) << parameter.name;
+            break;
+        }
+    }
+}
+
+// Every parameter of the animator is at its controller's default but those a zombie's spawn sets: the gait
+// variants, the animation speeds and the cycle offset.
+inline void ExpectAnimatorAtDefaultsButTheSpawnsOwn(const engine::Animator& animator)
+{
+    using Parameters = Vexmoor::BaseZombieBlackboard::AnimatorParameters;
+    const std::int32_t spawnSets[] = {
+        Parameters::WALK_TYPE,       Parameters::RUN_TYPE,       Parameters::FAST_RUN_TYPE,
+        Parameters::FAST_WALK_TYPE,  Parameters::CRAWL_SPEED,    Parameters::ATTACK_SPEED,
+        Parameters::RUN_SPEED,       Parameters::FAST_RUN_SPEED, Parameters::WALK_SPEED,
+        Parameters::FAST_WALK_SPEED, Parameters::MOVE_OFFSET};
+    ASSERT_GT(animator.parameterCount(), 20);
+    ExpectAnimatorAtDefaults(animator, spawnSets);
+}
+
 // Registers the test types once per process.
 inline void RegisterZombieTestTypes()
 {
@@ -167,25 +213,29 @@ inline void RegisterZombieTestTypes()
 }
 
 // A test on the sample street: the level scene loaded, the world's managers alive, the player stand-in at
-// its place and registered, the level's scoreboard reset, the wave's pools built from the level's
-// script. Zombies come from the pool as the spawner gives them out.
-class ZombieTest : public AITest
+// its place and registered, the level's scoreboard reset, the wave's pools built from the level's script.
+// Each kind's fixture names its level and prepares its kinds (their settings, a counting item thrower in
+// their templates) before the pools are built; enemies come from the pools as the spawner gives them out.
+class ZombieWorldTest : public AITest
 {
 protected:
     static constexpr const char* STREET = "scenes/levels/Zombie Street.scene.json";
-    static constexpr const char* LEVEL = "settings/levels/Zombie Street.asset.json";
-    static constexpr const char* SETTINGS = "settings/enemies/Zombie.asset.json";
-    static constexpr const char* TEMPLATE = "templates/enemies/Zombie.template.json";
     static constexpr const char* PISTOL = "settings/weapons/1-Beretta.asset.json";
     // Frames of 0.02 s.
     static constexpr float FRAME = 0.02f;
+
+    // The scene played on, and the level whose scoreboard and waves the test plays (one of the content's,
+    // ContentLevel, or one made by the fixture and kept as long as the test).
+    virtual const char* ScenePath() const { return STREET; }
+    virtual Vexmoor::LevelSettings* PlayedLevel() = 0;
+    // Loads the kinds' settings and gives them test templates; runs before the pools are built.
+    virtual void PrepareKinds() = 0;
 
     void SetUp() override
     {
         AITest::SetUp();
         RegisterZombieTestTypes();
         Vexmoor::Hermes::Init();
-        Zombie::s_randomAnimationID = {0, 0, 0, 0};
         world = engine::GameObject::Create("World Managers");
         world->AddComponent<Vexmoor::DontDestroy>();
         particles = world->AddComponent<Vexmoor::ParticleManager>();
@@ -206,12 +256,10 @@ protected:
                 killMessages.push_back(kill->Aggressor());
         });
 
-        LoadScene(STREET);
+        LoadScene(ScenePath());
         h.Step();
-        engine::AssetDatabase& assets = engine::AssetDatabase::Current();
-        settings = assets.Load<ZombieSettings>(SETTINGS);
-        UseTestTemplate();
-        level = assets.Load<Vexmoor::LevelSettings>(LEVEL);
+        PrepareKinds();
+        level = PlayedLevel();
         level->scoreboard->Reset();
         scene = std::make_unique<Vexmoor::SceneSettings>();
         scene->SetInstance(engine::SceneManager::GetActiveScene());
@@ -234,13 +282,28 @@ protected:
                                                   std::span<const Vexmoor::LevelAction>(level->actions), 0));
         // The pools and the particle effects take a few frames.
         h.Steps(12, FRAME);
-        ASSERT_FALSE(Pool().empty()) << LogText();
     }
 
     void TearDown() override
     {
+        if (m_countsKillEnemy)
+            Vexmoor::Hermes::RemoveListener(Vexmoor::HermesEvent::KillEnemy, m_killEnemyToken);
         AITest::TearDown();
-        Zombie::s_randomAnimationID = {0, 0, 0, 0};
+    }
+
+    // The content's level at the path.
+    static Vexmoor::LevelSettings* ContentLevel(const char* path)
+    {
+        return engine::AssetDatabase::Current().Load<Vexmoor::LevelSettings>(path);
+    }
+
+    // From now on killEnemy counts the global KillEnemy events (the boot's first frame, which empties the
+    // global table, must be over).
+    void CountKillEnemy()
+    {
+        m_killEnemyToken = Vexmoor::Hermes::AddListener(Vexmoor::HermesEvent::KillEnemy,
+                                                        Vexmoor::Callback<>([this] { ++killEnemy; }));
+        m_countsKillEnemy = true;
     }
 
     // Everything logged so far, one entry a line.
@@ -252,67 +315,65 @@ protected:
         return text;
     }
 
-    // Every zombie of the pool.
-    std::vector<Zombie*> Pool() const
+    // Every enemy of the kind's pool.
+    template <class T> std::vector<T*> PoolOf(const Vexmoor::EnemySettings& kind) const
     {
-        std::vector<Zombie*> found;
-        const auto* pool = spawner->GetPool()->PoolOf(settings->prefab.get());
+        std::vector<T*> found;
+        const auto* pool = spawner->GetPool()->PoolOf(kind.prefab.get());
         for (int i = 0; pool != nullptr && i < pool->Count(); ++i)
-            found.push_back(dynamic_cast<Zombie*>(pool->At(i)));
+            found.push_back(dynamic_cast<T*>(pool->At(i)));
         return found;
     }
 
-    // The next zombie of the pool, spawned as the spawner spawns: activated, then Spawn with a copy of
-    // the spawner's record for this kind at the place.
-    Zombie* SpawnZombie(const Vector3& position, const Quaternion& rotation = Quaternion::identity(),
-                        int flags = 0)
+    // The next enemy of the kind's pool, spawned as the spawner spawns: activated, then Spawn with a copy
+    // of the spawner's record for this kind at the place.
+    template <class T>
+    T* SpawnOf(Vexmoor::EnemySettings& kind, const Vector3& position, const Quaternion& rotation, int flags)
     {
         Vexmoor::SpawnInfo info = spawner->GetSpawnInfo();
-        info.enemySettings = settings;
+        info.enemySettings = &kind;
         info.position = position;
         info.rotation = rotation;
         info.flags = flags;
-        for (Zombie* zombie : Pool()) {
-            if (zombie->gameObject()->activeSelf()) continue;
-            zombie->gameObject()->SetActive(true);
-            zombie->Spawn(info);
-            return zombie;
+        for (T* enemy : PoolOf<T>(kind)) {
+            if (enemy->gameObject()->activeSelf()) continue;
+            enemy->gameObject()->SetActive(true);
+            enemy->Spawn(info);
+            return enemy;
         }
-        ADD_FAILURE() << "the pool has no free zombie";
+        ADD_FAILURE() << "the pool has no free enemy";
         return nullptr;
     }
 
-    // The hit volume of a bone.
-    static Vexmoor::IZombieHitCollider& Volume(Zombie& zombie, RagdollBones bone)
+    // A shot as a hitscan gun makes it, from `from` towards `at` on the shot layers: the first hit with an
+    // attackable takes the gun's ray packet with the pistol's bullet dealing `damage`. Answers what it
+    // struck (null when the ray met no attackable).
+    Vexmoor::IAttackable* Shoot(const Vector3& from, const Vector3& at, float damage)
     {
-        return *zombie.blackboard()->hitColliders[static_cast<std::size_t>(bone)];
-    }
-
-    // The player's shot, as a hitscan gun makes it: a ray from the player's eyes towards the point on the
-    // shot layers; the first hit with an attackable takes the gun's ray packet with the pistol's bullet
-    // dealing `damage`. False when the ray met no attackable.
-    bool Shoot(const Vector3& at, float damage)
-    {
-        const Vector3 eyes = target->transform()->position() + Vector3(0, 1.6f, 0);
-        const Vector3 direction = (at - eyes).normalized();
         engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(eyes, direction, hit, 100.0f, Vexmoor::LayersAndTags::Mask::RAYCAST))
-            return false;
+        if (!engine::Physics::Raycast(from, (at - from).normalized(), hit, 100.0f,
+                                      Vexmoor::LayersAndTags::Mask::RAYCAST))
+            return nullptr;
         auto* attackable = hit.collider->GetComponent<Vexmoor::IAttackable>();
-        if (attackable == nullptr) return false;
+        if (attackable == nullptr) return nullptr;
         Vexmoor::Weapons::BulletSettings bullet = gunSettings->bullets.at(0);
         bullet.damage = damage;
         Vexmoor::Weapons::WeaponRaycastDamage packet(gun, {});
         packet.SetBullet(&bullet);
         packet.SetHit(hit);
         attackable->ApplyDamage(packet);
-        return true;
+        return attackable;
+    }
+    // The player's shot: from the player's eyes towards the point. False when it met no attackable.
+    bool Shoot(const Vector3& at, float damage)
+    {
+        return Shoot(target->transform()->position() + Vector3(0, 1.6f, 0), at, damage) != nullptr;
     }
 
-    // The world position of a bone of the zombie.
-    static Vector3 BonePosition(Zombie& zombie, RagdollBones bone)
+    // A blast of the amount, from no one.
+    static TestDamage Explosion(float amount)
     {
-        return zombie.blackboard()->jointControllers[static_cast<std::size_t>(bone)]->transform()->position();
+        return TestDamage::Of(Vexmoor::DamageType::Explosion, amount);
     }
 
     // The player's noise, as every hitscan shot broadcasts it.
@@ -334,25 +395,30 @@ protected:
         return predicate() ? limit : -1;
     }
 
-    // The zombie's item thrower (the counting one the test template puts in place of the content's).
-    static TestItemThrower& Drops(Zombie& zombie) { return *zombie.GetComponent<TestItemThrower>(); }
-
-    // The content's zombie template with a counting item thrower in place of the plain one.
-    void UseTestTemplate()
+    // The content's template of a kind, with a counting item thrower in place of the plain one (and `to` in
+    // place of `from` when given); kept as long as the test.
+    engine::Template* CountingDropsTemplate(const char* path, const char* name, const std::string& from = {},
+                                            const std::string& to = {})
     {
         engine::AssetDatabase& assets = engine::AssetDatabase::Current();
-        std::ifstream file(assets.FullPath(TEMPLATE), std::ios::binary);
+        std::ifstream file(assets.FullPath(path), std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
         std::string description = text.str();
         const std::string plain = R"("type": "ItemThrower")";
         const std::size_t at = description.find(plain);
-        ASSERT_NE(at, std::string::npos);
-        description.replace(at, plain.size(), R"("type": "ZombieTestItemThrower")");
-        m_template =
-            std::make_unique<engine::Template>(engine::Template::ParseDescription(description, TEMPLATE));
-        m_template->SetName("Zombie");
-        settings->prefab = m_template.get();
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            description.replace(at, plain.size(), R"("type": "ZombieTestItemThrower")");
+        if (!from.empty()) {
+            const std::size_t changed = description.find(from);
+            EXPECT_NE(changed, std::string::npos) << from;
+            if (changed != std::string::npos) description.replace(changed, from.size(), to);
+        }
+        m_templates.push_back(
+            std::make_unique<engine::Template>(engine::Template::ParseDescription(description, path)));
+        m_templates.back()->SetName(name);
+        return m_templates.back().get();
     }
 
     engine::GameObject* world = nullptr;
@@ -362,7 +428,6 @@ protected:
     TestHud* hud = nullptr;
     Vexmoor::MessageListener* kills = nullptr;
     std::vector<engine::Ref<Vexmoor::Script>> killMessages;
-    ZombieSettings* settings = nullptr;
     Vexmoor::LevelSettings* level = nullptr;
     std::unique_ptr<Vexmoor::SceneSettings> scene;
     engine::GameObject* spawnerObject = nullptr;
@@ -372,9 +437,69 @@ protected:
     Vexmoor::Data::GameData* gameData = nullptr;
     Vexmoor::Weapons::WeaponSettings* gunSettings = nullptr;
     TestGun* gun = nullptr;
+    // The global KillEnemy events since CountKillEnemy.
+    int killEnemy = 0;
 
 private:
-    std::unique_ptr<engine::Template> m_template;
+    std::vector<std::unique_ptr<engine::Template>> m_templates;
+    engine::EventToken m_killEnemyToken;
+    bool m_countsKillEnemy = false;
+};
+
+// The standard zombie's tests: the sample street's level and its wave of standard zombies.
+class ZombieTest : public ZombieWorldTest
+{
+protected:
+    static constexpr const char* LEVEL = "settings/levels/Zombie Street.asset.json";
+    static constexpr const char* SETTINGS = "settings/enemies/Zombie.asset.json";
+    static constexpr const char* TEMPLATE = "templates/enemies/Zombie.template.json";
+
+    Vexmoor::LevelSettings* PlayedLevel() override { return ContentLevel(LEVEL); }
+    void PrepareKinds() override
+    {
+        Zombie::s_randomAnimationID = {0, 0, 0, 0};
+        settings = engine::AssetDatabase::Current().Load<ZombieSettings>(SETTINGS);
+        settings->prefab = CountingDropsTemplate(TEMPLATE, "Zombie");
+    }
+
+    void SetUp() override
+    {
+        ZombieWorldTest::SetUp();
+        ASSERT_FALSE(Pool().empty()) << LogText();
+    }
+
+    void TearDown() override
+    {
+        AITest::TearDown();
+        Zombie::s_randomAnimationID = {0, 0, 0, 0};
+    }
+
+    // Every zombie of the pool.
+    std::vector<Zombie*> Pool() const { return PoolOf<Zombie>(*settings); }
+
+    // The next zombie of the pool, spawned as the spawner spawns.
+    Zombie* SpawnZombie(const Vector3& position, const Quaternion& rotation = Quaternion::identity(),
+                        int flags = 0)
+    {
+        return SpawnOf<Zombie>(*settings, position, rotation, flags);
+    }
+
+    // The hit volume of a bone.
+    static Vexmoor::IZombieHitCollider& Volume(Zombie& zombie, RagdollBones bone)
+    {
+        return *zombie.blackboard()->hitColliders[static_cast<std::size_t>(bone)];
+    }
+
+    // The world position of a bone of the zombie.
+    static Vector3 BonePosition(Zombie& zombie, RagdollBones bone)
+    {
+        return zombie.blackboard()->jointControllers[static_cast<std::size_t>(bone)]->transform()->position();
+    }
+
+    // The zombie's item thrower (the counting one the test template puts in place of the content's).
+    static TestItemThrower& Drops(Zombie& zombie) { return *zombie.GetComponent<TestItemThrower>(); }
+
+    ZombieSettings* settings = nullptr;
 };
 
 } // namespace zombietest

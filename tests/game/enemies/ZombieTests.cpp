@@ -240,7 +240,7 @@ TEST_F(ZombieTest,
     // The neck goes with the head.
     ExpectNear(board.jointControllers[0]->transform()->parent()->localScale(),
                Vexmoor::ZombieCharacterJointController::BONE_SCALE, 1e-6f);
-    EXPECT_EQ(blood->Queued().size(), static_cast<std::size_t>(settings->headshotBloodSplatterResolution));
+    EXPECT_EQ(blood->QueuedCount(), static_cast<std::size_t>(settings->headshotBloodSplatterResolution));
     const Vexmoor::Scoreboard::Stats& stats = level->scoreboard->stats();
     EXPECT_EQ(stats.kills, 1);
     EXPECT_EQ(stats.headshots, 1);
@@ -295,7 +295,6 @@ TEST_F(ZombieTest,
 
 TEST_F(ZombieTest, ACopyBackFromThePoolSpawnsAgainWholeAndClean)
 {
-    using Parameters = ZombieBlackboard::AnimatorParameters;
     auto hit = [this](Zombie& zombie, RagdollBones bone, float damage) {
         auto& volume = Volume(zombie, bone);
         volume.ApplyDamage(Vexmoor::HitDamage(
@@ -394,30 +393,7 @@ TEST_F(ZombieTest, ACopyBackFromThePoolSpawnsAgainWholeAndClean)
         EXPECT_TRUE(animator.enabled());
         EXPECT_FLOAT_EQ(animator.speed(), 1.0f);
         // Every parameter is at its default but those the spawn sets: gait variants, speeds, offset.
-        const std::int32_t spawnSets[] = {
-            Parameters::WALK_TYPE,       Parameters::RUN_TYPE,       Parameters::FAST_RUN_TYPE,
-            Parameters::FAST_WALK_TYPE,  Parameters::CRAWL_SPEED,    Parameters::ATTACK_SPEED,
-            Parameters::RUN_SPEED,       Parameters::FAST_RUN_SPEED, Parameters::WALK_SPEED,
-            Parameters::FAST_WALK_SPEED, Parameters::MOVE_OFFSET};
-        ASSERT_GT(animator.parameterCount(), 20);
-        for (const engine::AnimatorControllerParameter& parameter : animator.parameters()) {
-            const std::int32_t id = parameter.nameHash();
-            if (std::find(std::begin(spawnSets), std::end(spawnSets), id) != std::end(spawnSets)) continue;
-            switch (parameter.type) {
-            case engine::AnimatorControllerParameterType::Float:
-                EXPECT_FLOAT_EQ(animator.GetFloat(id), parameter.defaultFloat) << parameter.name;
-                break;
-            case engine::AnimatorControllerParameterType::Int:
-                EXPECT_EQ(animator.GetInteger(id), parameter.defaultInt) << parameter.name;
-                break;
-            case engine::AnimatorControllerParameterType::Bool:
-                EXPECT_EQ(animator.GetBool(id), parameter.defaultBool) << parameter.name;
-                break;
-            case engine::AnimatorControllerParameterType::Trigger:
-                EXPECT_FALSE(animator.GetBool(id)) << parameter.name;
-                break;
-            }
-        }
+        ExpectAnimatorAtDefaultsButTheSpawnsOwn(animator);
         EXPECT_TRUE(targets->Contains(zombie));
         EXPECT_GE(StepUntil([&] { return zombie->State() == ZombieState::Walk; }, 50), 0)
             << "and off it goes";

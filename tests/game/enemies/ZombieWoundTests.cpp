@@ -7,7 +7,7 @@
 #include "engine/runtime/Time.h"
 #include "game/npc/Soldier.h"
 #include "game/weapons/Plasma.h"
-#include "game/weapons/TurretController.h"
+#include "game/weapons/Turret.h"
 
 namespace {
 
@@ -28,13 +28,6 @@ protected:
     static void Hit(Zombie& zombie, RagdollBones bone, const Vexmoor::IDamage& damage)
     {
         Volume(zombie, bone).ApplyDamage(damage);
-    }
-
-    static TestDamage Explosion(float amount)
-    {
-        TestDamage damage(amount);
-        damage.type = DamageType::Explosion;
-        return damage;
     }
 };
 
@@ -246,7 +239,7 @@ TEST_F(ZombieWoundTest, APlasmaShotAtACorpseLeavesItsDissolveAlone)
 TEST_F(ZombieWoundTest, ATurretThatHitsTheZombieBecomesItsTarget)
 {
     engine::GameObject* kit = engine::GameObject::Create("Turret");
-    auto* turret = kit->AddComponent<Vexmoor::Weapons::TurretController>();
+    auto* turret = kit->AddComponent<Vexmoor::Weapons::Turret>();
     Zombie& zombie = Walking();
     Hit(zombie, RagdollBones::Spine, TestDamage(5.0f, turret));
     EXPECT_EQ(zombie.blackboard()->target.get(), turret);

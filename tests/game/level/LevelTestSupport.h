@@ -19,9 +19,12 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/services/RemoteConfigService.h"
+#include "engine/services/ServicesSystem.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Hermes.h"
 #include "game/core/LayersAndTags.h"
+#include "game/core/PhysicsManager.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerSettings.h"
 #include "game/enemies/EnemySpawner.h"
@@ -42,6 +45,8 @@
 #include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponSettings.h"
+#include "game/world/BloodSplatter.h"
+#include "game/world/ParticleManager.h"
 #include "tests/game/ai/AITestSupport.h"
 
 namespace leveltest {
@@ -76,6 +81,11 @@ public:
     std::vector<Vexmoor::Talk*> talks;
     std::vector<std::pair<Vexmoor::UI::Hud::HUDRenderElement, bool>> forced;
     std::vector<Score> scores;
+    // The scoreboard's practice points when the level ended (the rewards are worked out then).
+    int practicePointsAtEnd = 0;
+    int practiceSpecialPointsAtEnd = 0;
+    std::vector<std::string> waveTexts;
+    std::vector<bool> arrows;
     int calledOpenScore = 0;
     int helperShown = 0;
     int helperHidden = 0;
@@ -91,8 +101,20 @@ public:
         ++calledOpenScore;
         if (!scores.empty()) return;
         scores.push_back({result, std::string(reason)});
-        if (GameManager* manager = GameManager::Instance()) manager->KillGameManager();
+        if (GameManager* manager = GameManager::Instance()) {
+            const Vexmoor::LevelSettings* level = manager->CurrentLevel();
+            if (level != nullptr && level->scoreboard) {
+                practicePointsAtEnd = level->scoreboard->stats().practicePoints;
+                practiceSpecialPointsAtEnd = level->scoreboard->stats().practiceSpecialPoints;
+            }
+            manager->KillGameManager();
+        }
     }
+    void SetWaveText(std::string_view text, const engine::Color&, float) override
+    {
+        waveTexts.emplace_back(text);
+    }
+    void ActiveArrow(bool active) override { arrows.push_back(active); }
     void PostNewObjectiveText(std::string_view id, Vexmoor::LanguageKey*, int max, bool animated) override
     {
         posted.push_back({std::string(id), max, animated});
@@ -136,7 +158,8 @@ public:
 
 // The player double: a body with a character controller tagged "Player" (so that zones see it), the
 // input mask and its saved stack as the player keeps them, and a record of every other call. Its game
-// start places it, takes health and shield, opens the HUD double and registers it as a target.
+// start places it, takes health and shield, opens the HUD double, registers it as a target and
+// broadcasts GameStart, as the player's does.
 class FakePlayer final : public Vexmoor::Player::PlayerHandler
 {
 public:
@@ -203,6 +226,7 @@ public:
         SetHud(hud);
         if (hud != nullptr) hud->Open(Vexmoor::UI::Hud::HudMenuData(level));
         Vexmoor::TargetManager::Add(this);
+        Vexmoor::Hermes::Broadcast(Vexmoor::HermesEvent::GameStart);
         co_await engine::NextFrame();
     }
 
@@ -455,6 +479,25 @@ public:
         engine::Time::SetTimeScale(1.0f);
         Vexmoor::Game::SetIsTutorial(false);
         AITest::TearDown();
+    }
+
+    // The persistent managers the standard zombie reaches, as the boot scene holds them. Enemies spawn with
+    // their health times the difficulty's factor: without a remote value that is 0, and a zombie born dead
+    // never reports its kill. Their damage's factor is 1 as well with `normalDamage`, else 0 (they bite
+    // for nothing); the rewards' factors stay 0.
+    void UseZombieManagers(bool normalDamage = false)
+    {
+        managers->AddComponent<Vexmoor::ParticleManager>();
+        managers->AddComponent<Vexmoor::BloodSplatter>();
+        managers->AddComponent<Vexmoor::PhysicsManager>();
+        if (managers->GetComponent<Vexmoor::AudioManager>() == nullptr)
+            managers->AddComponent<Vexmoor::AudioManager>();
+        engine::RemoteConfigValues defaults{{"level_difficulty_normal_health", std::int64_t{1}}};
+        if (normalDamage) defaults.emplace("level_difficulty_normal_damage", std::int64_t{1});
+        bool set = false;
+        h.runtime().Get<engine::ServicesSystem>().remoteConfig().SetDefaults(
+            defaults, [&set](const engine::RemoteConfigTaskResult& result) { set = result.succeeded; });
+        ASSERT_TRUE(StepUntil([&] { return set; }, 20));
     }
 
     // Runs frames until the predicate holds (at most `limit`); true when it held.

@@ -43,33 +43,53 @@ std::int32_t Mask(const PlayerHandler& player)
 
 // ---- Boot -----------------------------------------------------------------------------------------
 
-TEST_F(PlayerTest, TheBootBuildsEachDefinitionInFourFramesAfterAFirstOneAndLeavesOutWhatCannotBeBuilt)
+int LeftOutLines(engine::testing::Harness& h)
 {
-    // The sample lists six semi-automatic guns, and two definitions whose kinds are not built yet.
-    EXPECT_EQ(bootFrames, 1 + 4 * 6);
-    for (WeaponType built :
-         {WeaponType::DesertEagle, WeaponType::Magnum357, WeaponType::DoubleBarrel, WeaponType::AWM})
-        EXPECT_NE(player->GetWeapon(built), nullptr) << static_cast<int>(built);
-    Vexmoor::Weapons::Weapon* pistol = player->GetWeapon(WeaponType::Beretta);
-    Vexmoor::Weapons::Weapon* shotgun = player->GetWeapon(WeaponType::Shotgun);
-    ASSERT_NE(pistol, nullptr);
-    ASSERT_NE(shotgun, nullptr);
-    EXPECT_FALSE(pistol->gameObject()->activeSelf());
-    EXPECT_TRUE(pistol->IsInitialized());
-    EXPECT_EQ(pistol->transform()->parent()->gameObject()->name(), "Camera Oscillation");
-    EXPECT_EQ(player->GetWeapon(WeaponType::M4), nullptr);
-    EXPECT_EQ(player->CurrentWeapon(), nullptr) << "nothing is held before a game start";
-    EXPECT_EQ(player->MainCamera(), nullptr);
-
     int leftOut = 0;
     for (const auto& entry : h.log().entries())
+        if (entry.message.find(LEFT_OUT) != std::string::npos) ++leftOut;
+    return leftOut;
+}
+
+TEST_F(PlayerTest, TheBootBuildsEverySampleDefinitionInFourFramesAfterAFirstOne)
+{
+    settings->weapons = sampleWeapons;
+    Boot();
+    EXPECT_EQ(bootFrames, 1 + 4 * static_cast<int>(settings->weapons.size()));
+    for (const auto& definition : settings->weapons) {
+        Vexmoor::Weapons::Weapon* weapon = player->GetWeapon(definition->type);
+        ASSERT_NE(weapon, nullptr) << "every sample weapon boots: " << definition->name();
+        EXPECT_FALSE(weapon->gameObject()->activeSelf());
+        EXPECT_TRUE(weapon->IsInitialized());
+        EXPECT_EQ(weapon->transform()->parent()->gameObject()->name(), "Camera Oscillation");
+    }
+    EXPECT_EQ(LeftOutLines(h), 0);
+    EXPECT_EQ(player->CurrentWeapon(), nullptr) << "nothing is held before a game start";
+    EXPECT_EQ(player->MainCamera(), nullptr);
+}
+
+TEST_F(PlayerTest, TheBootLeavesOutADefinitionThatCannotBeBuiltAndFilesTheOthers)
+{
+    // The Glock is a weapon type that no weapon class builds.
+    Vexmoor::Weapons::WeaponSettings glock;
+    glock.SetName("21-Glock");
+    glock.type = WeaponType::Glock;
+    settings->weapons.insert(settings->weapons.begin() + 1,
+                             engine::Ref<Vexmoor::Weapons::WeaponSettings>(&glock));
+    ASSERT_EQ(settings->weapons.size(), 3u);
+
+    Boot();
+
+    EXPECT_EQ(player->GetWeapon(WeaponType::Glock), nullptr);
+    EXPECT_NE(player->GetWeapon(WeaponType::Beretta), nullptr);
+    EXPECT_NE(player->GetWeapon(WeaponType::Shotgun), nullptr) << "the definitions after it are filed";
+    ASSERT_EQ(LeftOutLines(h), 1);
+    for (const auto& entry : h.log().entries()) {
         if (entry.message.find(LEFT_OUT) != std::string::npos) {
-            ++leftOut;
-            EXPECT_TRUE(entry.message.find("7-M4") != std::string::npos ||
-                        entry.message.find("8-AK47") != std::string::npos)
-                << entry.message;
+            EXPECT_NE(entry.message.find("21-Glock"), std::string::npos) << entry.message;
         }
-    EXPECT_EQ(leftOut, 2);
+    }
+    settings->weapons.erase(settings->weapons.begin() + 1);
 }
 
 TEST_F(PlayerTest, SettingsThatWouldLockTheViewFileAWeaponTwiceOrMeanNothingAreRefusedNamingTheField)

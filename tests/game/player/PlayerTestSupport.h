@@ -359,6 +359,12 @@ protected:
         playerTemplate = Assets().Load<engine::Template>(PLAYER_TEMPLATE);
         player = engine::Instantiate<Vexmoor::Player::PlayerHandler>(*playerTemplate);
         settings = player->Settings();
+        // The tests hold the sample's pistol and shotgun, and doubles of other kinds that they file
+        // under those kinds' types.
+        sampleWeapons = settings->weapons;
+        std::erase_if(settings->weapons, [](const engine::Ref<Vexmoor::Weapons::WeaponSettings>& definition) {
+            return definition->type != WeaponType::Beretta && definition->type != WeaponType::Shotgun;
+        });
         Boot();
     }
 
@@ -469,6 +475,8 @@ protected:
     engine::Template* playerTemplate = nullptr;
     Vexmoor::Player::PlayerHandler* player = nullptr;
     Vexmoor::Data::PlayerSettings* settings = nullptr;
+    // Every weapon definition of the sample's player settings, in order.
+    std::vector<engine::Ref<Vexmoor::Weapons::WeaponSettings>> sampleWeapons;
     int bootFrames = 0;
     std::vector<std::unique_ptr<Vexmoor::Weapons::WeaponSettings>> definitions;
 };

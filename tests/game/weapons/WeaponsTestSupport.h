@@ -92,6 +92,7 @@ public:
     }
     void RestorePrevWeapon() override { ++restores; }
     void DisableScopeMask() override { ++scopeResets; }
+    using Vexmoor::Player::PlayerHandler::SetHud;
 
     std::vector<float> crosshair;
     int weaponChanges = 0;

@@ -121,7 +121,7 @@ TEST_F(HudSceneTest, ALevelsTimeLimitCountsDownAndRaisesTheElapsedEventAtZeroAnd
     level->maxTime.time = 60.0f;
     Open();
     int elapsed = 0;
-    hud->OnTimeElsapsed.Add([&elapsed]() { ++elapsed; });
+    const engine::EventToken token = Vexmoor::UI::Hud::HudMenu::OnTimeElsapsed.Add([&elapsed]() { ++elapsed; });
     EXPECT_EQ(TextOf("Time Text"), "00:59") << "the first tick at once";
     Seconds(58.0f);
     EXPECT_EQ(TextOf("Time Text"), "00:01");
@@ -144,6 +144,7 @@ TEST_F(HudSceneTest, ALevelsTimeLimitCountsDownAndRaisesTheElapsedEventAtZeroAnd
     Seconds(3.0f);
     EXPECT_EQ(TextOf("Time Text"), "00:04");
     EXPECT_EQ(elapsed, 3);
+    Vexmoor::UI::Hud::HudMenu::OnTimeElsapsed.Remove(token);
 }
 
 TEST_F(HudSceneTest, TheCountDownShowsEachSecondThenHidesAndBroadcastsItsEnd)
