@@ -28,8 +28,6 @@
 #include "game/player/PlayerHandler.h"
 #include "game/services/ads/AdsInterstitial.h"
 #include "game/services/ads/AdsRewarded.h"
-#include "game/ui/AnimatedBar.h"
-#include "game/ui/widgets/UIImageAlphaAnimation.h"
 #include "game/ui/hud/CrosshairController.h"
 #include "game/ui/hud/HUDDisspateImages.h"
 #include "game/ui/hud/HUDFadeImages.h"
@@ -49,6 +47,8 @@
 #include "game/ui/menus/PauseMenu.h"
 #include "game/ui/menus/Talk.h"
 #include "game/ui/menus/TalkController.h"
+#include "game/ui/widgets/AnimatedBar.h"
+#include "game/ui/widgets/UIImageAlphaAnimation.h"
 
 namespace Vexmoor::UI::Hud {
 

@@ -292,7 +292,7 @@ public:
     // global event CountdownFinish is broadcast.
     void StartCountDown(int number, const engine::Color& color);
     // Accepted and ignored: the HUD has no wave banner.
-    void SetWaveText(std::string_view /*text*/, const engine::Color& /*color*/, float /*duration*/) {}
+    virtual void SetWaveText(std::string_view /*text*/, const engine::Color& /*color*/, float /*duration*/) {}
     // The fade to / from the scene-change cover; each answers its length in seconds (0 without the
     // cover).
     virtual float ExitScene();

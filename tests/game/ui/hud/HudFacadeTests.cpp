@@ -5,10 +5,10 @@
 #include "engine/animation/Animation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprite.h"
-#include "game/ui/AnimatedBar.h"
 #include "game/ui/hud/HUDHitMessage.h"
 #include "game/ui/hud/HudMessage.h"
 #include "game/ui/hud/HudPickIcon.h"
+#include "game/ui/widgets/AnimatedBar.h"
 #include "tests/game/ui/hud/HudTestSupport.h"
 
 namespace hudtest {
@@ -132,8 +132,8 @@ TEST_F(HudSceneTest, OneBarShowsTheValueTheShieldsWhileThereIsShieldAndTheLowHea
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.health) + " health, " + std::to_string(c.shield) + " shield");
         hud->SetPlayerHealth(c.health, c.shield, 100, 50);
-        EXPECT_NEAR(healthBar.Value(), c.healthFill, 1e-5f);
-        EXPECT_NEAR(shieldBar.Value(), c.shieldFill, 1e-5f);
+        EXPECT_NEAR(healthBar.EndValue(), c.healthFill, 1e-5f);
+        EXPECT_NEAR(shieldBar.EndValue(), c.shieldFill, 1e-5f);
         EXPECT_EQ(pulse.enabled(), c.pulse);
         EXPECT_EQ(Component<engine::Image>("Shield Icon").enabled(), c.shieldIcon);
         EXPECT_EQ(Component<engine::Image>("Health Icon").enabled(), !c.shieldIcon);
