@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/runtime/Runtime.h"
 #include "game/core/GameAnalytics.h"
 #include "game/core/Script.h"
 #include "game/data/InvalidExperienceException.h"
@@ -23,7 +24,9 @@ constexpr std::int64_t INT_MAX_VALUE = std::numeric_limits<int>::max();
 // never undoes the change it reports.
 void Report(std::string_view event, std::vector<engine::AnalyticsParameter> parameters)
 {
-    if (Script::IsReleaseBuild()) GameAnalytics::Report(event, std::move(parameters));
+    // Whether the build is a release one is the runtime's to say: without one nothing is reported.
+    if (engine::Runtime::TryCurrent() != nullptr && Script::IsReleaseBuild())
+        GameAnalytics::Report(event, std::move(parameters));
 }
 
 int ClampToInt(std::int64_t value, std::int64_t max)
