@@ -22,6 +22,7 @@
 #include "game/level/LevelSettings.h"
 #include "game/level/Scoreboard.h"
 #include "game/player/PlayerHandler.h"
+#include "game/ui/menus/MenuManager.h"
 
 namespace vexmoor {
 
@@ -52,6 +53,14 @@ void PrintScore(const Vexmoor::LevelSettings& level)
                    PlainText(row.points), row.experience);
     const auto [money, experience] = board->GetMoneyAndExperience(level);
     fmt::print("vexmoor:   coins {} and experience {} from the score rows\n", money, experience);
+}
+
+// The scene of the menu on top of the stack, or "none".
+std::string FrontScreen()
+{
+    const Vexmoor::MenuManager* menus = Vexmoor::MenuManager::Instance();
+    const Vexmoor::IMenu* top = menus != nullptr ? menus->Top() : nullptr;
+    return top != nullptr ? top->gameObject()->scene().name() : std::string("none");
 }
 
 } // namespace
@@ -94,7 +103,7 @@ std::optional<int> App::Start()
         fmt::print("vexmoor: content {}: {} scenes listed; loaded scene '{}' ({}) with {} objects\n",
                    content.assets().root().string(), content.project().scenes.size(), scene.name(),
                    scene.path(), m_runtime->world().objectCount());
-        m_session.Create(*m_runtime, m_options.level);
+        m_session.Create(*m_runtime, m_options.level, m_options.autoplay);
     } catch (const engine::ContentException& error) {
         fmt::print(stderr, "vexmoor: {}\n", Launcher::Describe(error, m_options.contentFolder));
         return Launcher::EXIT_CONTENT;
@@ -109,7 +118,7 @@ int App::Play()
 {
     Vexmoor::LaunchOptions run = m_options;
     const bool untilEnd = run.frames == 0;
-    if (untilEnd) run.frames = MAX_FRAMES;
+    if (untilEnd) run.frames = Vexmoor::Launcher::MAX_FRAMES;
     m_counted = Vexmoor::Launcher::RunFrames(*m_runtime, *m_clock, run, [this, untilEnd] {
         return m_session.Finished() && (untilEnd || !m_session.ContentError().empty());
     });
@@ -118,13 +127,16 @@ int App::Play()
 
 int App::End()
 {
-    if (!m_session.Started())
+    if (!m_options.autoplay)
+        fmt::print("vexmoor: no driver: stopped after {} frames {}, the screen in front: {}\n", m_counted,
+                   m_runtime->quitRequested() ? "at the game's quit" : "at the frame limit", FrontScreen());
+    else if (!m_session.Started())
         fmt::print("vexmoor: stopped after {} frames, before the level started\n", m_counted);
     else if (!m_session.LevelEnded() && m_session.manager->IsLevelRunning()) {
         m_session.manager->KillGameManager();
         fmt::print("vexmoor: stopped after {} frames, before the level ended\n", m_counted);
     }
-    if (const Vexmoor::Player::PlayerHandler* player = m_session.Player())
+    if (const Vexmoor::Player::PlayerHandler* player = m_session.Started() ? m_session.Player() : nullptr)
         fmt::print("vexmoor: the player ends with health {:.0f}\n", std::max(player->Health(), 0.0f));
     if (m_session.Started()) PrintScore(*m_session.level);
 

@@ -21,9 +21,6 @@ namespace vexmoor {
 class App final
 {
 public:
-    // A run without a frame count stops at the level's end, or after this many frames.
-    static constexpr int MAX_FRAMES = 60 * 60 * 10;
-
     explicit App(Vexmoor::LaunchOptions options);
     ~App();
 
@@ -35,9 +32,9 @@ public:
     // run can go on.
     std::optional<int> Start();
     // Runs the frames: `--frames` of them in all, the boot's included, or without a count until the
-    // session has finished (the level ended and its save written), at most MAX_FRAMES. A content error
-    // of the boot or the level ends it once the session has finished, and so does the game's quit.
-    // Answers the frames counted.
+    // session has finished (the level ended and its save written; without autoplay, until the game
+    // quits), at most Launcher::MAX_FRAMES. A content error of the boot or the level ends it once the
+    // session has finished, and so does the game's quit. Answers the frames counted.
     int Play();
     // Prints the end of the run (the player's health, the score, the frames) and answers the exit
     // status: EXIT_CONTENT, its error printed, when the boot or the level stopped on a content error;

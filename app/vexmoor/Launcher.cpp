@@ -87,6 +87,14 @@ std::variant<LaunchOptions, Launcher::Stop> Launcher::ParseArguments(int argc, c
                  "check the content folder instead of playing: load every asset, template, scene and "
                  "playable level, print each content error on a line of its own (its file and field), "
                  "exit 0 when there is none and 1 otherwise");
+    std::string autoplay = "on";
+    app.add_option("--autoplay", autoplay,
+                   fmt::format("on: a scripted player taps through the screens and plays the level; off: the "
+                               "frames run with no input but the --app-event ones (the boot screen boots and "
+                               "waits on its privacy policy); with --frames 0 such a run ends when the game "
+                               "quits, or after {} frames",
+                               MAX_FRAMES))
+        ->capture_default_str();
     std::vector<std::string> appEvents;
     app.add_option("--app-event", appEvents,
                    "FRAME:EVENT, repeatable: after frame FRAME (0: before the first) the platform reports "
@@ -106,6 +114,9 @@ std::variant<LaunchOptions, Launcher::Stop> Launcher::ParseArguments(int argc, c
         return Stop{EXIT_USAGE, fmt::format("--fps {}: the frame rate is a positive finite number of frames "
                                             "per second",
                                             options.frameRate)};
+    if (autoplay != "on" && autoplay != "off")
+        return Stop{EXIT_USAGE, fmt::format("--autoplay {}: autoplay is on or off", autoplay)};
+    options.autoplay = autoplay == "on";
     for (const std::string& text : appEvents) {
         std::optional<AppEvent> event = ParseAppEvent(text);
         if (!event)

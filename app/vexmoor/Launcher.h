@@ -46,6 +46,9 @@ struct LaunchOptions
     std::string level = "settings/levels/Survival.asset.json";
     std::vector<AppEvent> appEvents; // in the order given
     bool checkContent = false;       // check the content folder instead of playing
+    // The scripted player walks the screens and plays (--autoplay on); off, the frames run with no
+    // input but the scripted application events.
+    bool autoplay = true;
 };
 
 // The start of the app, step by step: the command line, the folders it names, then the content.
@@ -57,6 +60,9 @@ public:
     // Exit statuses of the app.
     static constexpr int EXIT_CONTENT = 1; // the content does not load
     static constexpr int EXIT_USAGE = 2;   // a bad argument or folder
+    // A run without a frame count stops at the level's end (or, without autoplay, at the game's quit),
+    // or after this many frames.
+    static constexpr int MAX_FRAMES = 60 * 60 * 10;
 
     // A run that ends before it starts: the status to exit with and the text to print (on the
     // standard output for status 0, the help; else on the error output).
@@ -68,8 +74,8 @@ public:
 
     // Reads the command line. --help stops with status 0 and the help text; an unknown option, a
     // value that is not a number, a frame count below 0, a frame rate that is not a positive finite
-    // number or an --app-event that is not FRAME:EVENT (see AppEvent; EVENT one of pause, resume,
-    // lose-focus, regain-focus, quit) stop with EXIT_USAGE.
+    // number, an --autoplay other than on or off, or an --app-event that is not FRAME:EVENT (see
+    // AppEvent; EVENT one of pause, resume, lose-focus, regain-focus, quit) stop with EXIT_USAGE.
     static std::variant<LaunchOptions, Stop> ParseArguments(int argc, const char* const* argv);
 
     // Checks the folders before the engine starts: the content folder exists, is a folder and holds

@@ -35,7 +35,7 @@ template <class T> T* FirstSceneManager(const engine::Scene& scene, const char* 
 
 } // namespace
 
-void Session::Create(engine::Runtime& runtime, const std::string& levelPath)
+void Session::Create(engine::Runtime& runtime, const std::string& levelPath, bool autoplay)
 {
     const engine::Scene scene = engine::SceneManager::GetActiveScene();
     manager = FirstSceneManager<Vexmoor::GameManager>(scene, "GameManager");
@@ -52,6 +52,7 @@ void Session::Create(engine::Runtime& runtime, const std::string& levelPath)
     // The player's action map, bound by its boot.
     runtime.Get<engine::InputSystem>().AddActions(
         engine::InputActionAsset::FromFile(runtime.settings().contentFolder / CONTROLS));
+    if (!autoplay) return;
 
     engine::GameObject* driverObject = engine::GameObject::Create("Menu Driver");
     engine::DontDestroyOnLoad(driverObject);

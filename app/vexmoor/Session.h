@@ -43,8 +43,8 @@ public:
     // scene), binds the input's action maps, loads the level (its content path) and makes the menu
     // driver; runs no frame. Throws the ContentException of content that does not load, and one naming
     // the scene's file when it lacks the level director, the services, the game data, the menu stack or
-    // the boot screen.
-    void Create(engine::Runtime& runtime, const std::string& levelPath);
+    // the boot screen. Without `autoplay` no driver is made: the screens wait for input that never comes.
+    void Create(engine::Runtime& runtime, const std::string& levelPath, bool autoplay = true);
 
     // The boot is over and the level started.
     bool Started() const;
@@ -57,7 +57,8 @@ public:
     // What stopped the boot screen, or empty.
     std::string BootError() const;
     // The run has nothing more to do: the boot stopped on an error, or the level was started and its
-    // routine is over (ended, or failed on a content error) and every save asked for is written.
+    // routine is over (ended, or failed on a content error) and every save asked for is written. A
+    // session without a driver finishes only on the boot's error.
     bool Finished() const;
 
     // The player and its driver, once the boot made them (null before).

@@ -48,6 +48,11 @@ TEST(LauncherArguments, ReadEveryOption)
     EXPECT_EQ(std::get<Launcher::Stop>(help).status, 0);
     EXPECT_NE(std::get<Launcher::Stop>(help).message.find("--content"), std::string::npos);
     EXPECT_NE(std::get<Launcher::Stop>(help).message.find("--check-content"), std::string::npos);
+    EXPECT_NE(std::get<Launcher::Stop>(help).message.find("--autoplay"), std::string::npos);
+    EXPECT_TRUE(options.autoplay);
+    auto manual = Parse({"--autoplay", "off"});
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(manual));
+    EXPECT_FALSE(std::get<LaunchOptions>(manual).autoplay);
     EXPECT_FALSE(options.checkContent);
     auto check = Parse({"--check-content", "--content", "pack"});
     ASSERT_TRUE(std::holds_alternative<LaunchOptions>(check));
@@ -68,6 +73,7 @@ TEST(LauncherArguments, ABadValueStopsTheRunNamingIt)
         {{"--fps", "0"}, "--fps 0: the frame rate is a positive finite number of frames per second"},
         {{"--fps", "-60"}, "--fps -60: the frame rate is a positive finite number of frames per second"},
         {{"--frames", "many"}, "Could not convert: --frames = many"},
+        {{"--autoplay", "maybe"}, "--autoplay maybe: autoplay is on or off"},
         {{"--speed", "2"}, "The following arguments were not expected: 2 --speed"},
     };
     for (const Case& test : cases) {

@@ -29,6 +29,7 @@
 #include "game/level/Scoreboard.h"
 #include "game/player/PlayerHandler.h"
 #include "game/services/ServicesManager.h"
+#include "game/ui/menus/IntroMenu.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponSettings.h"
 
@@ -288,6 +289,28 @@ TEST_F(SessionRun, FramesCountEveryFrameOfTheRunTheBootsIncluded)
     EXPECT_EQ(app->Play(), 200);
     EXPECT_EQ(app->runtime().time().frameCount, 200);
     EXPECT_TRUE(session().Started()) << "the boot is over within the run";
+}
+
+TEST_F(SessionRun, WithoutAutoplayTheBootScreenWaitsForTheNeverComingTapUntilTheQuitOrTheFrameLimit)
+{
+    options.autoplay = false;
+    options.appEvents = {{BOOT_FRAMES, Vexmoor::AppEvent::Kind::Quit}};
+    Start();
+    EXPECT_EQ(session().driver, nullptr);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(app->Play(), BOOT_FRAMES) << "the quit ends the run";
+    EXPECT_EQ(app->End(), 0);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.substr(0, printed.find('\n')),
+              "vexmoor: no driver: stopped after 600 frames at the game's quit, the screen in front: none");
+    ASSERT_NE(session().bootScreen->Policy(), nullptr);
+    EXPECT_TRUE(session().bootScreen->Policy()->activeInHierarchy()) << "the policy waits to be accepted";
+    EXPECT_FALSE(session().services->isStartUpDone());
+    EXPECT_EQ(engine::FindObjectOfType<vexmoor::MenuDriver>(true), nullptr);
+
+    options.appEvents.clear();
+    Start();
+    EXPECT_EQ(app->Play(), Vexmoor::Launcher::MAX_FRAMES) << "without a quit, the frame limit";
 }
 
 TEST_F(SessionRun, ALevelThatCannotPlayEndsTheRunAtOnceWithStatus1NamingItsFileAndField)
