@@ -93,6 +93,8 @@ std::optional<int> App::Start()
     auto clock = std::make_unique<engine::ManualClock>();
     m_clock = clock.get();
     m_runtime->SetClock(std::move(clock));
+    if (std::optional<std::string> warning = Launcher::CheckDataFolderWrites(m_runtime->dataFolder()))
+        fmt::print(stderr, "vexmoor: {}\n", *warning);
 
     // The content: project settings, then the first scene with its persistent objects, built before
     // the first frame; then the session on them.

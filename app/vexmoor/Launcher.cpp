@@ -19,6 +19,7 @@
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Files.h"
 #include "game/core/GameBoot.h"
 #include "game/level/ContentCheck.h"
 
@@ -61,6 +62,9 @@ std::optional<AppEvent> ParseAppEvent(std::string_view text)
         }
     return std::nullopt;
 }
+
+// The file the data folder's write check makes and removes.
+constexpr const char* WRITE_CHECK_FILE = "vexmoor-write-check.tmp";
 
 } // namespace
 
@@ -157,6 +161,21 @@ std::optional<std::string> Launcher::PrepareFolders(const LaunchOptions& options
         if (error)
             return fmt::format("--data {}: the folder {} cannot be made: {}", data.string(), Absolute(data),
                                error.message());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Launcher::CheckDataFolderWrites(const fs::path& dataFolder)
+{
+    const fs::path probe = dataFolder / WRITE_CHECK_FILE;
+    try {
+        engine::Files::WriteAllText(probe, "vexmoor");
+        engine::Files::Delete(probe);
+    } catch (const std::exception& error) {
+        return fmt::format(
+            "the data folder {} cannot be written ({}): the game goes on, but nothing it saves "
+            "in this run is kept",
+            Absolute(dataFolder), error.what());
     }
     return std::nullopt;
 }

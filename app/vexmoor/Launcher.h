@@ -83,6 +83,11 @@ public:
     // option and the path; nothing when all is well.
     static std::optional<std::string> PrepareFolders(const LaunchOptions& options);
 
+    // Tries a write into the data folder as the game writes its files (a small file made and removed):
+    // a folder that is read-only or full answers the warning to print, naming the folder and the
+    // failure; the run goes on without saving. Nothing when the write works.
+    static std::optional<std::string> CheckDataFolderWrites(const std::filesystem::path& dataFolder);
+
     // Registers the game's types, reads the project (the runtime's content folder), boots the game
     // and loads the first scene. Throws the ContentException of broken content.
     static void Boot(engine::Runtime& runtime, const LaunchOptions& options);

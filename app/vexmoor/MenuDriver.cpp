@@ -147,8 +147,8 @@ void MenuDriver::ReportStartUp()
         fmt::print("{} start-up continues the saved game ({:.1f} s played): {}\n", Now(),
                    Seconds(game->PlayedTime()), DescribeGame(*game));
     else
-        fmt::print("{} start-up found no saved game: a new game with the start grant: {}\n", Now(),
-                   DescribeGame(*game));
+        fmt::print("{} start-up found no saved game it could read: a new game with the start grant: {}\n",
+                   Now(), DescribeGame(*game));
 }
 
 void MenuDriver::OnHomeMap()

@@ -16,9 +16,12 @@
 #include "app/vexmoor/Session.h"
 #include "app/vexmoor/StandIns.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/StorageFaults.h"
 #include "game/core/AudioManager.h"
 #include "game/core/LogicManager.h"
 #include "game/core/MessageManager.h"
@@ -32,6 +35,7 @@
 #include "game/ui/menus/IntroMenu.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponSettings.h"
+#include <fstream>
 
 namespace {
 
@@ -329,6 +333,92 @@ TEST_F(SessionRun, ALevelThatCannotPlayEndsTheRunAtOnceWithStatus1NamingItsFileA
         EXPECT_NE(error.find((options.contentFolder / level).lexically_normal().string()), std::string::npos)
             << error;
         EXPECT_NE(error.find("'scenes'"), std::string::npos) << error;
+    }
+}
+
+} // namespace
+
+namespace {
+
+constexpr const char* SAVE_FILE = "vx-auto-save-slot-01.qsave";
+constexpr const char* NOT_A_SAVE = "not a saved game";
+
+// What is wrong with the data folder of a first run of the app.
+struct DataFolderTrouble
+{
+    const char* what;
+    std::optional<engine::StorageFault> fault; // in force for the whole run
+    bool corruptSave;                          // the folder holds a save file that does not read
+    const char* message;                       // a part of the run's one report of the trouble
+};
+
+const DataFolderTrouble DATA_FOLDER_TROUBLES[] = {
+    {"a read-only folder", engine::StorageFault::ReadOnly, false,
+     "cannot be written (cannot write '{data}/vexmoor-write-check.tmp': Read-only file system): the game "
+     "goes "
+     "on, but nothing it saves in this run is kept\n"},
+    {"a full folder", engine::StorageFault::Full, false,
+     "cannot be written (cannot write '{data}/vexmoor-write-check.tmp': No space left on device): the game "
+     "goes on, but nothing it saves in this run is kept\n"},
+    {"a corrupt save", std::nullopt, true,
+     "Save slot vx-auto-save-slot-01 could not be read (Base64: invalid character byte 0x20 at position 3); "
+     "kept aside as vx-auto-save-slot-01-unreadable-1"},
+};
+
+std::string WithData(std::string text, const fs::path& data)
+{
+    const std::size_t at = text.find("{data}");
+    if (at != std::string::npos) text.replace(at, 6, data.string());
+    return text;
+}
+
+TEST_F(SessionRun, OnATroubledDataFolderTheRunSaysSoOnceAndPlaysOnAndAnUnreadableSaveIsKeptAsItWas)
+{
+    for (const DataFolderTrouble& trouble : DATA_FOLDER_TROUBLES) {
+        SCOPED_TRACE(trouble.what);
+        app.reset();
+        fs::remove_all(options.dataFolder);
+        fs::create_directories(options.dataFolder);
+        if (trouble.corruptSave) std::ofstream(options.dataFolder / SAVE_FILE) << NOT_A_SAVE;
+        std::optional<engine::ScopedStorageFault> fault;
+        if (trouble.fault) fault.emplace(options.dataFolder, *trouble.fault);
+        const engine::LogCapture log;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        Start();
+        Boot();
+        Play();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+
+        // The run went on to the level's end, credited as on a sound folder.
+        EXPECT_TRUE(session().Finished());
+        EXPECT_EQ(session().ContentError(), "");
+        ASSERT_TRUE(session().LevelEnded());
+        EXPECT_EQ(session().Hud()->Result(), Vexmoor::UI::Hud::GameScoreResult::Completed);
+        EXPECT_FALSE(game().IsLoaded()) << "a new game";
+        EXPECT_NE(printed.find("start-up found no saved game it could read: a new game"), std::string::npos)
+            << printed;
+        EXPECT_GT(game().Player().Money(), 500);
+
+        const std::string message = WithData(trouble.message, options.dataFolder);
+        if (trouble.fault) {
+            EXPECT_EQ(errors, "vexmoor: the data folder " + options.dataFolder.string() + " " + message);
+        } else {
+            EXPECT_EQ(errors, "");
+            const std::vector<std::string> lines = log.messages(engine::LogType::Error);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(message), std::string::npos) << lines[0];
+        }
+        app.reset();
+        fault.reset();
+
+        // The unreadable file is kept, byte for byte, beside the new game's own save; a read-only or full
+        // folder kept nothing of the run.
+        EXPECT_EQ(engine::Files::ReadAllText(options.dataFolder / "vx-auto-save-slot-01-unreadable-1.qsave"),
+                  trouble.corruptSave ? std::optional<std::string>(NOT_A_SAVE) : std::nullopt);
+        EXPECT_EQ(fs::exists(options.dataFolder / SAVE_FILE), trouble.corruptSave);
+        EXPECT_FALSE(fs::exists(options.dataFolder / "vexmoor-write-check.tmp"));
     }
 }
 
