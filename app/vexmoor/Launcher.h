@@ -42,8 +42,9 @@ struct LaunchOptions
     std::filesystem::path contentFolder = "content";
     double frameRate = 60.0; // simulated frames per second
     std::string firstScene = "Boot";
-    // The level played, by its content path.
-    std::string level = "settings/levels/Survival.asset.json";
+    // The level played, by its content path: by default the sample story level, the one level of the
+    // story that the scripted player walks to its end.
+    std::string level = "settings/levels/Story.asset.json";
     std::vector<AppEvent> appEvents; // in the order given
     bool checkContent = false;       // check the content folder instead of playing
     // The scripted player walks the screens and plays (--autoplay on); off, the frames run with no

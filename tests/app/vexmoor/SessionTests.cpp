@@ -196,17 +196,19 @@ TEST_F(SessionRun, ThePlayersDeathFailsALevelWithoutRevivalAndCreditsOnlyTheScor
     EXPECT_TRUE(session().Finished()) << "the failed level's save is written";
 }
 
-TEST_F(SessionRun, TheStoryLevelPlaysItsFirstObjectiveWithoutAContentError)
+TEST_F(SessionRun, TheDriverWalksTheStoryLevelToItsEnd)
 {
     Start("settings/levels/Story.asset.json");
     Boot();
-    // The street's wave (3 zombies) is over well within 10 s; the supplies that follow are not the
-    // driver's to deliver.
-    RunUntil({}, 600);
-    EXPECT_FALSE(session().LevelEnded());
+    // The street's three zombies, the crate, the gate shot down, the street's end; the yard's two
+    // zombies, two of the three parts, the yard door: about half a minute of play.
+    Play(60 * 60);
+    ASSERT_TRUE(session().LevelEnded());
     EXPECT_EQ(session().ContentError(), "");
-    EXPECT_EQ(session().level->scoreboard->stats().kills, 3);
+    EXPECT_EQ(session().Hud()->Result(), Vexmoor::UI::Hud::GameScoreResult::Completed);
+    EXPECT_EQ(session().level->scoreboard->stats().kills, 5);
     EXPECT_GT(player().Health(), 0.0f);
+    EXPECT_TRUE(game().GetLevel("story-01").IsCompleted(GameDifficulty::Normal));
 }
 
 // Each persistent manager exists once, and it is the boot scene's.
