@@ -18,6 +18,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "game/data/GameData.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelSettings.h"
 #include "game/level/Scoreboard.h"
@@ -64,6 +65,29 @@ std::string FrontScreen()
 }
 
 } // namespace
+
+std::string App::Summary() const
+{
+    const Vexmoor::Data::GameData* game = m_session.game;
+    if (game == nullptr) return "no game";
+    std::string text;
+    if (!m_session.Started()) {
+        text = "no level played";
+    } else {
+        const Vexmoor::LevelSettings& level = *m_session.level;
+        const ConsoleHud* hud = m_session.Hud();
+        const bool ended = hud != nullptr && hud->Ended();
+        text = fmt::format("{} {}", level.name(),
+                           !ended                                                          ? "not ended"
+                           : hud->Result() == Vexmoor::UI::Hud::GameScoreResult::Completed ? "completed"
+                                                                                           : "failed");
+        const Vexmoor::Data::DifficultyData* record = nullptr;
+        if (m_session.game->GetLevel(level.id).TryGetDifficulty(Vexmoor::Data::GameData::Difficulty(),
+                                                                record))
+            text += fmt::format(", best score {}", record->GetBestScore().first);
+    }
+    return text + fmt::format(", {} coins, rank {}", game->Player().Money(), game->Player().Level());
+}
 
 App::App(Vexmoor::LaunchOptions options) : m_options(std::move(options)) {}
 
@@ -147,6 +171,8 @@ int App::End()
         "vexmoor: {} frames ({} in the background), {:.2f} s of game time, {} objects, seed {}, data {}\n",
         m_counted, m_counted - static_cast<int>(time.frameCount), time.time, m_runtime->world().objectCount(),
         m_options.seed, m_runtime->dataFolder().string());
+
+    fmt::print("vexmoor: summary: {}; {} frames, {:.2f} s of game time\n", Summary(), m_counted, time.time);
 
     const std::string error = m_session.ContentError();
     if (error.empty()) return 0;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/vexmoor/Launcher.h"
 #include "app/vexmoor/Session.h"
@@ -46,6 +47,9 @@ public:
     Session& session() { return m_session; }
 
 private:
+    // The summary of the run: the level and its result, its best score, the coins and the rank.
+    std::string Summary() const;
+
     Vexmoor::LaunchOptions m_options;
     std::unique_ptr<engine::Runtime> m_runtime;
     engine::ManualClock* m_clock = nullptr;

@@ -35,7 +35,9 @@
 #include "game/ui/menus/IntroMenu.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponSettings.h"
+#include <fmt/format.h>
 #include <fstream>
+#include <regex>
 
 namespace {
 
@@ -422,6 +424,60 @@ TEST_F(SessionRun, OnATroubledDataFolderTheRunSaysSoOnceAndPlaysOnAndAnUnreadabl
         EXPECT_EQ(fs::exists(options.dataFolder / SAVE_FILE), trouble.corruptSave);
         EXPECT_FALSE(fs::exists(options.dataFolder / "vexmoor-write-check.tmp"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The saved game's document without its played time, which goes on counting while the game runs.
+std::string WithoutPlayedTime(const std::string& document)
+{
+    return std::regex_replace(document, std::regex(R"("playedTime":\s*[-0-9.eE+]+)"), R"("playedTime": 0)");
+}
+
+// The whole game as `make run` plays it on a data folder of its own: the boot screen and the start-up,
+// the home map and the level selector, the sample story level to its end, its rewards saved; then a
+// second run on the same folder.
+TEST_F(SessionRun, TheWholeGameEndsTheStoryLevelCreditedAsItsScoreboardCountsAndASecondRunLoadsItsSave)
+{
+    options.level = Vexmoor::LaunchOptions().level;
+    app = std::make_unique<vexmoor::App>(options);
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(app->Start(), std::nullopt);
+    app->Play();
+    ASSERT_TRUE(session().Finished());
+    ASSERT_TRUE(session().LevelEnded());
+    EXPECT_EQ(session().Hud()->Result(), Vexmoor::UI::Hud::GameScoreResult::Completed);
+    EXPECT_EQ(session().level->id, "story-01");
+
+    // The new game's 500 coins, the scoreboard's coins and experience and the completed level's bonus
+    // of 500 (the remote defaults' points at the normal difficulty's and the level's multipliers of 1);
+    // the level's score is the experience it gave.
+    const auto [boardMoney, boardExperience] =
+        session().level->scoreboard->GetMoneyAndExperience(*session().level);
+    EXPECT_EQ(boardExperience, session().level->scoreboard->stats().kills);
+    EXPECT_EQ(game().Player().Money(), 500 + 500 + boardMoney);
+    EXPECT_EQ(game().Player().TotalExperience(), static_cast<float>(500 + boardExperience));
+    EXPECT_EQ(BestScore(game(), "story-01").first, 500 + boardExperience);
+    const std::string written = WithoutPlayedTime(game().GetSaveData());
+    ASSERT_NE(written.find("story-01"), std::string::npos) << written;
+
+    EXPECT_EQ(app->End(), 0);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const std::size_t last = printed.rfind('\n', printed.size() - 2);
+    EXPECT_EQ(printed.substr(last + 1, printed.find(';', last) - last - 1),
+              fmt::format("vexmoor: summary: Story completed, best score {}, {} coins, rank {}",
+                          500 + boardExperience, 500 + 500 + boardMoney, game().Player().Level()))
+        << printed;
+
+    ::testing::internal::CaptureStdout();
+    app = std::make_unique<vexmoor::App>(options);
+    ASSERT_EQ(app->Start(), std::nullopt);
+    StartUp();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(game().IsLoaded());
+    EXPECT_EQ(WithoutPlayedTime(game().GetSaveData()), written);
 }
 
 } // namespace
