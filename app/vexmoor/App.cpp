@@ -10,7 +10,6 @@
 #include <string>
 #include <utility>
 
-#include "app/vexmoor/StandIns.h"
 #include "engine/content/ContentException.h"
 #include "engine/content/ContentSystem.h"
 #include "engine/runtime/Clock.h"

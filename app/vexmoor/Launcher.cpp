@@ -1,7 +1,5 @@
 #include "app/vexmoor/Launcher.h"
 
-#include "app/vexmoor/StandIns.h"
-
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -182,8 +180,6 @@ std::optional<std::string> Launcher::CheckDataFolderWrites(const fs::path& dataF
 
 void Launcher::Boot(engine::Runtime& runtime, const LaunchOptions& options)
 {
-    // The Hud scene's menu is the console HUD until the HUD itself is built.
-    engine::TypeRegistry::Global().RegisterComponent<vexmoor::ConsoleHud>("HudMenu");
     RegisterGameTypes(engine::TypeRegistry::Global());
     runtime.Get<engine::ContentSystem>();
     BootGame(runtime);

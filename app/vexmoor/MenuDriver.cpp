@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 
@@ -22,6 +23,8 @@
 #include "game/ui/menus/IntroMenu.h"
 #include "game/ui/menus/LevelSelectorMenu.h"
 #include "game/ui/menus/MenuManager.h"
+#include "game/ui/store/StoreGunMenu.h"
+#include "game/ui/store/StoreMenu.h"
 #include "game/weapons/WeaponSettings.h"
 
 namespace vexmoor {
@@ -30,6 +33,9 @@ namespace {
 
 // Frames the driver lets pass after a tap, for the screen to answer it.
 constexpr int SETTLE_FRAMES = 5;
+// The store's looks at one weapon (each after a tap has settled, or a frame of waiting for the video)
+// before the driver gives up on it.
+constexpr int STORE_STEPS = 300;
 
 std::string Now()
 {
@@ -58,6 +64,12 @@ std::string DescribeGame(const Vexmoor::Data::GameData& game)
                        weapons.empty() ? "none" : weapons, levels.empty() ? "none" : levels);
 }
 
+int WalletCoins()
+{
+    const Vexmoor::Data::GameData* game = Vexmoor::Data::GameData::Instance();
+    return game != nullptr ? game->Player().Money() : 0;
+}
+
 double Seconds(Vexmoor::TimeSpan time)
 {
     return std::chrono::duration<double>(time).count();
@@ -80,6 +92,13 @@ bool Reachable(const engine::RectTransform& target)
          at = at->parent())
         if (at == &target) return true;
     return false;
+}
+
+// The rectangle of a component's object, or null.
+const engine::RectTransform* RectOf(const engine::Component* component)
+{
+    return component != nullptr ? dynamic_cast<const engine::RectTransform*>(component->transform())
+                                : nullptr;
 }
 
 // The rectangle of the menu's descendant of that name (the scene's button), or null.
@@ -127,6 +146,8 @@ void MenuDriver::OnFrame()
     Vexmoor::IMenu* top = menus->Top();
     if (dynamic_cast<Vexmoor::HomeMapMenu*>(top) != nullptr)
         OnHomeMap();
+    else if (const auto* store = dynamic_cast<const Vexmoor::StoreMenu*>(top))
+        OnStore(*store);
     else if (dynamic_cast<Vexmoor::LevelSelectorMenu*>(top) != nullptr)
         OnLevelSelector();
 }
@@ -154,8 +175,16 @@ void MenuDriver::ReportStartUp()
 void MenuDriver::OnHomeMap()
 {
     if (!m_storeDone) {
+        if (m_storeAsked) return;
         fmt::print("{} home map\n", Now());
-        BuyLevelWeapons();
+        const engine::RectTransform* store = Child(*Vexmoor::MenuManager::Instance()->Top(), "Store");
+        if (WantedWeapon() != nullptr && store != nullptr && Reachable(*store)) {
+            fmt::print("{} the driver taps the store for the weapons of {} not owned yet\n", Now(),
+                       level->name());
+            m_storeAsked = true;
+            Tap(*store);
+            return;
+        }
         m_storeDone = true;
     }
     if (m_selectorAsked) return;
@@ -197,17 +226,94 @@ void MenuDriver::StartDriver()
     m_driver->player = Vexmoor::Player::PlayerHandler::Instance();
 }
 
-void MenuDriver::BuyLevelWeapons()
+Vexmoor::Weapons::WeaponSettings* MenuDriver::WantedWeapon() const
 {
     for (const engine::Ref<Vexmoor::Weapons::WeaponSettings>& weapon : level->weapons) {
-        Vexmoor::Weapons::WeaponSettings* settings = weapon.get();
-        if (settings == nullptr || settings->IsUnlock()) continue;
-        settings->Unlock();
-        m_bought.push_back(settings->name());
-        fmt::print("{} the store stand-in buys the {} ({} bullets)\n", Now(), settings->name(),
-                   settings->GetBullets(Vexmoor::Weapons::BulletType::Default));
+        Vexmoor::Weapons::WeaponSettings* wanted = weapon.get();
+        if (wanted == nullptr || wanted->IsUnlock()) continue;
+        if (std::find(m_givenUp.begin(), m_givenUp.end(), wanted) == m_givenUp.end()) return wanted;
     }
-    if (!m_bought.empty()) Vexmoor::ServicesManager::Instance()->Save();
+    return nullptr;
+}
+
+void MenuDriver::OnStore(const Vexmoor::StoreMenu& store)
+{
+    if (m_storeDone) return;
+    // What the last tap got.
+    if (m_storeWeapon != nullptr && m_storeWeapon->IsUnlock()) {
+        m_bought.push_back(m_storeWeapon->name());
+        if (m_rentalAsked)
+            fmt::print("{} the store cannot sell the {} for {} coins: the driver rents it by the video ({} "
+                       "bullets)\n",
+                       Now(), m_storeWeapon->name(), WalletCoins(),
+                       m_storeWeapon->GetBullets(Vexmoor::Weapons::BulletType::Default));
+        else
+            fmt::print("{} the store sells the {} ({} bullets)\n", Now(), m_storeWeapon->name(),
+                       m_storeWeapon->GetBullets(Vexmoor::Weapons::BulletType::Default));
+        m_storeWeapon = nullptr;
+    }
+    auto* page = dynamic_cast<Vexmoor::StoreGunMenu*>(store.Tab(Vexmoor::StoreMenu::SubMenuType::Gun));
+    Vexmoor::Weapons::WeaponSettings* wanted = WantedWeapon();
+    if (page == nullptr || !page->isActiveAndEnabled() || wanted == nullptr) {
+        LeaveStore(store);
+        return;
+    }
+    if (wanted != m_storeWeapon) {
+        m_storeWeapon = wanted;
+        m_storeSteps = 0;
+        m_rentalAsked = false;
+    }
+    const auto giveUp = [&](const char* why) {
+        fmt::print("{} the store {} the {}\n", Now(), why, wanted->name());
+        m_givenUp.push_back(wanted);
+        m_storeWeapon = nullptr;
+    };
+    if (++m_storeSteps > STORE_STEPS) {
+        giveUp("gives the driver neither a purchase nor a rental of");
+        return;
+    }
+    if (page->CurrentSettings() != wanted) {
+        const auto& listed = page->PageWeapons();
+        const engine::RectTransform* next = Child(store, "Next");
+        if (next == nullptr || std::find(listed.begin(), listed.end(), wanted) == listed.end()) {
+            giveUp("does not list");
+            return;
+        }
+        Tap(*next);
+        return;
+    }
+    const Vexmoor::StorePurchaseMenu* bar = page->PurchaseBar();
+    const Vexmoor::GameManager* economy = Vexmoor::GameManager::Instance();
+    const int price = economy != nullptr ? economy->GetWeaponPrice(wanted->type) : -1;
+    const engine::RectTransform* buy = bar != nullptr ? RectOf(bar->PurchaseButton()) : nullptr;
+    if (!m_rentalAsked && buy != nullptr && Reachable(*buy) && WalletCoins() >= price) {
+        fmt::print("{} the store shows the {} for {} coins: the driver buys it\n", Now(), wanted->name(),
+                   price);
+        Tap(*buy);
+        return;
+    }
+    const engine::RectTransform* rent = bar != nullptr ? RectOf(bar->RentalButton()) : nullptr;
+    if (rent == nullptr || !Reachable(*rent)) {
+        giveUp("can neither sell nor rent");
+        return;
+    }
+    const Vexmoor::AdsRewarded* video = page->VideoReward();
+    // The video of a rental asked for is on; before that, one loads.
+    if (m_rentalAsked || video == nullptr || !video->IsLoaded()) return;
+    m_rentalAsked = true;
+    Tap(*rent);
+}
+
+void MenuDriver::LeaveStore(const Vexmoor::StoreMenu& store)
+{
+    m_storeDone = true;
+    if (const engine::RectTransform* back = Child(store, "Back")) {
+        fmt::print("{} the driver leaves the store\n", Now());
+        Tap(*back);
+        return;
+    }
+    fmt::print("{} the store has no back button: the driver opens the home map\n", Now());
+    Vexmoor::MenuManager::Push<Vexmoor::HomeMapMenu>(engine::LoadSceneMode::Single);
 }
 
 } // namespace vexmoor

@@ -1,7 +1,7 @@
 #include "app/vexmoor/Session.h"
 
+#include "app/vexmoor/HudConsole.h"
 #include "app/vexmoor/MenuDriver.h"
-#include "app/vexmoor/StandIns.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentException.h"
 #include "engine/input/InputActionAsset.h"
@@ -59,6 +59,7 @@ void Session::Create(engine::Runtime& runtime, const std::string& levelPath, boo
     driver = driverObject->AddComponent<MenuDriver>();
     driver->level = level;
     driver->boot = bootScreen;
+    hudConsole = driverObject->AddComponent<HudConsole>();
 }
 
 bool Session::Started() const
@@ -66,18 +67,9 @@ bool Session::Started() const
     return driver != nullptr && driver->Started();
 }
 
-ConsoleHud* Session::Hud() const
-{
-    if (!m_hud)
-        if (const Vexmoor::Player::PlayerHandler* player = Vexmoor::Player::PlayerHandler::Instance())
-            m_hud = dynamic_cast<ConsoleHud*>(player->Hud());
-    return m_hud.get();
-}
-
 bool Session::LevelEnded() const
 {
-    const ConsoleHud* hud = Hud();
-    return hud != nullptr && hud->Ended();
+    return hudConsole != nullptr && hudConsole->Ended();
 }
 
 std::string Session::BootError() const

@@ -24,7 +24,7 @@ class PlayerHandler;
 
 namespace vexmoor {
 
-class ConsoleHud;
+class HudConsole;
 class MenuDriver;
 class ScriptedDriver;
 
@@ -48,10 +48,10 @@ public:
 
     // The boot is over and the level started.
     bool Started() const;
-    // The level's end was shown (the HUD exists once the player's game start pushed it).
+    // The level's end has started (the HUD the player's game start pushed heard it).
     bool LevelEnded() const;
-    // The HUD the player's game start pushed (null before).
-    ConsoleHud* Hud() const;
+    // The printing listener of the HUD of the running level.
+    HudConsole* Hud() const { return hudConsole; }
     // What stopped the boot or the level (the level director's content error), or empty.
     std::string ContentError() const;
     // What stopped the boot screen, or empty.
@@ -72,10 +72,10 @@ public:
     Vexmoor::MenuManager* menus = nullptr;
     Vexmoor::IntroMenu* bootScreen = nullptr;
     MenuDriver* driver = nullptr;
+    HudConsole* hudConsole = nullptr;
 
 private:
     engine::Ref<Vexmoor::IntroMenu> m_boot;
-    mutable engine::Ref<ConsoleHud> m_hud;
 };
 
 } // namespace vexmoor

@@ -14,7 +14,7 @@
 #include "game/enemies/ZombieLowcost.h"
 #include "game/enemies/ZombieLowcostSettings.h"
 #include "game/player/PlayerHandler.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/weapons/TurretController.h"
 
 namespace Vexmoor {

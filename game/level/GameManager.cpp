@@ -34,7 +34,7 @@
 #include "game/player/PlayerControls.h"
 #include "game/player/PlayerHandler.h"
 #include "game/services/RemoteEconomy.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/ui/menus/HomeMapMenu.h"
 #include "game/ui/menus/LoadingMenu.h"
 #include "game/ui/menus/MenuManager.h"

@@ -42,7 +42,7 @@
 #include "game/player/PlayerCameraAnimation.h"
 #include "game/player/PlayerRadar.h"
 #include "game/player/PlayerWeaponCameraAnimation.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/ui/menus/MenuManager.h"
 #include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/Knife.h"

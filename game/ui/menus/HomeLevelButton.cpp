@@ -13,9 +13,9 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelDatabase.h"
 #include "game/level/LevelSettings.h"
-#include "game/ui/AnimatedBar.h"
 #include "game/ui/menus/LevelSelectorMenu.h"
 #include "game/ui/menus/MenuManager.h"
+#include "game/ui/widgets/AnimatedBar.h"
 
 namespace Vexmoor {
 
@@ -38,7 +38,7 @@ bool IsSwitchedOnBelow(const engine::Transform& object, const engine::Transform&
 void HomeLevelCompletedBar::Initialize(bool isComplete)
 {
     AnimatedBar* bar = m_animatedBar.get();
-    engine::Image* image = bar != nullptr ? bar->Target() : nullptr;
+    engine::Image* image = bar != nullptr ? bar->Image() : nullptr;
     if (image == nullptr) return;
     image->SetEnabled(isComplete);
     if (isComplete) bar->Set(1.0f);

@@ -16,15 +16,15 @@
 #include "game/level/Game.h"
 #include "game/player/PlayerHandler.h"
 #include "game/services/ServicesManager.h"
-#include "game/ui/AchievementsMenu.h"
-#include "game/ui/RankingMenu.h"
-#include "game/ui/StoreMenu.h"
 #include "game/ui/menus/ConfigMenu.h"
 #include "game/ui/menus/LevelSelectorMenu.h"
 #include "game/ui/menus/LoadingMenu.h"
 #include "game/ui/menus/PopupMenu.h"
 #include "game/ui/menus/PopupMenuData.h"
 #include "game/ui/menus/ServicesMenu.h"
+#include "game/ui/results/AchievementsMenu.h"
+#include "game/ui/results/RankingMenu.h"
+#include "game/ui/store/StoreMenu.h"
 
 namespace Vexmoor {
 

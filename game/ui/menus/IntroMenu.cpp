@@ -13,13 +13,7 @@
 #include "game/level/Game.h"
 #include "game/player/PlayerHandler.h"
 #include "game/services/ServicesManager.h"
-#include "game/ui/AchievementsMenu.h"
-#include "game/ui/BulletsMenu.h"
-#include "game/ui/HudMenu.h"
-#include "game/ui/RankingMenu.h"
-#include "game/ui/ScoreMenu.h"
-#include "game/ui/StatsMenu.h"
-#include "game/ui/StoreMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/ui/menus/ConfigMenu.h"
 #include "game/ui/menus/HomeMapMenu.h"
 #include "game/ui/menus/LevelSelectorMenu.h"
@@ -29,6 +23,12 @@
 #include "game/ui/menus/PopupMenu.h"
 #include "game/ui/menus/ProgressBar.h"
 #include "game/ui/menus/ServicesMenu.h"
+#include "game/ui/results/AchievementsMenu.h"
+#include "game/ui/results/RankingMenu.h"
+#include "game/ui/results/ScoreMenu.h"
+#include "game/ui/results/StatsMenu.h"
+#include "game/ui/store/BulletsMenu.h"
+#include "game/ui/store/StoreMenu.h"
 
 namespace Vexmoor {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/Script.h"
-#include "game/ui/Dialogue.h"
+#include "game/ui/hud/Dialogue.h"
 #include "game/ui/menus/LS_IntroAnimations.h"
 
 namespace Vexmoor {

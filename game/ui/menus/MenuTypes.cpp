@@ -2,16 +2,9 @@
 
 #include "engine/animation/StateMachineBehaviour.h"
 #include "engine/content/TypeRegistry.h"
-#include "game/ui/AchievementsMenu.h"
-#include "game/ui/AnimatedBar.h"
-#include "game/ui/BulletsMenu.h"
-#include "game/ui/Dialogue.h"
-#include "game/ui/DialogueController.h"
-#include "game/ui/HudMenu.h"
-#include "game/ui/RankingMenu.h"
-#include "game/ui/ScoreMenu.h"
-#include "game/ui/StatsMenu.h"
-#include "game/ui/StoreMenu.h"
+#include "game/ui/hud/Dialogue.h"
+#include "game/ui/hud/DialogueController.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/ui/menus/Comic.h"
 #include "game/ui/menus/ConfigMenu.h"
 #include "game/ui/menus/HomeLevelButton.h"
@@ -31,6 +24,12 @@
 #include "game/ui/menus/ServicesMenu.h"
 #include "game/ui/menus/Talk.h"
 #include "game/ui/menus/TalkController.h"
+#include "game/ui/results/AchievementsMenu.h"
+#include "game/ui/results/RankingMenu.h"
+#include "game/ui/results/ScoreMenu.h"
+#include "game/ui/results/StatsMenu.h"
+#include "game/ui/store/BulletsMenu.h"
+#include "game/ui/store/StoreMenu.h"
 #include "game/ui/widgets/AnimatorWidgets.h"
 #include "game/ui/widgets/CanvasFadeController.h"
 #include "game/ui/widgets/ImageWidgets.h"
@@ -95,7 +94,6 @@ void RegisterScreenParts(engine::TypeRegistry& registry)
     registry.RegisterComponent<Comic>("Comic");
     registry.RegisterComponent<TalkController>("TalkController");
     registry.RegisterComponent<DialogueController>("DialogueController");
-    registry.RegisterComponent<AnimatedBar>("AnimatedBar");
     registry.RegisterAsset<Talk>("Talk");
     registry.RegisterAsset<StoryAsset>("StoryAsset");
     registry.RegisterAsset<Dialogue>("Dialogue");

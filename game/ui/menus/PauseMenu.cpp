@@ -126,7 +126,7 @@ void PauseMenu::OnClose()
 
 void PauseMenu::OnHome()
 {
-    if (const LevelSettings* level = m_currentLevel.get()) level->UnCompleted();
+    if (LevelSettings* level = m_currentLevel.get()) level->UnCompleted();
     // The level stops here: its routine would otherwise run on behind the home map, and its time
     // limit could still end it.
     if (GameManager* director = GameManager::Instance()) director->KillGameManager();

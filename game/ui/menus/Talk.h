@@ -7,7 +7,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Sprite.h"
-#include "game/ui/Dialogue.h"
+#include "game/ui/hud/Dialogue.h"
 
 namespace Vexmoor {
 

@@ -3,7 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/LanguageKey.h"
 #include "game/core/Log.h"
-#include "game/ui/DialogueController.h"
+#include "game/ui/hud/DialogueController.h"
 
 namespace Vexmoor {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/vexmoor/App.h"
+#include "app/vexmoor/HudConsole.h"
 #include "app/vexmoor/Launcher.h"
 #include "app/vexmoor/MenuDriver.h"
 #include "app/vexmoor/Session.h"
-#include "app/vexmoor/StandIns.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
 #include "engine/runtime/Runtime.h"
@@ -136,7 +136,7 @@ private:
 TEST_F(SessionRun, TheDriverCompletesTheSurvivalLevelWithThePlayersRealGuns)
 {
     // A play in which zombies come close enough for the shotgun.
-    options.seed = 11;
+    options.seed = 3;
     Start();
     Boot();
     ASSERT_NE(player().GetWeapon(WeaponType::Beretta), nullptr) << "the weapons built by the boot";
@@ -147,8 +147,6 @@ TEST_F(SessionRun, TheDriverCompletesTheSurvivalLevelWithThePlayersRealGuns)
     EXPECT_EQ(session().ContentError(), "");
     EXPECT_EQ(session().Hud()->Result(), Vexmoor::UI::Hud::GameScoreResult::Completed);
     EXPECT_GT(player().Health(), 0.0f);
-    EXPECT_EQ(session().Hud()->ShownHealth(), static_cast<int>(player().Health()))
-        << "the HUD the player pushed is the one it tells";
 
     // Both waves' zombies (4 and 6), each killed by a shot of one of the two guns, counted on the level's
     // scoreboard and in the guns' own records (one shotgun shot may kill two).
@@ -175,6 +173,8 @@ TEST_F(SessionRun, TheDriverCompletesTheSurvivalLevelWithThePlayersRealGuns)
     const int boardMoney = session().level->scoreboard->GetMoneyAndExperience(*session().level).first;
     EXPECT_GT(boardMoney, 0);
     EXPECT_EQ(game().Player().Money(), 500 + 500 + boardMoney);
+    EXPECT_EQ(session().Hud()->RewardMoney(), 500 + boardMoney) << "the level end the player's HUD printed";
+    EXPECT_EQ(session().Hud()->ResultMoney(), 500);
     EXPECT_TRUE(game().GetLevel("survival-01").IsCompleted(GameDifficulty::Normal));
 }
 
@@ -187,12 +187,14 @@ TEST_F(SessionRun, ThePlayersDeathFailsALevelWithoutRevivalAndCreditsOnlyTheScor
     RunUntil({}, 120);
     ASSERT_FALSE(session().LevelEnded());
     player().Kill();
+    // The HUD's death fade, then the level end: no revival on this level.
+    RunUntil([this] { return session().LevelEnded(); }, 120);
     ASSERT_TRUE(session().LevelEnded());
-    const vexmoor::ConsoleHud& hud = *session().Hud();
+    const vexmoor::HudConsole& hud = *session().Hud();
     EXPECT_EQ(hud.Result(), Vexmoor::UI::Hud::GameScoreResult::Faild);
-    EXPECT_EQ(hud.Reason(), vexmoor::ConsoleHud::DEATH_REASON);
-    EXPECT_EQ(hud.ShownHealth(), 100) << "the health shown before the death";
-    EXPECT_EQ(game().Player().Money(), coins) << "no kill, no bonus of a completed level";
+    EXPECT_EQ(hud.Reason(), Vexmoor::UI::Hud::HudMenu::DEAD_REASON);
+    EXPECT_EQ(hud.RewardMoney(), 0) << "no kill, no bonus of a completed level";
+    EXPECT_EQ(game().Player().Money(), coins);
     EXPECT_FALSE(game().GetLevel("survival-01").IsCompleted(GameDifficulty::Normal));
     Play(600);
     EXPECT_TRUE(session().Finished()) << "the failed level's save is written";

@@ -37,7 +37,7 @@
 #include "game/level/SceneSettings.h"
 #include "game/level/Scoreboard.h"
 #include "game/player/PlayerHandler.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponRaycastDamage.h"
 #include "game/weapons/WeaponSettings.h"

@@ -41,7 +41,7 @@
 #include "game/level/Scoreboard.h"
 #include "game/player/CameraController.h"
 #include "game/player/PlayerHandler.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/ui/widgets/RadarIcon.h"
 #include "game/weapons/AutoGun.h"
 #include "game/weapons/Knife.h"

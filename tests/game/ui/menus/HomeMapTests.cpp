@@ -18,11 +18,11 @@
 #include "game/level/LevelSettings.h"
 #include "game/level/SceneSettings.h"
 #include "game/services/ServicesManager.h"
-#include "game/ui/RankingMenu.h"
 #include "game/ui/menus/HomeLevelButton.h"
 #include "game/ui/menus/HomeMapMenu.h"
 #include "game/ui/menus/LevelSelectorMenu.h"
 #include "game/ui/menus/PopupMenu.h"
+#include "game/ui/results/RankingMenu.h"
 
 namespace {
 
@@ -81,6 +81,7 @@ TEST_F(HomeMap, ACompletedLevelShowsAFullBarAndTheLightsOfTheDifficultiesComplet
 {
     GameData::Instance()->GetLevel("survival-01").Complete(GameDifficulty::Normal, 100, {});
     Reopen();
+    run->Step(30); // the bar fills by its animation
     engine::GameObject* survival = GameRun::Find("Survival Level Button");
     ASSERT_NE(survival, nullptr);
     const auto* fill = survival->transform()

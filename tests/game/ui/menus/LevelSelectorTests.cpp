@@ -16,7 +16,7 @@
 #include "game/data/GameData.h"
 #include "game/level/LevelDatabase.h"
 #include "game/level/LevelSettings.h"
-#include "game/ui/Dialogue.h"
+#include "game/ui/hud/Dialogue.h"
 #include "game/ui/menus/LS_CharacterController.h"
 #include "game/ui/menus/LS_IntroController.h"
 #include "game/ui/menus/LevelSelectorMenu.h"

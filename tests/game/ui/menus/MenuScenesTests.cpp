@@ -9,13 +9,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/ui/AchievementsMenu.h"
-#include "game/ui/BulletsMenu.h"
-#include "game/ui/HudMenu.h"
-#include "game/ui/RankingMenu.h"
-#include "game/ui/ScoreMenu.h"
-#include "game/ui/StatsMenu.h"
-#include "game/ui/StoreMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/ui/menus/ConfigMenu.h"
 #include "game/ui/menus/HomeMapMenu.h"
 #include "game/ui/menus/LevelSelectorMenu.h"
@@ -23,6 +17,12 @@
 #include "game/ui/menus/PauseMenu.h"
 #include "game/ui/menus/PopupMenu.h"
 #include "game/ui/menus/ServicesMenu.h"
+#include "game/ui/results/AchievementsMenu.h"
+#include "game/ui/results/RankingMenu.h"
+#include "game/ui/results/ScoreMenu.h"
+#include "game/ui/results/StatsMenu.h"
+#include "game/ui/store/BulletsMenu.h"
+#include "game/ui/store/StoreMenu.h"
 
 namespace {
 

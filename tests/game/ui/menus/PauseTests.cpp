@@ -13,7 +13,7 @@
 #include "game/level/LevelSettings.h"
 #include "game/level/TimeManager.h"
 #include "game/player/PlayerHandler.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/ui/menus/HomeMapMenu.h"
 #include "game/ui/menus/LoadingMenu.h"
 #include "game/ui/menus/PauseMenu.h"

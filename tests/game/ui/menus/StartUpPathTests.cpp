@@ -12,7 +12,7 @@
 #include "game/level/LevelSettings.h"
 #include "game/player/PlayerHandler.h"
 #include "game/services/ServicesManager.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/ui/menus/ConfigMenu.h"
 #include "game/ui/menus/HomeMapMenu.h"
 #include "game/ui/menus/IntroMenu.h"

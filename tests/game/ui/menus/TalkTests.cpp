@@ -12,8 +12,8 @@
 #include "engine/ui/Sprite.h"
 #include "game/core/GameBoot.h"
 #include "game/core/LanguageKey.h"
-#include "game/ui/Dialogue.h"
-#include "game/ui/DialogueController.h"
+#include "game/ui/hud/Dialogue.h"
+#include "game/ui/hud/DialogueController.h"
 #include "game/ui/menus/Talk.h"
 #include "game/ui/menus/TalkController.h"
 
