@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "app/vexmoor/HudConsole.h"
 #include "engine/content/ContentException.h"
 #include "engine/content/ContentSystem.h"
 #include "engine/runtime/Clock.h"
@@ -74,7 +75,7 @@ std::string App::Summary() const
         text = "no level played";
     } else {
         const Vexmoor::LevelSettings& level = *m_session.level;
-        const ConsoleHud* hud = m_session.Hud();
+        const HudConsole* hud = m_session.Hud();
         const bool ended = hud != nullptr && hud->Ended();
         text = fmt::format("{} {}", level.name(),
                            !ended                                                          ? "not ended"

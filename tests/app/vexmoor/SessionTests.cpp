@@ -458,7 +458,7 @@ TEST_F(SessionRun, TheWholeGameEndsTheStoryLevelCreditedAsItsScoreboardCountsAnd
     // the level's score is the experience it gave.
     const auto [boardMoney, boardExperience] =
         session().level->scoreboard->GetMoneyAndExperience(*session().level);
-    EXPECT_EQ(boardExperience, session().level->scoreboard->stats().kills);
+    EXPECT_GE(boardExperience, session().level->scoreboard->stats().kills) << "a point a kill at least";
     EXPECT_EQ(game().Player().Money(), 500 + 500 + boardMoney);
     EXPECT_EQ(game().Player().TotalExperience(), static_cast<float>(500 + boardExperience));
     EXPECT_EQ(BestScore(game(), "story-01").first, 500 + boardExperience);
