@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "app/vexmoor/HudConsole.h"
+#include "app/vexmoor/MenuDriver.h"
+#include "app/vexmoor/RunLog.h"
 #include "engine/content/ContentException.h"
 #include "engine/content/ContentSystem.h"
 #include "engine/runtime/Clock.h"
@@ -28,19 +30,6 @@
 namespace vexmoor {
 
 namespace {
-
-// A rich text without its markup tags.
-std::string PlainText(const std::string& text)
-{
-    std::string plain;
-    bool inTag = false;
-    for (char c : text) {
-        if (c == '<') inTag = true;
-        if (!inTag) plain.push_back(c);
-        if (c == '>') inTag = false;
-    }
-    return plain;
-}
 
 void PrintScore(const Vexmoor::LevelSettings& level)
 {
@@ -86,7 +75,17 @@ std::string App::Summary() const
                                                                 record))
             text += fmt::format(", best score {}", record->GetBestScore().first);
     }
-    return text + fmt::format(", {} coins, rank {}", game->Player().Money(), game->Player().Level());
+    if (const MenuDriver* driver = m_session.driver) {
+        if (const std::optional<MenuDriver::Purchase>& bought = driver->StorePurchase())
+            text += fmt::format("; bought {} for {} coins", bought->item,
+                                bought->coinsBefore - bought->coinsAfter);
+        if (driver->LeftByPause())
+            text += fmt::format("; {} left by the pause menu", m_session.nextLevel->name());
+        else if (driver->NextStarted())
+            text += fmt::format("; {} not left", m_session.nextLevel->name());
+        if (driver->QuitTapped()) text += "; the game quit";
+    }
+    return text + fmt::format("; {} coins, rank {}", game->Player().Money(), game->Player().Level());
 }
 
 App::App(Vexmoor::LaunchOptions options) : m_options(std::move(options)) {}
@@ -129,7 +128,7 @@ std::optional<int> App::Start()
         fmt::print("vexmoor: content {}: {} scenes listed; loaded scene '{}' ({}) with {} objects\n",
                    content.assets().root().string(), content.project().scenes.size(), scene.name(),
                    scene.path(), m_runtime->world().objectCount());
-        m_session.Create(*m_runtime, m_options.level, m_options.autoplay);
+        m_session.Create(*m_runtime, m_options.level, m_options.nextLevel, m_options.autoplay);
     } catch (const engine::ContentException& error) {
         fmt::print(stderr, "vexmoor: {}\n", Launcher::Describe(error, m_options.contentFolder));
         return Launcher::EXIT_CONTENT;

@@ -33,8 +33,8 @@ public:
     // run can go on.
     std::optional<int> Start();
     // Runs the frames: `--frames` of them in all, the boot's included, or without a count until the
-    // session has finished (the level ended and its save written; without autoplay, until the game
-    // quits), at most Launcher::MAX_FRAMES. A content error of the boot or the level ends it once the
+    // session has finished (the driver's walk over and the saves written; without autoplay, until the
+    // game quits), at most Launcher::MAX_FRAMES. A content error of the boot or the level ends it once the
     // session has finished, and so does the game's quit. Answers the frames counted.
     int Play();
     // Prints the end of the run (the player's health, the score, the frames) and answers the exit
@@ -47,7 +47,8 @@ public:
     Session& session() { return m_session; }
 
 private:
-    // The summary of the run: the level and its result, its best score, the coins and the rank.
+    // The summary of the run: the level and its result, its best score; the store's purchase, the next
+    // level left by the pause menu and the quit, when they happened; the coins and the rank.
     std::string Summary() const;
 
     Vexmoor::LaunchOptions m_options;

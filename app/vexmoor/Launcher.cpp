@@ -73,8 +73,8 @@ std::variant<LaunchOptions, Launcher::Stop> Launcher::ParseArguments(int argc, c
     std::string contentFolder = options.contentFolder.string();
     CLI::App app{"vexmoor: the game, headless", "vexmoor"};
     app.add_option("--frames", options.frames,
-                   "frames to run in all, the boot's included (0: until the level has ended and its save is "
-                   "written, or the game quits)");
+                   "frames to run in all, the boot's included (0: until the game quits and its save is "
+                   "written; without a next level, until the level has ended and its save is written)");
     app.add_option("--seed", options.seed, "seed of the global random source");
     app.add_option(
         "--data", dataFolder,
@@ -84,7 +84,13 @@ std::variant<LaunchOptions, Launcher::Stop> Launcher::ParseArguments(int argc, c
     app.add_option("--content", contentFolder, "content folder");
     app.add_option("--fps", options.frameRate, "simulated frames per second");
     app.add_option("--scene", options.firstScene, "the first scene, by its name in the project's scene list");
-    app.add_option("--level", options.level, "the level to play, by its content path");
+    app.add_option("--level", options.level, "the level to play to its end, by its content path")
+        ->capture_default_str();
+    app.add_option("--next-level", options.nextLevel,
+                   "the level played after the first one's score screen and the store, by its content "
+                   "path: started from the home map and left by the pause menu's home, then the game quits "
+                   "(\"\": the run ends at the first level's end)")
+        ->capture_default_str();
     app.add_flag("--check-content", options.checkContent,
                  "check the content folder instead of playing: load every asset, template, scene and "
                  "playable level, print each content error on a line of its own (its file and field), "

@@ -36,7 +36,7 @@ struct AppEvent
 // The options of a run of the game, as the command line sets them.
 struct LaunchOptions
 {
-    int frames = 0; // in all, the boot's included; 0: until the level ends or the game quits
+    int frames = 0; // in all, the boot's included; 0: until the game quits (or the level ends)
     std::uint32_t seed = 1;
     std::filesystem::path dataFolder; // empty: the user's data directory (engine::DataFolder::Default)
     std::filesystem::path contentFolder = "content";
@@ -45,6 +45,10 @@ struct LaunchOptions
     // The level played, by its content path: by default the sample story level, the one level of the
     // story that the scripted player walks to its end.
     std::string level = "settings/levels/Story.asset.json";
+    // The level the scripted player goes on to after the first one's score screen and a purchase in the
+    // store: started from the home map, left by the pause menu's home, and then the game quits from the
+    // home map. Empty: the run ends at the first level's end.
+    std::string nextLevel = "settings/levels/Survival.asset.json";
     std::vector<AppEvent> appEvents; // in the order given
     bool checkContent = false;       // check the content folder instead of playing
     // The scripted player walks the screens and plays (--autoplay on); off, the frames run with no
@@ -61,8 +65,8 @@ public:
     // Exit statuses of the app.
     static constexpr int EXIT_CONTENT = 1; // the content does not load
     static constexpr int EXIT_USAGE = 2;   // a bad argument or folder
-    // A run without a frame count stops at the level's end (or, without autoplay, at the game's quit),
-    // or after this many frames.
+    // A run without a frame count stops at the game's quit (or, without a next level, at the level's
+    // end), or after this many frames.
     static constexpr int MAX_FRAMES = 60 * 60 * 10;
 
     // A run that ends before it starts: the status to exit with and the text to print (on the

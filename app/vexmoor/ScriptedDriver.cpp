@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <string>
 
+#include "app/vexmoor/RunLog.h"
 #include "engine/math/Mathf.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Instantiate.h"
@@ -41,11 +42,6 @@ engine::Vector3 Flat(engine::Vector3 vector)
 float Pitch(const engine::Vector3& direction)
 {
     return std::atan2(direction.y, Flat(direction).magnitude()) * engine::Mathf::Rad2Deg;
-}
-
-std::string Now()
-{
-    return fmt::format("[{:6.2f} s]", engine::Time::time());
 }
 
 std::string WeaponName(WeaponType type)
@@ -250,6 +246,17 @@ void ScriptedDriver::ReloadIfNeeded(bool idle)
     fmt::print("{} the player reloads the {} ({} in the magazine)\n", Now(), WeaponName(HeldType(*player)),
                bullets);
     Tap(engine::KeyCode::R);
+}
+
+void ScriptedDriver::OnDestroyed()
+{
+    // The input it holds goes with it: the next driver starts on released keys and button.
+    for (int code = 0; code < 64; ++code)
+        if ((m_held & (std::uint64_t{1} << code)) != 0) m_input.KeyUp(static_cast<engine::KeyCode>(code));
+    m_held = 0;
+    if (m_clicked) m_input.MouseButtonUp(engine::MouseButton::Left);
+    m_clicked = false;
+    Vexmoor::Script::OnDestroyed();
 }
 
 bool ScriptedDriver::Held(engine::KeyCode key) const

@@ -48,6 +48,8 @@ public:
 
 protected:
     void OnFrame() override;
+    // Releases the keys and the mouse button it holds.
+    void OnDestroyed() override;
 
 private:
     Vexmoor::IEnemy* NearestEnemy(float& distance) const;

@@ -25,6 +25,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/LogicManager.h"
 #include "game/core/MessageManager.h"
+#include "game/core/Utility.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataManager.h"
 #include "game/level/GameManager.h"
@@ -79,6 +80,8 @@ protected:
                              ("vexmoor-session-" +
                               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(options.dataFolder);
+        // Each test plays one level to its end; the whole-game test goes on to the next level.
+        options.nextLevel.clear();
     }
 
     void TearDown() override
@@ -439,46 +442,98 @@ std::string WithoutPlayedTime(const std::string& document)
 }
 
 // The whole game as `make run` plays it on a data folder of its own: the boot screen and the start-up,
-// the home map and the level selector, the sample story level to its end, its rewards saved; then a
+// the home map and the level selector, the sample story level to its end, its score screen and a
+// purchase in the store, the survival level left by the pause menu, the quit from the home map; then a
 // second run on the same folder.
 TEST_F(SessionRun, TheWholeGameEndsTheStoryLevelCreditedAsItsScoreboardCountsAndASecondRunLoadsItsSave)
 {
     options.level = Vexmoor::LaunchOptions().level;
+    options.nextLevel = Vexmoor::LaunchOptions().nextLevel;
     app = std::make_unique<vexmoor::App>(options);
     ::testing::internal::CaptureStdout();
     ASSERT_EQ(app->Start(), std::nullopt);
-    app->Play();
-    ASSERT_TRUE(session().Finished());
+    const vexmoor::MenuDriver& driver = *session().driver;
+    // The store's purchase saves the game: the last save of the run, since a level left by the pause
+    // menu saves nothing and the quit writes only what is queued.
+    const int shopping =
+        RunUntil([&driver] { return driver.StorePurchase().has_value(); }, Vexmoor::Launcher::MAX_FRAMES);
+    const std::string written = WithoutPlayedTime(game().GetSaveData());
+    const int frames = app->Play();
+    const bool finished = session().Finished();
+    const bool quit = app->runtime().quitRequested();
+    const int endCoins = game().Player().Money();
+    const int endRank = game().Player().Level();
+    const int endCode = app->End();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(finished) << printed;
+    EXPECT_EQ(endCode, 0);
+
+    // The story level completed; the score screen showed the scoreboard's coins and experience with the
+    // completed level's bonus of 500 (the remote defaults' points at the normal difficulty's and the
+    // level's multipliers of 1) over the new game's 500 coins: the level's score is the experience it
+    // gave.
     ASSERT_TRUE(session().LevelEnded());
     EXPECT_EQ(session().Hud()->Result(), Vexmoor::UI::Hud::GameScoreResult::Completed);
     EXPECT_EQ(session().level->id, "story-01");
-
-    // The new game's 500 coins, the scoreboard's coins and experience and the completed level's bonus
-    // of 500 (the remote defaults' points at the normal difficulty's and the level's multipliers of 1);
-    // the level's score is the experience it gave.
     const auto [boardMoney, boardExperience] =
         session().level->scoreboard->GetMoneyAndExperience(*session().level);
     EXPECT_GE(boardExperience, session().level->scoreboard->stats().kills) << "a point a kill at least";
-    EXPECT_EQ(game().Player().Money(), 500 + 500 + boardMoney);
-    EXPECT_EQ(game().Player().TotalExperience(), static_cast<float>(500 + boardExperience));
     EXPECT_EQ(BestScore(game(), "story-01").first, 500 + boardExperience);
-    const std::string written = WithoutPlayedTime(game().GetSaveData());
+    EXPECT_EQ(game().Player().TotalExperience(), static_cast<float>(500 + boardExperience));
+    ASSERT_TRUE(driver.ScoreScreen().has_value()) << printed;
+    const vexmoor::MenuDriver::ScoreShown& shown = *driver.ScoreScreen();
+    EXPECT_EQ(shown.score, std::to_string(500 + boardExperience));
+    EXPECT_EQ(shown.rewardCoins, std::to_string(500 + boardMoney));
+    EXPECT_EQ(shown.coins, Vexmoor::Utility::MoneyToString(500 + 500 + boardMoney));
+    EXPECT_EQ(shown.rank, std::to_string(endRank));
+
+    // The store's purchase came out of the level's wallet, and nothing after it changed the wallet.
+    ASSERT_TRUE(driver.StorePurchase().has_value()) << printed;
+    const vexmoor::MenuDriver::Purchase& bought = *driver.StorePurchase();
+    EXPECT_EQ(bought.coinsBefore, 500 + 500 + boardMoney);
+    EXPECT_GT(bought.price, 0);
+    EXPECT_EQ(bought.coinsAfter, bought.coinsBefore - bought.price) << bought.item;
+    EXPECT_EQ(endCoins, bought.coinsAfter);
+
+    // The survival level started and was left by the pause menu's home, not completed; the home map's
+    // quit ended the run before the frame limit, and no level runs.
+    EXPECT_TRUE(driver.NextStarted());
+    EXPECT_TRUE(driver.LeftByPause());
+    EXPECT_FALSE(game().GetLevel("survival-01").IsCompleted(GameDifficulty::Normal));
+    EXPECT_TRUE(driver.QuitTapped());
+    EXPECT_TRUE(quit);
+    EXPECT_LT(shopping + frames, Vexmoor::Launcher::MAX_FRAMES);
+    EXPECT_FALSE(session().manager->IsLevelRunning());
     ASSERT_NE(written.find("story-01"), std::string::npos) << written;
 
-    EXPECT_EQ(app->End(), 0);
-    const std::string printed = ::testing::internal::GetCapturedStdout();
+    // A line per screen and level event, in the order of the path; the summary last.
+    std::size_t at = 0;
+    for (const char* line :
+         {"start-up found no saved game", "level Story (story-01)", "level end: completed",
+          "score screen of Story: ", "the driver taps the store", "the store sells ", "score screen again",
+          "level Survival (survival-01)", "pause menu: the driver taps home",
+          "home map: the driver presses the back key", "the popup asks"}) {
+        SCOPED_TRACE(line);
+        const std::size_t found = printed.find(line, at);
+        ASSERT_NE(found, std::string::npos) << printed.substr(at);
+        at = found;
+    }
     const std::size_t last = printed.rfind('\n', printed.size() - 2);
-    EXPECT_EQ(printed.substr(last + 1, printed.find(';', last) - last - 1),
-              fmt::format("vexmoor: summary: Story completed, best score {}, {} coins, rank {}",
-                          500 + boardExperience, 500 + 500 + boardMoney, game().Player().Level()))
+    EXPECT_EQ(
+        printed.substr(last + 1, printed.find("; " + std::to_string(frames) + " frames", last) - last - 1),
+        fmt::format("vexmoor: summary: Story completed, best score {}; bought {} for {} coins; Survival left "
+                    "by the pause menu; the game quit; {} coins, rank {}",
+                    500 + boardExperience, bought.item, bought.price, endCoins, endRank))
         << printed;
 
+    // The second run continues the saved game as the first left it.
     ::testing::internal::CaptureStdout();
     app = std::make_unique<vexmoor::App>(options);
     ASSERT_EQ(app->Start(), std::nullopt);
     StartUp();
     ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(game().IsLoaded());
+    EXPECT_EQ(game().Player().Money(), endCoins);
     EXPECT_EQ(WithoutPlayedTime(game().GetSaveData()), written);
 }
 
