@@ -157,9 +157,12 @@ int App::End()
                    m_runtime->quitRequested() ? "at the game's quit" : "at the frame limit", FrontScreen());
     else if (!m_session.Started())
         fmt::print("vexmoor: stopped after {} frames, before the level started\n", m_counted);
-    else if (!m_session.LevelEnded() && m_session.manager->IsLevelRunning()) {
+    else if (m_session.manager->IsLevelRunning()) {
+        // The first level before its end, or the next one before the driver left it.
+        const Vexmoor::LevelSettings* running = m_session.manager->CurrentLevel();
         m_session.manager->KillGameManager();
-        fmt::print("vexmoor: stopped after {} frames, before the level ended\n", m_counted);
+        fmt::print("vexmoor: stopped after {} frames, before {} ended\n", m_counted,
+                   running != nullptr ? running->name() : std::string("the level"));
     }
     if (const Vexmoor::Player::PlayerHandler* player = m_session.Started() ? m_session.Player() : nullptr)
         fmt::print("vexmoor: the player ends with health {:.0f}\n", std::max(player->Health(), 0.0f));
