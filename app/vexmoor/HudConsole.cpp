@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/vexmoor/RunLog.h"
 #include "engine/runtime/Time.h"
 #include "game/player/PlayerHandler.h"
 
@@ -9,13 +10,6 @@ namespace vexmoor {
 
 using Vexmoor::UI::Hud::GameScoreResult;
 using Vexmoor::UI::Hud::HudMenu;
-
-namespace {
-std::string Now()
-{
-    return fmt::format("[{:6.2f} s]", engine::Time::time());
-}
-} // namespace
 
 void HudConsole::OnFrame()
 {
