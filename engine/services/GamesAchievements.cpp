@@ -76,12 +76,13 @@ bool GamesAchievements::Change(const std::string& id, GamesServiceOperation oper
             (definition->totalSteps == 0 ? "' is not incremental" : "' cannot advance by less than 1"));
         return false;
     }
-    const std::filesystem::path file = m_core.PlayerFolder(*player) / FILE_NAME;
     try {
-        std::vector<Achievement> achievements = ReadAchievements(m_core.catalog(), file);
+        std::vector<Achievement>& achievements = Current(*player);
         Achievement& achievement = *std::find_if(achievements.begin(), achievements.end(),
                                                  [&](const Achievement& entry) { return entry.id == id; });
         if (achievement.state != AchievementState::Unlocked) {
+            const AchievementState stateBefore = achievement.state;
+            const int stepsBefore = achievement.currentSteps;
             if (operation == Operation::UnlockAchievement) {
                 achievement.state = AchievementState::Unlocked;
                 achievement.currentSteps = achievement.totalSteps;
@@ -94,13 +95,44 @@ bool GamesAchievements::Change(const std::string& id, GamesServiceOperation oper
             } else {
                 achievement.state = AchievementState::Revealed;
             }
-            Files::WriteAllText(file, GamesServiceFiles::FormatAchievements(achievements));
+            GamesServiceFiles::FormatAchievements(achievements, m_kept.text);
+            try {
+                Files::WriteAllText(m_kept.file, m_kept.text);
+            } catch (...) {
+                // The file keeps the old progress, and so does the memory.
+                achievement.state = stateBefore;
+                achievement.currentSteps = stepsBefore;
+                throw;
+            }
+            try {
+                m_kept.stamp = Files::Stamp(m_kept.file);
+            } catch (const std::exception&) {
+                m_kept.valid = false; // read again next time
+            }
         }
         return true;
     } catch (const std::exception& error) {
         GamesServiceCore::LogFailure("achievement '" + id + "'", error);
         return false;
     }
+}
+
+std::vector<Achievement>& GamesAchievements::Current(const std::string& player)
+{
+    if (!m_kept.valid || m_kept.player != player) {
+        m_kept.valid = false;
+        m_kept.player = player;
+        m_kept.file = m_core.PlayerFolder(player) / FILE_NAME;
+    }
+    const std::optional<FileStamp> stamp = Files::Stamp(m_kept.file);
+    if (!m_kept.valid || m_kept.catalogVersion != m_core.catalogVersion() || stamp != m_kept.stamp) {
+        m_kept.valid = false;
+        m_kept.achievements = ReadAchievements(m_core.catalog(), m_kept.file);
+        m_kept.catalogVersion = m_core.catalogVersion();
+        m_kept.stamp = stamp;
+        m_kept.valid = true;
+    }
+    return m_kept.achievements;
 }
 
 void GamesAchievements::Load(std::function<void(ResponseStatus, std::vector<Achievement>)> callback)
@@ -117,8 +149,7 @@ void GamesAchievements::Load(std::function<void(ResponseStatus, std::vector<Achi
                 status = ResponseStatus::Timeout;
             } else {
                 try {
-                    achievements =
-                        ReadAchievements(m_core.catalog(), m_core.PlayerFolder(*player) / FILE_NAME);
+                    achievements = Current(*player);
                 } catch (const std::exception& error) {
                     GamesServiceCore::LogFailure("loading the achievements", error);
                     status = ResponseStatus::InternalError;

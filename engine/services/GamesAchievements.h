@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/services/GamesServiceTypes.h"
+#include "engine/storage/Files.h"
 
 namespace engine {
 
@@ -18,6 +22,10 @@ enum class GamesServiceOperation;
 // unlocked when their steps reach the total; any progress reveals a hidden one. Incrementing a standard
 // achievement, or by less than 1, answers false. Signed out, a scripted failure or a damaged file:
 // false, and nothing changes (a damaged file is logged and left as it is).
+//
+// The player's progress is kept in memory once read. A request reads the file again only when the file
+// is no longer the one last read or written (another device of the account wrote it, or it went), and
+// writes it only when the progress changed; a change in place takes no memory but the write's own.
 class GamesAchievements
 {
 public:
@@ -39,8 +47,23 @@ private:
                  std::function<void(bool)> callback);
     // Lock held.
     bool Change(const std::string& id, GamesServiceOperation operation, int steps);
+    // Lock held. The player's achievements as the file holds them, read again when it changed; throws
+    // DamagedFileError for a damaged file (nothing is kept then).
+    std::vector<Achievement>& Current(const std::string& player);
 
     GamesServiceCore& m_core;
+    // Lock held: the progress last read or written, the file's stamp then, and the formatting buffer.
+    struct Kept
+    {
+        bool valid = false;
+        std::string player;
+        std::filesystem::path file;
+        std::uint64_t catalogVersion = 0;
+        std::optional<FileStamp> stamp;
+        std::vector<Achievement> achievements;
+        std::string text;
+    };
+    Kept m_kept;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -79,7 +80,13 @@ public:
 
     // Lock held.
     const GamesServiceCatalog& catalog() const { return m_catalog; }
-    void SetCatalog(GamesServiceCatalog catalog) { m_catalog = std::move(catalog); }
+    void SetCatalog(GamesServiceCatalog catalog)
+    {
+        m_catalog = std::move(catalog);
+        ++m_catalogVersion;
+    }
+    // Changes with every SetCatalog, so that what was built from an earlier catalog is known as such.
+    std::uint64_t catalogVersion() const { return m_catalogVersion; }
     // The account this device signs in with.
     const PlayerProfile& account() const { return m_account; }
     void SetAccount(PlayerProfile account) { m_account = std::move(account); }
@@ -100,6 +107,7 @@ private:
     MainThreadPoster m_post;
     std::mutex m_mutex;
     GamesServiceCatalog m_catalog;
+    std::uint64_t m_catalogVersion = 0;
     PlayerProfile m_account{"player-1", "Player 1"};
     bool m_signedIn = false;
     OperationScripts m_scripts{OPERATION_COUNT};

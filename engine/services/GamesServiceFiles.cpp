@@ -1,5 +1,7 @@
 #include "engine/services/GamesServiceFiles.h"
 
+#include <charconv>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -224,13 +226,36 @@ std::vector<Achievement> GamesServiceFiles::ParseAchievements(const GamesService
     return achievements;
 }
 
+void GamesServiceFiles::FormatAchievements(const std::vector<Achievement>& achievements, std::string& text)
+{
+    // What Dump writes for {"<id>": {"state": ..., "steps": ...}, ...}: the ids in byte order (the order of
+    // a JSON object's keys), written without building the document, so that no memory is taken.
+    text.clear();
+    const std::string* previous = nullptr;
+    for (std::size_t written = 0; written < achievements.size(); ++written) {
+        const Achievement* next = nullptr;
+        for (const Achievement& achievement : achievements)
+            if ((!previous || achievement.id > *previous) && (!next || achievement.id < next->id))
+                next = &achievement;
+        if (!next) break;
+        text.append(written == 0 ? "{\n" : ",\n");
+        text.append(INDENT, ' ').append(1, '"').append(next->id).append("\": {\n");
+        text.append(2 * INDENT, ' ').append("\"state\": \"").append(ToString(next->state)).append("\",\n");
+        char steps[16];
+        const std::to_chars_result end =
+            std::to_chars(std::begin(steps), std::end(steps), next->currentSteps);
+        text.append(2 * INDENT, ' ').append("\"steps\": ").append(steps, end.ptr).append("\n");
+        text.append(INDENT, ' ').append("}");
+        previous = &next->id;
+    }
+    text.append(previous ? "\n}" : "{}");
+}
+
 std::string GamesServiceFiles::FormatAchievements(const std::vector<Achievement>& achievements)
 {
-    Json document = Json::object();
-    for (const Achievement& achievement : achievements)
-        document[achievement.id] = {{"state", ToString(achievement.state)},
-                                    {"steps", achievement.currentSteps}};
-    return Dump(document);
+    std::string text;
+    FormatAchievements(achievements, text);
+    return text;
 }
 
 std::vector<StoredScore> GamesServiceFiles::ParseScores(std::string_view text,

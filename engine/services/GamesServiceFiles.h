@@ -80,6 +80,9 @@ public:
     static std::vector<Achievement> ParseAchievements(const GamesServiceCatalog& catalog,
                                                       std::string_view text,
                                                       const std::filesystem::path& file);
+    // Formats into `text`, replacing what it held: a buffer kept between writes takes no new memory once
+    // it has grown. The ids are the catalog's names (GamesServiceCore::IsValidName), which need no escaping.
+    static void FormatAchievements(const std::vector<Achievement>& achievements, std::string& text);
     static std::string FormatAchievements(const std::vector<Achievement>& achievements);
 
     // A leaderboard's best scores, in the order they were reached:
