@@ -127,7 +127,13 @@ void JointRegistry::Clear()
 
 void JointRegistry::Add(Joint& joint, PhysicsWorldImpl& owner)
 {
-    auto record = std::make_unique<JointRecord>();
+    std::unique_ptr<JointRecord> record;
+    if (m_spare.empty()) {
+        record = std::make_unique<JointRecord>();
+    } else {
+        record = std::move(m_spare.back());
+        m_spare.pop_back();
+    }
     record->world = &owner;
     record->joint = &joint;
     joint.m_record = record.get();
@@ -138,7 +144,12 @@ void JointRegistry::Remove(JointRecord& record)
 {
     TearDown(record);
     if (IsAlive(record.joint)) record.joint->m_record = nullptr;
-    std::erase_if(m_joints, [&](const std::unique_ptr<JointRecord>& j) { return j.get() == &record; });
+    const auto kept = std::find_if(m_joints.begin(), m_joints.end(),
+                                   [&](const std::unique_ptr<JointRecord>& j) { return j.get() == &record; });
+    if (kept == m_joints.end()) return;
+    *kept->get() = JointRecord();
+    m_spare.push_back(std::move(*kept));
+    m_joints.erase(kept);
 }
 
 void JointRegistry::TearDown(JointRecord& record)

@@ -17,6 +17,9 @@ class BodyRegistry;
 // a step once both its bodies are in the world (and rebuilt when its settings changed or a body was
 // rebuilt); after the step, joints whose force or torque passed their limit break: the constraint goes,
 // OnJointBreak(breakForce) reaches the scripts of the joint's object, and the component is destroyed.
+//
+// A removed joint's record is kept for the next joint added, so that a joint switched off and on (or a
+// ragdoll's joints destroyed and made again) takes no new record.
 class JointRegistry
 {
 public:
@@ -63,6 +66,7 @@ private:
     btDiscreteDynamicsWorld& m_world;
     ScriptCalls& m_calls;
     std::vector<std::unique_ptr<JointRecord>> m_joints;
+    std::vector<std::unique_ptr<JointRecord>> m_spare; // removed records, reset, for the next Add
     std::vector<Broken> m_broken; // the joints broken in this step, until they are reported
     bool m_released = false;
 };
