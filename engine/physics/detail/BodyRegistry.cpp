@@ -160,7 +160,7 @@ BodyRegistry::~BodyRegistry()
 
 void BodyRegistry::AddCollider(Collider& collider, PhysicsWorldImpl& owner)
 {
-    auto record = std::make_unique<ColliderRecord>();
+    std::unique_ptr<ColliderRecord> record = m_spareColliders.Take();
     record->world = &owner;
     record->collider = &collider;
     record->controller = dynamic_cast<CharacterController*>(&collider);
@@ -184,7 +184,7 @@ void BodyRegistry::RemoveCollider(ColliderRecord& record)
     Detach(record, true);
     if (IsAlive(record.collider)) record.collider->m_record = nullptr;
     ForgetOwner(*record.transform, record);
-    std::erase_if(m_colliders, [&](const std::unique_ptr<ColliderRecord>& r) { return r.get() == &record; });
+    m_spareColliders.Keep(m_colliders, record);
 }
 
 void BodyRegistry::RebuildCollider(Collider& collider, PhysicsWorldImpl& owner)
@@ -315,7 +315,7 @@ void BodyRegistry::InsertNow(btCollisionObject& object)
 
 void BodyRegistry::AddBody(Rigidbody& rigidbody, PhysicsWorldImpl& owner)
 {
-    auto record = std::make_unique<BodyRecord>();
+    std::unique_ptr<BodyRecord> record = m_spareBodies.Take();
     record->world = &owner;
     record->rigidbody = &rigidbody;
     record->gameObject = rigidbody.gameObject();
@@ -376,7 +376,7 @@ void BodyRegistry::RemoveBody(BodyRecord& record)
     members.clear();
     m_memberScratch = std::move(members);
     ForgetOwner(*record.transform, record);
-    std::erase_if(m_bodies, [&](const std::unique_ptr<BodyRecord>& b) { return b.get() == &record; });
+    m_spareBodies.Keep(m_bodies, record);
 }
 
 void BodyRegistry::AddOwner(Transform& transform, PhysicsOwner& owner)

@@ -27,7 +27,8 @@ class JointRegistry;
 // rigidbody on its object or its ancestors: its solid shape becomes a child of the body's compound (or
 // the body's shape itself when it is the only one, centred), while triggers and meshes get a kinematic
 // collision object of their own that follows the body. Without a body a collider is a static object.
-// Adding or removing a body moves the colliders below it between owners.
+// Adding or removing a body moves the colliders below it between owners. Removed records are kept, reset,
+// for the next ones added (RecordPool).
 //
 // Collision objects of their own enter Bullet's broadphase together, at InsertEntering (the pose sync
 // calls it before every query and step): added one at a time, between a scene's own allocations, they
@@ -162,6 +163,8 @@ private:
     JointRegistry& m_joints;
     std::vector<std::unique_ptr<ColliderRecord>> m_colliders;
     std::vector<std::unique_ptr<BodyRecord>> m_bodies;
+    RecordPool<ColliderRecord> m_spareColliders;
+    RecordPool<BodyRecord> m_spareBodies;
     std::vector<SyncSlot> m_standalone;
     std::unordered_map<Transform*, Owners> m_owners; // the log's tags point at these (nodes stay put)
     std::uint64_t m_ownership = 1;                   // counts the changes FollowsAlone depends on

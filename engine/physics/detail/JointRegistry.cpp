@@ -127,13 +127,7 @@ void JointRegistry::Clear()
 
 void JointRegistry::Add(Joint& joint, PhysicsWorldImpl& owner)
 {
-    std::unique_ptr<JointRecord> record;
-    if (m_spare.empty()) {
-        record = std::make_unique<JointRecord>();
-    } else {
-        record = std::move(m_spare.back());
-        m_spare.pop_back();
-    }
+    std::unique_ptr<JointRecord> record = m_spare.Take();
     record->world = &owner;
     record->joint = &joint;
     joint.m_record = record.get();
@@ -144,12 +138,7 @@ void JointRegistry::Remove(JointRecord& record)
 {
     TearDown(record);
     if (IsAlive(record.joint)) record.joint->m_record = nullptr;
-    const auto kept = std::find_if(m_joints.begin(), m_joints.end(),
-                                   [&](const std::unique_ptr<JointRecord>& j) { return j.get() == &record; });
-    if (kept == m_joints.end()) return;
-    *kept->get() = JointRecord();
-    m_spare.push_back(std::move(*kept));
-    m_joints.erase(kept);
+    m_spare.Keep(m_joints, record);
 }
 
 void JointRegistry::TearDown(JointRecord& record)

@@ -66,7 +66,7 @@ private:
     btDiscreteDynamicsWorld& m_world;
     ScriptCalls& m_calls;
     std::vector<std::unique_ptr<JointRecord>> m_joints;
-    std::vector<std::unique_ptr<JointRecord>> m_spare; // removed records, reset, for the next Add
+    RecordPool<JointRecord> m_spare;
     std::vector<Broken> m_broken; // the joints broken in this step, until they are reported
     bool m_released = false;
 };

@@ -50,6 +50,8 @@ struct ColliderRecord : PhysicsOwner
     static constexpr std::size_t STEP_BYTES = 64;
 
     ColliderRecord() : PhysicsOwner(OwnerKind::Collider) {}
+    // Back to a new record's state (its Bullet objects go).
+    void Reset() { *this = ColliderRecord(); }
 
     bool trigger = false;
     bool mesh = false;
@@ -96,6 +98,20 @@ struct BodyRecord : PhysicsOwner
     static constexpr std::size_t STEP_BYTES = 240;
 
     BodyRecord() : PhysicsOwner(OwnerKind::Body) {}
+    // Back to a new record's state (its Bullet objects go), its lists empty but keeping their storage.
+    void Reset()
+    {
+        std::vector<ColliderRecord*> keptChildren = std::move(children);
+        std::vector<ColliderRecord*> keptFollowers = std::move(followers);
+        std::vector<JointRecord*> keptJoints = std::move(joints);
+        *this = BodyRecord();
+        keptChildren.clear();
+        keptFollowers.clear();
+        keptJoints.clear();
+        children = std::move(keptChildren);
+        followers = std::move(keptFollowers);
+        joints = std::move(keptJoints);
+    }
 
     bool kinematic = false;
     bool inWorld = false;
@@ -162,6 +178,39 @@ struct JointRecord
     BodyRecord* b = nullptr;
     bool dirty = true;
     bool broken = false;
+
+    // Back to a new record's state (its constraint goes).
+    void Reset() { *this = JointRecord(); }
+};
+
+// The records a registry removed, reset, kept for the next ones it adds: a component switched off and on
+// again (or destroyed and made again) takes no new record.
+template <class Record> class RecordPool
+{
+public:
+    // A fresh record: a kept one, or a new one when none is kept.
+    std::unique_ptr<Record> Take()
+    {
+        if (m_spare.empty()) return std::make_unique<Record>();
+        std::unique_ptr<Record> record = std::move(m_spare.back());
+        m_spare.pop_back();
+        return record;
+    }
+
+    // Takes the record out of `records` (keeping their order), resets it (Record::Reset) and keeps it.
+    void Keep(std::vector<std::unique_ptr<Record>>& records, const Record& record)
+    {
+        for (auto it = records.begin(); it != records.end(); ++it) {
+            if (it->get() != &record) continue;
+            (*it)->Reset();
+            m_spare.push_back(std::move(*it));
+            records.erase(it);
+            return;
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<Record>> m_spare;
 };
 
 // The key of a collider pair: the lower id in the high half.

@@ -61,29 +61,34 @@ protected:
     }
 };
 
-TEST_F(RecordAllocationTest, AJointSwitchedOffAndOnAgainTakesNoMemory)
+TEST_F(RecordAllocationTest, AJointAColliderOrABodySwitchedOffAndOnAgainTakesNoMemory)
 {
+    // A hanging limb: the kinematic upper body, the lower one jointed to it.
     Rigidbody* upper = Cube("Upper", Vector3(0, 5, 0));
     upper->SetIsKinematic(true);
     Rigidbody* lower = Cube("Lower", Vector3(0, 4, 0));
     auto* joint = lower->gameObject()->AddComponent<CharacterJoint>();
     joint->SetConnectedBody(upper);
     joint->SetAnchor(Vector3(0, 0.5f, 0));
-    auto cycle = [&] {
-        joint->SetEnabled(false);
-        harness.Step();
-        EXPECT_EQ(PhysicsWorld::Current().jointCount(), 0);
-        joint->SetEnabled(true);
-        harness.Step();
-        EXPECT_EQ(PhysicsWorld::Current().jointCount(), 1);
-    };
+    const std::pair<const char*, Component*> cases[] = {
+        {"joint", joint}, {"collider", lower->GetComponent<Collider>()}, {"body", upper}};
     harness.Steps(2);
-    cycle();
-    EXPECT_EQ(CountAllocations([&] {
-                  for (int i = 0; i < 10; ++i)
-                      cycle();
-              }),
-              0u);
+    for (const auto& [name, component] : cases) {
+        SCOPED_TRACE(name);
+        auto cycle = [&, component = component] {
+            component->SetEnabled(false);
+            harness.Step();
+            component->SetEnabled(true);
+            harness.Step();
+            EXPECT_EQ(PhysicsWorld::Current().jointCount(), 1);
+        };
+        cycle();
+        EXPECT_EQ(CountAllocations([&] {
+                      for (int i = 0; i < 10; ++i)
+                          cycle();
+                  }),
+                  0u);
+    }
 }
 
 } // namespace
