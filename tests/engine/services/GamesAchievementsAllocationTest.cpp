@@ -1,13 +1,10 @@
 // The achievements of the games-service stand-in once loaded: a request that changes nothing takes no
 // memory beyond the request itself, one that changes progress only the file's write. The heap
-// allocations of this binary, on every thread, are counted while a test asks for them.
+// allocations, on every thread, are counted (testing::CountAllocations).
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
 #include <nlohmann/json.hpp>
 
@@ -15,47 +12,12 @@
 #include "engine/core/Log.h"
 #include "engine/services/GamesService.h"
 #include "engine/storage/Files.h"
-
-namespace {
-std::atomic<bool> s_counting = false;
-std::atomic<std::uint64_t> s_allocations = 0;
-} // namespace
-
-// GCC pairs the inlined new with free() and warns, though both ends are these.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    if (s_counting) ++s_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (s_counting) ++s_allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "engine/testing/AllocationCounter.h"
 
 namespace engine {
 namespace {
 
-template <class Work> std::uint64_t CountAllocations(Work&& work)
-{
-    s_allocations = 0;
-    s_counting = true;
-    work();
-    s_counting = false;
-    return s_allocations;
-}
+using testing::CountAllocations;
 
 class GamesAchievementsAllocationTest : public ::testing::Test
 {
@@ -117,6 +79,7 @@ TEST_F(GamesAchievementsAllocationTest, RequestsOnLoadedProgressTakeNoMemoryButT
             Files::WriteAllText(m_file, text);
     });
 
+    ASSERT_GT(request, 0u) << "the counter counts";
     EXPECT_EQ(unchanged, request) << "an unlocked achievement neither reads nor writes the file";
     EXPECT_EQ(changed, request + writes) << "progress changes in place and is written, not read again";
 }
