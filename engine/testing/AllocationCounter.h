@@ -11,7 +11,8 @@ std::uint64_t CountAllocations(void (*work)(void*), void* context);
 
 template <class Work> std::uint64_t CountAllocations(Work&& work)
 {
-    return CountAllocations([](void* context) { (*static_cast<std::remove_reference_t<Work>*>(context))(); }, &work);
+    return CountAllocations([](void* context) { (*static_cast<std::remove_reference_t<Work>*>(context))(); },
+                            &work);
 }
 
 } // namespace engine::testing
