@@ -150,7 +150,8 @@ public:
             scene.scenePath = entry.sceneSettings->SceneReference().path();
             scene.levelObjects = entry.templateObject.get();
             scene.texts.push_back(ReadText(root / scene.scenePath));
-            if (scene.levelObjects != nullptr) scene.texts.push_back(ReadText(root / scene.levelObjects->assetPath()));
+            if (scene.levelObjects != nullptr)
+                scene.texts.push_back(ReadText(root / scene.levelObjects->assetPath()));
             for (const std::string& text : scene.texts)
                 scene.bytes += text.size();
             m_scenes.push_back(std::move(scene));
@@ -165,8 +166,8 @@ public:
     [[gnu::noinline]] engine::Scene Load(const Scene& scene, double& meshSeconds)
     {
         m_meshSeconds = 0.0;
-        auto load = engine::ContentSystem::Current().LoadScenePathAsync(scene.scenePath, engine::LoadSceneMode::Additive,
-                                                                        true, 0, false);
+        auto load = engine::ContentSystem::Current().LoadScenePathAsync(
+            scene.scenePath, engine::LoadSceneMode::Additive, true, 0, false);
         for (int i = 0; i < MAX_LOAD_FRAMES && !load->isDone(); ++i)
             m_harness.Step();
         meshSeconds += m_meshSeconds;
@@ -218,7 +219,8 @@ Game& Shared(bool baked = false)
     if (s_game == nullptr || s_baked != baked) {
         s_game.reset();
         if (baked) {
-            s_linked = std::make_unique<LinkedContent>(std::filesystem::path(VEX_BENCH_SOURCE_DIR) / "content");
+            s_linked =
+                std::make_unique<LinkedContent>(std::filesystem::path(VEX_BENCH_SOURCE_DIR) / "content");
             s_game = std::make_unique<Game>(s_linked->root());
             s_game->BakeMeshes();
         } else {

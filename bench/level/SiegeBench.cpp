@@ -9,9 +9,9 @@
 // BM_Siege plays it with 100 and 200 zombies at most at once, five runs of each in turn. The benchmark
 // holds the crowd at its size: the wave's count is raised so that every kill brings a new zombie from a
 // corner, and the zombies' bites do no damage, so that the player and the soldiers live through the
-// measured frames. It measures once the wave has brought in the whole crowd and fought for ten seconds, and reports the
-// time per frame, the heap allocations per steady frame, the zombies alive on average, the kills, the
-// player's shots and the decals alive; then the least CPU time per frame of each size and the ratio
+// measured frames. It measures once the wave has brought in the whole crowd and fought for ten seconds, and
+// reports the time per frame, the heap allocations per steady frame, the zombies alive on average, the kills,
+// the player's shots and the decals alive; then the least CPU time per frame of each size and the ratio
 // cost(200) / cost(100) (the goal for 100 is 2 ms a frame on one core).
 //
 // The job scheduler runs on the calling thread, so that every job's work is counted on one core. For

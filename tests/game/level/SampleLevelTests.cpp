@@ -1,6 +1,7 @@
 // The sample levels of the content pack played through by a scripted driver, as the game plays them:
-// the story level of two scenes from its start to its score, and the survival level's waves; the test
-// levels of the pack, which have no scene, fail at their start.
+// the story level of two scenes from its start to its score, the survival level's waves, the siege's
+// wave of a hundred about its soldiers; the test levels of the pack, which have no scene, fail at their
+// start.
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,23 @@ TEST_F(SampleLevelTest, TheSurvivalLevelsWavesRunToCompletion)
     EXPECT_EQ(Kills(survival), 10);
     EXPECT_TRUE(Completed("survive"));
     EXPECT_EQ(player->enabledWeapons, (std::vector<std::string>{"1-Beretta", "5-Shotgun"}));
+}
+
+TEST_F(SampleLevelTest, TheSiegeLevelsSoldiersHoldTheYardThroughItsWaveOfAHundred)
+{
+    LevelSettings& siege = LoadLevel("settings/levels/Siege.asset.json");
+    StartAndLoad(siege);
+    ASSERT_FALSE(hud->Ended()) << manager->LevelError();
+    for (const char* name : {"Soldier North", "Soldier South East", "Soldier South West"})
+        EXPECT_NE(manager->FindActionObject(name), nullptr) << name;
+    ASSERT_TRUE(FightUntil([&] { return hud->Ended(); }));
+    EXPECT_EQ(hud->score().result, GameScoreResult::Completed) << manager->LevelError();
+    EXPECT_EQ(Kills(siege), 100);
+    EXPECT_TRUE(Completed("hold"));
+    EXPECT_EQ(StepsLogged().size(), siege.actions.size());
+    EXPECT_EQ(player->enabledWeapons, (std::vector<std::string>{"1-Beretta", "5-Shotgun"}));
+    for (engine::LogType type : {engine::LogType::Error, engine::LogType::Exception})
+        EXPECT_TRUE(h.log().messages(type).empty()) << h.log().messages(type).front();
 }
 
 // The levels that only lend their settings (weapons, scoreboard, waves) to the tests of other folders,
