@@ -1,0 +1,98 @@
+// The game's boot as the app runs it (vexmoor::App on a new data folder each time), at 30 frames a second:
+// BM_BootScene makes the runtime, reads the project settings and builds the boot scene with its
+// persistent managers and the session (the app's start, before its first frame); BM_BootToPlayer goes
+// on through the frames of the boot screen's work (the services' start-up with a new game, the player
+// made and booted, the level asked to start), and reports its frames, its time and that time as a
+// multiple of the boot scene's in the same run ("x_boot_scene"). The level played is the survival level,
+// the app's default; its scene's load comes after the boot and is not counted (bench/level_load times
+// scene loads).
+
+#include "GameRun.h"
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "app/vexmoor/Session.h"
+#include "app/vexmoor/StandIns.h"
+#include "engine/jobs/JobScheduler.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* LEVEL = "settings/levels/Survival.asset.json";
+constexpr int MAX_BOOT_FRAMES = 600;
+
+vexbench::GameRun::Options Options()
+{
+    vexbench::GameRun::Options options;
+    options.contentFolder = VEX_BENCH_SOURCE_DIR "/content";
+    options.level = LEVEL;
+    return options;
+}
+
+double s_bootSceneSeconds = 0.0;
+
+void BM_BootScene(benchmark::State& state)
+{
+    vexbench::QuietOutput quiet;
+    double total = 0.0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        auto run = std::make_unique<vexbench::GameRun>(Options());
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
+    s_bootSceneSeconds = total / static_cast<double>(state.iterations());
+    state.counters["ms"] = s_bootSceneSeconds * 1000.0;
+}
+
+void BM_BootToPlayer(benchmark::State& state)
+{
+    vexbench::QuietOutput quiet;
+    double total = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        auto run = std::make_unique<vexbench::GameRun>(Options());
+        const bool booted = run->StepUntil(
+            [&run] {
+                const vexmoor::HeadlessBoot* boot = run->session().boot;
+                return boot != nullptr && (boot->Done() || !boot->Error().empty());
+            },
+            MAX_BOOT_FRAMES);
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        frames = run->frames();
+        const bool failed = !booted || !run->session().boot->Error().empty();
+        run.reset();
+        state.ResumeTiming();
+        if (failed) {
+            state.SkipWithError("the boot did not reach the player's boot");
+            break;
+        }
+    }
+    const double seconds = total / static_cast<double>(state.iterations());
+    state.counters["ms"] = seconds * 1000.0;
+    state.counters["frames"] = frames;
+    if (s_bootSceneSeconds > 0.0) state.counters["x_boot_scene"] = seconds / s_bootSceneSeconds;
+}
+
+BENCHMARK(BM_BootScene)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BootToPlayer)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("VEX_SOURCE_DIR", VEX_BENCH_SOURCE_DIR, 0);
+    engine::JobScheduler::Instance().SetSingleThreaded(true);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
