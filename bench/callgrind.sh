@@ -22,25 +22,26 @@ trap 'rm -rf "$work"' EXIT
 declare -A per_frame
 for size in 100 200; do
   VEX_BENCH_PAIRS=1 valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredFrames*' \
-    --callgrind-out-file="$work/siege-$size.out" "$bench" --benchmark_filter="BM_Siege/$size/" \
+    --callgrind-out-file="$work/siege-$size.out" "$bench" --benchmark_filter="BM_Siege/$size/" --benchmark_color=false \
     >"$work/siege-$size.txt" 2>"$work/siege-$size.log" || {
     echo "callgrind.sh: the run of $size zombies failed:" >&2
-    tail -20 "$work/siege-$size.log" >&2
+    tail -n 20 "$work/siege-$size.log" >&2
     exit 1
   }
   instructions=$(awk '/^totals:/ {print $2}' "$work/siege-$size.out")
   # The console line of the run: name, time and unit, CPU time and unit, iterations (frames).
-  frames=$(awk -v name="BM_Siege/$size/" 'index($1, name) == 1 && $6 ~ /^[0-9]+$/ {print $6; exit}' \
-    "$work/siege-$size.txt")
+  # (The crowd reporter colours its lines whatever the flag says: the colour codes are taken out.)
+  frames=$(sed 's/\x1b\[[0-9;]*m//g' "$work/siege-$size.txt" |
+    awk -v name="BM_Siege/$size/" 'index($1, name) == 1 && $6 ~ /^[0-9]+$/ {print $6; exit}')
   if [[ -z $instructions || -z $frames || $frames -eq 0 ]]; then
     echo "callgrind.sh: no count for $size zombies; the run printed:" >&2
-    tail -20 "$work/siege-$size.txt" "$work/siege-$size.log" >&2
+    tail -n 20 "$work/siege-$size.txt" "$work/siege-$size.log" >&2
     exit 1
   fi
   per_frame[$size]=$(awk -v i="$instructions" -v f="$frames" 'BEGIN {printf "%.0f", i / f}')
 done
 
-times=$("$bench" --benchmark_filter='BM_Siege/' 2>/dev/null | grep '^BM_Siege: least CPU' || true)
+times=$("$bench" --benchmark_filter='BM_Siege/' --benchmark_color=false 2>/dev/null | grep '^BM_Siege: least CPU' || true)
 awk -v a="${per_frame[100]}" -v b="${per_frame[200]}" 'BEGIN {
   printf "BM_Siege instructions per frame (callgrind): 100 zombies %.2f M, 200 zombies %.2f M; ", a / 1e6, b / 1e6
   printf "instructions(200) / instructions(100) = %.2f (goal <= 2.10)\n", b / a }'

@@ -11,7 +11,7 @@
 // corner, and the zombies' bites do no damage, so that the player and the soldiers live through the
 // measured frames. It measures once the wave has brought in the whole crowd and fought for ten seconds, and
 // reports the time per frame, the heap allocations per steady frame, the zombies alive on average, the kills,
-// the player's shots and the decals alive; then the least CPU time per frame of each size and the ratio
+// the player's shots, the objects the scene gained and the decals alive; then the least CPU time per frame of each size and the ratio
 // cost(200) / cost(100) (the goal for 100 is 2 ms a frame on one core).
 //
 // The job scheduler runs on the calling thread, so that every job's work is counted on one core. For
@@ -26,7 +26,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/vexmoor/App.h"
 #include "app/vexmoor/Session.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/World.h"
 #include "engine/scene/GameObject.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/IEnemy.h"
@@ -132,6 +135,7 @@ void BM_Siege(benchmark::State& state)
         run.Step();
 
     const Vexmoor::Scoreboard::Stats before = run.session().level->scoreboard->stats();
+    const std::size_t objects = run.app().runtime().world().objectCount();
     const std::uint64_t allocations = vexbench::AllocationCount();
     double alive = 0.0;
     double ragdolls = 0.0;
@@ -145,6 +149,8 @@ void BM_Siege(benchmark::State& state)
     state.counters["ragdolls"] = ragdolls;
     state.counters["kills"] = after.kills - before.kills;
     state.counters["shots"] = after.shots - before.shots;
+    state.counters["objects_gained"] =
+        static_cast<double>(run.app().runtime().world().objectCount()) - static_cast<double>(objects);
     state.counters["decals"] = decals != nullptr ? decals->InstanceCount() : 0;
 }
 
