@@ -174,6 +174,8 @@ void ConsoleHud::ClearHud(bool isChangeScene)
     const Vexmoor::SceneSettings* scene = manager != nullptr ? manager->GetCurrentScene() : nullptr;
     fmt::print("{} player placed in {} with health {}{}\n", Now(), scene != nullptr ? scene->name() : "?",
                m_health, isChangeScene ? " (scene change)" : "");
+    // A level's start (not its next scene) shows a HUD whose end is still to come.
+    if (!isChangeScene) m_ended = false;
     const Vexmoor::LevelSettings* level = Data().currentLevel.get();
     StartClock(level != nullptr && level->maxTime.enable ? level->maxTime.time : 0.0f);
 }

@@ -54,7 +54,8 @@ public:
     void SetMaxTime(float seconds) override;
     void ForceRenderOption(Vexmoor::UI::Hud::HUDRenderElement option, bool status) override;
     // The player's game start is over: prints where it was placed and starts the clock from the level's
-    // time limit (when it has one enabled) or from 0.
+    // time limit (when it has one enabled) or from 0; a level's start (not a scene change) clears the
+    // last level's end.
     void ClearHud(bool isChangeScene) override;
 
     // Prints the health (not below 0) when it differs from the last one printed.
