@@ -190,6 +190,26 @@ TEST_F(SessionRun, ThePlayersDeathFailsALevelWithoutRevivalAndCreditsOnlyTheScor
     EXPECT_TRUE(session().Finished()) << "the failed level's save is written";
 }
 
+TEST_F(SessionRun, ALevelStartedAgainAfterItsEndPlaysToANewEnd)
+{
+    Start();
+    Boot();
+    RunUntil({}, 120);
+    player().Kill();
+    Play(600);
+    ASSERT_TRUE(session().Finished());
+
+    // Started again through the level director, as a second play of the level from the level list.
+    session().manager->StartLevel(session().level);
+    RunUntil([this] { return !session().LevelEnded(); }, BOOT_FRAMES);
+    ASSERT_FALSE(session().LevelEnded()) << "the HUD of the new start still shows the last end";
+    RunUntil({}, 120);
+    ASSERT_FALSE(session().LevelEnded());
+    player().Kill();
+    EXPECT_TRUE(session().LevelEnded());
+    EXPECT_EQ(session().menus->Hud()->Reason(), vexmoor::ConsoleHud::DEATH_REASON);
+}
+
 TEST_F(SessionRun, TheStoryLevelPlaysItsFirstObjectiveWithoutAContentError)
 {
     Start("settings/levels/Story.asset.json");
