@@ -11,8 +11,8 @@
 // corner, and the zombies' bites do no damage, so that the player and the soldiers live through the
 // measured frames. It measures once the wave has brought in the whole crowd and fought for ten seconds, and
 // reports the time per frame, the heap allocations per steady frame, the zombies alive on average, the kills,
-// the player's shots, the objects the scene gained and the decals alive; then the least CPU time per frame of each size and the ratio
-// cost(200) / cost(100) (the goal for 100 is 2 ms a frame on one core).
+// the player's shots, the objects the scene gained and the decals alive; then the least CPU time per frame of
+// each size and the ratio cost(200) / cost(100) (the goal for 100 is 2 ms a frame on one core).
 //
 // The job scheduler runs on the calling thread, so that every job's work is counted on one core. For
 // the instructions, bench/callgrind.sh runs one frame set of each size under callgrind (VEX_BENCH_PAIRS=1,
@@ -29,8 +29,8 @@
 #include "app/vexmoor/App.h"
 #include "app/vexmoor/Session.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/scene/World.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/IEnemy.h"
 #include "game/enemies/Zombie.h"
@@ -157,9 +157,7 @@ void BM_Siege(benchmark::State& state)
 // Five pairs of runs, or VEX_BENCH_PAIRS (one under callgrind).
 void Sizes(benchmark::internal::Benchmark* benchmark)
 {
-    const char* pairs = std::getenv("VEX_BENCH_PAIRS");
-    const int count = pairs != nullptr ? std::max(1, std::atoi(pairs)) : 5;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < vexbench::RunPairs(); ++i)
         benchmark->Arg(100)->Arg(200);
     benchmark->Unit(benchmark::kMillisecond)->Iterations(MEASURED_FRAMES);
 }

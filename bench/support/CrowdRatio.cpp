@@ -40,6 +40,12 @@ void CrowdRatioReporter::Finalize()
     }
 }
 
+int RunPairs()
+{
+    const char* pairs = std::getenv("VEX_BENCH_PAIRS");
+    return pairs != nullptr ? std::max(1, std::atoi(pairs)) : 5;
+}
+
 int RunCrowdBenchmarks(int argc, char** argv, const char* sourceDir, benchmark::BenchmarkReporter& reporter)
 {
     // On the heap the game runs on.

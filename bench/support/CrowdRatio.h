@@ -27,6 +27,10 @@ private:
     std::map<std::string, std::map<std::string, std::vector<double>>> m_times;
 };
 
+// The pairs of alternating runs a crowd benchmark makes: VEX_BENCH_PAIRS (at least 1; one under
+// callgrind), else 5.
+int RunPairs();
+
 // The whole main of a crowd benchmark: the heap on large pages as the game has it, content from the
 // source folder, jobs on the calling thread, the benchmarks run through the reporter (a
 // CrowdRatioReporter, or another one that prints its own ratio). Answers the process's exit status.
