@@ -41,7 +41,7 @@ for size in 100 200; do
   per_frame[$size]=$(awk -v i="$instructions" -v f="$frames" 'BEGIN {printf "%.0f", i / f}')
 done
 
-times=$("$bench" --benchmark_filter='BM_Siege/' --benchmark_color=false 2>/dev/null | grep '^BM_Siege: least CPU' || true)
+times=$("$bench" --benchmark_filter='BM_Siege/' 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' | grep '^BM_Siege: least CPU' || true)
 awk -v a="${per_frame[100]}" -v b="${per_frame[200]}" 'BEGIN {
   printf "BM_Siege instructions per frame (callgrind): 100 zombies %.2f M, 200 zombies %.2f M; ", a / 1e6, b / 1e6
   printf "instructions(200) / instructions(100) = %.2f (goal <= 2.10)\n", b / a }'
