@@ -10,7 +10,6 @@
 #include <string>
 #include <utility>
 
-#include "app/vexmoor/StandIns.h"
 #include "engine/content/ContentException.h"
 #include "engine/content/ContentSystem.h"
 #include "engine/runtime/Clock.h"
@@ -62,6 +61,7 @@ App::~App() = default;
 
 int App::Run()
 {
+    if (m_options.checkContent) return Vexmoor::Launcher::CheckContent(m_options);
     if (std::optional<int> stopped = Start()) return *stopped;
     Play();
     return End();
@@ -135,7 +135,7 @@ int App::End()
 
     const std::string error = m_session.ContentError();
     if (error.empty()) return 0;
-    if (m_session.boot != nullptr && !m_session.boot->Error().empty()) {
+    if (!m_session.BootError().empty()) {
         fmt::print(stderr, "vexmoor: the boot stopped: {}\n", error);
         return Vexmoor::Launcher::EXIT_CONTENT;
     }

@@ -27,7 +27,8 @@ public:
     explicit App(Vexmoor::LaunchOptions options);
     ~App();
 
-    // Start, then Play and End when it started; answers the exit status.
+    // Start, then Play and End when it started; answers the exit status. With --check-content, the
+    // content check instead (Launcher::CheckContent).
     int Run();
     // Answers the exit status of a run that cannot start, its error printed: EXIT_USAGE for a bad
     // folder, EXIT_CONTENT for content that does not load (its file named in full); nothing when the

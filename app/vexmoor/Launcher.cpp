@@ -18,6 +18,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameBoot.h"
+#include "game/level/ContentCheck.h"
 
 namespace Vexmoor {
 
@@ -80,6 +81,10 @@ std::variant<LaunchOptions, Launcher::Stop> Launcher::ParseArguments(int argc, c
     app.add_option("--fps", options.frameRate, "simulated frames per second");
     app.add_option("--scene", options.firstScene, "the first scene, by its name in the project's scene list");
     app.add_option("--level", options.level, "the level to play, by its content path");
+    app.add_flag("--check-content", options.checkContent,
+                 "check the content folder instead of playing: load every asset, template, scene and "
+                 "playable level, print each content error on a line of its own (its file and field), "
+                 "exit 0 when there is none and 1 otherwise");
     std::vector<std::string> appEvents;
     app.add_option("--app-event", appEvents,
                    "FRAME:EVENT, repeatable: after frame FRAME (0: before the first) the platform reports "
@@ -188,6 +193,27 @@ void Launcher::RaiseAppEvents(const LaunchOptions& options, int frame)
             break;
         }
     }
+}
+
+int Launcher::CheckContent(const LaunchOptions& options)
+{
+    if (std::optional<std::string> problem = PrepareFolders(options)) {
+        fmt::print(stderr, "vexmoor: {}\n", *problem);
+        return EXIT_USAGE;
+    }
+    engine::RuntimeSettings settings;
+    settings.seed = options.seed;
+    settings.dataFolder = options.dataFolder;
+    engine::Runtime runtime(settings);
+    RegisterGameTypes(engine::TypeRegistry::Global());
+    const ContentCheck::Report report =
+        ContentCheck::Run(runtime.Get<engine::ContentSystem>(), options.contentFolder);
+    for (const std::string& error : report.errors)
+        fmt::print(stderr, "vexmoor: {}\n", error);
+    fmt::print("vexmoor: content {}: {} assets, {} templates, {} scenes and {} levels checked, {} errors\n",
+               Absolute(options.contentFolder), report.assets, report.templates, report.scenes, report.levels,
+               report.errors.size());
+    return report.errors.empty() ? 0 : EXIT_CONTENT;
 }
 
 std::string Launcher::Describe(const engine::ContentException& error, const fs::path& contentFolder)

@@ -45,6 +45,7 @@ struct LaunchOptions
     // The level played, by its content path.
     std::string level = "settings/levels/Survival.asset.json";
     std::vector<AppEvent> appEvents; // in the order given
+    bool checkContent = false;       // check the content folder instead of playing
 };
 
 // The start of the app, step by step: the command line, the folders it names, then the content.
@@ -89,6 +90,12 @@ public:
                          const std::function<bool()>& finished = {});
     // Raises the scripted events of `frame`, in the order given.
     static void RaiseAppEvents(const LaunchOptions& options, int frame);
+
+    // The run of --check-content: every asset, template, scene and playable level of the content folder
+    // loaded and checked (Vexmoor::ContentCheck), each error printed on a line of its own on the error
+    // output (its file as a path inside the content folder, then its field), then a summary line.
+    // Answers 0 when there is no error, EXIT_CONTENT when there is one, EXIT_USAGE for a bad folder.
+    static int CheckContent(const LaunchOptions& options);
 
     // The message of a content error with the file it names given as its full path inside the
     // content folder.

@@ -1,7 +1,5 @@
 #include "app/vexmoor/ScriptedDriver.h"
 
-#include "app/vexmoor/StandIns.h"
-
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
@@ -18,6 +16,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelSettings.h"
 #include "game/player/PlayerHandler.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponSettings.h"
@@ -83,9 +82,9 @@ void ScriptedDriver::OnFrame()
     m_tapped = 0;
     Report();
     PlayerHandler* body = player.get();
-    const auto* hud = dynamic_cast<const ConsoleHud*>(body != nullptr ? body->Hud() : nullptr);
+    const Vexmoor::UI::Hud::HudMenu* hud = body != nullptr ? body->Hud() : nullptr;
     if (body == nullptr || !Vexmoor::Game::IsPlaying() || body->IsDead() ||
-        (hud != nullptr && hud->Ended())) {
+        (hud != nullptr && hud->IsScoreOpened())) {
         Hold(engine::KeyCode::S, false);
         Hold(engine::KeyCode::D, false);
         return;

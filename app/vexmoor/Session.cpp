@@ -1,19 +1,23 @@
 #include "app/vexmoor/Session.h"
 
-#include "app/vexmoor/StandIns.h"
+#include "app/vexmoor/HudConsole.h"
+#include "app/vexmoor/MenuDriver.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentException.h"
-#include "engine/content/Template.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/InputSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Scene.h"
 #include "game/data/GameData.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelSettings.h"
+#include "game/player/PlayerHandler.h"
 #include "game/services/SaveService.h"
 #include "game/services/ServicesManager.h"
+#include "game/ui/menus/IntroMenu.h"
+#include "game/ui/menus/MenuManager.h"
 
 namespace vexmoor {
 
@@ -37,44 +41,51 @@ void Session::Create(engine::Runtime& runtime, const std::string& levelPath)
     manager = FirstSceneManager<Vexmoor::GameManager>(scene, "GameManager");
     services = FirstSceneManager<Vexmoor::ServicesManager>(scene, "ServicesManager");
     game = FirstSceneManager<Vexmoor::Data::GameData>(scene, "GameData");
+    menus = FirstSceneManager<Vexmoor::MenuManager>(scene, "MenuManager");
+    bootScreen = engine::FindObjectOfType<Vexmoor::IntroMenu>();
+    if (bootScreen == nullptr)
+        throw engine::ContentException(scene.path(), "objects", "no IntroMenu (the boot screen)");
+    m_boot = bootScreen;
 
     auto& assets = engine::AssetDatabase::Current();
     level = assets.Load<Vexmoor::LevelSettings>(levelPath);
     // The player's action map, bound by its boot.
     runtime.Get<engine::InputSystem>().AddActions(
         engine::InputActionAsset::FromFile(runtime.settings().contentFolder / CONTROLS));
-    auto* player = assets.Load<engine::Template>(PLAYER_TEMPLATE);
 
-    engine::GameObject* menusObject = engine::GameObject::Create("Menus");
-    engine::DontDestroyOnLoad(menusObject);
-    menus = menusObject->AddComponent<HeadlessMenus>();
-    engine::GameObject* bootObject = engine::GameObject::Create("Boot Screen");
-    engine::DontDestroyOnLoad(bootObject);
-    boot = bootObject->AddComponent<HeadlessBoot>();
-    boot->playerTemplate = player;
-    boot->level = level;
+    engine::GameObject* driverObject = engine::GameObject::Create("Menu Driver");
+    engine::DontDestroyOnLoad(driverObject);
+    driver = driverObject->AddComponent<MenuDriver>();
+    driver->level = level;
+    driver->boot = bootScreen;
+    hudConsole = driverObject->AddComponent<HudConsole>();
 }
 
 bool Session::Started() const
 {
-    return boot != nullptr && boot->Done();
+    return driver != nullptr && driver->Started();
 }
 
 bool Session::LevelEnded() const
 {
-    const ConsoleHud* hud = menus != nullptr ? menus->Hud() : nullptr;
-    return hud != nullptr && hud->Ended();
+    return hudConsole != nullptr && hudConsole->Ended();
+}
+
+std::string Session::BootError() const
+{
+    const Vexmoor::IntroMenu* boot = m_boot.get();
+    return boot != nullptr ? boot->Error() : std::string();
 }
 
 std::string Session::ContentError() const
 {
-    if (boot != nullptr && !boot->Error().empty()) return boot->Error();
+    if (std::string error = BootError(); !error.empty()) return error;
     return manager != nullptr ? manager->LevelError() : std::string();
 }
 
 bool Session::Finished() const
 {
-    if (boot != nullptr && !boot->Error().empty()) return true;
+    if (!BootError().empty()) return true;
     if (!Started() || manager->IsLevelRunning()) return false;
     const auto* saver = services->GetComponent<Vexmoor::Services::SaveService>();
     return saver == nullptr || saver->pendingCount() == 0;
@@ -82,12 +93,12 @@ bool Session::Finished() const
 
 Vexmoor::Player::PlayerHandler* Session::Player() const
 {
-    return boot != nullptr ? boot->Player() : nullptr;
+    return Vexmoor::Player::PlayerHandler::Instance();
 }
 
 ScriptedDriver* Session::Driver() const
 {
-    return boot != nullptr ? boot->Driver() : nullptr;
+    return driver != nullptr ? driver->Driver() : nullptr;
 }
 
 } // namespace vexmoor

@@ -2,13 +2,17 @@
 
 #include <string>
 
+#include "engine/core/Ref.h"
+
 namespace engine {
 class Runtime;
 } // namespace engine
 
 namespace Vexmoor {
 class GameManager;
+class IntroMenu;
 class LevelSettings;
+class MenuManager;
 class ServicesManager;
 namespace Data {
 class GameData;
@@ -20,34 +24,38 @@ class PlayerHandler;
 
 namespace vexmoor {
 
-class HeadlessBoot;
-class HeadlessMenus;
+class HudConsole;
+class MenuDriver;
 class ScriptedDriver;
 
-// A game session on the first scene's persistent objects: the level director, the services and the
-// game data are those of the boot scene (one set, made by the content); the session adds the stand-ins
-// of what is not built yet (the menu stack with the HUD, the boot screen) and the level to play. The
-// boot screen's stand-in does its work in the frames that follow (see HeadlessBoot): the services'
-// start-up, the player, and the level's start.
+// A game session on the first scene's objects: the level director, the services, the game data, the
+// menu stack and the boot screen are those of the boot scene (one set, made by the content); the
+// session adds the driver that walks the screens to the level to play (MenuDriver) and plays it. The
+// boot screen does its work in the frames that follow: the privacy policy, the services' start-up, the
+// player, the home map; the driver then takes the level through the level selector.
 class Session final
 {
 public:
-    static constexpr const char* PLAYER_TEMPLATE = "templates/player/Player.template.json";
     // The input action maps, by their path in the content folder.
     static constexpr const char* CONTROLS = "input/Controls.inputactions.json";
 
-    // Takes the persistent managers of the active scene (the runtime's first scene), binds the input's
-    // action maps, loads the level (its content path) and makes the stand-ins; runs no frame. Throws the
-    // ContentException of content that does not load, and one naming the scene's file when it lacks
-    // the level director, the services or the game data.
+    // Takes the persistent managers and the boot screen of the active scene (the runtime's first
+    // scene), binds the input's action maps, loads the level (its content path) and makes the menu
+    // driver; runs no frame. Throws the ContentException of content that does not load, and one naming
+    // the scene's file when it lacks the level director, the services, the game data, the menu stack or
+    // the boot screen.
     void Create(engine::Runtime& runtime, const std::string& levelPath);
 
     // The boot is over and the level started.
     bool Started() const;
-    // The level's end was shown (the HUD exists once the player's game start pushed it).
+    // The level's end has started (the HUD the player's game start pushed heard it).
     bool LevelEnded() const;
+    // The printing listener of the HUD of the running level.
+    HudConsole* Hud() const { return hudConsole; }
     // What stopped the boot or the level (the level director's content error), or empty.
     std::string ContentError() const;
+    // What stopped the boot screen, or empty.
+    std::string BootError() const;
     // The run has nothing more to do: the boot stopped on an error, or the level was started and its
     // routine is over (ended, or failed on a content error) and every save asked for is written.
     bool Finished() const;
@@ -60,8 +68,13 @@ public:
     Vexmoor::ServicesManager* services = nullptr;
     Vexmoor::Data::GameData* game = nullptr;
     Vexmoor::LevelSettings* level = nullptr;
-    HeadlessMenus* menus = nullptr;
-    HeadlessBoot* boot = nullptr;
+    Vexmoor::MenuManager* menus = nullptr;
+    Vexmoor::IntroMenu* bootScreen = nullptr;
+    MenuDriver* driver = nullptr;
+    HudConsole* hudConsole = nullptr;
+
+private:
+    engine::Ref<Vexmoor::IntroMenu> m_boot;
 };
 
 } // namespace vexmoor

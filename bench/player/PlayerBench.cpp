@@ -38,7 +38,7 @@
 #include "game/player/PlayerCameraAnimation.h"
 #include "game/player/PlayerHandler.h"
 #include "game/player/PlayerWeaponCameraAnimation.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/world/ParticleManager.h"
 
 namespace {

@@ -306,6 +306,22 @@ std::shared_ptr<SceneLoadOperation> ContentSystem::LoadScenePathAsync(std::strin
     return operation;
 }
 
+void ContentSystem::CheckScenePath(std::string_view path)
+{
+    std::string normal = AssetDatabase::NormalizePath(path);
+    std::string name = AssetDatabase::AssetNameOf(normal);
+    auto operation = std::make_shared<SceneLoadOperation>(name, LoadSceneMode::Additive, false);
+    std::unique_ptr<SceneJob> job =
+        MakeJob(std::move(name), std::move(normal), -1, LoadSceneMode::Additive, std::move(operation));
+    try {
+        BuildAll(*job);
+    } catch (...) {
+        DropStaging(*job);
+        throw;
+    }
+    DropStaging(*job);
+}
+
 std::shared_ptr<AsyncOperation> ContentSystem::UnloadSceneAsync(Scene scene)
 {
     // The scenes listed by the SceneManager (the survivors' scene is not among them).

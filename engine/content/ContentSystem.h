@@ -77,6 +77,11 @@ public:
     std::shared_ptr<SceneLoadOperation> LoadScenePathAsync(std::string_view path, LoadSceneMode mode,
                                                            bool activateOnLoad, int priority,
                                                            bool completeWhenBuilt);
+    // Builds the scene file at a content path as a load builds it (its objects, the templates they
+    // instance and their fields, references resolved) and drops it again: nothing is integrated, no
+    // hook runs, no scene event is raised and no object or scene stays. Throws the ContentException
+    // that a load of the file would meet. For content checks.
+    void CheckScenePath(std::string_view path);
     // An asset by content path; `accepts` (may be null) checks its type.
     std::shared_ptr<AssetLoadOperation> LoadAssetAsync(std::string_view path, const std::type_info& type,
                                                        bool (*accepts)(ScriptableAsset*));

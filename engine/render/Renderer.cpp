@@ -117,6 +117,7 @@ void Renderer::VisitFields(FieldVisitor& visitor)
     Field(visitor, "shadowCastingMode", m_shadowCastingMode);
     Field(visitor, "receiveShadows", m_receiveShadows);
     Field(visitor, "allowOcclusionWhenDynamic", m_allowOcclusionWhenDynamic);
+    Field(visitor, "sortingOrder", m_sortingOrder);
     if (visitor.IsLoading()) {
         // Copies that no slot names any more go.
         std::erase_if(m_instances, [this](const std::unique_ptr<Material>& instance) {

@@ -41,6 +41,10 @@ public:
     void SetReceiveShadows(bool receive) { m_receiveShadows = receive; }
     bool allowOcclusionWhenDynamic() const { return m_allowOcclusionWhenDynamic; }
     void SetAllowOcclusionWhenDynamic(bool allow) { m_allowOcclusionWhenDynamic = allow; }
+    // The order it draws in among the renderers of its sorting layer (UI canvases included): higher
+    // draws later, on top. Authored as "sortingOrder" (default 0).
+    int sortingOrder() const { return m_sortingOrder; }
+    void SetSortingOrder(int order) { m_sortingOrder = order; }
 
     // Slot 0 (null when there is none). Setting grows the list to one slot.
     Material* sharedMaterial() const;
@@ -93,6 +97,7 @@ private:
     ShadowCastingMode m_shadowCastingMode = ShadowCastingMode::On;
     bool m_receiveShadows = true;
     bool m_allowOcclusionWhenDynamic = true;
+    int m_sortingOrder = 0;
     bool m_visible = false;
     bool m_registered = false; // on the render system's list
     bool m_roomKept = false;   // keeps a place in that list

@@ -43,10 +43,10 @@ bool ParseInt(std::string_view text, int& value)
 
 } // namespace
 
-void Text::SetText(std::string text)
+void Text::SetText(std::string_view text)
 {
     if (text == m_text) return;
-    m_text = std::move(text);
+    m_text.assign(text);
     m_parsed = false;
     SetVerticesDirty();
     SetLayoutDirty();

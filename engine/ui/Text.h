@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/FieldVisitor.h"
@@ -44,8 +45,9 @@ class Text : public Graphic
 {
 public:
     const std::string& text() const { return m_text; }
-    // Marks the label for a rebuild when the string changes.
-    void SetText(std::string text);
+    // Marks the label for a rebuild when the string changes. The label keeps its storage: a text no
+    // longer than one it held before is copied in without allocating.
+    void SetText(std::string_view text);
 
     float fontSize() const { return m_fontSize; }
     void SetFontSize(float size);

@@ -21,6 +21,11 @@
 #include "game/npc/NpcTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/services/ServicesTypes.h"
+#include "game/ui/hud/HudTypes.h"
+#include "game/ui/menus/MenuTypes.h"
+#include "game/ui/results/ResultTypes.h"
+#include "game/ui/store/StoreTypes.h"
+#include "game/ui/widgets/WidgetTypes.h"
 #include "game/weapons/WeaponsTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -46,6 +51,11 @@ void RegisterGameTypes(engine::TypeRegistry& registry)
     RegisterLevelTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterWorldTypes(registry);
+    RegisterMenuTypes(registry);
+    RegisterHudTypes(registry);
+    RegisterWidgetTypes(registry);
+    RegisterStoreTypes(registry);
+    RegisterResultTypes(registry);
 }
 
 void BootGame(engine::Runtime& runtime)

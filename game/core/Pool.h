@@ -99,9 +99,10 @@ public:
                 return instance;
             }
         }
+        // A copy of an inactive template is inactive too: it is handed out active like a free one.
         T* made = Instantiate(false);
         // A copy of an inactive template (a model kept out of play) is made inactive: activate it.
-        made->gameObject()->SetActive(true);
+        if (!made->gameObject()->activeSelf()) made->gameObject()->SetActive(true);
         m_cache.emplace_back(made);
         return made;
     }

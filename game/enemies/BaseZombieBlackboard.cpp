@@ -2,9 +2,11 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
+#include "game/ai/SoundInfo.h"
+#include "game/enemies/BaseZombieSettings.h"
+#include "game/enemies/SpawnInfo.h"
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/player/PlayerHandler.h"
-
-#include <limits>
 
 namespace Vexmoor {
 
@@ -96,15 +98,12 @@ void BaseZombieBlackboard::Refresh()
 
 float BaseZombieBlackboard::TargetDistanceSquared() const
 {
-    const ITarget* aimed = target.get();
-    if (aimed == nullptr) return std::numeric_limits<float>::infinity();
-    return (aimed->transform()->position() - position).sqrMagnitude();
+    return ZombieKindUtility::TargetDistanceSquared(*this);
 }
 
 float BaseZombieBlackboard::ReachSquared(float attackDistance) const
 {
-    const ITarget* aimed = target.get();
-    const float reach = attackDistance + (aimed != nullptr ? aimed->GetRadius() : 0.0f);
+    const float reach = ZombieKindUtility::Reach(*this, attackDistance);
     return reach * reach;
 }
 
@@ -118,12 +117,44 @@ bool BaseZombieBlackboard::IsSeenOrHeard(bool forcePeaceful, float viewDistance)
 
 void BaseZombieBlackboard::TurnToTarget()
 {
-    if (!isOverrideRotation || !isRotateToTarget) return;
-    const ITarget* aimed = target.get();
-    if (aimed == nullptr) return;
-    const engine::Vector3 towards = aimed->transform()->position() - position;
-    const engine::Vector3 horizontal(towards.x, 0.0f, towards.z);
-    if (horizontal.sqrMagnitude() > 0.0f) rotation = engine::Quaternion::LookRotation(horizontal);
+    if (isOverrideRotation && isRotateToTarget) ZombieKindUtility::LookAtTarget(*this);
+}
+
+void BaseZombieBlackboard::Hear(const SoundInfo& soundInfo, bool forcePeaceful,
+                                const BaseZombieSettings* settings)
+{
+    if (forcePeaceful || settings == nullptr) return;
+    isHeardSomething = soundInfo.IsHeardAt(position, settings->soundListenRadio);
+}
+
+bool BaseZombieBlackboard::IsHitEnable(const BaseZombieSettings* settings) const
+{
+    if (settings == nullptr || !settings->hitSettings.enabled) return true;
+    return isHitEnable && hitDamage > settings->hitSettings.maxDamage;
+}
+
+void BaseZombieBlackboard::TakeSpawnRecord(const SpawnInfo& spawnInfo, const BaseZombieSettings& settings)
+{
+    spawner = spawnInfo.spawner;
+    player = spawnInfo.player;
+    levelSettings = spawnInfo.levelSettings;
+    travelPoints = spawnInfo.travelPoints;
+    scale = spawnInfo.scale * settings.scale;
+    health = spawnInfo.GetHealth(settings.health);
+    damage = spawnInfo.GetDamage(settings.damage);
+    maxHealth = health;
+    isDisableDrops = false;
+}
+
+void BaseZombieBlackboard::ResetStateFlags()
+{
+    isAttack = false;
+    isOverrideRotation = false;
+    isRotateToTarget = false;
+    isTravel = false;
+    isTraveler = false;
+    isRotationEnabled = true;
+    isCompletedPath = false;
 }
 
 void BaseZombieBlackboard::SetGaits(bool walk, bool fastWalk, bool run, bool fastRun)

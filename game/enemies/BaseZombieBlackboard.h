@@ -14,11 +14,14 @@
 
 namespace Vexmoor {
 
+class BaseZombieSettings;
 class EnemySpawner;
 class LevelSettings;
 namespace Player {
 class PlayerHandler;
 }
+class SoundInfo;
+struct SpawnInfo;
 class TravelPoint;
 
 // What the blackboards of the zombies that walk on the shared gait animator have in common: the stats, the
@@ -152,6 +155,20 @@ public:
     // While an override turn towards the target is on (isOverrideRotation and isRotateToTarget), the wanted
     // rotation looks at the target along the ground plane.
     void TurnToTarget();
+    // Hearing: unless `forcePeaceful` (or without settings), isHeardSomething = the noise lies closer than
+    // the settings' soundListenRadio × its scale + its radius; each noise overwrites the flag.
+    void Hear(const SoundInfo& soundInfo, bool forcePeaceful, const BaseZombieSettings* settings);
+    // Hit reactions may start: no settings or their hitSettings not enabled, or the damage summed in the
+    // open hit window (isHitEnable) above hitSettings.maxDamage.
+    bool IsHitEnable(const BaseZombieSettings* settings) const;
+
+    // The spawn's records and stats from the record and the kind's settings: spawner, player, level and
+    // travel points; scale = the record's × the settings'; health (and maxHealth) and damage as the record
+    // scales the settings'; drops allowed.
+    void TakeSpawnRecord(const SpawnInfo& spawnInfo, const BaseZombieSettings& settings);
+    // What every state entry clears: isAttack, isOverrideRotation, isRotateToTarget, isTravel, isTraveler
+    // and isCompletedPath false; isRotationEnabled true.
+    void ResetStateFlags();
 
     // The chase gait of an attitude for a draw r in [0, 100]: Normal walks below 40, walks fast below 80,
     // runs below 90, else runs fast; Easy walks below 60, else walks fast; Hard walks below 10, walks fast

@@ -54,12 +54,7 @@ template <class T> void MeleeZombie<T>::Spawn(const SpawnInfo& spawnInfo)
 {
     T& board = *this->blackboard();
     auto& settings = this->template SettingsOf<typename T::Settings>(spawnInfo, KindName(), SettingsName());
-    board.settings = &settings;
-    board.spawner = spawnInfo.spawner;
-    board.levelSettings = spawnInfo.levelSettings;
-    board.health = spawnInfo.GetHealth(settings.health);
-    board.damage = spawnInfo.GetDamage(settings.damage);
-    board.spawnPointID = spawnInfo.spawnPointID;
+    board.TakeSpawnRecord(spawnInfo, settings, settings.damage);
 
     this->BeginSpawn(spawnInfo);
     this->SetMaterialFloat(this->SHADER_DISSOLVER_ID, 0.0f);
@@ -67,7 +62,7 @@ template <class T> void MeleeZombie<T>::Spawn(const SpawnInfo& spawnInfo)
         animator->SetFloat(T::AnimatorParameters::ATTACK_SPEED, spawnInfo.speed);
         animator->SetFloat(T::AnimatorParameters::WALK_SPEED, spawnInfo.speed);
     }
-    this->SetTarget(SpecialZombieUtility::ZombieTarget(spawnInfo.targetManager.get()));
+    this->SetTarget(ZombieKindUtility::ZombieTarget(spawnInfo.targetManager.get()));
     // A copy back from the pool starts in Spawn with its timers stopped and its flags clear, whatever
     // state its last life ended in.
     Enter(MeleeZombieState::Spawn);

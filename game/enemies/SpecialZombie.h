@@ -112,11 +112,7 @@ protected:
                                                                 LayersAndTags::Layers::ENEMY_COLLIDERS);
     }
     // Without a target, takes one from the registry.
-    void OnUpdateTargets() override
-    {
-        if (this->blackboard()->target) return;
-        this->SetTarget(SpecialZombieUtility::ZombieTarget(TargetManager::Instance()));
-    }
+    void OnUpdateTargets() override { ZombieKindUtility::TakeTargetWhenNone(*this); }
     void OnMoveToScene(engine::Scene scene) override
     {
         Utility::MoveGameObjectToScene(BodyCollider(), scene);
@@ -138,7 +134,7 @@ protected:
     {
         EnemySettings* settings = spawnInfo.enemySettings.get();
         if (settings == nullptr || typeid(*settings) != typeid(S))
-            SpecialZombieUtility::ThrowWrongSettings(kind, *this, settings, expected);
+            ZombieKindUtility::ThrowWrongSettings(kind, *this, settings, expected);
         return static_cast<S&>(*settings);
     }
 
@@ -150,7 +146,7 @@ protected:
     {
         this->ResetAnimatorParameters();
         ForgetTarget();
-        SpecialZombieUtility::StartFadeIn(m_spawnAnimation.get(), spawnInfo);
+        ZombieKindUtility::StartFadeIn(m_spawnAnimation.get(), spawnInfo);
         Utility::SetActiveIScript(BodyCollider(), false);
         Utility::SetActiveIScript(BodyCollider(), true);
         this->SetSpawnPosition(spawnInfo.position, spawnInfo.rotation, spawnInfo.scale);
@@ -160,7 +156,7 @@ protected:
     // OnUpdateTargets rather than go on after the dead one). True when there is a target.
     bool TakeNextTarget()
     {
-        ITarget* next = SpecialZombieUtility::ZombieTarget(TargetManager::Instance());
+        ITarget* next = ZombieKindUtility::ZombieTarget(TargetManager::Instance());
         if (next == nullptr) {
             ForgetTarget();
             return false;

@@ -6,6 +6,7 @@
 #include "game/ai/Blackboard.h"
 #include "game/core/IDamage.h"
 #include "game/enemies/IHitCollider.h"
+#include "game/enemies/SpawnInfo.h"
 
 namespace Vexmoor {
 
@@ -30,6 +31,19 @@ public:
     // The life's death has run (a blast, the kill report, or Kill).
     bool isDead = false;
     std::int32_t spawnPointID = -1;
+
+    // The spawn's records and stats: the kind's settings, the record's spawner, level and spawn point, the
+    // health as the record scales the settings' and the damage as it scales `baseDamage` (the settings'
+    // damage of the kind's blow).
+    void TakeSpawnRecord(const SpawnInfo& spawnInfo, S& kind, float baseDamage)
+    {
+        settings = &kind;
+        spawner = spawnInfo.spawner;
+        levelSettings = spawnInfo.levelSettings;
+        health = spawnInfo.GetHealth(kind.health);
+        damage = spawnInfo.GetDamage(baseDamage);
+        spawnPointID = spawnInfo.spawnPointID;
+    }
 
 protected:
     SpecialZombieBlackboard() = default;

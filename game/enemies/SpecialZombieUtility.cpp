@@ -1,24 +1,17 @@
 #include "game/enemies/SpecialZombieUtility.h"
 
-#include <string>
 #include <typeindex>
 #include <typeinfo>
 
-#include "engine/core/Exceptions.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/ai/TargetManager.h"
-#include "game/ai/TargetUtility.h"
 #include "game/core/AudioManager.h"
 #include "game/core/FAudioClip.h"
 #include "game/core/IDamage.h"
 #include "game/core/LayersAndTags.h"
 #include "game/core/ObjectExtensions.h"
-#include "game/enemies/CharacterSpawnAnimation.h"
-#include "game/enemies/EnemySettings.h"
-#include "game/enemies/SpawnInfo.h"
 #include "game/enemies/ZombieKindUtility.h"
 #include "game/enemies/ZombieSpecialFat.h"
 #include "game/services/GamesServiceIds.h"
@@ -39,27 +32,6 @@ constexpr float EXPLODING_MIN_MOVE = 0.0001f;
 constexpr float EXPLODING_RADIUS = 0.5f;
 constexpr float EXPLODING_HEIGHT = 2.0f;
 } // namespace
-
-void SpecialZombieUtility::ThrowWrongSettings(std::string_view kind, const Script& zombie,
-                                              const EnemySettings* settings, std::string_view expected)
-{
-    throw engine::InvalidOperationException(
-        std::string(kind) + " " + zombie.name() + ": spawned with " +
-        (settings != nullptr ? "the settings " + settings->name() : std::string("no settings")) + ", a " +
-        std::string(expected) + " is needed");
-}
-
-void SpecialZombieUtility::StartFadeIn(CharacterSpawnAnimation* fade, const SpawnInfo& spawnInfo)
-{
-    if (fade == nullptr || !spawnInfo.IsSpawnColorAnimation()) return;
-    fade->SetSpeed(spawnInfo.spawnAnimationSpeed);
-    fade->StartAnimation();
-}
-
-ITarget* SpecialZombieUtility::ZombieTarget(TargetManager* targets)
-{
-    return targets != nullptr ? targets->Get(TargetUtility::ZOMBIE_TARGETS) : nullptr;
-}
 
 void SpecialZombieUtility::CountSpecialKill()
 {

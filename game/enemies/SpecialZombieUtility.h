@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -11,15 +9,10 @@ class Transform;
 
 namespace Vexmoor {
 
-class CharacterSpawnAnimation;
-class EnemySettings;
 class FAudioClip;
 class IDamage;
-class ITarget;
 class ParticleSettings;
 class Script;
-class TargetManager;
-struct SpawnInfo;
 
 // The steps that the zombie kinds with a single body hit volume (the fat, kamikaze, monk and inspector
 // zombies, through SpecialZombie<T>) take alike beyond those of every kind (ZombieKindUtility,
@@ -29,14 +22,6 @@ class SpecialZombieUtility
 public:
     SpecialZombieUtility() = delete;
 
-    // Throws engine::InvalidOperationException "<kind> <object name>: spawned with the settings <name>
-    // (no settings), a <expected> is needed".
-    [[noreturn]] static void ThrowWrongSettings(std::string_view kind, const Script& zombie,
-                                                const EnemySettings* settings, std::string_view expected);
-    // Starts the spawn fade-in at the record's speed when the record asks for it (and there is one).
-    static void StartFadeIn(CharacterSpawnAnimation* fade, const SpawnInfo& spawnInfo);
-    // A target for a zombie from the registry (ZOMBIE_TARGETS); none without a registry or a target.
-    static ITarget* ZombieTarget(TargetManager* targets);
     // One step of the games-service achievement of special-zombie kills (nothing while signed out).
     static void CountSpecialKill();
     // The death blast of the exploding kinds (the fat and the kamikaze): an explosion of the damage, push

@@ -20,7 +20,6 @@
 #include "engine/scene/Instantiate.h"
 #include "game/ai/EnemyNavigationController.h"
 #include "game/ai/TargetManager.h"
-#include "game/ai/TargetUtility.h"
 #include "game/core/Hermes.h"
 #include "game/core/LayersAndTags.h"
 #include "game/core/ObjectExtensions.h"
@@ -30,12 +29,12 @@
 #include "game/enemies/ZombieBoneUtility.h"
 #include "game/enemies/ZombieCharacterJointController.h"
 #include "game/enemies/ZombieHitAnimation.h"
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/enemies/ZombiePhysicProp.h"
 #include "game/enemies/ZombieProp.h"
 #include "game/enemies/ZombieSettings.h"
 #include "game/enemies/ZombieUtility.h"
 #include "game/level/LevelAction.h"
-#include "game/player/PlayerHandler.h"
 #include "game/world/ItemThrower.h"
 #include "game/world/Parachute.h"
 
@@ -291,21 +290,8 @@ void Zombie::Spawn(const SpawnInfo& spawnInfo)
                          ? static_cast<ZombieSettings*>(kind)
                          : nullptr;
     board.settings = settings;
-    if (settings == nullptr)
-        throw engine::InvalidOperationException(
-            "Zombie " + name() + ": spawned with " +
-            (kind != nullptr ? "the settings " + kind->name() : "no settings") +
-            ", a ZombieSettings is needed");
-    board.spawner = spawnInfo.spawner;
-    board.player = spawnInfo.player;
-    board.levelSettings = spawnInfo.levelSettings;
-    board.travelPoints = spawnInfo.travelPoints;
-
-    board.scale = spawnInfo.scale * settings->scale;
-    board.health = spawnInfo.GetHealth(settings->health);
-    board.damage = spawnInfo.GetDamage(settings->damage);
-    board.maxHealth = board.health;
-    board.isDisableDrops = false;
+    if (settings == nullptr) ZombieKindUtility::ThrowWrongSettings("Zombie", *this, kind, "ZombieSettings");
+    board.TakeSpawnRecord(spawnInfo, *settings);
 
     engine::Animator& animator = *m_animator;
     animator.SetEnabled(true);
@@ -320,11 +306,7 @@ void Zombie::Spawn(const SpawnInfo& spawnInfo)
     animator.SetFloat(Parameters::MOVE_OFFSET, m_random->Range(0.0f, 1.0f));
 
     board.isSpawn = true;
-    if (spawnInfo.IsSpawnColorAnimation())
-        if (CharacterSpawnAnimation* fade = m_spawnAnimation.get()) {
-            fade->SetSpeed(spawnInfo.spawnAnimationSpeed);
-            fade->StartAnimation();
-        }
+    ZombieKindUtility::StartFadeIn(m_spawnAnimation.get(), spawnInfo);
     board.isForcePeaceful = spawnInfo.IsPeaseful();
     board.isForceAggressive = spawnInfo.IsAggresive();
     board.isForceRagdoll = false;
@@ -352,7 +334,7 @@ void Zombie::Spawn(const SpawnInfo& spawnInfo)
         if (auto* accessory = dynamic_cast<ZombiePhysicProp*>(prop.get()))
             accessory->SetTexture(board.mainTexture.get());
 
-    ChooseTarget(spawnInfo);
+    SetTarget(ZombieKindUtility::SpawnTarget(spawnInfo));
     if (board.isForceAggressive) {
         board.isPeaceful = false;
         board.isTraveler = false;
@@ -375,15 +357,6 @@ void Zombie::ChooseFollowAnimation(ZombieBlackboard& board)
     const float r = m_random->Range(0.0f, 100.0f);
     ZombieBlackboard::MoveAnimation gait = board.followAnimation;
     if (ZombieBlackboard::FollowAnimationOf(m_spawnInfo.attitude, r, gait)) board.followAnimation = gait;
-}
-
-void Zombie::ChooseTarget(const SpawnInfo& spawnInfo)
-{
-    ITarget* target = spawnInfo.forceTarget.get();
-    if (target == nullptr)
-        if (TargetManager* targets = spawnInfo.targetManager.get())
-            target = targets->Get(TargetUtility::ZOMBIE_TARGETS);
-    SetTarget(target);
 }
 
 // ---- Frame -----------------------------------------------------------------------------------------
@@ -484,9 +457,7 @@ bool Zombie::IsRagdoll() const
 
 void Zombie::ReceiveAction(const LevelAction& action)
 {
-    if (action.type != ActionType::SpawnBoss) return;
-    if (Player::PlayerHandler* player = Player::PlayerHandler::Instance())
-        player->SetArrowTarget(action.enabledArrow ? transform() : nullptr);
+    ZombieKindUtility::PointGuideArrow(action, transform());
 }
 
 void Zombie::SetMaterialFloat(std::int32_t id, float value)
@@ -496,10 +467,7 @@ void Zombie::SetMaterialFloat(std::int32_t id, float value)
 
 void Zombie::OnUpdateTargets()
 {
-    ZombieBlackboard& board = *blackboard();
-    if (board.target) return;
-    if (TargetManager* targets = TargetManager::Instance())
-        SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
+    ZombieKindUtility::TakeTargetWhenNone(*this);
 }
 
 void Zombie::OnAnimatorStateChange(const engine::AnimatorStateInfo& state, int /*layer*/)

@@ -318,7 +318,6 @@ private:
     void BuildBodyParts(ZombieBlackboard& blackboard);
     void ApplySkin(ZombieBlackboard& blackboard);
     void ChooseFollowAnimation(ZombieBlackboard& blackboard);
-    void ChooseTarget(const SpawnInfo& spawnInfo);
 
     // The state machine (ZombieStates.cpp).
     bool IsSeenOrHeard() const;

@@ -4,6 +4,9 @@
 #include "game/ai/BaseAIController.h"
 #include "game/core/HitDamage.h"
 #include "game/core/LayersAndTags.h"
+#include "game/enemies/BaseZombieBlackboard.h"
+#include "game/enemies/BaseZombieSettings.h"
+#include "game/enemies/ZombieKindUtility.h"
 
 namespace Vexmoor {
 
@@ -23,6 +26,14 @@ void ZombieBite::Strike(BaseAIController& zombie, float stopDistance, float reac
         [&](IAttackable& attackable, engine::Collider& collider) {
             attackable.ApplyDamage(HitDamage(damage, force, &collider, &zombie, false));
         });
+}
+
+void ZombieBite::Strike(BaseAIController& zombie, float stopDistance, const BaseZombieBlackboard& board,
+                        const BaseZombieSettings* settings)
+{
+    if (settings == nullptr) return;
+    Strike(zombie, stopDistance, ZombieKindUtility::Reach(board, settings->attackDistance), board.damage,
+           settings->attackForce, settings->attackAngle);
 }
 
 } // namespace Vexmoor

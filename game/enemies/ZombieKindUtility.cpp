@@ -1,19 +1,61 @@
 #include "game/enemies/ZombieKindUtility.h"
 
 #include <limits>
+#include <string>
 
 #include <fmt/format.h>
 
 #include "engine/content/ContentException.h"
 #include "engine/content/ScriptableAsset.h"
+#include "engine/core/Exceptions.h"
 #include "engine/math/Quaternion.h"
 #include "game/ai/BaseAIController.h"
+#include "game/ai/TargetManager.h"
+#include "game/ai/TargetUtility.h"
+#include "game/enemies/CharacterSpawnAnimation.h"
+#include "game/enemies/EnemySettings.h"
+#include "game/enemies/SpawnInfo.h"
 #include "game/level/LevelAction.h"
 #include "game/player/PlayerHandler.h"
 #include "game/weapons/TurretController.h"
+#include "game/world/Parachute.h"
 #include "game/world/ParticleManager.h"
 
 namespace Vexmoor {
+
+void ZombieKindUtility::ThrowWrongSettings(std::string_view kind, const Script& zombie,
+                                           const EnemySettings* settings, std::string_view expected)
+{
+    throw engine::InvalidOperationException(
+        std::string(kind) + " " + zombie.name() + ": spawned with " +
+        (settings != nullptr ? "the settings " + settings->name() : std::string("no settings")) + ", a " +
+        std::string(expected) + " is needed");
+}
+
+void ZombieKindUtility::StartFadeIn(CharacterSpawnAnimation* fade, const SpawnInfo& spawnInfo)
+{
+    if (fade == nullptr || !spawnInfo.IsSpawnColorAnimation()) return;
+    fade->SetSpeed(spawnInfo.spawnAnimationSpeed);
+    fade->StartAnimation();
+}
+
+ITarget* ZombieKindUtility::ZombieTarget(TargetManager* targets)
+{
+    return targets != nullptr ? targets->Get(TargetUtility::ZOMBIE_TARGETS) : nullptr;
+}
+
+ITarget* ZombieKindUtility::SpawnTarget(const SpawnInfo& spawnInfo)
+{
+    ITarget* forced = spawnInfo.forceTarget.get();
+    return forced != nullptr ? forced : ZombieTarget(spawnInfo.targetManager.get());
+}
+
+void ZombieKindUtility::TakeTargetWhenNone(BaseAIController& character)
+{
+    const Blackboard* board = character.GetBlackboard();
+    if (board == nullptr || board->target) return;
+    character.SetTarget(ZombieTarget(TargetManager::Instance()));
+}
 
 bool ZombieKindUtility::IsParticleReady(const ParticleSettings* settings)
 {
@@ -68,6 +110,17 @@ void ZombieKindUtility::RetargetToTurret(BaseAIController& character, const IDam
 {
     if (auto* turret = dynamic_cast<Weapons::TurretController*>(damage.GetAggressor()))
         character.SetTarget(turret);
+}
+
+void ZombieKindUtility::StartParachuteDrop(BaseAIController& zombie, const SpawnInfo& spawnInfo)
+{
+    Parachute* parachute = spawnInfo.parachute.get();
+    zombie.SetGravitySpeedClamp(parachute != nullptr ? parachute->Speed()
+                                                     : std::numeric_limits<float>::infinity());
+    if (parachute == nullptr) return;
+    const BaseCharacterController* motor = zombie.Controller();
+    const float height = motor != nullptr ? motor->Height() : 0.0f;
+    parachute->transform()->SetPosition(spawnInfo.position + engine::Vector3::up() * height);
 }
 
 void ZombieKindUtility::PointGuideArrow(const LevelAction& action, engine::Transform* zombie)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace engine {
 class ScriptableAsset;
 class Transform;
@@ -10,18 +12,39 @@ namespace Vexmoor {
 class BaseAIController;
 class BaseCharacterController;
 class Blackboard;
+class CharacterSpawnAnimation;
+class EnemySettings;
 class IDamage;
+class ITarget;
 class ParticleSettings;
+class Script;
+class TargetManager;
 struct LevelAction;
+struct SpawnInfo;
 
-// The steps that the zombie kinds take alike whatever their blackboard (the police, fat, kamikaze, monk
-// and inspector zombies; their bite is ZombieBite's): the blood of a blow, reach and target distance, the
-// turn to the target, a turret's retarget, the SpawnBoss arrow and their settings' checks. Main thread
+// The steps that every zombie kind takes alike whatever its blackboard (the standard and low-cost zombies,
+// the police, fat, kamikaze, monk and inspector zombies; their bite is ZombieBite's): the spawn's settings
+// check, fade-in and target, the blood of a blow, reach and target distance, the turn to the target, a
+// turret's retarget, the registry's target, the SpawnBoss arrow and their settings' checks. Main thread
 // only.
 class ZombieKindUtility
 {
 public:
     ZombieKindUtility() = delete;
+
+    // Throws engine::InvalidOperationException "<kind> <object name>: spawned with the settings <name>
+    // (no settings), a <expected> is needed".
+    [[noreturn]] static void ThrowWrongSettings(std::string_view kind, const Script& zombie,
+                                                const EnemySettings* settings, std::string_view expected);
+    // Starts the spawn fade-in at the record's speed when the record asks for it (and there is one).
+    static void StartFadeIn(CharacterSpawnAnimation* fade, const SpawnInfo& spawnInfo);
+    // A target for a zombie from the registry (ZOMBIE_TARGETS); none without a registry or a target.
+    static ITarget* ZombieTarget(TargetManager* targets);
+    // A spawn's target: the record's forced target, else the zombie target of the record's registry.
+    static ITarget* SpawnTarget(const SpawnInfo& spawnInfo);
+    // A character without a target takes the zombie target of the level's registry (SetTarget keeps the
+    // target it has when the registry offers none).
+    static void TakeTargetWhenNone(BaseAIController& character);
 
     // The hit effect, looking along the blow: at the motor's centre for a melee hit, else at the blow's
     // position. Nothing without the effect or while its pools are not built.
@@ -41,6 +64,10 @@ public:
     static void LookAtTarget(Blackboard& board);
     // A sentry turret that dealt the blow becomes the character's target.
     static void RetargetToTurret(BaseAIController& character, const IDamage& damage);
+    // The start of a parachute drop (the kinds that land by parachute: the standard and low-cost
+    // zombies): the character's fall speed capped at the record's parachute's speed (unlimited without a
+    // parachute), and the parachute placed at the record's position raised by the motor's height.
+    static void StartParachuteDrop(BaseAIController& zombie, const SpawnInfo& spawnInfo);
     // A SpawnBoss step points the player's guide arrow at `zombie`, or clears it without enabledArrow;
     // other steps are ignored.
     static void PointGuideArrow(const LevelAction& action, engine::Transform* zombie);

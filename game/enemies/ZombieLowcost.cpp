@@ -14,16 +14,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "game/ai/TargetManager.h"
-#include "game/ai/TargetUtility.h"
 #include "game/core/Hermes.h"
 #include "game/core/LayersAndTags.h"
 #include "game/core/Utility.h"
 #include "game/enemies/IZombieHitCollider.h"
 #include "game/enemies/ZombieHitAnimation.h"
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/enemies/ZombieLowcostSettings.h"
 #include "game/enemies/ZombieUtility.h"
 #include "game/level/LevelAction.h"
-#include "game/player/PlayerHandler.h"
 #include "game/world/ItemThrower.h"
 
 namespace Vexmoor {
@@ -180,16 +179,8 @@ void ZombieLowcost::Spawn(const SpawnInfo& spawnInfo)
                              : "the settings " + kind->name() +
                                    (settings == nullptr ? "" : ", which have no head record")) +
             ", a ZombieLowcostSettings with a head is needed");
-    board.spawner = spawnInfo.spawner;
-    board.player = spawnInfo.player;
-    board.levelSettings = spawnInfo.levelSettings;
-    board.travelPoints = spawnInfo.travelPoints;
-    board.scale = spawnInfo.scale * settings->scale;
-    board.health = spawnInfo.GetHealth(settings->health);
-    board.damage = spawnInfo.GetDamage(settings->damage);
-    board.maxHealth = board.health;
+    board.TakeSpawnRecord(spawnInfo, *settings);
     board.spawnPointID = spawnInfo.spawnPointID;
-    board.isDisableDrops = false;
 
     m_animator->SetEnabled(true);
     ResetAnimatorParameters();
@@ -198,11 +189,7 @@ void ZombieLowcost::Spawn(const SpawnInfo& spawnInfo)
     board.SetAnimationSpeeds(spawnInfo.speed);
     m_animator->SetFloat(Parameters::MOVE_OFFSET, engine::Random::Range(0.0f, 1.0f));
 
-    if (spawnInfo.IsSpawnColorAnimation())
-        if (CharacterSpawnAnimation* fade = m_spawnAnimation.get()) {
-            fade->SetSpeed(spawnInfo.spawnAnimationSpeed);
-            fade->StartAnimation();
-        }
+    ZombieKindUtility::StartFadeIn(m_spawnAnimation.get(), spawnInfo);
     for (IZombieHitCollider* volume : {board.headCollider.get(), board.bodyCollider.get()}) {
         Utility::SetActiveIScript(volume, false);
         Utility::SetActiveIScript(volume, true);
@@ -221,19 +208,10 @@ void ZombieLowcost::Spawn(const SpawnInfo& spawnInfo)
     AIStopTimers();
     AIResetFlags();
     m_aiState = ZombieLowcostState::Spawn;
-    ChooseTarget(spawnInfo);
+    SetTarget(ZombieKindUtility::SpawnTarget(spawnInfo));
     if (board.isForceAggresive) GoToStateFollow();
     if (spawnInfo.parachute) GoToStateParachute();
     TargetManager::Add(this);
-}
-
-void ZombieLowcost::ChooseTarget(const SpawnInfo& spawnInfo)
-{
-    ITarget* target = spawnInfo.forceTarget.get();
-    if (target == nullptr)
-        if (TargetManager* targets = spawnInfo.targetManager.get())
-            target = targets->Get(TargetUtility::ZOMBIE_TARGETS);
-    SetTarget(target);
 }
 
 // ---- Frame -----------------------------------------------------------------------------------------
@@ -326,9 +304,7 @@ float ZombieLowcost::Health() const
 
 void ZombieLowcost::ReceiveAction(const LevelAction& action)
 {
-    if (action.type != ActionType::SpawnBoss) return;
-    if (Player::PlayerHandler* player = Player::PlayerHandler::Instance())
-        player->SetArrowTarget(action.enabledArrow ? transform() : nullptr);
+    ZombieKindUtility::PointGuideArrow(action, transform());
 }
 
 void ZombieLowcost::SetMaterialFloat(std::int32_t id, float value)
@@ -338,9 +314,7 @@ void ZombieLowcost::SetMaterialFloat(std::int32_t id, float value)
 
 void ZombieLowcost::OnUpdateTargets()
 {
-    if (blackboard()->target) return;
-    if (TargetManager* targets = TargetManager::Instance())
-        SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
+    ZombieKindUtility::TakeTargetWhenNone(*this);
 }
 
 void ZombieLowcost::OnAnimatorStateChange(const engine::AnimatorStateInfo& state, int /*layer*/)

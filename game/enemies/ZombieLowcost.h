@@ -273,7 +273,6 @@ private:
     void CreateTimers();
     std::array<Timer*, TIMER_COUNT> Timers();
     std::array<const Timer*, TIMER_COUNT> Timers() const;
-    void ChooseTarget(const SpawnInfo& spawnInfo);
     void ParkFlightBody();
 
     // The state machine (ZombieLowcostStates.cpp).

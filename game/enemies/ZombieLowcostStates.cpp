@@ -15,10 +15,10 @@
 #include "game/core/Utility.h"
 #include "game/enemies/IZombieHitCollider.h"
 #include "game/enemies/ZombieBite.h"
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/enemies/ZombieLowcost.h"
 #include "game/enemies/ZombieLowcostSettings.h"
 #include "game/player/PlayerHandler.h"
-#include "game/world/Parachute.h"
 
 namespace Vexmoor {
 
@@ -234,14 +234,7 @@ void ZombieLowcost::AIStopTimers()
 
 void ZombieLowcost::AIResetFlags()
 {
-    ZombieLowcostBalckboard& board = *blackboard();
-    board.isAttack = false;
-    board.isOverrideRotation = false;
-    board.isRotateToTarget = false;
-    board.isTravel = false;
-    board.isTraveler = false;
-    board.isCompletedPath = false;
-    board.isRotationEnabled = true;
+    blackboard()->ResetStateFlags();
     EnableAvoidance();
 }
 
@@ -418,13 +411,7 @@ void ZombieLowcost::GoToStateDisollver()
 void ZombieLowcost::GoToStateParachute()
 {
     if (m_aiState == State::Dead || m_aiState == State::Parachute) return;
-    Parachute* parachute = m_spawnInfo.parachute.get();
-    SetGravitySpeedClamp(parachute != nullptr ? parachute->Speed() : std::numeric_limits<float>::infinity());
-    if (parachute != nullptr) {
-        const BaseCharacterController* motor = Controller();
-        const float height = motor != nullptr ? motor->Height() : 0.0f;
-        parachute->transform()->SetPosition(m_spawnInfo.position + engine::Vector3::up() * height);
-    }
+    ZombieKindUtility::StartParachuteDrop(*this, m_spawnInfo);
     m_aiState = State::Parachute;
     blackboard()->AnimatorGoToFalling();
     AIResetFlags();
@@ -523,8 +510,7 @@ void ZombieLowcost::OnCompletedPath()
 
 void ZombieLowcost::OnTargetDeadHandler()
 {
-    if (TargetManager* targets = TargetManager::Instance())
-        SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
+    SetTarget(ZombieKindUtility::ZombieTarget(TargetManager::Instance()));
     // A zombie that is dead or down keeps its course (the dissolve, the get-up): going back to Spawn would
     // leave a corpse that is never removed, or a body that never lands.
     if (IsDead() || m_isRagdoll || m_aiState == State::Disollver) return;
@@ -536,20 +522,13 @@ void ZombieLowcost::OnTargetDeadHandler()
 void ZombieLowcost::OnSpawnSound(const SoundInfo& soundInfo)
 {
     ZombieLowcostBalckboard& board = *blackboard();
-    const ZombieLowcostSettings* settings = board.settings.get();
-    if (board.isForcePeaseful || settings == nullptr) return;
-    board.isHeardSomething = soundInfo.IsHeardAt(board.position, settings->soundListenRadio);
+    board.Hear(soundInfo, board.isForcePeaseful, board.settings.get());
 }
 
 void ZombieLowcost::OnEnemyAttack()
 {
     const ZombieLowcostBalckboard& board = *blackboard();
-    const ZombieLowcostSettings* settings = board.settings.get();
-    if (settings == nullptr) return;
-    const ITarget* target = board.target.get();
-    ZombieBite::Strike(*this, m_stopDistance,
-                       settings->attackDistance + (target != nullptr ? target->GetRadius() : 0.0f),
-                       board.damage, settings->attackForce, settings->attackAngle);
+    ZombieBite::Strike(*this, m_stopDistance, board, board.settings.get());
 }
 
 // ---- Jump obstacles ------------------------------------------------------------------------------------

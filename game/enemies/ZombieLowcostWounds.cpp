@@ -6,9 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/ai/TargetManager.h"
 #include "game/core/AudioManager.h"
-#include "game/core/Hermes.h"
 #include "game/core/Utility.h"
-#include "game/enemies/EnemySpawner.h"
 #include "game/enemies/IZombieHitCollider.h"
 #include "game/enemies/ZombieCharacterJointController.h"
 #include "game/enemies/ZombieHitAnimation.h"
@@ -16,7 +14,7 @@
 #include "game/enemies/ZombieLowcost.h"
 #include "game/enemies/ZombieLowcostSettings.h"
 #include "game/player/PlayerHandler.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/weapons/TurretController.h"
 
 namespace Vexmoor {
@@ -39,9 +37,7 @@ void ShowHitMessage(const ZombieLowcostBalckboard& board, HitMessageType type)
 bool ZombieLowcost::IsHitEnable() const
 {
     const ZombieLowcostBalckboard& board = *blackboard();
-    const ZombieLowcostSettings* settings = board.settings.get();
-    if (settings == nullptr || !settings->hitSettings.enabled) return true;
-    return board.isHitEnable && board.hitDamage > settings->hitSettings.maxDamage;
+    return board.IsHitEnable(board.settings.get());
 }
 
 float ZombieLowcost::CalculateDamage(const ZombieDamage& damage, bool& headDestroyed)
@@ -175,8 +171,7 @@ void ZombieLowcost::Kill()
     if (IsDead()) return;
     ZombieLowcostBalckboard& board = *blackboard();
     board.health = 0.0f;
-    if (EnemySpawner* spawner = board.spawner ? board.spawner.get() : EnemySpawner::Instance())
-        spawner->Remove(this, false);
+    ZombieKillReport::LeaveSpawner(board.spawner.get(), *this);
     TargetManager::Remove(this);
     GoToStateDead();
 }
@@ -191,15 +186,14 @@ void ZombieLowcost::CallOnDead(const ZombieDamage& damage)
     if (ZombieKillReport::Report(settings, board.levelSettings.get(), board.isHeadshot, aggressor))
         m_isDropItems = true;
     board.isDead = true;
-    if (EnemySpawner* spawner = board.spawner ? board.spawner.get() : EnemySpawner::Instance())
-        spawner->Remove(this, false);
+    ZombieKillReport::LeaveSpawner(board.spawner.get(), *this);
     if (!m_isDropItems && !board.isDisableDrops) DecideDrops();
     if (!board.isExplosion) PlayEventSound(settings.deathClip.get());
     DisableAvoidance();
     TargetManager::Remove(this);
     OnDead.Invoke(*this);
     AddEnemyKillInPlayerStats(aggressor, &settings);
-    Hermes::Broadcast(HermesEvent::KillEnemy);
+    ZombieKillReport::BroadcastKill();
 }
 
 void ZombieLowcost::DropItems()

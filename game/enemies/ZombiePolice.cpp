@@ -8,7 +8,6 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "game/ai/TargetManager.h"
-#include "game/ai/TargetUtility.h"
 #include "game/enemies/ZombieKillReport.h"
 #include "game/enemies/ZombieKindUtility.h"
 #include "game/enemies/ZombiePoliceRiotBlackboard.h"
@@ -18,7 +17,10 @@
 
 namespace Vexmoor {
 
-template <class B, class S> ZombiePolice<B, S>::ZombiePolice() = default;
+template <class B, class S>
+ZombiePolice<B, S>::ZombiePolice() : m_furyTimer(INITIAL_FURY_TIME, false, nullptr)
+{
+}
 template <class B, class S> ZombiePolice<B, S>::~ZombiePolice() = default;
 
 template <class B, class S> void ZombiePolice<B, S>::VisitFields(engine::FieldVisitor& visitor)
@@ -40,6 +42,9 @@ template <class B, class S> void ZombiePolice<B, S>::OnCreate()
     m_parts.Helmet()->OnDie.Add(this, &ZombiePolice::OnHelmetBroken);
     m_parts.Shield()->OnDie.Add(this, &ZombiePolice::OnShieldDie);
     this->OnTargetDead.Add(this, &ZombiePolice::OnTargetDeadHandler);
+    m_furyTimer.OnElapsed.Add(this, &ZombiePolice::OnFuryTimer);
+    m_attackTimer.OnElapsed.Add(this, &ZombiePolice::OnAttackTimer);
+    m_deadTimer.OnElapsed.Add(this, &ZombiePolice::OnDeadTimer);
 }
 
 template <class B, class S> void ZombiePolice<B, S>::OnCreateBlackboard(B& blackboard)
@@ -121,17 +126,50 @@ template <class B, class S> void ZombiePolice<B, S>::BeginLife(const SpawnInfo& 
     this->ResetAnimatorParameters();
     this->blackboard()->isRootMotion = true;
     StopTimers();
-    if (spawnInfo.IsSpawnColorAnimation())
-        if (CharacterSpawnAnimation* fade = m_spawnAnimation.get()) {
-            fade->SetSpeed(spawnInfo.spawnAnimationSpeed);
-            fade->StartAnimation();
-        }
+    ZombieKindUtility::StartFadeIn(m_spawnAnimation.get(), spawnInfo);
     m_parts.Arm(spawnInfo.GetHealth(settings.shieldHealth), spawnInfo.GetHealth(settings.helmetHealth));
     this->SetSpawnPosition(spawnInfo.position, spawnInfo.rotation, spawnInfo.scale);
     animator.SetFloat(B::AnimatorParameters::ATTACK_SPEED, spawnInfo.speed);
     animator.SetFloat(B::AnimatorParameters::WALK_SPEED, spawnInfo.speed);
-    if (TargetManager* targets = spawnInfo.targetManager.get())
-        this->SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
+    this->SetTarget(ZombieKindUtility::ZombieTarget(spawnInfo.targetManager.get()));
+}
+
+// ---- The states' shared steps ------------------------------------------------------------------------
+
+template <class B, class S> void ZombiePolice<B, S>::StartDissolver()
+{
+    GoToStateDissolver();
+    m_parts.StartDissolve();
+}
+
+template <class B, class S> void ZombiePolice<B, S>::Stagger()
+{
+    B& board = *this->blackboard();
+    if (board.isFury) return;
+    board.AnimatorGoToHit();
+    GoToStateHit();
+    m_furyTimer.autoReset = false;
+    m_furyTimer.Start(board.settings->furyDuration);
+    board.isFury = true;
+}
+
+template <class B, class S> void ZombiePolice<B, S>::BeginAttack()
+{
+    B& board = *this->blackboard();
+    board.isAttack = true;
+    board.isOverrideRotation = true;
+    board.isRotateToTarget = true;
+    m_attackTimer.autoReset = true;
+    m_attackTimer.Start(board.settings->attackDelay);
+}
+
+template <class B, class S> void ZombiePolice<B, S>::BeginDeath()
+{
+    m_deadTimer.autoReset = false;
+    m_deadTimer.Start(DEAD_DURATION);
+    this->blackboard()->isOverrideRotation = true;
+    this->SetPhysicController(false);
+    this->PauseMove();
 }
 
 // ---- Answers ---------------------------------------------------------------------------------------
@@ -154,9 +192,7 @@ template <class B, class S> void ZombiePolice<B, S>::ReceiveAction(const LevelAc
 
 template <class B, class S> void ZombiePolice<B, S>::OnUpdateTargets()
 {
-    if (this->blackboard()->target) return;
-    if (TargetManager* targets = TargetManager::Instance())
-        this->SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
+    ZombieKindUtility::TakeTargetWhenNone(*this);
 }
 
 template <class B, class S>
@@ -199,8 +235,7 @@ template <class B, class S> void ZombiePolice<B, S>::LookAtTarget()
 
 template <class B, class S> void ZombiePolice<B, S>::OnTargetDeadHandler()
 {
-    if (TargetManager* targets = TargetManager::Instance())
-        this->SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
+    this->SetTarget(ZombieKindUtility::ZombieTarget(TargetManager::Instance()));
     // A dead zombie keeps its course to the dissolve: back in Spawn it would never leave its wave.
     if (IsDead()) return;
     GoToStateSpawn();

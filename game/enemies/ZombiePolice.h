@@ -26,6 +26,10 @@ namespace Vexmoor {
 // body (ZombiePoliceBody: helmet, shield, renderers, hit volumes, materials, voice) and the pooled life
 // both share, and leaves the state machine, the timers and the reactions to the kind.
 //
+// The timers both kinds have are the base's: the fury that follows a stagger (no new stagger until it
+// ends), the attack (an attack animation every attackDelay while attacking) and the death's (the dissolve
+// DEAD_DURATION seconds after death); the kind adds its own.
+//
 // The pooled life: creation builds the hit volumes and binds the armour (a broken helmet shows the head
 // volume, a broken shield calls OnShieldBroken); activation refreshes the blackboard, clears the dissolve
 // and registers the zombie as a target; a spawn (BeginLife) puts every animator parameter back to its
@@ -44,6 +48,10 @@ class ZombiePolice : public GameAIController<B>,
 public:
     static constexpr float DEAD_HEALTH = ZombiePoliceBody::DEAD_HEALTH;
     static constexpr float DEFAULT_STOP_DISTANCE = 0.5f;
+    // Seconds from death to the dissolve.
+    static constexpr float DEAD_DURATION = 5.0f;
+    // The fury timer's length until a stagger first sets it.
+    static constexpr float INITIAL_FURY_TIME = 3.0f;
 
     ~ZombiePolice() override;
 
@@ -79,9 +87,16 @@ public:
 
     // ---- States the base enters --------------------------------------------------------------------
     virtual void GoToStateSpawn() = 0;
+    virtual void GoToStateHit() = 0;
     virtual void GoToStateDead() = 0;
+    virtual void GoToStateDissolver() = 0;
+    // Dissolver, and the dissolve from 0.
+    void StartDissolver();
 
     const ZombiePoliceBody& Parts() const { return m_parts; }
+    const Timer& furyTimer() const { return m_furyTimer; }
+    const Timer& attackTimer() const { return m_attackTimer; }
+    const Timer& deadTimer() const { return m_deadTimer; }
     // The number of the kind's timers running.
     int ActiveTimerCount() const;
 
@@ -142,6 +157,15 @@ protected:
     // volumes off, out of the spawner, Dead, out of the target registry, "Death Shield" while the shield
     // stands, OnDead, the kill message to the blow's aggressor and the global KillEnemy event.
     void ReportKill(const IDamage& damage);
+    // A hit staggers unless in fury: the hit animation, Hit, and the fury timer for furyDuration, during
+    // which no new stagger comes.
+    void Stagger();
+    // What Attack does on entry after the kind's own steps: isAttack, isOverrideRotation and
+    // isRotateToTarget set, the attack timer started (attackDelay, repeating).
+    void BeginAttack();
+    // What Dead does on entry after the kind's own steps: the dead timer (DEAD_DURATION, once), rotation
+    // overridden, the motor off, the navigation stopped.
+    void BeginDeath();
     // The attack's reach: attackDistance + the target's radius.
     float Reach() const;
     float TargetDistanceSquared() const;
@@ -151,8 +175,14 @@ protected:
     float m_stopDistance = DEFAULT_STOP_DISTANCE;
     ZombiePoliceBody m_parts;
     engine::Ref<CharacterSpawnAnimation> m_spawnAnimation;
+    Timer m_furyTimer;
+    Timer m_attackTimer;
+    Timer m_deadTimer;
 
 private:
+    void OnFuryTimer() { this->blackboard()->isFury = false; }
+    void OnAttackTimer() { this->blackboard()->AnimatorGoToAttack(); }
+    void OnDeadTimer() { StartDissolver(); }
     void OnTargetDeadHandler();
     void OnHelmetBroken();
     void OnShieldDie() { OnShieldBroken(); }

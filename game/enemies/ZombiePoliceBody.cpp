@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/audio/AudioRuntime.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/render/ShaderProperties.h"
@@ -19,7 +17,6 @@
 namespace Vexmoor {
 
 namespace {
-constexpr const char* SOUNDS_PREFIX = "event:/Sounds/";
 const std::int32_t DISSOLVER_ID = engine::Shader::PropertyToID("_DissolverAmount");
 
 void AddMaterials(MaterialSet& set, engine::Renderer* renderer)
@@ -154,21 +151,12 @@ void ZombiePoliceBody::PlayPoliceSound(const char* sound, const engine::Transfor
 
 void ZombiePoliceBody::PlayEventSound(const FAudioClip* clip, const engine::Vector3& position)
 {
-    if (clip == nullptr) return;
-    StopEventSound();
-    const std::string path = std::string(SOUNDS_PREFIX) + clip->folder + "/" + clip->type + "/" + clip->sound;
-    m_sound = engine::Audio::system().CreateInstance(path);
-    m_sound.Set3DAttributes(engine::Attributes3D(position));
-    m_sound.Start();
-    m_sound.Release();
+    m_sound.PlayVoice(clip, position);
 }
 
 void ZombiePoliceBody::StopEventSound()
 {
-    if (!m_sound.isValid()) return;
-    m_sound.Stop(engine::StopMode::Immediate);
-    m_sound.Release();
-    m_sound = {};
+    m_sound.StopVoice();
 }
 
 } // namespace Vexmoor

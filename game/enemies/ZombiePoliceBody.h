@@ -16,6 +16,7 @@
 #include "game/enemies/IHitCollider.h"
 #include "game/enemies/MaterialSet.h"
 #include "game/enemies/ZombieShield.h"
+#include "game/enemies/ZombieSounds.h"
 
 namespace engine {
 class FieldVisitor;
@@ -105,7 +106,7 @@ public:
     IDynamicHitCollider<IDamage>* HeadVolume() const { return m_headVolume.get(); }
     IDynamicHitCollider<IDamage>* BodyVolume() const { return m_bodyVolume.get(); }
     const MaterialSet& Materials() const { return m_materials; }
-    const engine::EventInstance& Voice() const { return m_sound; }
+    const engine::EventInstance& Voice() const { return m_sound.voice(); }
 
 private:
     engine::Ref<ZombieShield> m_helmet;
@@ -121,7 +122,7 @@ private:
     float m_dissolverTime = 0.0f;
     bool m_isDissolver = false;
     bool m_isDissolverCompleted = false;
-    engine::EventInstance m_sound;
+    ZombieSounds m_sound;
 };
 
 } // namespace Vexmoor

@@ -22,8 +22,7 @@ engine::Vector3 Flat(const engine::Vector3& v)
 } // namespace
 
 ZombiePoliceRiot::ZombiePoliceRiot()
-    : m_furyTimer(INITIAL_FURY_TIME, false, nullptr), m_dashTimer(INITIAL_DASH_RELOAD_TIME, true, nullptr),
-      m_dashIdleTimer(DASH_IDLE_TIME, false, nullptr),
+    : m_dashTimer(INITIAL_DASH_RELOAD_TIME, true, nullptr), m_dashIdleTimer(DASH_IDLE_TIME, false, nullptr),
       m_dashAttackTimer(DASH_ATTACK_TIME, false, nullptr), m_timers{&m_furyTimer,      &m_attackTimer,
                                                                     &m_deadTimer,      &m_dashTimer,
                                                                     &m_dashIdleTimer,  &m_dashMaxTimer,
@@ -43,9 +42,6 @@ void ZombiePoliceRiot::VisitFields(engine::FieldVisitor& visitor)
 void ZombiePoliceRiot::OnCreate()
 {
     ZombiePolice::OnCreate();
-    m_furyTimer.OnElapsed.Add(this, &ZombiePoliceRiot::OnFuryTimer);
-    m_attackTimer.OnElapsed.Add(this, &ZombiePoliceRiot::OnAttackTimer);
-    m_deadTimer.OnElapsed.Add(this, &ZombiePoliceRiot::OnDeadTimer);
     m_dashTimer.OnElapsed.Add(this, &ZombiePoliceRiot::OnDashTimer);
     m_dashIdleTimer.OnElapsed.Add(this, &ZombiePoliceRiot::OnDashIdleTimer);
     m_dashMaxTimer.OnElapsed.Add(this, &ZombiePoliceRiot::OnDashMaxTimer);
@@ -183,11 +179,7 @@ void ZombiePoliceRiot::GoToStateAttack()
     ZombiePoliceRiotBlackboard& board = *blackboard();
     board.AnimatorGoToAttack();
     m_aiState = State::Attack;
-    board.isAttack = true;
-    board.isOverrideRotation = true;
-    board.isRotateToTarget = true;
-    m_attackTimer.autoReset = true;
-    m_attackTimer.Start(board.settings->attackDelay);
+    BeginAttack();
 }
 
 void ZombiePoliceRiot::GoToStateDead()
@@ -195,11 +187,7 @@ void ZombiePoliceRiot::GoToStateDead()
     if (m_aiState == State::Dead) return;
     StopAndReset();
     m_aiState = State::Dead;
-    m_deadTimer.autoReset = false;
-    m_deadTimer.Start(DEAD_DURATION);
-    blackboard()->isOverrideRotation = true;
-    SetPhysicController(false);
-    PauseMove();
+    BeginDeath();
 }
 
 void ZombiePoliceRiot::GoToStateDash()
@@ -232,12 +220,6 @@ void ZombiePoliceRiot::GoToStateDashHit(bool isHitPlayer)
     m_dashMaxTimer.Stop();
     m_dashTimer.Start();
     m_dashIdleTimer.Start();
-}
-
-void ZombiePoliceRiot::StartDissolver()
-{
-    GoToStateDissolver();
-    m_parts.StartDissolve();
 }
 
 // ---- The dash ------------------------------------------------------------------------------------------
@@ -303,13 +285,7 @@ void ZombiePoliceRiot::React()
         flinch->Play();
         return;
     }
-    ZombiePoliceRiotBlackboard& board = *blackboard();
-    if (board.isFury) return;
-    board.AnimatorGoToHit();
-    GoToStateHit();
-    m_furyTimer.autoReset = false;
-    m_furyTimer.Start(board.settings->furyDuration);
-    board.isFury = true;
+    Stagger();
 }
 
 } // namespace Vexmoor

@@ -57,13 +57,10 @@ class ZombiePoliceRiot final : public ZombiePolice<ZombiePoliceRiotBlackboard, Z
 public:
     using DamageType = ZombiePoliceRiotSettings::DamageType;
 
-    // Seconds from death to the dissolve.
-    static constexpr float DEAD_DURATION = 5.0f;
     static constexpr float DEFAULT_DASH_MIN_DISTANCE = 0.3f;
     // A contact normal or facing shorter than this (squared, on the ground plane) is ignored.
     static constexpr float MIN_DIRECTION_SQUARED = 1e-6f;
-    // The timers' lengths until their spawn sets them.
-    static constexpr float INITIAL_FURY_TIME = 3.0f;
+    // The dash reload's length until the spawn sets its period.
     static constexpr float INITIAL_DASH_RELOAD_TIME = 1.0f;
     static constexpr float DASH_IDLE_TIME = 1.0f;
     static constexpr float DASH_ATTACK_TIME = 1.0f;
@@ -103,8 +100,8 @@ public:
     // "Stop and reset" below: the attack, dead and dash-idle timers stop; isAttack, isOverrideRotation,
     // isRotateToTarget and isDash false.
     void GoToStateSpawn() override;
-    void GoToStateHit();
-    void GoToStateDissolver();
+    void GoToStateHit() override;
+    void GoToStateDissolver() override;
     // Unless following: stop and reset, Follow, the walk animation, after the target.
     void GoToStateFollow();
     // Unless attacking: stop and reset, the navigation stopped, the attack animation, the attack timer
@@ -121,16 +118,12 @@ public:
     // the player-hit or wall-hit animation, the timeout stopped, the reload and the 1 s idle started
     // (then Follow).
     void GoToStateDashHit(bool isHitPlayer);
-    // Dissolver, and the dissolve from 0.
-    void StartDissolver();
 
     // ---- Queries -------------------------------------------------------------------------------------
     ZombiePoliceRiotState State() const { return m_aiState; }
-    const Timer& furyTimer() const { return m_furyTimer; }
     const Timer& dashTimer() const { return m_dashTimer; }
     const Timer& dashMaxTimer() const { return m_dashMaxTimer; }
     const Timer& dashIdleTimer() const { return m_dashIdleTimer; }
-    const Timer& deadTimer() const { return m_deadTimer; }
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 
@@ -149,18 +142,12 @@ private:
     void TickFollow();
     void React();
 
-    void OnAttackTimer() { blackboard()->AnimatorGoToAttack(); }
-    void OnDeadTimer() { StartDissolver(); }
-    void OnFuryTimer() { blackboard()->isFury = false; }
     void OnDashTimer() { blackboard()->isDashAviable = true; }
     void OnDashIdleTimer() { GoToStateFollow(); }
     void OnDashMaxTimer() { GoToStateDashHit(false); }
 
     float m_dashMinDistance = DEFAULT_DASH_MIN_DISTANCE;
     engine::Ref<ZombieHitAnimation> m_hitAnimation;
-    Timer m_furyTimer;
-    Timer m_attackTimer;
-    Timer m_deadTimer;
     Timer m_dashTimer;
     Timer m_dashIdleTimer;
     Timer m_dashMaxTimer;

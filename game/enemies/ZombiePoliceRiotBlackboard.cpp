@@ -19,18 +19,11 @@ ZombiePoliceRiotBlackboard::~ZombiePoliceRiotBlackboard() = default;
 void ZombiePoliceRiotBlackboard::Refresh()
 {
     Blackboard::Refresh();
-    isShieldActive = true;
-    isFury = false;
-    settings = nullptr;
-    isDead = false;
-    health = 0.0f;
+    ClearLife();
     dashDamage = 0.0f;
-    isRotateToTarget = false;
     isDash = false;
     isDashDamageApply = false;
     isDashAviable = false;
-    spawner = nullptr;
-    levelSettings = nullptr;
 }
 
 void ZombiePoliceRiotBlackboard::AnimatorSetShield(bool value)

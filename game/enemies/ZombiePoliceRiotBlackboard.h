@@ -5,21 +5,17 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Hash.h"
 #include "engine/core/Ref.h"
-#include "game/ai/Blackboard.h"
-#include "game/core/IDamage.h"
-#include "game/enemies/IHitCollider.h"
 #include "game/enemies/SpawnInfo.h"
+#include "game/enemies/ZombiePoliceBlackboard.h"
 
 namespace Vexmoor {
 
-class EnemySpawner;
-class LevelSettings;
 class ZombiePoliceRiotSettings;
-class ZombieShield;
 
-// The AI state of one riot police zombie and its animator commands. Made when the zombie is created
-// and refreshed at every activation (Refresh).
-class ZombiePoliceRiotBlackboard final : public Blackboard
+// The AI state of one riot police zombie (the police kinds' fields, ZombiePoliceBlackboard, whose shield
+// this kind does not use, and its own) and its animator commands. Made when the zombie is created and
+// refreshed at every activation (Refresh).
+class ZombiePoliceRiotBlackboard final : public ZombiePoliceBlackboard<ZombiePoliceRiotSettings>
 {
 public:
     enum class WalkType : std::int32_t
@@ -67,37 +63,20 @@ public:
     ZombiePoliceRiotBlackboard();
     ~ZombiePoliceRiotBlackboard() override;
 
-    engine::Ref<ZombiePoliceRiotSettings> settings;
-    engine::Ref<IHitCollider<IDamage>> headCollider;
-    engine::Ref<IHitCollider<IDamage>> bodyCollider;
-    engine::Ref<EnemySpawner> spawner;
-    engine::Ref<LevelSettings> levelSettings;
-    // Not used by this kind.
-    engine::Ref<ZombieShield> shield;
     // The copy of the last spawn's record.
     SpawnInfo spawnInfo;
     WalkType walkType = WalkType::Walk;
-    float health = 0.0f;
     // The damage summed since the last dash.
     float dashDamage = 0.0f;
-    // The kill report has run.
-    bool isDead = false;
-    bool isAttack = false;
-    // In the fury that follows a stagger: no new stagger until it ends.
-    bool isFury = false;
-    bool isShieldActive = true;
-    bool isRotateToTarget = false;
     bool isDash = false;
     // The dash blow has landed.
     bool isDashDamageApply = false;
     // The dash is reloaded.
     bool isDashAviable = false;
-    // Tag hash of the layer-0 state entered last.
-    std::int32_t animatorCurrentTag = 0;
 
-    // Back to a fresh activation: the base refresh; isShieldActive set; isFury, isDead, isRotateToTarget,
-    // isDash, isDashDamageApply and isDashAviable false; health and dashDamage 0; no settings, spawner or
-    // level. The hit volumes, the spawn record, the walk type, isAttack and animatorCurrentTag stay.
+    // Back to a fresh activation: the base refresh, ClearLife; isDash, isDashDamageApply and isDashAviable
+    // false; dashDamage 0. The hit volumes, the spawn record, the walk type, isAttack and
+    // animatorCurrentTag stay.
     void Refresh() override;
 
     // bool "shield".

@@ -1,19 +1,11 @@
 #include "game/enemies/ZombiePoliceRiotSettings.h"
 
-#include "game/enemies/ZombieKindUtility.h"
-#include "game/enemies/ZombiePoliceBody.h"
-#include "game/world/ParticleManager.h"
-
 namespace Vexmoor {
 
 ZombiePoliceRiotSettings::ZombiePoliceRiotSettings() = default;
 ZombiePoliceRiotSettings::~ZombiePoliceRiotSettings() = default;
 
-void ZombiePoliceRiotSettings::Preload()
-{
-    ParticleManager::Load(blood.get());
-}
-
+// The police kinds' fields and the kind's own, in the asset's order.
 void ZombiePoliceRiotSettings::VisitFields(engine::FieldVisitor& visitor)
 {
     EnemySettings::VisitFields(visitor);
@@ -35,13 +27,6 @@ void ZombiePoliceRiotSettings::VisitFields(engine::FieldVisitor& visitor)
     engine::Field(visitor, "dashMaxDistance", dashMaxDistance);
     engine::Field(visitor, "dashMinDamage", dashMinDamage);
     engine::Field(visitor, "blood", blood);
-}
-
-void ZombiePoliceRiotSettings::OnAfterLoad()
-{
-    EnemySettings::OnAfterLoad();
-    ZombieKindUtility::RequirePositive(*this, "health", health);
-    ZombieKindUtility::RequirePositive(*this, "dissolverSpeed", dissolverSpeed);
 }
 
 } // namespace Vexmoor

@@ -9,8 +9,7 @@ using State = ZombiePoliceStrongState;
 } // namespace
 
 ZombiePoliceStrong::ZombiePoliceStrong()
-    : m_furyTimer(INITIAL_FURY_TIME, false, nullptr), m_timers{&m_furyTimer, &m_attackTimer, &m_deadTimer,
-                                                               &m_defenseTimer}
+    : m_timers{&m_furyTimer, &m_attackTimer, &m_deadTimer, &m_defenseTimer}
 {
 }
 
@@ -19,9 +18,6 @@ ZombiePoliceStrong::~ZombiePoliceStrong() = default;
 void ZombiePoliceStrong::OnCreate()
 {
     ZombiePolice::OnCreate();
-    m_furyTimer.OnElapsed.Add(this, &ZombiePoliceStrong::OnFuryTimer);
-    m_attackTimer.OnElapsed.Add(this, &ZombiePoliceStrong::OnAttackTimer);
-    m_deadTimer.OnElapsed.Add(this, &ZombiePoliceStrong::OnDeadTimer);
     m_defenseTimer.OnElapsed.Add(this, &ZombiePoliceStrong::OnDefenseTimer);
 }
 
@@ -136,12 +132,7 @@ void ZombiePoliceStrong::GoToStateAttack()
 {
     if (m_aiState == State::Attack) return;
     Enter(State::Attack);
-    ZombiePoliceStrongBlackboard& board = *blackboard();
-    board.isAttack = true;
-    board.isOverrideRotation = true;
-    board.isRotateToTarget = true;
-    m_attackTimer.autoReset = true;
-    m_attackTimer.Start(board.settings->attackDelay);
+    BeginAttack();
 }
 
 void ZombiePoliceStrong::GoToStateDefense()
@@ -161,27 +152,12 @@ void ZombiePoliceStrong::GoToStateDead()
 {
     if (m_aiState == State::Dead) return;
     Enter(State::Dead);
-    m_deadTimer.autoReset = false;
-    m_deadTimer.Start(DEAD_DURATION);
-    blackboard()->isOverrideRotation = true;
-    SetPhysicController(false);
-    PauseMove();
+    BeginDeath();
 }
 
 void ZombiePoliceStrong::GoToStateDissolver()
 {
     if (m_aiState != State::Dissolver) Enter(State::Dissolver);
-}
-
-void ZombiePoliceStrong::StartDissolver()
-{
-    GoToStateDissolver();
-    m_parts.StartDissolve();
-}
-
-void ZombiePoliceStrong::OnAttackTimer()
-{
-    blackboard()->AnimatorGoToAttack();
 }
 
 void ZombiePoliceStrong::OnDefenseTimer()
@@ -211,12 +187,7 @@ void ZombiePoliceStrong::React()
 {
     ZombiePoliceStrongBlackboard& board = *blackboard();
     if (!board.isShieldActive) {
-        if (board.isFury) return;
-        board.AnimatorGoToHit();
-        GoToStateHit();
-        m_furyTimer.autoReset = false;
-        m_furyTimer.Start(board.settings->furyDuration);
-        board.isFury = true;
+        Stagger();
         return;
     }
     // Behind the shield, hits cause nothing.

@@ -44,10 +44,6 @@ enum class ZombiePoliceStrongState : std::int32_t
 class ZombiePoliceStrong final : public ZombiePolice<ZombiePoliceStrongBlackboard, ZombiePoliceStrongSettings>
 {
 public:
-    // Seconds from death to the dissolve.
-    static constexpr float DEAD_DURATION = 5.0f;
-    // The fury timer's length until a stagger first sets it.
-    static constexpr float INITIAL_FURY_TIME = 3.0f;
     static constexpr std::size_t TIMER_COUNT = 4;
 
     ZombiePoliceStrong();
@@ -72,18 +68,13 @@ public:
     void GoToStateFollow(float shieldTime);
     void GoToStateAttack();
     void GoToStateDefense();
-    void GoToStateHit();
+    void GoToStateHit() override;
     // The dead timer (5 s, once), rotation overridden, the motor off, the navigation stopped.
     void GoToStateDead() override;
-    void GoToStateDissolver();
-    // Dissolver, and the dissolve from 0.
-    void StartDissolver();
+    void GoToStateDissolver() override;
 
     // ---- Queries -------------------------------------------------------------------------------------
     ZombiePoliceStrongState State() const { return m_aiState; }
-    const Timer& furyTimer() const { return m_furyTimer; }
-    const Timer& attackTimer() const { return m_attackTimer; }
-    const Timer& deadTimer() const { return m_deadTimer; }
     const Timer& defenseTimer() const { return m_defenseTimer; }
 
 protected:
@@ -100,14 +91,8 @@ private:
     void TickFollow();
     void React();
 
-    void OnAttackTimer();
     void OnDefenseTimer();
-    void OnDeadTimer() { StartDissolver(); }
-    void OnFuryTimer() { blackboard()->isFury = false; }
 
-    Timer m_furyTimer;
-    Timer m_attackTimer;
-    Timer m_deadTimer;
     Timer m_defenseTimer;
     const std::array<Timer*, TIMER_COUNT> m_timers;
     ZombiePoliceStrongState m_aiState = ZombiePoliceStrongState::Spawn;

@@ -19,17 +19,10 @@ ZombiePoliceStrongBlackboard::~ZombiePoliceStrongBlackboard() = default;
 void ZombiePoliceStrongBlackboard::Refresh()
 {
     Blackboard::Refresh();
+    ClearLife();
     shieldTime = 0.0f;
-    health = 0.0f;
     damage = 0.0f;
-    isDead = false;
-    isFury = false;
-    isRotateToTarget = false;
-    isShieldActive = true;
     spawnPointID = -1;
-    settings = nullptr;
-    spawner = nullptr;
-    levelSettings = nullptr;
 }
 
 void ZombiePoliceStrongBlackboard::AnimatorGoToWalk()

@@ -4,20 +4,17 @@
 
 #include "engine/core/Hash.h"
 #include "engine/core/Ref.h"
-#include "game/ai/Blackboard.h"
-#include "game/core/IDamage.h"
-#include "game/enemies/IHitCollider.h"
+#include "game/enemies/ZombiePoliceBlackboard.h"
 
 namespace Vexmoor {
 
-class EnemySpawner;
-class LevelSettings;
 class ZombiePoliceStrongSettings;
 class ZombieShield;
 
-// The AI state of one strong police zombie and its animator commands. Made when the zombie is created
-// and refreshed at every activation (Refresh).
-class ZombiePoliceStrongBlackboard final : public Blackboard
+// The AI state of one strong police zombie (the police kinds' fields, ZombiePoliceBlackboard, and its
+// own) and its animator commands. Made when the zombie is created and refreshed at every activation
+// (Refresh).
+class ZombiePoliceStrongBlackboard final : public ZombiePoliceBlackboard<ZombiePoliceStrongSettings>
 {
 public:
     // The animator's hashes of the parameter names.
@@ -54,32 +51,15 @@ public:
     ZombiePoliceStrongBlackboard();
     ~ZombiePoliceStrongBlackboard() override;
 
-    engine::Ref<ZombiePoliceStrongSettings> settings;
-    engine::Ref<IHitCollider<IDamage>> headCollider;
-    engine::Ref<IHitCollider<IDamage>> bodyCollider;
     engine::Ref<ZombieShield> helmmet;
-    engine::Ref<ZombieShield> shield;
-    engine::Ref<EnemySpawner> spawner;
-    engine::Ref<LevelSettings> levelSettings;
     // Seconds left of the walk behind the shield, counted down by aiRefershTime at each tick.
     float shieldTime = 0.0f;
-    float health = 0.0f;
     float damage = 0.0f;
-    // The kill report has run.
-    bool isDead = false;
-    bool isShieldActive = true;
-    bool isAttack = false;
-    bool isRotateToTarget = false;
-    // In the fury that follows a stagger: no new stagger until it ends.
-    bool isFury = false;
-    // Tag hash of the layer-0 state entered last.
-    std::int32_t animatorCurrentTag = 0;
     std::int32_t spawnPointID = -1;
 
-    // Back to a fresh activation: the base refresh; shieldTime, health and damage 0; isDead, isFury and
-    // isRotateToTarget false; isShieldActive true; spawnPointID -1; no settings, spawner or level. The hit
-    // volumes, the armour, isAttack and animatorCurrentTag stay: the volumes are built once, with the
-    // zombie, and every life's spawn shows them again.
+    // Back to a fresh activation: the base refresh, ClearLife; shieldTime and damage 0; spawnPointID -1.
+    // The hit volumes, the armour, isAttack and animatorCurrentTag stay: the volumes are built once, with
+    // the zombie, and every life's spawn shows them again.
     void Refresh() override;
 
     // "walk" on, "walk-type" 0.

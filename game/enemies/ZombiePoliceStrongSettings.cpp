@@ -1,19 +1,11 @@
 #include "game/enemies/ZombiePoliceStrongSettings.h"
 
-#include "game/enemies/ZombieKindUtility.h"
-#include "game/enemies/ZombiePoliceBody.h"
-#include "game/world/ParticleManager.h"
-
 namespace Vexmoor {
 
 ZombiePoliceStrongSettings::ZombiePoliceStrongSettings() = default;
 ZombiePoliceStrongSettings::~ZombiePoliceStrongSettings() = default;
 
-void ZombiePoliceStrongSettings::Preload()
-{
-    ParticleManager::Load(blood.get());
-}
-
+// The police kinds' fields and the kind's own, in the asset's order.
 void ZombiePoliceStrongSettings::VisitFields(engine::FieldVisitor& visitor)
 {
     EnemySettings::VisitFields(visitor);
@@ -31,13 +23,6 @@ void ZombiePoliceStrongSettings::VisitFields(engine::FieldVisitor& visitor)
     engine::Field(visitor, "furyDuration", furyDuration);
     engine::Field(visitor, "dissolverSpeed", dissolverSpeed);
     engine::Field(visitor, "blood", blood);
-}
-
-void ZombiePoliceStrongSettings::OnAfterLoad()
-{
-    EnemySettings::OnAfterLoad();
-    ZombieKindUtility::RequirePositive(*this, "health", health);
-    ZombieKindUtility::RequirePositive(*this, "dissolverSpeed", dissolverSpeed);
 }
 
 } // namespace Vexmoor

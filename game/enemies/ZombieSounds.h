@@ -11,8 +11,8 @@ namespace Vexmoor {
 
 class FAudioClip;
 
-// The sounds of a zombie: one-shots at its body through the audio facade, and its voice, one held event
-// at a time (a growl, the death voice). Main thread only.
+// The sounds of a zombie (and of the cat): one-shots at its body through the audio facade, and its voice,
+// one held event at a time (a growl, the death voice). Main thread only.
 class ZombieSounds
 {
 public:

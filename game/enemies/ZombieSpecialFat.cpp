@@ -45,16 +45,11 @@ void ZombieSpecialFat::Spawn(const SpawnInfo& spawnInfo)
     m_state = ZombieSpecialFatState::Spawn;
     ZombieSpecialFatSettings& settings =
         SettingsOf<ZombieSpecialFatSettings>(spawnInfo, "ZombieSpecialFat", "ZombieSpecialFatSettings");
-    board.settings = &settings;
-    board.spawner = spawnInfo.spawner;
-    board.levelSettings = spawnInfo.levelSettings;
-    board.health = spawnInfo.GetHealth(settings.health);
-    board.damage = spawnInfo.GetDamage(settings.damage);
+    board.TakeSpawnRecord(spawnInfo, settings, settings.damage);
     board.explosionDamage = spawnInfo.GetDamage(settings.explosionDamage);
-    board.spawnPointID = spawnInfo.spawnPointID;
 
     BeginSpawn(spawnInfo);
-    SetTarget(SpecialZombieUtility::ZombieTarget(spawnInfo.targetManager.get()));
+    SetTarget(ZombieKindUtility::ZombieTarget(spawnInfo.targetManager.get()));
     if (engine::Animator* animator = m_animator.get()) animator->SetFloat(Parameters::SPEED, spawnInfo.speed);
     GoToRun();
 }

@@ -41,17 +41,12 @@ void ZombieSpecialKamikaze::Spawn(const SpawnInfo& spawnInfo)
     if (styles == nullptr)
         throw engine::InvalidOperationException("ZombieSpecialKamikaze " + name() +
                                                 ": no run styles (m_animationManager)");
-    board.settings = &settings;
-    board.spawner = spawnInfo.spawner;
-    board.levelSettings = spawnInfo.levelSettings;
-    board.health = spawnInfo.GetHealth(settings.health);
-    board.damage = spawnInfo.GetDamage(settings.explosionDamage);
-    board.spawnPointID = spawnInfo.spawnPointID;
+    board.TakeSpawnRecord(spawnInfo, settings, settings.explosionDamage);
     board.runMode = styles->GetNextAnimation();
     board.aiRefershTime = AI_REFRESH_TIME;
 
     BeginSpawn(spawnInfo);
-    SetTarget(SpecialZombieUtility::ZombieTarget(spawnInfo.targetManager.get()));
+    SetTarget(ZombieKindUtility::ZombieTarget(spawnInfo.targetManager.get()));
     // The fat's holder hashes the same "speed".
     if (engine::Animator* animator = m_animator.get())
         animator->SetFloat(ZombieSpecialFatBlackboard::AnimatorParameters::SPEED, spawnInfo.speed);

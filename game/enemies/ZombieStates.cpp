@@ -7,7 +7,6 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/ai/TargetManager.h"
-#include "game/ai/TargetUtility.h"
 #include "game/ai/TravelPoint.h"
 #include "game/core/ColliderExtensions.h"
 #include "game/core/FMath.h"
@@ -17,9 +16,9 @@
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieBite.h"
 #include "game/enemies/ZombieCharacterJointController.h"
+#include "game/enemies/ZombieKindUtility.h"
 #include "game/enemies/ZombieSettings.h"
 #include "game/player/PlayerHandler.h"
-#include "game/world/Parachute.h"
 
 namespace Vexmoor {
 
@@ -277,14 +276,7 @@ void Zombie::AIStopTimers()
 
 void Zombie::AIResetFlags()
 {
-    ZombieBlackboard& board = *blackboard();
-    board.isAttack = false;
-    board.isOverrideRotation = false;
-    board.isRotateToTarget = false;
-    board.isTravel = false;
-    board.isTraveler = false;
-    board.isRotationEnabled = true;
-    board.isCompletedPath = false;
+    blackboard()->ResetStateFlags();
     EnableAvoidance();
 }
 
@@ -489,13 +481,7 @@ void Zombie::GoToStateCrawlRagdoll()
 void Zombie::GoToStateParachute()
 {
     if (m_aiState == ZombieState::Dead || m_aiState == ZombieState::Parachute || IsDead()) return;
-    SetGravitySpeedClamp(m_spawnInfo.parachute ? m_spawnInfo.parachute->Speed()
-                                               : std::numeric_limits<float>::infinity());
-    if (Parachute* parachute = m_spawnInfo.parachute.get()) {
-        const BaseCharacterController* motor = Controller();
-        const float height = motor != nullptr ? motor->Height() : 0.0f;
-        parachute->transform()->SetPosition(m_spawnInfo.position + engine::Vector3::up() * height);
-    }
+    ZombieKindUtility::StartParachuteDrop(*this, m_spawnInfo);
     m_aiState = ZombieState::Parachute;
     blackboard()->AnimatorGoToFalling();
     AIResetFlags();
@@ -603,8 +589,7 @@ void Zombie::OnCompletedPath()
 
 void Zombie::OnTargetDeadHandler()
 {
-    if (TargetManager* targets = TargetManager::Instance())
-        SetTarget(targets->Get(TargetUtility::ZOMBIE_TARGETS));
+    SetTarget(ZombieKindUtility::ZombieTarget(TargetManager::Instance()));
     // A zombie that is dead or lies as a ragdoll keeps its course (the dissolve, the get-up): going back
     // to Spawn would leave a corpse that is never removed, or a body that never gets up.
     if (IsDead() || IsRagdoll() || m_aiState == ZombieState::Disollver) return;
@@ -623,20 +608,13 @@ void Zombie::OnPlasmaCompleted()
 void Zombie::OnSpawnSound(const SoundInfo& soundInfo)
 {
     ZombieBlackboard& board = *blackboard();
-    const ZombieSettings* settings = board.settings.get();
-    if (board.isForcePeaceful || settings == nullptr) return;
-    board.isHeardSomething = soundInfo.IsHeardAt(board.position, settings->soundListenRadio);
+    board.Hear(soundInfo, board.isForcePeaceful, board.settings.get());
 }
 
 void Zombie::OnEnemyAttack()
 {
     const ZombieBlackboard& board = *blackboard();
-    const ZombieSettings* settings = board.settings.get();
-    if (settings == nullptr) return;
-    const ITarget* target = board.target.get();
-    ZombieBite::Strike(*this, m_stopDistance,
-                       settings->attackDistance + (target != nullptr ? target->GetRadius() : 0.0f),
-                       board.damage, settings->attackForce, settings->attackAngle);
+    ZombieBite::Strike(*this, m_stopDistance, board, board.settings.get());
 }
 
 // ---- Jump obstacles ------------------------------------------------------------------------------------

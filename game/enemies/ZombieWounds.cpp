@@ -13,9 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/ai/TargetManager.h"
 #include "game/core/AudioManager.h"
-#include "game/core/Hermes.h"
 #include "game/core/Utility.h"
-#include "game/enemies/EnemySpawner.h"
 #include "game/enemies/IZombieHitCollider.h"
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieBodyPart.h"
@@ -25,7 +23,9 @@
 #include "game/enemies/ZombieSettings.h"
 #include "game/level/LevelSettings.h"
 #include "game/player/PlayerHandler.h"
-#include "game/ui/HudMenu.h"
+#include "game/services/GamesServiceIds.h"
+#include "game/services/ServicesManager.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/weapons/Plasma.h"
 #include "game/weapons/TurretController.h"
 #include "game/world/BloodSplatter.h"
@@ -84,9 +84,7 @@ UI::Hud::HudMenu* HudOf(const ZombieBlackboard& board)
 bool Zombie::IsHitEnable() const
 {
     const ZombieBlackboard& board = *blackboard();
-    const ZombieSettings* settings = board.settings.get();
-    if (settings == nullptr || !settings->hitSettings.enabled) return true;
-    return board.isHitEnable && board.hitDamage > settings->hitSettings.maxDamage;
+    return board.IsHitEnable(board.settings.get());
 }
 
 ZombieBlackboard::HitType Zombie::GetHitType(RagdollBones bone)
@@ -593,8 +591,7 @@ void Zombie::Kill()
     if (IsDead()) return;
     ZombieBlackboard& board = *blackboard();
     board.health = 0.0f;
-    if (EnemySpawner* spawner = board.spawner ? board.spawner.get() : EnemySpawner::Instance())
-        spawner->Remove(this, false);
+    ZombieKillReport::LeaveSpawner(board.spawner.get(), *this);
     TargetManager::Remove(this);
     ActiveRagdoll(engine::Vector3::zero(), engine::Vector3::zero());
     GoToStateDead();
@@ -612,15 +609,14 @@ void Zombie::CallOnDead(const ZombieDamage& damage)
         m_isDropItems = true;
 
     board.isDead = true;
-    if (EnemySpawner* spawner = board.spawner ? board.spawner.get() : EnemySpawner::Instance())
-        spawner->Remove(this, false);
+    ZombieKillReport::LeaveSpawner(board.spawner.get(), *this);
     if (!m_isDropItems && !board.isDisableDrops) DecideDrops();
     if (!board.isExplosion) PlayEventSound(settings.deathClip.get());
     DisableAvoidance();
     OnDead.Invoke(*this);
     TargetManager::Remove(this);
     AddEnemyKillInPlayerStats(aggressor, &settings);
-    Hermes::Broadcast(HermesEvent::KillEnemy);
+    ZombieKillReport::BroadcastKill();
 }
 
 void Zombie::DropItems()

@@ -34,9 +34,10 @@
 #include "game/player/PlayerControls.h"
 #include "game/player/PlayerHandler.h"
 #include "game/services/RemoteEconomy.h"
-#include "game/ui/HudMenu.h"
-#include "game/ui/LoadingMenu.h"
-#include "game/ui/MenuManager.h"
+#include "game/ui/hud/HudMenu.h"
+#include "game/ui/menus/HomeMapMenu.h"
+#include "game/ui/menus/LoadingMenu.h"
+#include "game/ui/menus/MenuManager.h"
 #include "game/weapons/WeaponSettings.h"
 #include "game/world/ItemSpawner.h"
 #include "game/world/ParachuteSpawner.h"
@@ -156,7 +157,8 @@ void GameManager::EndLevel(GameScoreResult result, std::string_view reason)
     Log::Info("GameManager: the level ended before its HUD opened: ", reason);
     if (GameManager* manager = Instance()) manager->KillGameManager();
     // No HUD replaces the loading screen that the scene load pushed: it would stay in front for ever.
-    MenuManager::Pop<LoadingMenu>();
+    // The home map replaces it and tells why the level ended.
+    HomeMapMenu::ReturnWithMessage(std::string(reason));
     Game::SetStatus(GameStatus::Menu);
 }
 
@@ -257,6 +259,10 @@ engine::Routine GameManager::LoadScene(LevelSettings* level, bool isChangeScene)
     Game::SetStatus(GameStatus::Pause);
     WaitForLoadingScene loading(scene, true, level->introComicTemplate.get());
     co_await loading;
+    if (!loading.Error().empty()) {
+        Fail(LevelContentException::SceneError(*level, sceneIndex, "sceneSettings", loading.Error()));
+        co_return;
+    }
 
     ItemSpawner* items = nullptr;
     try {

@@ -20,7 +20,7 @@
 #include "game/level/LevelSettings.h"
 #include "game/level/ObjectiveHistoryItem.h"
 #include "game/level/TutorialAction.h"
-#include "game/ui/GameScoreResult.h"
+#include "game/ui/hud/GameScoreResult.h"
 #include "game/weapons/AttachmentId.h"
 #include "game/weapons/BulletType.h"
 #include "game/weapons/WeaponType.h"

@@ -4,7 +4,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/core/LanguageKey.h"
 #include "game/enemies/EnemySettings.h"
-#include "game/ui/Talk.h"
+#include "game/ui/menus/Talk.h"
 #include "game/weapons/WeaponSettings.h"
 
 namespace Vexmoor {

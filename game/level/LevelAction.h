@@ -11,7 +11,7 @@
 #include "game/level/ActionType.h"
 #include "game/level/TutorialAction.h"
 #include "game/player/PlayerControls.h"
-#include "game/ui/HUDRenderElement.h"
+#include "game/ui/hud/HUDRenderElement.h"
 #include "game/weapons/AttachmentId.h"
 
 namespace engine {

@@ -13,7 +13,7 @@
 #include "game/data/LevelData.h"
 #include "game/level/SceneSettings.h"
 #include "game/services/ServicesManager.h"
-#include "game/ui/Talk.h"
+#include "game/ui/menus/Talk.h"
 #include "game/weapons/WeaponSettings.h"
 #include "game/world/DropItemSettings.h"
 #include "game/world/ParachuteSettings.h"
@@ -108,8 +108,9 @@ void LevelSettings::Unlock(std::string_view levelId)
     CurrentGame().GetLevel(levelId).Unlock(std::span<const GameDifficulty>(STORY_DIFFICULTIES));
 }
 
-void LevelSettings::StartLevel() const
+void LevelSettings::StartLevel()
 {
+    m_endReported = false;
     Report(EVENT_LEVEL_START, {{PARAMETER_LEVEL_NAME, name()}});
 }
 
@@ -127,11 +128,13 @@ void LevelSettings::Completed(Data::GameDifficulty difficulty, int points, TimeS
     if (services != nullptr)
         for (const std::string& achievement : unlockAchievements)
             services->UnlockAchievement(achievement);
+    m_endReported = true;
     Report(EVENT_LEVEL_END, {{PARAMETER_LEVEL_NAME, name()}, {PARAMETER_SUCCESS, std::int64_t{1}}});
 }
 
-void LevelSettings::UnCompleted() const
+void LevelSettings::UnCompleted()
 {
+    m_endReported = true;
     Report(EVENT_LEVEL_END, {{PARAMETER_LEVEL_NAME, name()}, {PARAMETER_SUCCESS, std::int64_t{0}}});
 }
 

@@ -142,19 +142,24 @@ public:
     static void Unlock(std::string_view id);
     void Unlock() { Unlock(id); }
 
-    // The analytics level-start event with the asset's name.
-    void StartLevel() const;
+    // The analytics level-start event with the asset's name; the run's end is not reported yet.
+    void StartLevel();
     // The level was won: completes the saved record (throws CompleteLevelException when the level is
     // not unlocked at that difficulty, before anything else happens), unlocks the levels it opens,
     // posts the score when it has a leaderboard, logs the post-score event, unlocks its achievements
     // and logs the level-end event with success 1.
     void Completed(Data::GameDifficulty difficulty, int points, TimeSpan time);
     // The analytics level-end event with success 0.
-    void UnCompleted() const;
+    void UnCompleted();
+    // Whether the level-end event of the run started last was reported (by Completed or UnCompleted).
+    bool IsEndReported() const { return m_endReported; }
     // One score row per scoreboard slot; empty without a scoreboard.
     std::vector<Scoreboard::Score> GetScores() const;
 
     void VisitFields(engine::FieldVisitor& visitor) override;
+
+private:
+    bool m_endReported = false;
 };
 
 } // namespace Vexmoor

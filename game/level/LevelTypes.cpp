@@ -32,6 +32,7 @@
 #include "game/level/TriggerSpawnController.h"
 #include "game/level/ZombieBoard.h"
 #include "game/level/ZombieDoor.h"
+#include "game/ui/menus/Talk.h"
 
 namespace Vexmoor {
 
@@ -43,6 +44,8 @@ void RegisterLevelTypes(engine::TypeRegistry& registry)
     registry.RegisterAsset<LevelDatabase>("LevelDatabase");
     registry.RegisterAsset<StartGameSettings>("StartGameSettings");
     registry.RegisterAsset<LevelActionColors>("LevelActionColors");
+    // The conversation a Talk step plays (its lines come with the HUD's talks).
+    registry.RegisterAsset<Talk>("Talk");
     registry.RegisterComponent<GameManager>("GameManager");
     registry.RegisterComponent<TimeManager>("TimeManager");
     registry.RegisterComponent<ActionTrigger>("ActionTrigger");

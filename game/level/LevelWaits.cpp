@@ -5,9 +5,9 @@
 #include "game/enemies/IEnemy.h"
 #include "game/level/GameManager.h"
 #include "game/level/SceneSettings.h"
-#include "game/ui/LoadingMenu.h"
-#include "game/ui/LoadingMenuData.h"
-#include "game/ui/MenuManager.h"
+#include "game/ui/menus/LoadingMenu.h"
+#include "game/ui/menus/LoadingMenuData.h"
+#include "game/ui/menus/MenuManager.h"
 
 namespace Vexmoor {
 
@@ -25,6 +25,10 @@ void WaitForLoadingScene::Push()
     data.comic = m_comic;
     std::shared_ptr<bool> loaded = CompletionFlag();
     data.completed = [loaded]() { *loaded = true; };
+    data.failed = [loaded, error = m_error](const std::string& reason) {
+        *error = reason.empty() ? std::string("the scene did not load") : reason;
+        *loaded = true;
+    };
     m_pushed = MenuManager::Push<LoadingMenu, LoadingMenuData>(std::move(data),
                                                                engine::LoadSceneMode::Single) != nullptr;
 }

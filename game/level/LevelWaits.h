@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/content/Template.h"
 #include "engine/core/Event.h"
@@ -24,14 +25,16 @@ class IEnemy;
 class SceneSettings;
 
 // Pushes the loading screen (single-scene mode) with a request for the scene and waits until the
-// screen reports it loaded. A push the menu stack refuses (another menu scene is loading) is made
-// again at each poll until it is taken.
+// screen reports it loaded, or that it could not load it (Error() then says why). A push the menu
+// stack refuses (another menu scene is loading) is made again at each poll until it is taken.
 class WaitForLoadingScene final : public BaseWaitFor
 {
 public:
     WaitForLoadingScene(SceneSettings* scene, bool activate, engine::Template* comic);
 
     bool KeepWaiting() override;
+    // Why the scene could not be loaded; empty after a load that succeeded.
+    const std::string& Error() const { return *m_error; }
 
 private:
     void Push();
@@ -40,6 +43,7 @@ private:
     bool m_activate = false;
     engine::Ref<engine::Template> m_comic;
     bool m_pushed = false;
+    std::shared_ptr<std::string> m_error = std::make_shared<std::string>();
 };
 
 // Waits until its completion callback has been called.

@@ -5,7 +5,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/math/Color.h"
 #include "game/player/PlayerHandler.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 
 namespace Vexmoor {
 

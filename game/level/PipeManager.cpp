@@ -6,7 +6,7 @@
 #include "game/core/Hermes.h"
 #include "game/level/GameManager.h"
 #include "game/level/Pipe.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 
 namespace Vexmoor {
 

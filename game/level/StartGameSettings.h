@@ -51,6 +51,8 @@ public:
     static void UnlockWeapon(const Weapon& entry);
     // Unlocks every start level at Normal, Hard and Extreme.
     void UnlockLevels();
+    // The levels unlocked from the start.
+    const std::vector<engine::Ref<LevelSettings>>& Levels() const { return m_levels; }
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 

@@ -4,7 +4,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelSettings.h"
 #include "game/player/PlayerHandler.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 
 namespace Vexmoor {
 

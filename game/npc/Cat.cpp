@@ -1,18 +1,14 @@
 #include "game/npc/Cat.h"
 
 #include <cmath>
-#include <string>
 
 #include "engine/animation/Animator.h"
-#include "engine/audio/AudioRuntime.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Instantiate.h"
 #include "game/ai/TargetManager.h"
-#include "game/core/AudioManager.h"
 #include "game/core/FAudioClip.h"
 #include "game/core/LayersAndTags.h"
 #include "game/core/Utility.h"
@@ -26,8 +22,6 @@ namespace Vexmoor {
 namespace {
 using Parameters = CatBlackboard::AnimatorParameters;
 using Tags = CatBlackboard::AnimatorTags;
-
-constexpr std::string_view SOUNDS_PREFIX = "event:/Sounds/";
 
 // The yaw part of a rotation: its (0, y, 0, w) components, normalised.
 engine::Quaternion YawOf(const engine::Quaternion& rotation)
@@ -257,28 +251,19 @@ void Cat::ReceiveAction(const LevelAction& action)
 
 void Cat::PlaySound(FAudioClip* clip)
 {
-    if (clip == nullptr) return;
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->Play(clip->folder, clip->type, clip->sound, transform());
+    ZombieSounds::Play(clip, transform());
 }
 
 void Cat::PlayEventSound(FAudioClip* clip)
 {
-    StopEventSound();
-    if (clip == nullptr) return;
-    const std::string path = std::string(SOUNDS_PREFIX) + clip->folder + "/" + clip->type + "/" + clip->sound;
-    m_sound = engine::Audio::system().CreateInstance(path);
-    m_sound.Set3DAttributes(engine::Attributes3D(transform()->position()));
-    m_sound.Start();
-    m_sound.Release();
+    // The held sound stops even when no clip follows.
+    m_sound.StopVoice();
+    m_sound.PlayVoice(clip, transform()->position());
 }
 
 void Cat::StopEventSound()
 {
-    if (!m_sound.isValid()) return;
-    m_sound.Stop(engine::StopMode::Immediate);
-    m_sound.Release();
-    m_sound = {};
+    m_sound.StopVoice();
 }
 
 } // namespace Vexmoor

@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "game/ai/GameAIController.h"
 #include "game/core/IHittable.h"
+#include "game/enemies/ZombieSounds.h"
 #include "game/level/IActionListener.h"
 #include "game/level/IActionObject.h"
 #include "game/npc/CatBlackboard.h"
@@ -108,7 +109,7 @@ public:
     // The points still to run to, the next one first.
     const std::vector<engine::Ref<engine::Transform>>& Path() const { return m_path; }
     float WalkTime() const { return m_time; }
-    const engine::EventInstance& Sound() const { return m_sound; }
+    const engine::EventInstance& Sound() const { return m_sound.voice(); }
 
     void VisitFields(engine::FieldVisitor& visitor) override;
 
@@ -153,7 +154,7 @@ private:
     // The one hit it takes has come: its volume stays away.
     bool m_isHit = false;
     CatState m_state = CatState::Spawn;
-    engine::EventInstance m_sound;
+    ZombieSounds m_sound;
 };
 
 } // namespace Vexmoor

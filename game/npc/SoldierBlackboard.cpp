@@ -14,8 +14,7 @@ SoldierBlackboard::~SoldierBlackboard() = default;
 
 void SoldierBlackboard::Refresh()
 {
-    Blackboard::Refresh();
-    isRotateToTarget = false;
+    ArmedBlackboard::Refresh();
     health = maxHealth;
     AnimatorStartLife();
 }
@@ -24,9 +23,8 @@ void SoldierBlackboard::AnimatorStartLife()
 {
     engine::Animator* body = animator.get();
     if (body == nullptr) return;
-    for (std::int32_t speed :
-         {Parameters::WALK_SPEED, Parameters::ATTACK_SPEED, Parameters::SHOT_SPEED, Parameters::RELOAD_SPEED})
-        body->SetFloat(speed, 1.0f);
+    ResetSpeeds();
+    body->SetFloat(Parameters::RELOAD_SPEED, 1.0f);
     body->SetBool(Parameters::IS_CROUCH, engine::Random::value() > STANCE_CHANCE);
     body->SetBool(Parameters::IS_MIDDLE, engine::Random::value() > STANCE_CHANCE);
 }

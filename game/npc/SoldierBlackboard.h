@@ -3,44 +3,31 @@
 #include <cstdint>
 
 #include "engine/core/Hash.h"
-#include "engine/core/Ref.h"
-#include "game/ai/Blackboard.h"
-#include "game/core/IDamage.h"
-#include "game/enemies/IHitCollider.h"
+#include "game/npc/ArmedBlackboard.h"
 
 namespace Vexmoor {
 
-// The AI state of one soldier, shared by the soldier and its state machine: its health, whether it
-// faces its target, its body hit volume, and the animator names it drives. Made when the soldier is
-// created and refreshed at every activation.
-class SoldierBlackboard final : public Blackboard
+// The AI state of one soldier, shared by the soldier and its state machine: what the armed characters'
+// blackboards hold (ArmedBlackboard: its health, whether it faces its target, its body hit volume, the
+// animator names both animators hold), the health it comes back with, and the animator names of its
+// own. Made when the soldier is created and refreshed at every activation.
+class SoldierBlackboard final : public ArmedBlackboard
 {
 public:
-    // The animator's hashes of the parameter names.
-    struct AnimatorParameters
+    // The animator's hashes of the parameter names: the armed characters' and the soldier's own.
+    struct AnimatorParameters : ArmedBlackboard::AnimatorParameters
     {
         static constexpr std::int32_t IS_M4 = engine::StringToHash("is-m4");
         static constexpr std::int32_t IS_SHOTGUN = engine::StringToHash("is-shotgun");
         static constexpr std::int32_t IS_CROUCH = engine::StringToHash("is-crouch");
         static constexpr std::int32_t IS_MIDDLE = engine::StringToHash("is-middle");
-        static constexpr std::int32_t WALK = engine::StringToHash("walk");
-        static constexpr std::int32_t SHOT = engine::StringToHash("shot");
-        static constexpr std::int32_t AGGRESSIVE = engine::StringToHash("aggressive");
-        static constexpr std::int32_t ATTACK = engine::StringToHash("attack");
-        static constexpr std::int32_t RELOAD = engine::StringToHash("reload");
-        static constexpr std::int32_t HIT = engine::StringToHash("hit");
-        static constexpr std::int32_t DIED = engine::StringToHash("died");
-        static constexpr std::int32_t WALK_SPEED = engine::StringToHash("walk-speed");
-        static constexpr std::int32_t ATTACK_SPEED = engine::StringToHash("attack-speed");
-        static constexpr std::int32_t SHOT_SPEED = engine::StringToHash("shot-speed");
         static constexpr std::int32_t RELOAD_SPEED = engine::StringToHash("reload-speed");
     };
 
-    // The animator's hashes of the state tags.
-    struct AnimatorTags
+    // The animator's hashes of the state tags: the armed characters' and the soldier's own.
+    struct AnimatorTags : ArmedBlackboard::AnimatorTags
     {
         static constexpr std::int32_t SHOOT = engine::StringToHash("SHOOT");
-        static constexpr std::int32_t RELOAD = engine::StringToHash("RELOAD");
     };
 
     // A stance is taken when a draw in [0, 1] exceeds this.
@@ -49,12 +36,8 @@ public:
     SoldierBlackboard();
     ~SoldierBlackboard() override;
 
-    float health = 0.0f;
     // The health every activation gives back: the soldier's m_maxHealth (a wave's spawn then sets its own).
     float maxHealth = 0.0f;
-    // Face the target while the rotation is overridden.
-    bool isRotateToTarget = false;
-    engine::Ref<IHitCollider<IDamage>> bodyCollider;
 
     // Back to a fresh activation: the base refresh, no facing, the health back to maxHealth, and the
     // animator's life values (AnimatorStartLife).

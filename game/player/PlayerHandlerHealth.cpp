@@ -19,7 +19,7 @@
 #include "game/core/IDamage.h"
 #include "game/data/PlayerSettings.h"
 #include "game/player/PlayerHandler.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/weapons/TurretWeapon.h"
 #include "game/weapons/Weapon.h"
 

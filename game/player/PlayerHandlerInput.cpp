@@ -16,7 +16,7 @@
 #include "game/level/GameManager.h"
 #include "game/player/CursorController.h"
 #include "game/player/PlayerHandler.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/Weapon.h"
 

@@ -20,7 +20,7 @@
 #include "game/level/Game.h"
 #include "game/player/PlayerCameraAnimation.h"
 #include "game/player/PlayerHandler.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/weapons/AttachmentIDUtility.h"
 #include "game/weapons/AutoGun.h"
 #include "game/weapons/MeleeWeapon.h"

@@ -8,8 +8,8 @@
 #include "game/core/Pool.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/IEnemy.h"
-#include "game/ui/HudMenu.h"
-#include "game/ui/RadarIcon.h"
+#include "game/ui/hud/HudMenu.h"
+#include "game/ui/widgets/RadarIcon.h"
 
 namespace Vexmoor::Player {
 

@@ -34,7 +34,7 @@
 #include "game/services/detail/Platform.h"
 #include "game/services/gamesservice/CloudSaveGames.h"
 #include "game/services/gamesservice/GamesServiceInitializer.h"
-#include "game/ui/ProgressBar.h"
+#include "game/ui/menus/ProgressBar.h"
 
 namespace Vexmoor {
 
@@ -538,12 +538,18 @@ engine::Routine ServicesManager::CompareCloud()
 
 void ServicesManager::Authenticate()
 {
+    Authenticate(nullptr);
+}
+
+void ServicesManager::Authenticate(std::function<void(bool signedIn)> onResult)
+{
     const engine::Ref<ServicesManager> self(this);
-    Services::detail::Games().Authenticate(engine::SignInInteractivity::CanPromptAlways,
-                                           [self](engine::SignInStatus status) {
-                                               if (ServicesManager* services = self.get())
-                                                   services->HearSignIn(status);
-                                           });
+    Services::detail::Games().Authenticate(
+        engine::SignInInteractivity::CanPromptAlways,
+        [self, onResult = std::move(onResult)](engine::SignInStatus status) {
+            if (ServicesManager* services = self.get()) services->HearSignIn(status);
+            if (onResult) onResult(status == engine::SignInStatus::Success);
+        });
 }
 
 void ServicesManager::SignOut()

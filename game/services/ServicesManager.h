@@ -102,6 +102,8 @@ public:
     // A sign-in that may show the prompt every time; once signed in, cloud deletes still owed are carried
     // out and the cloud copy is compared again.
     void Authenticate();
+    // The same sign-in; `onResult` is told whether it succeeded once the service has answered.
+    void Authenticate(std::function<void(bool signedIn)> onResult);
     void SignOut();
     bool IsAuthenticated() const;
     bool IsNonAuthenticated() const { return !IsAuthenticated(); }

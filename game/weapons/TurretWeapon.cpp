@@ -5,7 +5,7 @@
 #include "engine/scene/Instantiate.h"
 #include "game/level/SceneSettings.h"
 #include "game/player/PlayerHandler.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/weapons/Turret.h"
 #include "game/weapons/WeaponSettings.h"
 #include "game/weapons/animations/WeaponAnimation.h"

@@ -47,6 +47,11 @@ TEST(LauncherArguments, ReadEveryOption)
     ASSERT_TRUE(std::holds_alternative<Launcher::Stop>(help));
     EXPECT_EQ(std::get<Launcher::Stop>(help).status, 0);
     EXPECT_NE(std::get<Launcher::Stop>(help).message.find("--content"), std::string::npos);
+    EXPECT_NE(std::get<Launcher::Stop>(help).message.find("--check-content"), std::string::npos);
+    EXPECT_FALSE(options.checkContent);
+    auto check = Parse({"--check-content", "--content", "pack"});
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(check));
+    EXPECT_TRUE(std::get<LaunchOptions>(check).checkContent);
 }
 
 TEST(LauncherArguments, ABadValueStopsTheRunNamingIt)
@@ -213,6 +218,49 @@ TEST_F(LauncherBoot, AFirstSceneWithoutThePersistentManagersStopsTheRunNamingIts
               "vexmoor: " + Full("content/scenes/Boot.scene.json") +
                   ": objects: no GameManager among the persistent managers\n");
     ::testing::internal::GetCapturedStdout();
+}
+
+// The run of --check-content as main makes it: its exit status, and what it printed on the error
+// output.
+std::pair<int, std::string> CheckRun(const LaunchOptions& options)
+{
+    vexmoor::App app(options);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int status = app.Run();
+    std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::string summary = ::testing::internal::GetCapturedStdout();
+    if (status != Launcher::EXIT_USAGE) {
+        EXPECT_NE(summary.find(" errors\n"), std::string::npos) << summary;
+    }
+    return {status, std::move(errors)};
+}
+
+TEST_F(LauncherBoot, TheContentCheckPrintsEachErrorOnALineNamingItsFileAndFieldAndExitsWith1)
+{
+    m_options.checkContent = true;
+    Write("content/settings/Score.asset.json", R"({"type": "Scoreboard", "fields": {"m_slots": 5}})");
+    Write("content/scenes/levels/Yard.scene.json", R"({"objects": [{"name": "Keeper", "tag": "Boss"}]})");
+    const auto [status, errors] = CheckRun(m_options);
+    EXPECT_EQ(status, Launcher::EXIT_CONTENT);
+    EXPECT_EQ(errors, "vexmoor: settings/Score.asset.json: fields.m_slots: expected an array, found an "
+                      "integer\n"
+                      "vexmoor: scenes/levels/Yard.scene.json: objects[0].tag: unknown tag 'Boss' (not among "
+                      "the tags of project.json)\n");
+
+    m_options.contentFolder = m_root / "nowhere";
+    EXPECT_EQ(CheckRun(m_options).first, Launcher::EXIT_USAGE);
+}
+
+TEST_F(LauncherBoot, TheContentCheckOfTheSampleContentFindsNoErrorAndExitsWith0)
+{
+    const char* source = std::getenv("VEX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    m_options.contentFolder = fs::path(source) / "content";
+    m_options.checkContent = true;
+    const auto [status, errors] = CheckRun(m_options);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(errors, "");
 }
 
 TEST_F(LauncherBoot, TheSampleContentBootsItsFirstScene)

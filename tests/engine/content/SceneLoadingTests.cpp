@@ -255,6 +255,40 @@ TEST_F(Scenes, AFailedLoadLeavesNoObjectsAndNoScene)
     EXPECT_TRUE(Calls().entries().empty()) << "no hook and no scene event for a failed load";
 }
 
+TEST_F(Scenes, ACheckOfASceneFileBuildsItAndLeavesNothingBehind)
+{
+    SceneManager::LoadScene("Menu");
+    h.Step();
+    Write("templates/Gate.template.json", R"({"name": "Gate", "components": [{"type": "Probe"}]})");
+    Write("scenes/levels/Yard.scene.json", R"({"objects": [
+        {"name": "Post", "components": [{"type": "Probe", "fields": {"label": "post"}}]},
+        {"template": "templates/Gate.template.json"}
+    ]})");
+    const std::size_t objects = h.world().objectCount();
+    int loaded = 0;
+    SceneManager::sceneLoaded().Add([&loaded](Scene, LoadSceneMode) { ++loaded; });
+    Calls().Clear();
+    content().CheckScenePath("scenes/levels/Yard.scene.json");
+    h.Step();
+    EXPECT_EQ(h.world().objectCount(), objects);
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Menu");
+    EXPECT_EQ(loaded, 0);
+    EXPECT_TRUE(Calls().entries().empty()) << Calls().Joined();
+
+    // A broken file throws the load's error, naming the file and the field, and leaves nothing either.
+    Write("scenes/levels/Yard.scene.json", R"({"objects": [
+        {"name": "Post", "components": [{"type": "Probe"}]},
+        {"name": "Bad", "components": [{"type": "Probe", "fields": {"value": "many"}}]}
+    ]})");
+    EXPECT_EQ(ErrorOf([&] { content().CheckScenePath("scenes/levels/Yard.scene.json"); }),
+              "scenes/levels/Yard.scene.json: objects[1].components[0].fields.value: expected an integer, "
+              "found a string");
+    EXPECT_EQ(h.world().objectCount(), objects);
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_TRUE(Calls().entries().empty()) << Calls().Joined();
+}
+
 TEST_F(Scenes, SceneErrorsNameTheFileAndTheField)
 {
     struct Case

@@ -10,6 +10,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RegisterRenderTypes.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Runtime.h"
@@ -260,6 +261,19 @@ TEST(Light, KeepsItsValuesAndCopiesThem)
     EXPECT_EQ(copy->color(), engine::Color::yellow());
     EXPECT_FLOAT_EQ(copy->intensity(), 3.5f);
     EXPECT_FALSE(copy->enabled());
+}
+
+TEST(Renderer, KeepsItsSortingOrderAndCopiesIt)
+{
+    engine::testing::Harness h;
+    engine::GameObject* sparks = engine::GameObject::Create("Sparks");
+    sparks->AddComponent<engine::ParticleSystem>();
+    auto* renderer = sparks->GetComponent<engine::ParticleSystemRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->sortingOrder(), 0);
+    renderer->SetSortingOrder(-3);
+    auto* copy = engine::Instantiate(*renderer);
+    EXPECT_EQ(copy->sortingOrder(), -3);
 }
 
 TEST(RenderTypes, AreRegisteredUnderTheirClassNames)

@@ -3,14 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/services/RemoteConfigService.h"
-#include "engine/services/ServicesSystem.h"
 #include "game/core/HitDamage.h"
-#include "game/core/PhysicsManager.h"
 #include "game/enemies/ZombiePoliceRiot.h"
 #include "game/enemies/ZombiePoliceStrong.h"
-#include "game/world/BloodSplatter.h"
-#include "game/world/ParticleManager.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace {
@@ -23,17 +18,7 @@ public:
     void SetUp() override
     {
         LevelTest::SetUp();
-        managers->AddComponent<Vexmoor::ParticleManager>();
-        managers->AddComponent<Vexmoor::BloodSplatter>();
-        managers->AddComponent<Vexmoor::PhysicsManager>();
-        if (managers->GetComponent<Vexmoor::AudioManager>() == nullptr)
-            managers->AddComponent<Vexmoor::AudioManager>();
-        // Enemies spawn with their health times the difficulty's factor, 0 without a remote value.
-        bool set = false;
-        h.runtime().Get<engine::ServicesSystem>().remoteConfig().SetDefaults(
-            {{"level_difficulty_normal_health", std::int64_t{1}}},
-            [&set](const engine::RemoteConfigTaskResult& result) { set = result.succeeded; });
-        ASSERT_TRUE(StepUntil([&] { return set; }, 20));
+        UseZombieManagers();
     }
 };
 

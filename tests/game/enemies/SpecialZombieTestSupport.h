@@ -131,7 +131,7 @@ protected:
     static constexpr const char* INSPECTOR = "settings/enemies/Zombie Inspector.asset.json";
     static constexpr const char* PLAYER_SETTINGS = "settings/player/PlayerSettings.asset.json";
 
-    const char* LevelPath() const override { return LEVEL; }
+    Vexmoor::LevelSettings* PlayedLevel() override { return ContentLevel(LEVEL); }
 
     void PrepareKinds() override
     {
@@ -155,16 +155,13 @@ protected:
     {
         ZombieWorldTest::SetUp();
         h.Steps(3, FRAME);
-        // After the first frames: the boot empties the global event table once.
-        killEnemyToken = Vexmoor::Hermes::AddListener(Vexmoor::HermesEvent::KillEnemy,
-                                                      Vexmoor::Callback<>([this] { ++killEnemy; }));
+        CountKillEnemy();
         ASSERT_EQ(PoolOf<ZombieSpecialFat>(*fat).size(), 4u) << LogText();
         ASSERT_EQ(PoolOf<ZombieInspector>(*inspector).size(), 4u) << LogText();
     }
 
     void TearDown() override
     {
-        Vexmoor::Hermes::RemoveListener(Vexmoor::HermesEvent::KillEnemy, killEnemyToken);
         ZombieInspector::s_walkCounter = 0;
         ZombieWorldTest::TearDown();
     }
@@ -190,20 +187,13 @@ protected:
         zombie.BodyCollider()->ApplyDamage(damage);
     }
     // A blow of the gun: an amount, a hit point on the body, along +z.
-    TestDamage Shot(float amount) const
-    {
-        TestDamage damage(amount, gun);
-        damage.type = Vexmoor::DamageType::Raycast;
-        return damage;
-    }
+    TestDamage Shot(float amount) const { return TestDamage::Of(Vexmoor::DamageType::Raycast, amount, gun); }
 
     int SpecialKills() const { return level->scoreboard->stats().specialKills; }
     int NormalKills() const { return level->scoreboard->stats().kills; }
 
     Vexmoor::ExplosionManager* explosions = nullptr;
     BuffedPlayer* controller = nullptr;
-    int killEnemy = 0;
-    engine::EventToken killEnemyToken;
     Vexmoor::ZombieSpecialFatSettings* fat = nullptr;
     Vexmoor::Enemies::SpecialKamikaze::ZombieSpecialKamikazeSettings* kamikaze = nullptr;
     Vexmoor::ZombieSpecialMonkSettings* monk = nullptr;

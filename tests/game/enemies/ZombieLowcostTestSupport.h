@@ -28,7 +28,7 @@ protected:
     static constexpr const char* TEMPLATE = "templates/enemies/ZombieLowcost.template.json";
 
     const char* ScenePath() const override { return BARRICADE_STREET; }
-    const char* LevelPath() const override { return LEVEL; }
+    Vexmoor::LevelSettings* PlayedLevel() override { return ContentLevel(LEVEL); }
     void PrepareKinds() override
     {
         ZombieLowcost::s_randomAnimationID = {0, 0, 0, 0};

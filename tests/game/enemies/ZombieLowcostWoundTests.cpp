@@ -23,13 +23,6 @@ protected:
         return *zombie;
     }
 
-    static TestDamage Explosion(float amount)
-    {
-        TestDamage damage(amount);
-        damage.type = DamageType::Explosion;
-        return damage;
-    }
-
     // A blow that knocks the zombie off its feet along `direction`.
     TestDamage Push(const Vector3& direction, float amount = 5.0f)
     {

@@ -37,7 +37,7 @@
 #include "game/level/SceneSettings.h"
 #include "game/level/Scoreboard.h"
 #include "game/player/PlayerHandler.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponRaycastDamage.h"
 #include "game/weapons/WeaponSettings.h"
@@ -135,6 +135,13 @@ public:
     bool critical = false;
 
     explicit TestDamage(float value = 10.0f, Vexmoor::Script* by = nullptr) : amount(value), aggressor(by) {}
+    // A damage of the kind, the amount and the aggressor.
+    static TestDamage Of(Vexmoor::DamageType kind, float value, Vexmoor::Script* by = nullptr)
+    {
+        TestDamage damage(value, by);
+        damage.type = kind;
+        return damage;
+    }
 
     bool IsRagdoll(RagdollBones) const override { return ragdoll; }
     bool IsBrutality() const override { return brutality; }
@@ -217,9 +224,10 @@ protected:
     // Frames of 0.02 s.
     static constexpr float FRAME = 0.02f;
 
-    // The scene played on, and the level whose scoreboard and waves the test plays.
+    // The scene played on, and the level whose scoreboard and waves the test plays (one of the content's,
+    // ContentLevel, or one made by the fixture and kept as long as the test).
     virtual const char* ScenePath() const { return STREET; }
-    virtual const char* LevelPath() const = 0;
+    virtual Vexmoor::LevelSettings* PlayedLevel() = 0;
     // Loads the kinds' settings and gives them test templates; runs before the pools are built.
     virtual void PrepareKinds() = 0;
 
@@ -251,8 +259,7 @@ protected:
         LoadScene(ScenePath());
         h.Step();
         PrepareKinds();
-        engine::AssetDatabase& assets = engine::AssetDatabase::Current();
-        level = assets.Load<Vexmoor::LevelSettings>(LevelPath());
+        level = PlayedLevel();
         level->scoreboard->Reset();
         scene = std::make_unique<Vexmoor::SceneSettings>();
         scene->SetInstance(engine::SceneManager::GetActiveScene());
@@ -275,6 +282,28 @@ protected:
                                                   std::span<const Vexmoor::LevelAction>(level->actions), 0));
         // The pools and the particle effects take a few frames.
         h.Steps(12, FRAME);
+    }
+
+    void TearDown() override
+    {
+        if (m_countsKillEnemy)
+            Vexmoor::Hermes::RemoveListener(Vexmoor::HermesEvent::KillEnemy, m_killEnemyToken);
+        AITest::TearDown();
+    }
+
+    // The content's level at the path.
+    static Vexmoor::LevelSettings* ContentLevel(const char* path)
+    {
+        return engine::AssetDatabase::Current().Load<Vexmoor::LevelSettings>(path);
+    }
+
+    // From now on killEnemy counts the global KillEnemy events (the boot's first frame, which empties the
+    // global table, must be over).
+    void CountKillEnemy()
+    {
+        m_killEnemyToken = Vexmoor::Hermes::AddListener(Vexmoor::HermesEvent::KillEnemy,
+                                                        Vexmoor::Callback<>([this] { ++killEnemy; }));
+        m_countsKillEnemy = true;
     }
 
     // Everything logged so far, one entry a line.
@@ -316,25 +345,35 @@ protected:
         return nullptr;
     }
 
-    // The player's shot, as a hitscan gun makes it: a ray from the player's eyes towards the point on the
-    // shot layers; the first hit with an attackable takes the gun's ray packet with the pistol's bullet
-    // dealing `damage`. False when the ray met no attackable.
-    bool Shoot(const Vector3& at, float damage)
+    // A shot as a hitscan gun makes it, from `from` towards `at` on the shot layers: the first hit with an
+    // attackable takes the gun's ray packet with the pistol's bullet dealing `damage`. Answers what it
+    // struck (null when the ray met no attackable).
+    Vexmoor::IAttackable* Shoot(const Vector3& from, const Vector3& at, float damage)
     {
-        const Vector3 eyes = target->transform()->position() + Vector3(0, 1.6f, 0);
-        const Vector3 direction = (at - eyes).normalized();
         engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(eyes, direction, hit, 100.0f, Vexmoor::LayersAndTags::Mask::RAYCAST))
-            return false;
+        if (!engine::Physics::Raycast(from, (at - from).normalized(), hit, 100.0f,
+                                      Vexmoor::LayersAndTags::Mask::RAYCAST))
+            return nullptr;
         auto* attackable = hit.collider->GetComponent<Vexmoor::IAttackable>();
-        if (attackable == nullptr) return false;
+        if (attackable == nullptr) return nullptr;
         Vexmoor::Weapons::BulletSettings bullet = gunSettings->bullets.at(0);
         bullet.damage = damage;
         Vexmoor::Weapons::WeaponRaycastDamage packet(gun, {});
         packet.SetBullet(&bullet);
         packet.SetHit(hit);
         attackable->ApplyDamage(packet);
-        return true;
+        return attackable;
+    }
+    // The player's shot: from the player's eyes towards the point. False when it met no attackable.
+    bool Shoot(const Vector3& at, float damage)
+    {
+        return Shoot(target->transform()->position() + Vector3(0, 1.6f, 0), at, damage) != nullptr;
+    }
+
+    // A blast of the amount, from no one.
+    static TestDamage Explosion(float amount)
+    {
+        return TestDamage::Of(Vexmoor::DamageType::Explosion, amount);
     }
 
     // The player's noise, as every hitscan shot broadcasts it.
@@ -398,9 +437,13 @@ protected:
     Vexmoor::Data::GameData* gameData = nullptr;
     Vexmoor::Weapons::WeaponSettings* gunSettings = nullptr;
     TestGun* gun = nullptr;
+    // The global KillEnemy events since CountKillEnemy.
+    int killEnemy = 0;
 
 private:
     std::vector<std::unique_ptr<engine::Template>> m_templates;
+    engine::EventToken m_killEnemyToken;
+    bool m_countsKillEnemy = false;
 };
 
 // The standard zombie's tests: the sample street's level and its wave of standard zombies.
@@ -411,7 +454,7 @@ protected:
     static constexpr const char* SETTINGS = "settings/enemies/Zombie.asset.json";
     static constexpr const char* TEMPLATE = "templates/enemies/Zombie.template.json";
 
-    const char* LevelPath() const override { return LEVEL; }
+    Vexmoor::LevelSettings* PlayedLevel() override { return ContentLevel(LEVEL); }
     void PrepareKinds() override
     {
         Zombie::s_randomAnimationID = {0, 0, 0, 0};

@@ -29,13 +29,6 @@ protected:
     {
         Volume(zombie, bone).ApplyDamage(damage);
     }
-
-    static TestDamage Explosion(float amount)
-    {
-        TestDamage damage(amount);
-        damage.type = DamageType::Explosion;
-        return damage;
-    }
 };
 
 TEST_F(ZombieWoundTest, AnExplosionHurtsOnceAFrameThroughTheChestOnlyAndNeverTakesALimbOff)

@@ -1,19 +1,30 @@
 // The level data: a level's progress on the saved game and its analytics events, the level list, the
-// start grant of a new game, and the scene settings' load and camera set-up.
+// start grant of a new game, the scene settings' load and camera set-up, and what the levels of a new
+// game bring of the game (every step kind, weapon kind, enemy and character kind).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
+#include "engine/content/Template.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/services/GamesService.h"
 #include "engine/services/ServicesSystem.h"
 #include "game/data/CompleteLevelException.h"
 #include "game/data/LevelData.h"
+#include "game/enemies/EnemySettings.h"
+#include "game/level/LevelContentCheck.h"
 #include "game/level/LevelDatabase.h"
 #include "game/level/StartGameSettings.h"
+#include "game/npc/Cat.h"
+#include "game/npc/Miller.h"
+#include "game/npc/People.h"
+#include "game/npc/Soldier.h"
 #include "game/services/ServicesManager.h"
+#include "game/weapons/WeaponFactory.h"
 #include "game/weapons/WeaponSettings.h"
 #include "tests/game/level/LevelTestSupport.h"
 
@@ -187,6 +198,83 @@ TEST_F(LevelDataTest, ANewGameGetsTheStartGrantAndLaterStartsOnlyTheLevels)
     start->Check();
     EXPECT_EQ(data->Player().Money(), coins + 500);
     EXPECT_EQ(pistol->GetBullets(Vexmoor::Weapons::BulletType::Default), 105);
+}
+
+// The levels a new game can reach: those of the level database, all granted at the start.
+class NewGameLevelsTest : public LevelDataTest
+{
+public:
+    std::vector<LevelSettings*> Levels()
+    {
+        std::vector<LevelSettings*> levels;
+        engine::AssetDatabase::Current()
+            .Load<Vexmoor::LevelDatabase>("settings/levels/Level Database.asset.json")
+            ->ForEach([&levels](LevelSettings& level) { levels.push_back(&level); });
+        return levels;
+    }
+};
+
+TEST_F(NewGameLevelsTest, EveryLevelOfTheDatabaseIsGrantedToANewGameAndPassesItsStartCheck)
+{
+    auto* start = engine::AssetDatabase::Current().Load<Vexmoor::StartGameSettings>(
+        "settings/levels/Start Game Settings.asset.json");
+    const std::vector<LevelSettings*> levels = Levels();
+    ASSERT_EQ(levels.size(), 11u);
+    std::vector<const LevelSettings*> granted;
+    for (const engine::Ref<LevelSettings>& level : start->Levels())
+        granted.push_back(level.get());
+    EXPECT_EQ(granted, std::vector<const LevelSettings*>(levels.begin(), levels.end()));
+    start->Initialize();
+    for (LevelSettings* level : levels) {
+        SCOPED_TRACE(level->name());
+        EXPECT_TRUE(level->IsUnlock()) << "its end can record it";
+        EXPECT_EQ(Vexmoor::LevelContentCheck::Check(*level), std::vector<std::string>{});
+    }
+}
+
+TEST_F(NewGameLevelsTest, TheirScriptsUseEveryStepKindAndBringEveryWeaponEnemyAndCharacterKind)
+{
+    using Vexmoor::Weapons::WeaponType;
+    std::set<ActionType> steps;
+    std::set<WeaponType> weapons;
+    std::set<std::string> enemies;
+    std::set<std::string> characters;
+    engine::GameObject* holder = engine::GameObject::Create("Templates");
+    holder->SetActive(false);
+    const auto weapon = [&weapons](const engine::Ref<Vexmoor::Weapons::WeaponSettings>& settings) {
+        if (settings) weapons.insert(settings->type);
+    };
+    for (LevelSettings* level : Levels()) {
+        std::for_each(level->weapons.begin(), level->weapons.end(), weapon);
+        for (const LevelAction& action : level->actions) {
+            steps.insert(action.type);
+            weapon(action.weapon);
+            std::for_each(action.weapons.begin(), action.weapons.end(), weapon);
+            for (const auto& row : action.spawnConfig.spawnEnemies)
+                if (row.enemy) enemies.insert(row.enemy->name());
+            if (action.type == ActionType::SpawnBoss && action.boss.settings)
+                enemies.insert(action.boss.settings->name());
+        }
+        for (const Vexmoor::LevelSettingScene& scene : level->scenes) {
+            if (!scene.templateObject) continue;
+            engine::GameObject* copy = engine::Instantiate(*scene.templateObject, holder->transform());
+            if (copy->GetComponentInChildren<Vexmoor::Soldier>(true)) characters.insert("soldier");
+            if (copy->GetComponentInChildren<Vexmoor::Miller>(true)) characters.insert("Miller");
+            if (copy->GetComponentInChildren<Vexmoor::People>(true)) characters.insert("civilian");
+            if (copy->GetComponentInChildren<Vexmoor::Cat>(true)) characters.insert("cat");
+        }
+    }
+    engine::DestroyImmediate(holder);
+
+    for (std::int32_t kind = 0; kind < Vexmoor::ACTION_TYPE_COUNT; ++kind)
+        EXPECT_TRUE(steps.contains(static_cast<ActionType>(kind)))
+            << engine::EnumName(static_cast<ActionType>(kind));
+    for (const auto& [type, weaponClass] : Vexmoor::Weapons::WeaponFactory::WEAPON_TYPES())
+        EXPECT_TRUE(weapons.contains(type)) << engine::EnumName(type);
+    for (const char* enemy : {"Zombie", "ZombieLowcost", "Zombie Police Strong", "Zombie Police Riot",
+                              "Zombie Fat", "Zombie Kamikaze", "Zombie Monk", "Zombie Inspector"})
+        EXPECT_TRUE(enemies.contains(enemy)) << enemy;
+    EXPECT_EQ(characters, (std::set<std::string>{"soldier", "Miller", "civilian", "cat"}));
 }
 
 TEST_F(LevelDataTest, SceneSettingsLoadTheirSceneMakeItActiveAndMoveObjectsIntoItOnceLoaded)

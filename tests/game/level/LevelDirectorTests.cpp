@@ -10,7 +10,7 @@
 #include "game/level/Game.h"
 #include "game/level/LevelContentException.h"
 #include "game/level/TimeManager.h"
-#include "game/ui/Talk.h"
+#include "game/ui/menus/Talk.h"
 #include "game/weapons/WeaponSettings.h"
 #include "game/world/ParachuteSpawner.h"
 #include "tests/game/level/LevelTestSupport.h"

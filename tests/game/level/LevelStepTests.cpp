@@ -9,7 +9,7 @@
 #include "game/data/LevelData.h"
 #include "game/enemies/SpawnPointManager.h"
 #include "game/level/Game.h"
-#include "game/ui/Talk.h"
+#include "game/ui/menus/Talk.h"
 #include "game/weapons/WeaponSettings.h"
 #include "tests/game/level/LevelTestSupport.h"
 

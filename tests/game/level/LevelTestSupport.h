@@ -36,12 +36,12 @@
 #include "game/level/SceneSettings.h"
 #include "game/player/PlayerControls.h"
 #include "game/player/PlayerHandler.h"
-#include "game/ui/FloatinDialogueSpawner.h"
-#include "game/ui/FloatingDialogueManager.h"
-#include "game/ui/HudMenu.h"
-#include "game/ui/LoadingMenu.h"
-#include "game/ui/LoadingMenuData.h"
-#include "game/ui/MenuManager.h"
+#include "game/ui/hud/FloatinDialogueSpawner.h"
+#include "game/ui/hud/FloatingDialogueManager.h"
+#include "game/ui/hud/HudMenu.h"
+#include "game/ui/menus/LoadingMenu.h"
+#include "game/ui/menus/LoadingMenuData.h"
+#include "game/ui/menus/MenuManager.h"
 #include "game/weapons/IRelodableWeapon.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponSettings.h"
@@ -483,18 +483,20 @@ public:
 
     // The persistent managers the standard zombie reaches, as the boot scene holds them. Enemies spawn with
     // their health times the difficulty's factor: without a remote value that is 0, and a zombie born dead
-    // never reports its kill. The rewards' factors stay 0.
-    void UseZombieManagers()
+    // never reports its kill. Their damage's factor is 1 as well with `normalDamage`, else 0 (they bite
+    // for nothing); the rewards' factors stay 0.
+    void UseZombieManagers(bool normalDamage = false)
     {
         managers->AddComponent<Vexmoor::ParticleManager>();
         managers->AddComponent<Vexmoor::BloodSplatter>();
         managers->AddComponent<Vexmoor::PhysicsManager>();
         if (managers->GetComponent<Vexmoor::AudioManager>() == nullptr)
             managers->AddComponent<Vexmoor::AudioManager>();
+        engine::RemoteConfigValues defaults{{"level_difficulty_normal_health", std::int64_t{1}}};
+        if (normalDamage) defaults.emplace("level_difficulty_normal_damage", std::int64_t{1});
         bool set = false;
         h.runtime().Get<engine::ServicesSystem>().remoteConfig().SetDefaults(
-            {{"level_difficulty_normal_health", std::int64_t{1}}},
-            [&set](const engine::RemoteConfigTaskResult& result) { set = result.succeeded; });
+            defaults, [&set](const engine::RemoteConfigTaskResult& result) { set = result.succeeded; });
         ASSERT_TRUE(StepUntil([&] { return set; }, 20));
     }
 

@@ -8,7 +8,7 @@
 #include "game/level/Pipe.h"
 #include "game/level/PipeChildTrigger.h"
 #include "game/level/PipeManager.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/weapons/SingleFragmentationGrenade.h"
 #include "game/world/AttackablePhysicProp.h"
 #include "tests/game/level/PracticeTestSupport.h"

@@ -1,7 +1,7 @@
 // The sample levels of the content pack played through by a scripted driver, as the game plays them:
-// the story level of two scenes from its start to its score, the survival level's waves, the siege's
-// wave of a hundred about its soldiers; the test levels of the pack, which have no scene, fail at their
-// start.
+// the story level of two scenes from its start to its score, the survival level's waves, the training
+// yard's drill, defence and boss, and the siege's wave of a hundred about its soldiers; the test levels of
+// the pack, which have no scene, fail at their start.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "game/level/BaseActionTrigger.h"
 #include "game/level/DestructibleDoor.h"
 #include "game/level/Game.h"
+#include "game/world/ParachuteSpawner.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace {
@@ -160,6 +161,93 @@ TEST_F(SampleLevelTest, TheSurvivalLevelsWavesRunToCompletion)
     EXPECT_EQ(Kills(survival), 10);
     EXPECT_TRUE(Completed("survive"));
     EXPECT_EQ(player->enabledWeapons, (std::vector<std::string>{"1-Beretta", "5-Shotgun"}));
+}
+
+TEST_F(SampleLevelTest, TheTrainingYardPlaysItsDrillItsDefenceAndItsBossToItsScore)
+{
+    using Vexmoor::TutorialAction;
+    using Vexmoor::Weapons::WeaponType;
+    auto* floating = managers->AddComponent<TestFloatingSpawner>();
+    auto* lines = managers->AddComponent<TestFloatingDialogues>();
+    LevelSettings& training = LoadLevel("settings/levels/Training Yard.asset.json");
+    StartAndLoad(training);
+    ASSERT_FALSE(hud->Ended()) << manager->LevelError();
+
+    // The drill: each lesson opens one more input channel and waits for the player's input to report
+    // it (as the touch handlers do during a tutorial); the briefing pauses the game until the HUD
+    // reports the talk over.
+    ASSERT_TRUE(StepUntil([&] { return hud->helperShown == 1 && hud->helperHidden == 1; }));
+    EXPECT_TRUE(Vexmoor::Game::IsTutorial());
+    EXPECT_EQ(player->controls, static_cast<std::int32_t>(Vexmoor::PlayerControls::Rotate));
+    h.Steps(10);
+    EXPECT_EQ(player->controls, static_cast<std::int32_t>(Vexmoor::PlayerControls::Rotate)) << "waits";
+    manager->CompletedTutorialAction(TutorialAction::MoveCamera);
+    manager->CompletedTutorialAction(TutorialAction::MoveCharacter);
+    ASSERT_TRUE(StepUntil([&] { return hud->talks.size() == 1u; }));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(player->controls, 0) << "no input during the briefing";
+    GameManager::CompletedAction(ActionType::Talk);
+    ASSERT_TRUE(StepUntil([&] { return !player->changes.empty(); }));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(player->changes, std::vector<WeaponType>{WeaponType::M4});
+    manager->CompletedTutorialAction(TutorialAction::Shot);
+    manager->CompletedTutorialAction(TutorialAction::Reload);
+    ASSERT_TRUE(StepUntil([&] { return Completed("drill"); }));
+    EXPECT_FALSE(Vexmoor::Game::IsTutorial());
+    EXPECT_EQ(player->blackList,
+              std::vector<Vexmoor::Weapons::AttachmentId>{Vexmoor::Weapons::AttachmentId::M4GrenadeLauncher});
+    EXPECT_EQ(player->weaponCamera, std::optional<bool>(true));
+    // The level's four weapons and the drill's twenty, less the cat weapon taken back.
+    EXPECT_EQ(player->enabledWeapons.size(), 23u);
+    EXPECT_EQ(std::count(player->enabledWeapons.begin(), player->enabledWeapons.end(), "24-RPG"), 1);
+    EXPECT_EQ(std::count(player->enabledWeapons.begin(), player->enabledWeapons.end(), "30-CatWeapon"), 0);
+
+    // The fence: the recruits cheer, the player is moved to the yard, the gate comes and the targets
+    // go; the low-cost wave from the watched spawn points is held off the fence.
+    ASSERT_TRUE(StepUntil([&] { return floating->plays.size() == 1u; }));
+    EXPECT_EQ(floating->plays[0].size(), 2u);
+    ASSERT_TRUE(StepUntil([&] { return !player->teleports.empty(); }));
+    EXPECT_EQ(player->teleports[0], manager->FindActionObject("yard start")->transform());
+    EXPECT_FALSE(manager->FindActionObject("Range Targets")->gameObject()->activeSelf());
+    EXPECT_TRUE(manager->FindActionObject("Yard Gate")->gameObject()->activeSelf());
+    std::vector<std::string> kinds;
+    const LethalHit hit(player);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (Vexmoor::IEnemy* enemy : Enemies()) {
+                if (std::find(kinds.begin(), kinds.end(), enemy->gameObject()->name()) == kinds.end())
+                    kinds.push_back(enemy->gameObject()->name());
+                dynamic_cast<Vexmoor::IHittable<Vexmoor::ZombieDamage>&>(*enemy).OnHit(
+                    Vexmoor::ZombieDamage(Vexmoor::RagdollBones::Spine, &hit));
+            }
+            return Completed("fence");
+        },
+        3000));
+    EXPECT_EQ(kinds, std::vector<std::string>{"ZombieLowcost(Clone)"});
+    EXPECT_EQ(Kills(training), 3);
+    EXPECT_EQ(manager->GetCounter(), 0) << "none got through";
+    EXPECT_EQ(floating->stops, 1);
+    EXPECT_EQ(Vexmoor::ParachuteSpawner::Instance()->RunningCount(), 0) << "the supply drops stopped";
+
+    // The boss: it rises from its place in slow motion; its death ends the level.
+    auto* boss = dynamic_cast<Vexmoor::IEnemy*>(manager->FindActionObject("Drill Boss"));
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return boss->gameObject()->activeSelf(); }));
+    EXPECT_EQ(lines->lines.size(), 1u);
+    ASSERT_TRUE(StepUntil([&] { return engine::Time::timeScale() == 0.5f; }));
+    dynamic_cast<Vexmoor::IHittable<Vexmoor::ZombieDamage>&>(*boss).OnHit(
+        Vexmoor::ZombieDamage(Vexmoor::RagdollBones::Spine, &hit));
+    ASSERT_TRUE(StepUntil([&] { return hud->Ended(); }));
+    EXPECT_EQ(hud->score().result, GameScoreResult::Completed);
+    EXPECT_EQ(hud->score().reason, "Action system is Complete.");
+    EXPECT_TRUE(Completed("drill-boss"));
+    EXPECT_EQ(Kills(training), 4);
+    EXPECT_EQ(player->controls & 12290, 0) << "the shots blocked";
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(StepsLogged().size(), training.actions.size());
+    for (engine::LogType type : {engine::LogType::Error, engine::LogType::Exception})
+        for (const std::string& message : h.log().messages(type))
+            ADD_FAILURE() << "logged: " << message;
 }
 
 TEST_F(SampleLevelTest, TheSiegeLevelsSoldiersHoldTheYardThroughItsWaveOfAHundred)

@@ -4,7 +4,6 @@
 
 #include "NpcTestSupport.h"
 
-
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 

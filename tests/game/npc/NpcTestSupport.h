@@ -11,16 +11,11 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Template.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/services/RemoteConfigService.h"
-#include "engine/services/ServicesSystem.h"
 #include "game/core/Hermes.h"
-#include "game/core/PhysicsManager.h"
 #include "game/npc/Cat.h"
 #include "game/npc/Miller.h"
 #include "game/npc/People.h"
 #include "game/npc/Soldier.h"
-#include "game/world/BloodSplatter.h"
-#include "game/world/ParticleManager.h"
 #include "tests/game/enemies/ZombieTestSupport.h"
 #include "tests/game/level/LevelTestSupport.h"
 
@@ -135,17 +130,7 @@ protected:
     void SetUp() override
     {
         LevelTest::SetUp();
-        managers->AddComponent<Vexmoor::ParticleManager>();
-        managers->AddComponent<Vexmoor::BloodSplatter>();
-        managers->AddComponent<Vexmoor::PhysicsManager>();
-        if (managers->GetComponent<Vexmoor::AudioManager>() == nullptr)
-            managers->AddComponent<Vexmoor::AudioManager>();
-        bool set = false;
-        h.runtime().Get<engine::ServicesSystem>().remoteConfig().SetDefaults(
-            {{"level_difficulty_normal_health", std::int64_t{1}},
-             {"level_difficulty_normal_damage", std::int64_t{1}}},
-            [&set](const engine::RemoteConfigTaskResult& result) { set = result.succeeded; });
-        ASSERT_TRUE(StepUntil([&] { return set; }, 20));
+        UseZombieManagers(true);
     }
 
     // The named object of the current scene as T.

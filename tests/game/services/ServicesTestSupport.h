@@ -24,7 +24,7 @@
 #include "game/level/StartGameSettings.h"
 #include "game/services/SaveService.h"
 #include "game/services/ServicesManager.h"
-#include "game/ui/ProgressBar.h"
+#include "game/ui/menus/ProgressBar.h"
 
 namespace servicestest {
 

@@ -11,7 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/MessageManager.h"
 #include "game/core/Pool.h"
-#include "game/ui/HudMenu.h"
+#include "game/ui/hud/HudMenu.h"
 #include "game/world/ForceManager.h"
 
 namespace launchertest {
