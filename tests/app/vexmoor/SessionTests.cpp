@@ -209,8 +209,9 @@ TEST_F(SessionRun, ALevelStartedAgainAfterItsEndPlaysToANewEnd)
     RunUntil({}, 120);
     ASSERT_FALSE(session().LevelEnded());
     player().Kill();
-    EXPECT_TRUE(session().LevelEnded());
-    EXPECT_EQ(session().menus->Hud()->Reason(), vexmoor::ConsoleHud::DEATH_REASON);
+    RunUntil([this] { return session().LevelEnded(); }, 120);
+    ASSERT_TRUE(session().LevelEnded());
+    EXPECT_EQ(session().Hud()->Reason(), Vexmoor::UI::Hud::HudMenu::DEAD_REASON);
 }
 
 TEST_F(SessionRun, TheStoryLevelPlaysItsFirstObjectiveWithoutAContentError)
