@@ -35,6 +35,8 @@ void HudConsole::Listen(HudMenu* hud)
     Forget();
     m_hud = hud;
     if (hud == nullptr) return;
+    // The HUD of a level started again (the score screen had replaced the last one): the last end is over.
+    if (!hud->IsScoreOpened()) m_ended = false;
     hud->OnObjectivePosted.Add(this, &HudConsole::OnObjectivePosted);
     hud->OnObjectiveCounter.Add(this, &HudConsole::OnObjectiveCounter);
     hud->OnObjectiveCompleted.Add(this, &HudConsole::OnObjectiveCompleted);

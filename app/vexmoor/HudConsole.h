@@ -13,7 +13,8 @@ namespace vexmoor {
 // the script posts them, not when a scene replays them), their counters and completion, the clock
 // started, and the level's end with the rewards it credited. It follows the HUD the player holds (the
 // player's game start pushes one per scene of a level) and keeps what the last level end was, which
-// outlives the HUD (the score screen replaces it).
+// outlives the HUD (the score screen replaces it), until the HUD of a level started again (one whose
+// level end has not started) comes.
 class HudConsole final : public Vexmoor::Script
 {
 public:

@@ -23,6 +23,7 @@
 #include "game/ui/menus/IntroMenu.h"
 #include "game/ui/menus/LevelSelectorMenu.h"
 #include "game/ui/menus/MenuManager.h"
+#include "game/ui/results/ScoreMenu.h"
 #include "game/ui/store/StoreGunMenu.h"
 #include "game/ui/store/StoreMenu.h"
 #include "game/weapons/WeaponSettings.h"
@@ -121,7 +122,10 @@ void MenuDriver::OnFrame()
         ++m_finger;
         return;
     }
-    if (m_started) return;
+    if (m_started) {
+        OnScore();
+        return;
+    }
     ReportStartUp();
     if (Vexmoor::IntroMenu* intro = boot.get()) {
         if (!intro->Error().empty()) return;
@@ -212,6 +216,30 @@ void MenuDriver::OnLevelSelector()
     fmt::print("{} level selector shows {}: the driver taps play\n", Now(), level->name());
     m_playTapped = true;
     Tap(*play);
+}
+
+void MenuDriver::Retry()
+{
+    if (m_started) m_retry = RetryStep::Asked;
+}
+
+void MenuDriver::OnScore()
+{
+    if (m_retry == RetryStep::None) return;
+    Vexmoor::GameManager* director = Vexmoor::GameManager::Instance();
+    if (m_retry == RetryStep::Tapped) {
+        if (director != nullptr && director->IsLevelRunning()) m_retry = RetryStep::None;
+        return;
+    }
+    const Vexmoor::MenuManager* menus = Vexmoor::MenuManager::Instance();
+    if (menus == nullptr || menus->IsLoading()) return;
+    const auto* score = dynamic_cast<const Vexmoor::ScoreMenu*>(menus->Top());
+    if (score == nullptr || !score->IsRolledUp()) return;
+    const engine::RectTransform* retry = Child(*score, "Retry");
+    if (retry == nullptr || !Reachable(*retry)) return;
+    fmt::print("{} score screen: the driver taps retry\n", Now());
+    m_retry = RetryStep::Tapped;
+    Tap(*retry);
 }
 
 void MenuDriver::StartDriver()

@@ -31,7 +31,9 @@ class ScriptedDriver;
 // tab, pages to each such weapon and buys it when its purchase button takes the tap and the wallet holds
 // its price, else rents it by the tab's rewarded video, then goes back to the home map; there it taps
 // the level's button (a level the map has no button for is opened in the level selector as its button
-// would); on the level selector, taps play. Then it makes the scripted driver that plays the level. It
+// would); on the level selector, taps play. Then it makes the scripted driver that plays the level. Asked
+// to play the level again (Retry), it waits for the score screen of the level's end, taps its retry
+// button once the screen has rolled its rewards up, and the scripted driver plays the new start. It
 // prints a line per screen it meets.
 class MenuDriver final : public Vexmoor::Script
 {
@@ -45,6 +47,10 @@ public:
     // The names of the weapon settings the store sold or rented.
     const std::vector<std::string>& Bought() const { return m_bought; }
     ScriptedDriver* Driver() const { return m_driver.get(); }
+    // Plays the level again from its score screen, as the player's retry does (nothing before the level
+    // started). Retrying() holds from the call until the level director runs the level again.
+    void Retry();
+    bool Retrying() const { return m_retry != RetryStep::None; }
 
 protected:
     void OnFrame() override;
@@ -55,6 +61,7 @@ private:
     void OnHomeMap();
     void OnStore(const Vexmoor::StoreMenu& store);
     void OnLevelSelector();
+    void OnScore();
     void ReportStartUp();
     // The first weapon of the level not owned yet that the store has not given up on, or null.
     Vexmoor::Weapons::WeaponSettings* WantedWeapon() const;
@@ -76,6 +83,13 @@ private:
     bool m_selectorAsked = false;
     bool m_playTapped = false;
     bool m_started = false;
+    enum class RetryStep
+    {
+        None,
+        Asked,  // waiting for the score screen
+        Tapped, // retry tapped: waiting for the level to run
+    };
+    RetryStep m_retry = RetryStep::None;
     std::vector<std::string> m_bought;
     engine::Ref<ScriptedDriver> m_driver;
 };

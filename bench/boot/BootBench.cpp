@@ -1,11 +1,11 @@
 // The game's boot as the app runs it (vexmoor::App on a new data folder each time), at 30 frames a second:
 // BM_BootScene makes the runtime, reads the project settings and builds the boot scene with its
-// persistent managers and the session (the app's start, before its first frame); BM_BootToPlayer goes
-// on through the frames of the boot screen's work (the services' start-up with a new game, the player
-// made and booted, the level asked to start), and reports its frames, its time and that time as a
-// multiple of the boot scene's in the same run ("x_boot_scene"). The level played is the survival level,
-// the app's default; its scene's load comes after the boot and is not counted (bench/level_load times
-// scene loads).
+// persistent managers and the session (the app's start, before its first frame); BM_BootToHomeMap goes
+// on through the frames of the boot screen's work (the privacy policy accepted by the app's menu driver,
+// the services' start-up with a new game, the player made and booted) until the home map's scene has
+// loaded and the home map is the top menu, and reports its frames, its time and that time as a multiple
+// of the boot scene's in the same run ("x_boot_scene"). A level's scene load comes after the home map and
+// is not counted (bench/level_load times scene loads).
 
 #include "GameRun.h"
 #include <benchmark/benchmark.h>
@@ -14,7 +14,8 @@
 #include <cstdlib>
 
 #include "app/vexmoor/Session.h"
-#include "app/vexmoor/StandIns.h"
+#include "game/ui/menus/HomeMapMenu.h"
+#include "game/ui/menus/MenuManager.h"
 #include "engine/jobs/JobScheduler.h"
 
 namespace {
@@ -34,6 +35,14 @@ vexbench::GameRun::Options Options()
 
 double s_bootSceneSeconds = 0.0;
 
+// The home map's scene is loaded and the home map is the top menu.
+bool OnHomeMap()
+{
+    const Vexmoor::MenuManager* menus = Vexmoor::MenuManager::Instance();
+    return menus != nullptr && !menus->IsLoading() &&
+           dynamic_cast<const Vexmoor::HomeMapMenu*>(menus->Top()) != nullptr;
+}
+
 void BM_BootScene(benchmark::State& state)
 {
     vexbench::QuietOutput quiet;
@@ -50,7 +59,7 @@ void BM_BootScene(benchmark::State& state)
     state.counters["ms"] = s_bootSceneSeconds * 1000.0;
 }
 
-void BM_BootToPlayer(benchmark::State& state)
+void BM_BootToHomeMap(benchmark::State& state)
 {
     vexbench::QuietOutput quiet;
     double total = 0.0;
@@ -58,20 +67,17 @@ void BM_BootToPlayer(benchmark::State& state)
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         auto run = std::make_unique<vexbench::GameRun>(Options());
-        const bool booted = run->StepUntil(
-            [&run] {
-                const vexmoor::HeadlessBoot* boot = run->session().boot;
-                return boot != nullptr && (boot->Done() || !boot->Error().empty());
-            },
-            MAX_BOOT_FRAMES);
+        const bool home =
+            run->StepUntil([&run] { return OnHomeMap() || !run->session().BootError().empty(); },
+                           MAX_BOOT_FRAMES);
         total += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
         frames = run->frames();
-        const bool failed = !booted || !run->session().boot->Error().empty();
+        const bool failed = !home || !run->session().BootError().empty();
         run.reset();
         state.ResumeTiming();
         if (failed) {
-            state.SkipWithError("the boot did not reach the player's boot");
+            state.SkipWithError("the boot did not reach the home map");
             break;
         }
     }
@@ -82,7 +88,7 @@ void BM_BootToPlayer(benchmark::State& state)
 }
 
 BENCHMARK(BM_BootScene)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_BootToPlayer)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BootToHomeMap)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The survival level played over and over as the game plays it (vexmoor::App: the boot, the services,
-// the player and its scripted driver, the level director), restarted whenever it ends, for 1,000,000
-// frames at 30 a second (or the count given as the first argument). Every 100,000 frames it prints the
+// the player and its scripted driver, the level director), started again whenever it ends by the score
+// screen's retry button (the app's menu driver taps it), for 1,000,000 frames at 30 a second (or the
+// count given as the first argument). Every 100,000 frames it prints the
 // process's resident memory, the heap in use, the heap allocations per frame since the last sample, the
 // scene's objects and the pools' sizes (the particle copies, the enemy copies, the decals), with the
 // levels and kills so far. The memory must stay flat once the pools have grown to the level's needs:
@@ -8,7 +9,7 @@
 // 5 % and 1 MB, or the scene holds more objects than at the first sample.
 //
 // Not a Google Benchmark and not run by `make bench` (it takes several minutes): run it by hand,
-// build/bench/bench/soak/soak_survival [frames].
+// build/dev/bench/soak/soak_survival [frames].
 
 #include "AllocationCounter.h"
 #include "GameRun.h"
@@ -22,6 +23,7 @@
 #include <fstream>
 
 #include "app/vexmoor/App.h"
+#include "app/vexmoor/MenuDriver.h"
 #include "app/vexmoor/Session.h"
 #include "engine/core/HeapPages.h"
 #include "engine/jobs/JobScheduler.h"
@@ -110,10 +112,10 @@ int main(int argc, char** argv)
         vexmoor::Session& session = run.session();
         for (std::int64_t frame = 1; frame <= total; ++frame) {
             run.Step();
-            if (session.Started() && session.Finished()) {
+            if (session.Started() && !session.driver->Retrying() && session.Finished()) {
                 ++levels;
                 kills += session.level->scoreboard->stats().kills;
-                session.manager->StartLevel(session.level);
+                session.driver->Retry();
             }
             if (frame % SAMPLE_EVERY != 0 && frame != total) continue;
             const Sample sample = Take(run);

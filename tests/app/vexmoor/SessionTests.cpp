@@ -202,8 +202,10 @@ TEST_F(SessionRun, ALevelStartedAgainAfterItsEndPlaysToANewEnd)
     Play(600);
     ASSERT_TRUE(session().Finished());
 
-    // Started again through the level director, as a second play of the level from the level list.
-    session().manager->StartLevel(session().level);
+    // Started again from the score screen, by its retry button.
+    session().driver->Retry();
+    RunUntil([this] { return !session().driver->Retrying(); }, BOOT_FRAMES);
+    ASSERT_FALSE(session().driver->Retrying()) << "the score screen's retry did not start the level";
     RunUntil([this] { return !session().LevelEnded(); }, BOOT_FRAMES);
     ASSERT_FALSE(session().LevelEnded()) << "the HUD of the new start still shows the last end";
     RunUntil({}, 120);
