@@ -26,6 +26,7 @@
 #include "game/ui/results/ScoreMenu.h"
 #include "game/ui/store/StoreGunMenu.h"
 #include "game/ui/store/StoreMenu.h"
+#include "game/weapons/BulletType.h"
 #include "game/weapons/WeaponSettings.h"
 
 namespace vexmoor {
@@ -123,7 +124,14 @@ void MenuDriver::OnFrame()
         return;
     }
     if (m_started) {
-        OnScore();
+        const Vexmoor::MenuManager* menus = Vexmoor::MenuManager::Instance();
+        const auto* store = menus != nullptr && !menus->IsLoading()
+                                ? dynamic_cast<const Vexmoor::StoreMenu*>(menus->Top())
+                                : nullptr;
+        if (m_restock && store != nullptr)
+            OnStore(*store);
+        else
+            OnScore();
         return;
     }
     ReportStartUp();
@@ -235,10 +243,25 @@ void MenuDriver::OnScore()
     if (menus == nullptr || menus->IsLoading()) return;
     const auto* score = dynamic_cast<const Vexmoor::ScoreMenu*>(menus->Top());
     if (score == nullptr || !score->IsRolledUp()) return;
+    // First the store, for the bullets the last plays spent (a player who never buys runs dry).
+    if (!m_restocked) {
+        m_restocked = true;
+        m_restock = true;
+        m_givenUp.clear();
+        const engine::RectTransform* store = Child(*score, "Store");
+        if (WantedWeapon() != nullptr && store != nullptr && Reachable(*store)) {
+            fmt::print("{} score screen: the driver taps the store for the weapons and bullets of {}\n",
+                       Now(), level->name());
+            Tap(*store);
+            return;
+        }
+        m_restock = false;
+    }
     const engine::RectTransform* retry = Child(*score, "Retry");
     if (retry == nullptr || !Reachable(*retry)) return;
     fmt::print("{} score screen: the driver taps retry\n", Now());
     m_retry = RetryStep::Tapped;
+    m_restocked = false;
     Tap(*retry);
 }
 
@@ -258,7 +281,7 @@ Vexmoor::Weapons::WeaponSettings* MenuDriver::WantedWeapon() const
 {
     for (const engine::Ref<Vexmoor::Weapons::WeaponSettings>& weapon : level->weapons) {
         Vexmoor::Weapons::WeaponSettings* wanted = weapon.get();
-        if (wanted == nullptr || wanted->IsUnlock()) continue;
+        if (wanted == nullptr || (wanted->IsUnlock() && !(m_restock && LowOnBullets(*wanted)))) continue;
         if (std::find(m_givenUp.begin(), m_givenUp.end(), wanted) == m_givenUp.end()) return wanted;
     }
     return nullptr;
@@ -266,9 +289,9 @@ Vexmoor::Weapons::WeaponSettings* MenuDriver::WantedWeapon() const
 
 void MenuDriver::OnStore(const Vexmoor::StoreMenu& store)
 {
-    if (m_storeDone) return;
+    if (m_storeDone && !m_restock) return;
     // What the last tap got.
-    if (m_storeWeapon != nullptr && m_storeWeapon->IsUnlock()) {
+    if (m_storeWeapon != nullptr && m_storeWeaponLocked && m_storeWeapon->IsUnlock()) {
         m_bought.push_back(m_storeWeapon->name());
         if (m_rentalAsked)
             fmt::print("{} the store cannot sell the {} for {} coins: the driver rents it by the video ({} "
@@ -288,6 +311,7 @@ void MenuDriver::OnStore(const Vexmoor::StoreMenu& store)
     }
     if (wanted != m_storeWeapon) {
         m_storeWeapon = wanted;
+        m_storeWeaponLocked = wanted->IsLock();
         m_storeSteps = 0;
         m_rentalAsked = false;
     }
@@ -310,8 +334,12 @@ void MenuDriver::OnStore(const Vexmoor::StoreMenu& store)
         Tap(*next);
         return;
     }
-    const Vexmoor::StorePurchaseMenu* bar = page->PurchaseBar();
     const Vexmoor::GameManager* economy = Vexmoor::GameManager::Instance();
+    if (wanted->IsUnlock()) {
+        BuyBullets(*page, *wanted);
+        return;
+    }
+    const Vexmoor::StorePurchaseMenu* bar = page->PurchaseBar();
     const int price = economy != nullptr ? economy->GetWeaponPrice(wanted->type) : -1;
     const engine::RectTransform* buy = bar != nullptr ? RectOf(bar->PurchaseButton()) : nullptr;
     if (!m_rentalAsked && buy != nullptr && Reachable(*buy) && WalletCoins() >= price) {
@@ -332,9 +360,42 @@ void MenuDriver::OnStore(const Vexmoor::StoreMenu& store)
     Tap(*rent);
 }
 
+bool MenuDriver::LowOnBullets(const Vexmoor::Weapons::WeaponSettings& weapon)
+{
+    const Vexmoor::Weapons::BulletSettings* bullets =
+        weapon.GetBulletByType(Vexmoor::Weapons::BulletType::Default);
+    return bullets != nullptr &&
+           weapon.GetBullets(Vexmoor::Weapons::BulletType::Default) * 2 < bullets->maxAmmo;
+}
+
+void MenuDriver::BuyBullets(const Vexmoor::StoreGunMenu& page, Vexmoor::Weapons::WeaponSettings& weapon)
+{
+    using Vexmoor::Weapons::BulletType;
+    const Vexmoor::StorePurchaseBulletsMenu* ammunition = page.AmmunitionMenu();
+    const Vexmoor::StorePurchaseBulletsButton* button = nullptr;
+    if (ammunition != nullptr)
+        for (const engine::Ref<Vexmoor::StorePurchaseBulletsButton>& each : ammunition->Buttons())
+            if (each.get() != nullptr && each->Weapon() == &weapon && each->Bullet() == BulletType::Default)
+                button = each.get();
+    const engine::RectTransform* rect = RectOf(button);
+    const Vexmoor::GameManager* economy = Vexmoor::GameManager::Instance();
+    const int price = economy != nullptr ? economy->GetBulletPrice(weapon.type, BulletType::Default) : -1;
+    if (rect == nullptr || !button->ForSale() || !Reachable(*rect) || price < 0 || WalletCoins() < price) {
+        fmt::print("{} the store sells the driver no bullets of the {} ({} carried, {} coins)\n", Now(),
+                   weapon.name(), weapon.GetBullets(BulletType::Default), WalletCoins());
+        m_givenUp.push_back(&weapon);
+        m_storeWeapon = nullptr;
+        return;
+    }
+    fmt::print("{} the store shows the {} with {} bullets: the driver buys bullets for {} coins\n", Now(),
+               weapon.name(), weapon.GetBullets(BulletType::Default), price);
+    Tap(*rect);
+}
+
 void MenuDriver::LeaveStore(const Vexmoor::StoreMenu& store)
 {
     m_storeDone = true;
+    m_restock = false;
     if (const engine::RectTransform* back = Child(store, "Back")) {
         fmt::print("{} the driver leaves the store\n", Now());
         Tap(*back);

@@ -14,6 +14,7 @@ class RectTransform;
 namespace Vexmoor {
 class IntroMenu;
 class LevelSettings;
+class StoreGunMenu;
 class StoreMenu;
 namespace Weapons {
 class WeaponSettings;
@@ -32,8 +33,10 @@ class ScriptedDriver;
 // its price, else rents it by the tab's rewarded video, then goes back to the home map; there it taps
 // the level's button (a level the map has no button for is opened in the level selector as its button
 // would); on the level selector, taps play. Then it makes the scripted driver that plays the level. Asked
-// to play the level again (Retry), it waits for the score screen of the level's end, taps its retry
-// button once the screen has rolled its rewards up, and the scripted driver plays the new start. It
+// to play the level again (Retry), it waits for the score screen of the level's end to roll its rewards
+// up; when a weapon of the level is not owned (a rental over) or carries less than half its most bullets,
+// it taps the screen's store and, on the guns tab, gets the weapon again or buys bullets while the wallet
+// holds their price, and goes back; then it taps retry, and the scripted driver plays the new start. It
 // prints a line per screen it meets.
 class MenuDriver final : public Vexmoor::Script
 {
@@ -62,8 +65,14 @@ private:
     void OnStore(const Vexmoor::StoreMenu& store);
     void OnLevelSelector();
     void OnScore();
+    // The level's weapon carries less than half the most bullets of its default ammunition.
+    static bool LowOnBullets(const Vexmoor::Weapons::WeaponSettings& weapon);
+    // On the guns tab showing `weapon` (unlocked): taps its default ammunition's purchase, or gives the
+    // weapon up when the store does not sell it or the wallet lacks the price.
+    void BuyBullets(const Vexmoor::StoreGunMenu& page, Vexmoor::Weapons::WeaponSettings& weapon);
     void ReportStartUp();
-    // The first weapon of the level not owned yet that the store has not given up on, or null.
+    // The first weapon of the level not owned yet (or, on the way to a retry, low on bullets) that the
+    // store has not given up on, or null.
     Vexmoor::Weapons::WeaponSettings* WantedWeapon() const;
     // Leaves the store for the home map.
     void LeaveStore(const Vexmoor::StoreMenu& store);
@@ -77,6 +86,7 @@ private:
     bool m_storeAsked = false;
     // The weapon the store works on, what the driver did last for it and the frames it has waited.
     const Vexmoor::Weapons::WeaponSettings* m_storeWeapon = nullptr;
+    bool m_storeWeaponLocked = false;
     int m_storeSteps = 0;
     bool m_rentalAsked = false;
     std::vector<const Vexmoor::Weapons::WeaponSettings*> m_givenUp;
@@ -90,6 +100,9 @@ private:
         Tapped, // retry tapped: waiting for the level to run
     };
     RetryStep m_retry = RetryStep::None;
+    // The score screen's store is being walked for the retry; it was, for this retry.
+    bool m_restock = false;
+    bool m_restocked = false;
     std::vector<std::string> m_bought;
     engine::Ref<ScriptedDriver> m_driver;
 };

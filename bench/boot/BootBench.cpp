@@ -14,9 +14,9 @@
 #include <cstdlib>
 
 #include "app/vexmoor/Session.h"
+#include "engine/jobs/JobScheduler.h"
 #include "game/ui/menus/HomeMapMenu.h"
 #include "game/ui/menus/MenuManager.h"
-#include "engine/jobs/JobScheduler.h"
 
 namespace {
 
@@ -67,9 +67,8 @@ void BM_BootToHomeMap(benchmark::State& state)
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         auto run = std::make_unique<vexbench::GameRun>(Options());
-        const bool home =
-            run->StepUntil([&run] { return OnHomeMap() || !run->session().BootError().empty(); },
-                           MAX_BOOT_FRAMES);
+        const bool home = run->StepUntil(
+            [&run] { return OnHomeMap() || !run->session().BootError().empty(); }, MAX_BOOT_FRAMES);
         total += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
         frames = run->frames();
