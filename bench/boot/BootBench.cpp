@@ -7,14 +7,13 @@
 // of the boot scene's in the same run ("x_boot_scene"). A level's scene load comes after the home map and
 // is not counted (bench/level_load times scene loads).
 
+#include "CrowdRatio.h"
 #include "GameRun.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 
 #include "app/vexmoor/Session.h"
-#include "engine/jobs/JobScheduler.h"
 #include "game/ui/menus/HomeMapMenu.h"
 #include "game/ui/menus/MenuManager.h"
 
@@ -93,11 +92,5 @@ BENCHMARK(BM_BootToHomeMap)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    setenv("VEX_SOURCE_DIR", VEX_BENCH_SOURCE_DIR, 0);
-    engine::JobScheduler::Instance().SetSingleThreaded(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vexbench::RunGameBenchmarks(argc, argv, VEX_BENCH_SOURCE_DIR);
 }

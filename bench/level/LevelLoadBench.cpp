@@ -15,11 +15,11 @@
 // to which each scene's mesh has been baked beside the scene file, as a shipped game's content has it:
 // the load then reads the mesh instead of building it.
 
+#include "CrowdRatio.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -35,7 +35,6 @@
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/content/detail/JsonArchive.h"
-#include "engine/jobs/JobScheduler.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
@@ -309,13 +308,8 @@ BENCHMARK(BM_LoadBakedLevelScene)->Apply(Levels);
 
 int main(int argc, char** argv)
 {
-    setenv("VEX_SOURCE_DIR", VEX_BENCH_SOURCE_DIR, 0);
-    engine::JobScheduler::Instance().SetSingleThreaded(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    for (int i = 0; i < static_cast<int>(std::size(LEVELS)); ++i)
-        std::printf("level %d: %s (%s)\n", i, LEVELS[i].name, LEVELS[i].path);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vexbench::RunGameBenchmarks(argc, argv, VEX_BENCH_SOURCE_DIR, nullptr, [] {
+        for (int i = 0; i < static_cast<int>(std::size(LEVELS)); ++i)
+            std::printf("level %d: %s (%s)\n", i, LEVELS[i].name, LEVELS[i].path);
+    });
 }
