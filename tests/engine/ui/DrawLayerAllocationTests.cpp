@@ -21,6 +21,12 @@ void* operator new(std::size_t size)
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
+// The buffers of the standard algorithms come from this one.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (s_counting) ++s_allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
 void operator delete(void* p) noexcept
 {
     std::free(p);
