@@ -10,6 +10,9 @@
 #include <string>
 #include <utility>
 
+#include "app/vexmoor/HudConsole.h"
+#include "app/vexmoor/MenuDriver.h"
+#include "app/vexmoor/RunLog.h"
 #include "engine/content/ContentException.h"
 #include "engine/content/ContentSystem.h"
 #include "engine/runtime/Clock.h"
@@ -17,27 +20,16 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "game/data/GameData.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelSettings.h"
 #include "game/level/Scoreboard.h"
 #include "game/player/PlayerHandler.h"
+#include "game/ui/menus/MenuManager.h"
 
 namespace vexmoor {
 
 namespace {
-
-// A rich text without its markup tags.
-std::string PlainText(const std::string& text)
-{
-    std::string plain;
-    bool inTag = false;
-    for (char c : text) {
-        if (c == '<') inTag = true;
-        if (!inTag) plain.push_back(c);
-        if (c == '>') inTag = false;
-    }
-    return plain;
-}
 
 void PrintScore(const Vexmoor::LevelSettings& level)
 {
@@ -53,7 +45,48 @@ void PrintScore(const Vexmoor::LevelSettings& level)
     fmt::print("vexmoor:   coins {} and experience {} from the score rows\n", money, experience);
 }
 
+// The scene of the menu on top of the stack, or "none".
+std::string FrontScreen()
+{
+    const Vexmoor::MenuManager* menus = Vexmoor::MenuManager::Instance();
+    const Vexmoor::IMenu* top = menus != nullptr ? menus->Top() : nullptr;
+    return top != nullptr ? top->gameObject()->scene().name() : std::string("none");
+}
+
 } // namespace
+
+std::string App::Summary() const
+{
+    const Vexmoor::Data::GameData* game = m_session.game;
+    if (game == nullptr) return "no game";
+    std::string text;
+    if (!m_session.Started()) {
+        text = "no level played";
+    } else {
+        const Vexmoor::LevelSettings& level = *m_session.level;
+        const HudConsole* hud = m_session.Hud();
+        const bool ended = hud != nullptr && hud->Ended();
+        text = fmt::format("{} {}", level.name(),
+                           !ended                                                          ? "not ended"
+                           : hud->Result() == Vexmoor::UI::Hud::GameScoreResult::Completed ? "completed"
+                                                                                           : "failed");
+        const Vexmoor::Data::DifficultyData* record = nullptr;
+        if (m_session.game->GetLevel(level.id).TryGetDifficulty(Vexmoor::Data::GameData::Difficulty(),
+                                                                record))
+            text += fmt::format(", best score {}", record->GetBestScore().first);
+    }
+    if (const MenuDriver* driver = m_session.driver) {
+        if (const std::optional<MenuDriver::Purchase>& bought = driver->StorePurchase())
+            text += fmt::format("; bought {} for {} coins", bought->item,
+                                bought->coinsBefore - bought->coinsAfter);
+        if (driver->LeftByPause())
+            text += fmt::format("; {} left by the pause menu", m_session.nextLevel->name());
+        else if (driver->NextStarted())
+            text += fmt::format("; {} not left", m_session.nextLevel->name());
+        if (driver->QuitTapped()) text += "; the game quit";
+    }
+    return text + fmt::format("; {} coins, rank {}", game->Player().Money(), game->Player().Level());
+}
 
 App::App(Vexmoor::LaunchOptions options) : m_options(std::move(options)) {}
 
@@ -83,6 +116,8 @@ std::optional<int> App::Start()
     auto clock = std::make_unique<engine::ManualClock>();
     m_clock = clock.get();
     m_runtime->SetClock(std::move(clock));
+    if (std::optional<std::string> warning = Launcher::CheckDataFolderWrites(m_runtime->dataFolder()))
+        fmt::print(stderr, "vexmoor: {}\n", *warning);
 
     // The content: project settings, then the first scene with its persistent objects, built before
     // the first frame; then the session on them.
@@ -93,7 +128,7 @@ std::optional<int> App::Start()
         fmt::print("vexmoor: content {}: {} scenes listed; loaded scene '{}' ({}) with {} objects\n",
                    content.assets().root().string(), content.project().scenes.size(), scene.name(),
                    scene.path(), m_runtime->world().objectCount());
-        m_session.Create(*m_runtime, m_options.level);
+        m_session.Create(*m_runtime, m_options.level, m_options.nextLevel, m_options.autoplay);
     } catch (const engine::ContentException& error) {
         fmt::print(stderr, "vexmoor: {}\n", Launcher::Describe(error, m_options.contentFolder));
         return Launcher::EXIT_CONTENT;
@@ -108,7 +143,7 @@ int App::Play()
 {
     Vexmoor::LaunchOptions run = m_options;
     const bool untilEnd = run.frames == 0;
-    if (untilEnd) run.frames = MAX_FRAMES;
+    if (untilEnd) run.frames = Vexmoor::Launcher::MAX_FRAMES;
     m_counted = Vexmoor::Launcher::RunFrames(*m_runtime, *m_clock, run, [this, untilEnd] {
         return m_session.Finished() && (untilEnd || !m_session.ContentError().empty());
     });
@@ -117,13 +152,19 @@ int App::Play()
 
 int App::End()
 {
-    if (!m_session.Started())
+    if (!m_options.autoplay)
+        fmt::print("vexmoor: no driver: stopped after {} frames {}, the screen in front: {}\n", m_counted,
+                   m_runtime->quitRequested() ? "at the game's quit" : "at the frame limit", FrontScreen());
+    else if (!m_session.Started())
         fmt::print("vexmoor: stopped after {} frames, before the level started\n", m_counted);
-    else if (!m_session.LevelEnded() && m_session.manager->IsLevelRunning()) {
+    else if (m_session.manager->IsLevelRunning()) {
+        // The first level before its end, or the next one before the driver left it.
+        const Vexmoor::LevelSettings* running = m_session.manager->CurrentLevel();
         m_session.manager->KillGameManager();
-        fmt::print("vexmoor: stopped after {} frames, before the level ended\n", m_counted);
+        fmt::print("vexmoor: stopped after {} frames, before {} ended\n", m_counted,
+                   running != nullptr ? running->name() : std::string("the level"));
     }
-    if (const Vexmoor::Player::PlayerHandler* player = m_session.Player())
+    if (const Vexmoor::Player::PlayerHandler* player = m_session.Started() ? m_session.Player() : nullptr)
         fmt::print("vexmoor: the player ends with health {:.0f}\n", std::max(player->Health(), 0.0f));
     if (m_session.Started()) PrintScore(*m_session.level);
 
@@ -132,6 +173,8 @@ int App::End()
         "vexmoor: {} frames ({} in the background), {:.2f} s of game time, {} objects, seed {}, data {}\n",
         m_counted, m_counted - static_cast<int>(time.frameCount), time.time, m_runtime->world().objectCount(),
         m_options.seed, m_runtime->dataFolder().string());
+
+    fmt::print("vexmoor: summary: {}; {} frames, {:.2f} s of game time\n", Summary(), m_counted, time.time);
 
     const std::string error = m_session.ContentError();
     if (error.empty()) return 0;

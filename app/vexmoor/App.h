@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/vexmoor/Launcher.h"
 #include "app/vexmoor/Session.h"
@@ -21,9 +22,6 @@ namespace vexmoor {
 class App final
 {
 public:
-    // A run without a frame count stops at the level's end, or after this many frames.
-    static constexpr int MAX_FRAMES = 60 * 60 * 10;
-
     explicit App(Vexmoor::LaunchOptions options);
     ~App();
 
@@ -35,9 +33,9 @@ public:
     // run can go on.
     std::optional<int> Start();
     // Runs the frames: `--frames` of them in all, the boot's included, or without a count until the
-    // session has finished (the level ended and its save written), at most MAX_FRAMES. A content error
-    // of the boot or the level ends it once the session has finished, and so does the game's quit.
-    // Answers the frames counted.
+    // session has finished (the driver's walk over and the saves written; without autoplay, until the
+    // game quits), at most Launcher::MAX_FRAMES. A content error of the boot or the level ends it once the
+    // session has finished, and so does the game's quit. Answers the frames counted.
     int Play();
     // Prints the end of the run (the player's health, the score, the frames) and answers the exit
     // status: EXIT_CONTENT, its error printed, when the boot or the level stopped on a content error;
@@ -49,6 +47,10 @@ public:
     Session& session() { return m_session; }
 
 private:
+    // The summary of the run: the level and its result, its best score; the store's purchase, the next
+    // level left by the pause menu and the quit, when they happened; the coins and the rank.
+    std::string Summary() const;
+
     Vexmoor::LaunchOptions m_options;
     std::unique_ptr<engine::Runtime> m_runtime;
     engine::ManualClock* m_clock = nullptr;

@@ -2,20 +2,16 @@
 
 #include <fmt/format.h>
 
+#include "app/vexmoor/RunLog.h"
 #include "engine/runtime/Time.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelSettings.h"
 #include "game/player/PlayerHandler.h"
 
 namespace vexmoor {
 
 using Vexmoor::UI::Hud::GameScoreResult;
 using Vexmoor::UI::Hud::HudMenu;
-
-namespace {
-std::string Now()
-{
-    return fmt::format("[{:6.2f} s]", engine::Time::time());
-}
-} // namespace
 
 void HudConsole::OnFrame()
 {
@@ -35,8 +31,11 @@ void HudConsole::Listen(HudMenu* hud)
     Forget();
     m_hud = hud;
     if (hud == nullptr) return;
-    // The HUD of a level started again (the score screen had replaced the last one): the last end is over.
-    if (!hud->IsScoreOpened()) m_ended = false;
+    // The HUD of the level of the last end started again (the score screen had replaced the last one):
+    // that end is over. Another level's HUD (the next level of the walk) leaves it as it was.
+    const Vexmoor::GameManager* director = Vexmoor::GameManager::Instance();
+    if (!hud->IsScoreOpened() && director != nullptr && director->CurrentLevel() == m_endLevel.get())
+        m_ended = false;
     hud->OnObjectivePosted.Add(this, &HudConsole::OnObjectivePosted);
     hud->OnObjectiveCounter.Add(this, &HudConsole::OnObjectiveCounter);
     hud->OnObjectiveCompleted.Add(this, &HudConsole::OnObjectiveCompleted);
@@ -80,6 +79,8 @@ void HudConsole::OnClockStarted(float seconds)
 void HudConsole::OnLevelEnd(const HudMenu::LevelEnd& end)
 {
     m_ended = true;
+    const Vexmoor::GameManager* director = Vexmoor::GameManager::Instance();
+    m_endLevel = director != nullptr ? director->CurrentLevel() : nullptr;
     m_end = end;
     m_reason = std::string(end.reason);
     m_end.reason = m_reason;

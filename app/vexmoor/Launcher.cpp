@@ -17,6 +17,7 @@
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Files.h"
 #include "game/core/GameBoot.h"
 #include "game/level/ContentCheck.h"
 
@@ -60,6 +61,9 @@ std::optional<AppEvent> ParseAppEvent(std::string_view text)
     return std::nullopt;
 }
 
+// The file the data folder's write check makes and removes.
+constexpr const char* WRITE_CHECK_FILE = "vexmoor-write-check.tmp";
+
 } // namespace
 
 std::variant<LaunchOptions, Launcher::Stop> Launcher::ParseArguments(int argc, const char* const* argv)
@@ -69,8 +73,8 @@ std::variant<LaunchOptions, Launcher::Stop> Launcher::ParseArguments(int argc, c
     std::string contentFolder = options.contentFolder.string();
     CLI::App app{"vexmoor: the game, headless", "vexmoor"};
     app.add_option("--frames", options.frames,
-                   "frames to run in all, the boot's included (0: until the level has ended and its save is "
-                   "written, or the game quits)");
+                   "frames to run in all, the boot's included (0: until the game quits and its save is "
+                   "written; without a next level, until the level has ended and its save is written)");
     app.add_option("--seed", options.seed, "seed of the global random source");
     app.add_option(
         "--data", dataFolder,
@@ -80,11 +84,25 @@ std::variant<LaunchOptions, Launcher::Stop> Launcher::ParseArguments(int argc, c
     app.add_option("--content", contentFolder, "content folder");
     app.add_option("--fps", options.frameRate, "simulated frames per second");
     app.add_option("--scene", options.firstScene, "the first scene, by its name in the project's scene list");
-    app.add_option("--level", options.level, "the level to play, by its content path");
+    app.add_option("--level", options.level, "the level to play to its end, by its content path")
+        ->capture_default_str();
+    app.add_option("--next-level", options.nextLevel,
+                   "the level played after the first one's score screen and the store, by its content "
+                   "path: started from the home map and left by the pause menu's home, then the game quits "
+                   "(\"\": the run ends at the first level's end)")
+        ->capture_default_str();
     app.add_flag("--check-content", options.checkContent,
                  "check the content folder instead of playing: load every asset, template, scene and "
                  "playable level, print each content error on a line of its own (its file and field), "
                  "exit 0 when there is none and 1 otherwise");
+    std::string autoplay = "on";
+    app.add_option("--autoplay", autoplay,
+                   fmt::format("on: a scripted player taps through the screens and plays the level; off: the "
+                               "frames run with no input but the --app-event ones (the boot screen boots and "
+                               "waits on its privacy policy); with --frames 0 such a run ends when the game "
+                               "quits, or after {} frames",
+                               MAX_FRAMES))
+        ->capture_default_str();
     std::vector<std::string> appEvents;
     app.add_option("--app-event", appEvents,
                    "FRAME:EVENT, repeatable: after frame FRAME (0: before the first) the platform reports "
@@ -104,6 +122,9 @@ std::variant<LaunchOptions, Launcher::Stop> Launcher::ParseArguments(int argc, c
         return Stop{EXIT_USAGE, fmt::format("--fps {}: the frame rate is a positive finite number of frames "
                                             "per second",
                                             options.frameRate)};
+    if (autoplay != "on" && autoplay != "off")
+        return Stop{EXIT_USAGE, fmt::format("--autoplay {}: autoplay is on or off", autoplay)};
+    options.autoplay = autoplay == "on";
     for (const std::string& text : appEvents) {
         std::optional<AppEvent> event = ParseAppEvent(text);
         if (!event)
@@ -144,6 +165,21 @@ std::optional<std::string> Launcher::PrepareFolders(const LaunchOptions& options
         if (error)
             return fmt::format("--data {}: the folder {} cannot be made: {}", data.string(), Absolute(data),
                                error.message());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Launcher::CheckDataFolderWrites(const fs::path& dataFolder)
+{
+    const fs::path probe = dataFolder / WRITE_CHECK_FILE;
+    try {
+        engine::Files::WriteAllText(probe, "vexmoor");
+        engine::Files::Delete(probe);
+    } catch (const std::exception& error) {
+        return fmt::format(
+            "the data folder {} cannot be written ({}): the game goes on, but nothing it saves "
+            "in this run is kept",
+            Absolute(dataFolder), error.what());
     }
     return std::nullopt;
 }

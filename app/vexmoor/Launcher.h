@@ -36,16 +36,24 @@ struct AppEvent
 // The options of a run of the game, as the command line sets them.
 struct LaunchOptions
 {
-    int frames = 0; // in all, the boot's included; 0: until the level ends or the game quits
+    int frames = 0; // in all, the boot's included; 0: until the game quits (or the level ends)
     std::uint32_t seed = 1;
     std::filesystem::path dataFolder; // empty: the user's data directory (engine::DataFolder::Default)
     std::filesystem::path contentFolder = "content";
     double frameRate = 60.0; // simulated frames per second
     std::string firstScene = "Boot";
-    // The level played, by its content path.
-    std::string level = "settings/levels/Survival.asset.json";
+    // The level played, by its content path: by default the sample story level, the one level of the
+    // story that the scripted player walks to its end.
+    std::string level = "settings/levels/Story.asset.json";
+    // The level the scripted player goes on to after the first one's score screen and a purchase in the
+    // store: started from the home map, left by the pause menu's home, and then the game quits from the
+    // home map. Empty: the run ends at the first level's end.
+    std::string nextLevel = "settings/levels/Survival.asset.json";
     std::vector<AppEvent> appEvents; // in the order given
     bool checkContent = false;       // check the content folder instead of playing
+    // The scripted player walks the screens and plays (--autoplay on); off, the frames run with no
+    // input but the scripted application events.
+    bool autoplay = true;
 };
 
 // The start of the app, step by step: the command line, the folders it names, then the content.
@@ -57,6 +65,9 @@ public:
     // Exit statuses of the app.
     static constexpr int EXIT_CONTENT = 1; // the content does not load
     static constexpr int EXIT_USAGE = 2;   // a bad argument or folder
+    // A run without a frame count stops at the game's quit (or, without a next level, at the level's
+    // end), or after this many frames.
+    static constexpr int MAX_FRAMES = 60 * 60 * 10;
 
     // A run that ends before it starts: the status to exit with and the text to print (on the
     // standard output for status 0, the help; else on the error output).
@@ -68,14 +79,19 @@ public:
 
     // Reads the command line. --help stops with status 0 and the help text; an unknown option, a
     // value that is not a number, a frame count below 0, a frame rate that is not a positive finite
-    // number or an --app-event that is not FRAME:EVENT (see AppEvent; EVENT one of pause, resume,
-    // lose-focus, regain-focus, quit) stop with EXIT_USAGE.
+    // number, an --autoplay other than on or off, or an --app-event that is not FRAME:EVENT (see
+    // AppEvent; EVENT one of pause, resume, lose-focus, regain-focus, quit) stop with EXIT_USAGE.
     static std::variant<LaunchOptions, Stop> ParseArguments(int argc, const char* const* argv);
 
     // Checks the folders before the engine starts: the content folder exists, is a folder and holds
     // project.json; the data folder, when given, is a folder or is made one. The error names the
     // option and the path; nothing when all is well.
     static std::optional<std::string> PrepareFolders(const LaunchOptions& options);
+
+    // Tries a write into the data folder as the game writes its files (a small file made and removed):
+    // a folder that is read-only or full answers the warning to print, naming the folder and the
+    // failure; the run goes on without saving. Nothing when the write works.
+    static std::optional<std::string> CheckDataFolderWrites(const std::filesystem::path& dataFolder);
 
     // Registers the game's types, reads the project (the runtime's content folder), boots the game
     // and loads the first scene. Throws the ContentException of broken content.

@@ -5,13 +5,17 @@
 #include <fmt/format.h>
 #include <string>
 
+#include "app/vexmoor/RunLog.h"
 #include "engine/math/Mathf.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerSettings.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/IEnemy.h"
+#include "game/level/BaseActionTrigger.h"
+#include "game/level/DestructibleDoor.h"
 #include "game/level/Game.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelSettings.h"
@@ -38,11 +42,6 @@ engine::Vector3 Flat(engine::Vector3 vector)
 float Pitch(const engine::Vector3& direction)
 {
     return std::atan2(direction.y, Flat(direction).magnitude()) * engine::Mathf::Rad2Deg;
-}
-
-std::string Now()
-{
-    return fmt::format("[{:6.2f} s]", engine::Time::time());
 }
 
 std::string WeaponName(WeaponType type)
@@ -86,6 +85,7 @@ void ScriptedDriver::OnFrame()
     if (body == nullptr || !Vexmoor::Game::IsPlaying() || body->IsDead() ||
         (hud != nullptr && hud->IsScoreOpened())) {
         Hold(engine::KeyCode::S, false);
+        Hold(engine::KeyCode::W, false);
         Hold(engine::KeyCode::D, false);
         return;
     }
@@ -98,14 +98,74 @@ void ScriptedDriver::OnFrame()
 
     float distance = 0.0f;
     Vexmoor::IEnemy* enemy = NearestEnemy(distance);
+    Vexmoor::BaseActionTrigger* objective = enemy == nullptr ? NearestObjective() : nullptr;
     const bool tooClose = enemy != nullptr && distance < BACK_OFF_RANGE;
     if (tooClose && !Held(engine::KeyCode::S))
         fmt::print("{} the player backs away from a zombie {:.1f} m off\n", Now(), distance);
     Hold(engine::KeyCode::S, tooClose);
-    // Between waves it strafes along the yard; under attack it steps aside while backing off.
-    Hold(engine::KeyCode::D, tooClose || enemy == nullptr);
-    ReloadIfNeeded(enemy == nullptr);
+    // Between waves with nothing to do it strafes along the yard; under attack it steps aside while
+    // backing off.
+    Hold(engine::KeyCode::D, tooClose || (enemy == nullptr && objective == nullptr));
+    // A half-spent magazine is topped up only when nothing is to be shot at.
+    ReloadIfNeeded(enemy == nullptr && dynamic_cast<Vexmoor::DestructibleDoor*>(objective) == nullptr);
+    if (objective != m_objective.get()) {
+        m_objective = objective;
+        if (objective != nullptr)
+            fmt::print(
+                "{} the player {} the {} ({:.1f} m off)\n", Now(),
+                dynamic_cast<Vexmoor::DestructibleDoor*>(objective) != nullptr ? "shoots at" : "heads for",
+                objective->gameObject()->name(),
+                Flat(objective->transform()->position() - player->transform()->position()).magnitude());
+    }
+    if (objective != nullptr)
+        GoFor(*objective);
+    else
+        Hold(engine::KeyCode::W, false);
     if (enemy != nullptr) Aim(*enemy, distance);
+}
+
+Vexmoor::BaseActionTrigger* ScriptedDriver::NearestObjective() const
+{
+    Vexmoor::BaseActionTrigger* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    const engine::Vector3 here = player->transform()->position();
+    for (Vexmoor::BaseActionTrigger* trigger : engine::FindObjectsOfType<Vexmoor::BaseActionTrigger>()) {
+        if (!trigger->IsEnable()) continue;
+        switch (trigger->ActionKind()) {
+        case Vexmoor::ActionType::Pick:
+        case Vexmoor::ActionType::Open:
+        case Vexmoor::ActionType::MultiPick:
+            break;
+        case Vexmoor::ActionType::DestroyDoor:
+            if (const auto* door = dynamic_cast<const Vexmoor::DestructibleDoor*>(trigger);
+                door == nullptr || door->IsDead())
+                continue;
+            break;
+        default:
+            continue;
+        }
+        const float d = Flat(trigger->transform()->position() - here).magnitude();
+        if (nearest == nullptr || d < nearestDistance) {
+            nearest = trigger;
+            nearestDistance = d;
+        }
+    }
+    return nearest;
+}
+
+void ScriptedDriver::GoFor(Vexmoor::BaseActionTrigger& objective)
+{
+    if (dynamic_cast<Vexmoor::DestructibleDoor*>(&objective) != nullptr) {
+        Hold(engine::KeyCode::W, false);
+        Take(WeaponType::Beretta);
+        if (TurnTowards(objective.transform()->position(), AIM_TOLERANCE)) Click();
+        return;
+    }
+    // Level with the eyes: the view stays on the horizon while it walks.
+    engine::Vector3 target = objective.transform()->position();
+    const engine::Transform* head = player->GetHeadTransform();
+    target.y = (head != nullptr ? head : player->transform())->position().y;
+    Hold(engine::KeyCode::W, TurnTowards(target, WALK_TOLERANCE));
 }
 
 Vexmoor::IEnemy* ScriptedDriver::NearestEnemy(float& distance) const
@@ -142,10 +202,17 @@ engine::Vector2 ScriptedDriver::DegreesPerPixel() const
 
 void ScriptedDriver::Aim(Vexmoor::IEnemy& enemy, float distance)
 {
+    const bool onTarget =
+        TurnTowards(enemy.transform()->position() + engine::Vector3(0.0f, AIM_HEIGHT, 0.0f), AIM_TOLERANCE);
+    Take(distance < SHOTGUN_RANGE ? WeaponType::Shotgun : WeaponType::Beretta);
+    if (onTarget) Click();
+}
+
+bool ScriptedDriver::TurnTowards(const engine::Vector3& target, float tolerance)
+{
     engine::Transform* body = player->transform();
     const engine::Transform* head = player->GetHeadTransform();
     const engine::Vector3 eyes = head != nullptr ? head->position() : body->position();
-    const engine::Vector3 target = enemy.transform()->position() + engine::Vector3(0.0f, AIM_HEIGHT, 0.0f);
     const float yaw =
         engine::Vector3::SignedAngle(Flat(body->forward()), Flat(target - eyes), engine::Vector3::up());
     const float pitch = Pitch(target - eyes) - Pitch(head != nullptr ? head->forward() : body->forward());
@@ -153,9 +220,7 @@ void ScriptedDriver::Aim(Vexmoor::IEnemy& enemy, float distance)
     m_mouse.x += std::clamp(yaw / perPixel.x, -MAX_TURN_PIXELS, MAX_TURN_PIXELS);
     m_mouse.y += std::clamp(pitch / perPixel.y, -MAX_TURN_PIXELS, MAX_TURN_PIXELS);
     m_input.MoveMouse(m_mouse);
-
-    Take(distance < SHOTGUN_RANGE ? WeaponType::Shotgun : WeaponType::Beretta);
-    if (std::fabs(yaw) < AIM_TOLERANCE && std::fabs(pitch) < AIM_TOLERANCE) Click();
+    return std::fabs(yaw) < tolerance && std::fabs(pitch) < tolerance;
 }
 
 void ScriptedDriver::Click()
@@ -187,6 +252,17 @@ void ScriptedDriver::ReloadIfNeeded(bool idle)
     fmt::print("{} the player reloads the {} ({} in the magazine)\n", Now(), WeaponName(HeldType(*player)),
                bullets);
     Tap(engine::KeyCode::R);
+}
+
+void ScriptedDriver::OnDestroyed()
+{
+    // The input it holds goes with it: the next driver starts on released keys and button.
+    for (int code = 0; code < 64; ++code)
+        if ((m_held & (std::uint64_t{1} << code)) != 0) m_input.KeyUp(static_cast<engine::KeyCode>(code));
+    m_held = 0;
+    if (m_clicked) m_input.MouseButtonUp(engine::MouseButton::Left);
+    m_clicked = false;
+    Vexmoor::Script::OnDestroyed();
 }
 
 bool ScriptedDriver::Held(engine::KeyCode key) const

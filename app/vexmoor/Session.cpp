@@ -6,6 +6,7 @@
 #include "engine/content/ContentException.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/InputSystem.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
@@ -35,7 +36,8 @@ template <class T> T* FirstSceneManager(const engine::Scene& scene, const char* 
 
 } // namespace
 
-void Session::Create(engine::Runtime& runtime, const std::string& levelPath)
+void Session::Create(engine::Runtime& runtime, const std::string& levelPath, const std::string& nextLevelPath,
+                     bool autoplay)
 {
     const engine::Scene scene = engine::SceneManager::GetActiveScene();
     manager = FirstSceneManager<Vexmoor::GameManager>(scene, "GameManager");
@@ -49,14 +51,17 @@ void Session::Create(engine::Runtime& runtime, const std::string& levelPath)
 
     auto& assets = engine::AssetDatabase::Current();
     level = assets.Load<Vexmoor::LevelSettings>(levelPath);
+    nextLevel = nextLevelPath.empty() ? nullptr : assets.Load<Vexmoor::LevelSettings>(nextLevelPath);
     // The player's action map, bound by its boot.
     runtime.Get<engine::InputSystem>().AddActions(
         engine::InputActionAsset::FromFile(runtime.settings().contentFolder / CONTROLS));
+    if (!autoplay) return;
 
     engine::GameObject* driverObject = engine::GameObject::Create("Menu Driver");
     engine::DontDestroyOnLoad(driverObject);
     driver = driverObject->AddComponent<MenuDriver>();
     driver->level = level;
+    driver->nextLevel = nextLevel;
     driver->boot = bootScreen;
     hudConsole = driverObject->AddComponent<HudConsole>();
 }
@@ -87,6 +92,10 @@ bool Session::Finished() const
 {
     if (!BootError().empty()) return true;
     if (!Started() || manager->IsLevelRunning()) return false;
+    // A level that failed on its content ends the walk where it is.
+    const bool walked = nextLevel == nullptr || !manager->LevelError().empty() ||
+                        (driver->QuitTapped() && engine::Application::quitRequested());
+    if (!walked) return false;
     const auto* saver = services->GetComponent<Vexmoor::Services::SaveService>();
     return saver == nullptr || saver->pendingCount() == 0;
 }

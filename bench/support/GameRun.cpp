@@ -74,6 +74,8 @@ GameRun::GameRun(Options options) : m_options(std::move(options))
     launch.contentFolder = m_options.contentFolder;
     launch.dataFolder = m_options.dataFolder;
     launch.level = m_options.level;
+    // The level alone: no walk on to a next level.
+    launch.nextLevel.clear();
     launch.frameRate = m_options.frameRate;
     m_app = std::make_unique<vexmoor::App>(launch);
     if (std::optional<int> stopped = m_app->Start())

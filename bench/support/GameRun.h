@@ -38,7 +38,7 @@ public:
     struct Options
     {
         std::filesystem::path contentFolder;
-        // The level played, by its content path.
+        // The level played, by its content path (alone: the run walks on to no next level).
         std::string level;
         double frameRate = 30.0;
         std::function<void(vexmoor::Session&)> prepare;

@@ -44,7 +44,13 @@ public:
         }
     }
     void Visit(std::string_view name, std::string&) override { Skip(name); }
-    void Visit(std::string_view name, Vector2&) override { Skip(name); }
+    void Visit(std::string_view name, Vector2& value) override
+    {
+        if (IsTarget(name) && m_type == CurveValueType::Vector3) {
+            value = Vector2(m_value.x, m_value.y);
+            m_written = true;
+        }
+    }
     void Visit(std::string_view name, Vector3& value) override
     {
         if (IsTarget(name) && m_type == CurveValueType::Vector3) {

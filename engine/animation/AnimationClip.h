@@ -29,7 +29,8 @@ enum class CurveValueType
 // (its registered or class name) on the object at `path` below the animation's object ("" for the
 // object itself, "a/b" as Transform::Find), field `field` as the component describes it
 // ("record.field" inside nested records). A float field takes `curve`; a Vector3 field takes
-// `curve`, `curveY` and `curveZ` as x, y and z.
+// `curve`, `curveY` and `curveZ` as x, y and z, and a Vector2 field (a rectangle's anchored position)
+// the Vector3 binding's `curve` and `curveY`.
 struct AnimationCurveBinding
 {
     std::string path;

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/services/ServicesSystem.h"
-#include "game/core/Log.h"
+#include "game/core/GameAnalytics.h"
 #include "game/core/Script.h"
 #include "game/data/InvalidExperienceException.h"
 #include "game/data/InvalidPriceException.h"
@@ -25,13 +24,9 @@ constexpr std::int64_t INT_MAX_VALUE = std::numeric_limits<int>::max();
 // never undoes the change it reports.
 void Report(std::string_view event, std::vector<engine::AnalyticsParameter> parameters)
 {
-    engine::Runtime* runtime = engine::Runtime::TryCurrent();
-    if (runtime == nullptr || !Script::IsReleaseBuild()) return;
-    try {
-        runtime->Get<engine::ServicesSystem>().analytics().LogEvent(event, std::move(parameters));
-    } catch (const std::exception& error) {
-        Log::Exception(error);
-    }
+    // Whether the build is a release one is the runtime's to say: without one nothing is reported.
+    if (engine::Runtime::TryCurrent() != nullptr && Script::IsReleaseBuild())
+        GameAnalytics::Report(event, std::move(parameters));
 }
 
 int ClampToInt(std::int64_t value, std::int64_t max)

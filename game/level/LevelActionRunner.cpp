@@ -6,11 +6,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
-#include "engine/services/ServicesSystem.h"
 #include "game/core/AudioManager.h"
+#include "game/core/GameAnalytics.h"
 #include "game/core/LanguageKey.h"
 #include "game/core/Log.h"
 #include "game/enemies/EnemySettings.h"
@@ -90,17 +89,6 @@ EnemySpawner& Spawner(GameManager& manager)
     EnemySpawner* spawner = manager.Spawner();
     if (spawner == nullptr) throw StepFieldError("type", "no enemy spawner in the scene");
     return *spawner;
-}
-
-void ReportTutorial(const char* event)
-{
-    engine::Runtime* runtime = engine::Runtime::TryCurrent();
-    if (runtime == nullptr) return;
-    try {
-        runtime->Get<engine::ServicesSystem>().analytics().LogEvent(event);
-    } catch (const std::exception& error) {
-        Log::Exception(error);
-    }
 }
 } // namespace
 
@@ -248,11 +236,11 @@ bool LevelActionRunner::ExecuteInstant(const LevelSettings& level, const LevelAc
         return true;
     case ActionType::BeginTutorial:
         Game::SetIsTutorial(true);
-        ReportTutorial(EVENT_TUTORIAL_BEGIN);
+        GameAnalytics::Report(EVENT_TUTORIAL_BEGIN);
         return true;
     case ActionType::EndTutorial:
         Game::SetIsTutorial(false);
-        ReportTutorial(EVENT_TUTORIAL_COMPLETE);
+        GameAnalytics::Report(EVENT_TUTORIAL_COMPLETE);
         return true;
     case ActionType::SetControls:
         LivePlayer().EnableInput(static_cast<std::int32_t>(action.controls), true);

@@ -1,14 +1,10 @@
 #include "game/level/LevelSettings.h"
 
 #include <array>
-#include <exception>
-#include <utility>
 
 #include "engine/core/Exceptions.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/services/ServicesSystem.h"
+#include "game/core/GameAnalytics.h"
 #include "game/core/LanguageKey.h"
-#include "game/core/Log.h"
 #include "game/data/GameData.h"
 #include "game/data/LevelData.h"
 #include "game/level/SceneSettings.h"
@@ -41,18 +37,6 @@ Data::GameData& CurrentGame()
     Data::GameData* data = Data::GameData::Instance();
     if (data == nullptr) throw engine::InvalidOperationException("LevelSettings: no GameData");
     return *data;
-}
-
-// A failure to record is logged and never undoes what it reports.
-void Report(std::string_view event, std::vector<engine::AnalyticsParameter> parameters)
-{
-    engine::Runtime* runtime = engine::Runtime::TryCurrent();
-    if (runtime == nullptr) return;
-    try {
-        runtime->Get<engine::ServicesSystem>().analytics().LogEvent(event, std::move(parameters));
-    } catch (const std::exception& error) {
-        Log::Exception(error);
-    }
 }
 } // namespace
 
@@ -111,7 +95,7 @@ void LevelSettings::Unlock(std::string_view levelId)
 void LevelSettings::StartLevel()
 {
     m_endReported = false;
-    Report(EVENT_LEVEL_START, {{PARAMETER_LEVEL_NAME, name()}});
+    GameAnalytics::Report(EVENT_LEVEL_START, {{PARAMETER_LEVEL_NAME, name()}});
 }
 
 void LevelSettings::Completed(Data::GameDifficulty difficulty, int points, TimeSpan time)
@@ -124,18 +108,21 @@ void LevelSettings::Completed(Data::GameDifficulty difficulty, int points, TimeS
     }
     ServicesManager* services = ServicesManager::Instance();
     if (!leaderboardID.empty() && services != nullptr) services->PostScore(leaderboardID, points);
-    Report(EVENT_POST_SCORE, {{PARAMETER_LEVEL, name()}, {PARAMETER_SCORE, std::int64_t{points}}});
+    GameAnalytics::Report(EVENT_POST_SCORE,
+                          {{PARAMETER_LEVEL, name()}, {PARAMETER_SCORE, std::int64_t{points}}});
     if (services != nullptr)
         for (const std::string& achievement : unlockAchievements)
             services->UnlockAchievement(achievement);
     m_endReported = true;
-    Report(EVENT_LEVEL_END, {{PARAMETER_LEVEL_NAME, name()}, {PARAMETER_SUCCESS, std::int64_t{1}}});
+    GameAnalytics::Report(EVENT_LEVEL_END,
+                          {{PARAMETER_LEVEL_NAME, name()}, {PARAMETER_SUCCESS, std::int64_t{1}}});
 }
 
 void LevelSettings::UnCompleted()
 {
     m_endReported = true;
-    Report(EVENT_LEVEL_END, {{PARAMETER_LEVEL_NAME, name()}, {PARAMETER_SUCCESS, std::int64_t{0}}});
+    GameAnalytics::Report(EVENT_LEVEL_END,
+                          {{PARAMETER_LEVEL_NAME, name()}, {PARAMETER_SUCCESS, std::int64_t{0}}});
 }
 
 std::vector<Scoreboard::Score> LevelSettings::GetScores() const

@@ -6,7 +6,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelSettings.h"
 #include "game/level/Scoreboard.h"
-#include "game/ui/FeedbackTextsManager.h"
+#include "game/ui/hud/FeedbackTextsManager.h"
 
 namespace Vexmoor {
 

@@ -58,16 +58,17 @@ public:
 };
 
 // The damage numbers of practice targets and pipes: pooled copies of one template (10 made on
-// creation, more when all are in use). Main thread only.
-class FeedbackTextsManager final : public Singleton<FeedbackTextsManager>
+// creation, more when all are in use). ThrowText is virtual for the level tests' double. Main thread
+// only.
+class FeedbackTextsManager : public Singleton<FeedbackTextsManager>
 {
 public:
     static constexpr int DEFAULT_START_SIZE = 10;
 
     // Shows the text at the position, facing the direction; the animation kind is accepted and not
     // used. Nothing without a template.
-    void ThrowText(const engine::Vector3& position, const engine::Vector3& direction,
-                   FeedbackTextAnimation feedbackTextAnimation, std::string_view text);
+    virtual void ThrowText(const engine::Vector3& position, const engine::Vector3& direction,
+                           FeedbackTextAnimation feedbackTextAnimation, std::string_view text);
 
     Pool<FeedbackText>* pool() const { return m_pool.get(); }
 

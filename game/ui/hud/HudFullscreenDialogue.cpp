@@ -3,7 +3,6 @@
 #include "engine/runtime/Time.h"
 #include "game/core/LanguageKey.h"
 #include "game/core/LanguageManager.h"
-#include "game/core/Log.h"
 #include "game/ui/hud/Dialogue.h"
 #include "game/ui/menus/Talk.h"
 
@@ -32,18 +31,11 @@ void HudFullscreenDialogue::OnCreate()
 void HudFullscreenDialogue::StartTalk(Talk* talk)
 {
     m_currentTalk = talk;
-    Dialogue* first = talk != nullptr ? talk->First() : nullptr;
+    Dialogue* first = BeginTalk(talk, m_background.get(), "HudFullscreenDialogue");
     if (first == nullptr) {
-        // Nothing would ever end it: the talk ends at once.
-        Log::Error("HudFullscreenDialogue: ", talk != nullptr
-                                                  ? "the talk " + talk->name() + " has no line (dialogues)"
-                                                  : std::string("no talk to play"));
         OnCompleted.Invoke();
         return;
     }
-    if (talk->type == TalkType::Full)
-        if (engine::Image* background = m_background.get())
-            background->SetOverrideSprite(talk->background.get());
     m_currentDialogue = first;
     if (engine::Animator* animator = m_animator.get())
         animator->SetTrigger(first->isRightDirection ? START_RIGHT_TRIGGER : START_LEFT_TRIGGER);

@@ -26,7 +26,6 @@
 #include "game/services/ServicesManager.h"
 #include "game/services/ads/AdsInterstitial.h"
 #include "game/services/ads/AdsRewarded.h"
-#include "game/ui/results/ScoreMenu.h"
 #include "game/ui/hud/HUDFadeImages.h"
 #include "game/ui/hud/HUDLevelEndAnimation.h"
 #include "game/ui/hud/HUDObjectivesController.h"
@@ -36,6 +35,7 @@
 #include "game/ui/hud/HudMenu.h"
 #include "game/ui/menus/MenuManager.h"
 #include "game/ui/menus/TalkController.h"
+#include "game/ui/results/ScoreMenu.h"
 #include "game/weapons/Weapon.h"
 
 namespace Vexmoor::UI::Hud {

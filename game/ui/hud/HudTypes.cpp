@@ -2,7 +2,6 @@
 
 #include "engine/animation/StateMachineBehaviour.h"
 #include "engine/content/TypeRegistry.h"
-#include "game/ui/widgets/UIImageAlphaAnimation.h"
 #include "game/ui/hud/CrosshairController.h"
 #include "game/ui/hud/Dialogue.h"
 #include "game/ui/hud/DialogueController.h"
@@ -32,6 +31,7 @@
 #include "game/ui/hud/HudMessage.h"
 #include "game/ui/hud/HudPickIcon.h"
 #include "game/ui/hud/HudZombieArrowController.h"
+#include "game/ui/widgets/UIImageAlphaAnimation.h"
 
 namespace Vexmoor {
 

@@ -7,6 +7,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/runtime/Application.h"
+#include "game/core/GameAnalytics.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/Log.h"
 #include "game/data/GameData.h"
@@ -18,7 +19,6 @@
 #include "game/ui/menus/HomeMapMenu.h"
 #include "game/ui/menus/LevelSelectorMenu.h"
 #include "game/ui/menus/LoadingMenu.h"
-#include "game/ui/menus/MenuAnalytics.h"
 #include "game/ui/menus/MenuManager.h"
 #include "game/ui/menus/PopupMenu.h"
 #include "game/ui/menus/ProgressBar.h"
@@ -156,7 +156,7 @@ engine::Routine IntroMenu::StartUp()
         Stop("the home map could not be pushed");
         co_return;
     }
-    load->OnCompleted.Add([](engine::AsyncOperation&) { MenuAnalytics::Report(LOADING_EVENT); });
+    load->OnCompleted.Add([](engine::AsyncOperation&) { GameAnalytics::Report(LOADING_EVENT); });
     while (!load->isDone()) {
         if (ProgressBar* bar = m_bar.get())
             AdvanceBar(static_cast<float>(bar->CurrentStep()) + load->progress());

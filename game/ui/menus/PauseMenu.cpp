@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Instantiate.h"
+#include "game/core/GameAnalytics.h"
 #include "game/data/GameData.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelSettings.h"
@@ -14,7 +15,6 @@
 #include "game/ui/menus/ConfigMenu.h"
 #include "game/ui/menus/HomeMapMenu.h"
 #include "game/ui/menus/ImageSliderController.h"
-#include "game/ui/menus/MenuAnalytics.h"
 #include "game/ui/menus/MenuManager.h"
 #include "game/ui/menus/MenuUtility.h"
 #include "game/weapons/Weapon.h"
@@ -139,7 +139,7 @@ void PauseMenu::OnRestart()
 {
     LevelSettings* level = m_currentLevel.get();
     if (level == nullptr) return;
-    MenuAnalytics::Report(RESTART_EVENT, {{MenuAnalytics::VALUE_PARAMETER, level->name()}});
+    GameAnalytics::Report(RESTART_EVENT, {{GameAnalytics::VALUE_PARAMETER, level->name()}});
     level->UnCompleted();
     if (GameManager* director = GameManager::Instance()) director->StartLevel(level);
 }

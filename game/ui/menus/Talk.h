@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/content/ScriptableAsset.h"
@@ -8,6 +9,10 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Sprite.h"
 #include "game/ui/hud/Dialogue.h"
+
+namespace engine {
+class Image;
+}
 
 namespace Vexmoor {
 
@@ -40,6 +45,12 @@ public:
         engine::Field(visitor, "dialogues", dialogues);
     }
 };
+
+// Begins playing `talk` on a conversation controller named `player` (for the error): answers the talk's
+// first line and, for a full-screen talk, puts its background over `background` (when there is one).
+// Without a talk or a line nothing would ever end it: the error is logged and null answered, and the
+// controller ends the talk at once.
+Dialogue* BeginTalk(const Talk* talk, engine::Image* background, std::string_view player);
 
 // A list of talks, held as content only.
 class StoryAsset : public engine::ScriptableAsset

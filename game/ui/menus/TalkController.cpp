@@ -2,7 +2,6 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/core/LanguageKey.h"
-#include "game/core/Log.h"
 #include "game/ui/hud/DialogueController.h"
 
 namespace Vexmoor {
@@ -57,18 +56,11 @@ void TalkController::OnActivate()
 void TalkController::StartTalk(Talk* talk)
 {
     m_currentTalk = talk;
-    m_currentDialogue = talk != nullptr ? talk->First() : nullptr;
+    m_currentDialogue = BeginTalk(talk, m_background.get(), "TalkController");
     if (!m_currentDialogue) {
-        // Nothing would ever end it: the talk ends at once.
-        Log::Error("TalkController: ", talk != nullptr
-                                           ? "the talk " + talk->name() + " has no line (dialogues)"
-                                           : std::string("no talk to play"));
         OnCompleted.Invoke();
         return;
     }
-    if (talk->type == TalkType::Full)
-        if (engine::Image* background = m_background.get())
-            background->SetOverrideSprite(talk->background.get());
     SetDialogue(*m_currentDialogue);
 }
 

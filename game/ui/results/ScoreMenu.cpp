@@ -7,12 +7,12 @@
 
 #include "engine/runtime/Time.h"
 #include "game/core/AudioManager.h"
+#include "game/core/GameAnalytics.h"
 #include "game/core/Utility.h"
 #include "game/level/Game.h"
 #include "game/level/GameManager.h"
 #include "game/player/CursorController.h"
 #include "game/ui/menus/HomeMapMenu.h"
-#include "game/ui/menus/MenuAnalytics.h"
 #include "game/ui/menus/MenuManager.h"
 #include "game/ui/results/StatsMenu.h"
 #include "game/ui/store/StoreMenu.h"
@@ -275,7 +275,7 @@ void ScoreMenu::OnReset()
 {
     LevelSettings* level = m_data.currentLevel.get();
     if (level == nullptr) return;
-    MenuAnalytics::Report(RESTART_EVENT, {{MenuAnalytics::VALUE_PARAMETER, level->name()}});
+    GameAnalytics::Report(RESTART_EVENT, {{GameAnalytics::VALUE_PARAMETER, level->name()}});
     // The level end reports its run's end; only a run whose end went unreported is reported here.
     if (!level->IsEndReported()) level->UnCompleted();
     if (GameManager* director = GameManager::Instance()) director->StartLevel(level);

@@ -32,8 +32,9 @@ std::variant<LaunchOptions, Launcher::Stop> Parse(std::vector<const char*> argum
 
 TEST(LauncherArguments, ReadEveryOption)
 {
-    auto parsed = Parse({"--frames", "0", "--seed", "7", "--data", "/tmp/vx-data", "--content", "pack",
-                         "--fps", "30", "--scene", "Home Map"});
+    auto parsed =
+        Parse({"--frames", "0", "--seed", "7", "--data", "/tmp/vx-data", "--content", "pack", "--fps", "30",
+               "--scene", "Home Map", "--level", "settings/levels/A.asset.json", "--next-level", ""});
     ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
     const LaunchOptions& options = std::get<LaunchOptions>(parsed);
     EXPECT_EQ(options.frames, 0);
@@ -42,12 +43,21 @@ TEST(LauncherArguments, ReadEveryOption)
     EXPECT_EQ(options.contentFolder, fs::path("pack"));
     EXPECT_EQ(options.frameRate, 30.0);
     EXPECT_EQ(options.firstScene, "Home Map");
+    EXPECT_EQ(options.level, "settings/levels/A.asset.json");
+    EXPECT_EQ(options.nextLevel, "") << "no level after the first";
+    EXPECT_EQ(std::get<LaunchOptions>(Parse({})).nextLevel, LaunchOptions().nextLevel);
 
     auto help = Parse({"--help"});
     ASSERT_TRUE(std::holds_alternative<Launcher::Stop>(help));
     EXPECT_EQ(std::get<Launcher::Stop>(help).status, 0);
     EXPECT_NE(std::get<Launcher::Stop>(help).message.find("--content"), std::string::npos);
     EXPECT_NE(std::get<Launcher::Stop>(help).message.find("--check-content"), std::string::npos);
+    EXPECT_NE(std::get<Launcher::Stop>(help).message.find("--autoplay"), std::string::npos);
+    EXPECT_NE(std::get<Launcher::Stop>(help).message.find("--next-level"), std::string::npos);
+    EXPECT_TRUE(options.autoplay);
+    auto manual = Parse({"--autoplay", "off"});
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(manual));
+    EXPECT_FALSE(std::get<LaunchOptions>(manual).autoplay);
     EXPECT_FALSE(options.checkContent);
     auto check = Parse({"--check-content", "--content", "pack"});
     ASSERT_TRUE(std::holds_alternative<LaunchOptions>(check));
@@ -68,6 +78,7 @@ TEST(LauncherArguments, ABadValueStopsTheRunNamingIt)
         {{"--fps", "0"}, "--fps 0: the frame rate is a positive finite number of frames per second"},
         {{"--fps", "-60"}, "--fps -60: the frame rate is a positive finite number of frames per second"},
         {{"--frames", "many"}, "Could not convert: --frames = many"},
+        {{"--autoplay", "maybe"}, "--autoplay maybe: autoplay is on or off"},
         {{"--speed", "2"}, "The following arguments were not expected: 2 --speed"},
     };
     for (const Case& test : cases) {

@@ -16,12 +16,16 @@
 #include "app/vexmoor/MenuDriver.h"
 #include "app/vexmoor/Session.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/StorageFaults.h"
 #include "game/core/AudioManager.h"
 #include "game/core/LogicManager.h"
 #include "game/core/MessageManager.h"
+#include "game/core/Utility.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataManager.h"
 #include "game/level/GameManager.h"
@@ -29,8 +33,12 @@
 #include "game/level/Scoreboard.h"
 #include "game/player/PlayerHandler.h"
 #include "game/services/ServicesManager.h"
+#include "game/ui/menus/IntroMenu.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponSettings.h"
+#include <fmt/format.h>
+#include <fstream>
+#include <regex>
 
 namespace {
 
@@ -72,6 +80,8 @@ protected:
                              ("vexmoor-session-" +
                               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(options.dataFolder);
+        // Each test plays one level to its end; the whole-game test goes on to the next level.
+        options.nextLevel.clear();
     }
 
     void TearDown() override
@@ -242,17 +252,19 @@ TEST_F(SessionRun, AStartAgainFromTheScoreScreenBuysTheBulletsTheLastPlaysSpentB
     EXPECT_TRUE(session().manager->IsLevelRunning());
 }
 
-TEST_F(SessionRun, TheStoryLevelPlaysItsFirstObjectiveWithoutAContentError)
+TEST_F(SessionRun, TheDriverWalksTheStoryLevelToItsEnd)
 {
     Start("settings/levels/Story.asset.json");
     Boot();
-    // The street's wave (3 zombies) is over well within 10 s; the supplies that follow are not the
-    // driver's to deliver.
-    RunUntil({}, 600);
-    EXPECT_FALSE(session().LevelEnded());
+    // The street's three zombies, the crate, the gate shot down, the street's end; the yard's two
+    // zombies, two of the three parts, the yard door: about half a minute of play.
+    Play(60 * 60);
+    ASSERT_TRUE(session().LevelEnded());
     EXPECT_EQ(session().ContentError(), "");
-    EXPECT_EQ(session().level->scoreboard->stats().kills, 3);
+    EXPECT_EQ(session().Hud()->Result(), Vexmoor::UI::Hud::GameScoreResult::Completed);
+    EXPECT_EQ(session().level->scoreboard->stats().kills, 5);
     EXPECT_GT(player().Health(), 0.0f);
+    EXPECT_TRUE(game().GetLevel("story-01").IsCompleted(GameDifficulty::Normal));
 }
 
 // Each persistent manager exists once, and it is the boot scene's.
@@ -341,6 +353,28 @@ TEST_F(SessionRun, FramesCountEveryFrameOfTheRunTheBootsIncluded)
     EXPECT_TRUE(session().Started()) << "the boot is over within the run";
 }
 
+TEST_F(SessionRun, WithoutAutoplayTheBootScreenWaitsForTheNeverComingTapUntilTheQuitOrTheFrameLimit)
+{
+    options.autoplay = false;
+    options.appEvents = {{BOOT_FRAMES, Vexmoor::AppEvent::Kind::Quit}};
+    Start();
+    EXPECT_EQ(session().driver, nullptr);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(app->Play(), BOOT_FRAMES) << "the quit ends the run";
+    EXPECT_EQ(app->End(), 0);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.substr(0, printed.find('\n')),
+              "vexmoor: no driver: stopped after 600 frames at the game's quit, the screen in front: none");
+    ASSERT_NE(session().bootScreen->Policy(), nullptr);
+    EXPECT_TRUE(session().bootScreen->Policy()->activeInHierarchy()) << "the policy waits to be accepted";
+    EXPECT_FALSE(session().services->isStartUpDone());
+    EXPECT_EQ(engine::FindObjectOfType<vexmoor::MenuDriver>(true), nullptr);
+
+    options.appEvents.clear();
+    Start();
+    EXPECT_EQ(app->Play(), Vexmoor::Launcher::MAX_FRAMES) << "without a quit, the frame limit";
+}
+
 TEST_F(SessionRun, ALevelThatCannotPlayEndsTheRunAtOnceWithStatus1NamingItsFileAndField)
 {
     for (const char* level :
@@ -358,6 +392,198 @@ TEST_F(SessionRun, ALevelThatCannotPlayEndsTheRunAtOnceWithStatus1NamingItsFileA
             << error;
         EXPECT_NE(error.find("'scenes'"), std::string::npos) << error;
     }
+}
+
+} // namespace
+
+namespace {
+
+constexpr const char* SAVE_FILE = "vx-auto-save-slot-01.qsave";
+constexpr const char* NOT_A_SAVE = "not a saved game";
+
+// What is wrong with the data folder of a first run of the app.
+struct DataFolderTrouble
+{
+    const char* what;
+    std::optional<engine::StorageFault> fault; // in force for the whole run
+    bool corruptSave;                          // the folder holds a save file that does not read
+    const char* message;                       // a part of the run's one report of the trouble
+};
+
+const DataFolderTrouble DATA_FOLDER_TROUBLES[] = {
+    {"a read-only folder", engine::StorageFault::ReadOnly, false,
+     "cannot be written (cannot write '{data}/vexmoor-write-check.tmp': Read-only file system): the game "
+     "goes "
+     "on, but nothing it saves in this run is kept\n"},
+    {"a full folder", engine::StorageFault::Full, false,
+     "cannot be written (cannot write '{data}/vexmoor-write-check.tmp': No space left on device): the game "
+     "goes on, but nothing it saves in this run is kept\n"},
+    {"a corrupt save", std::nullopt, true,
+     "Save slot vx-auto-save-slot-01 could not be read (Base64: invalid character byte 0x20 at position 3); "
+     "kept aside as vx-auto-save-slot-01-unreadable-1"},
+};
+
+std::string WithData(std::string text, const fs::path& data)
+{
+    const std::size_t at = text.find("{data}");
+    if (at != std::string::npos) text.replace(at, 6, data.string());
+    return text;
+}
+
+TEST_F(SessionRun, OnATroubledDataFolderTheRunSaysSoOnceAndPlaysOnAndAnUnreadableSaveIsKeptAsItWas)
+{
+    for (const DataFolderTrouble& trouble : DATA_FOLDER_TROUBLES) {
+        SCOPED_TRACE(trouble.what);
+        app.reset();
+        fs::remove_all(options.dataFolder);
+        fs::create_directories(options.dataFolder);
+        if (trouble.corruptSave) std::ofstream(options.dataFolder / SAVE_FILE) << NOT_A_SAVE;
+        std::optional<engine::ScopedStorageFault> fault;
+        if (trouble.fault) fault.emplace(options.dataFolder, *trouble.fault);
+        const engine::LogCapture log;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        Start();
+        Boot();
+        Play();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+
+        // The run went on to the level's end, credited as on a sound folder.
+        EXPECT_TRUE(session().Finished());
+        EXPECT_EQ(session().ContentError(), "");
+        ASSERT_TRUE(session().LevelEnded());
+        EXPECT_EQ(session().Hud()->Result(), Vexmoor::UI::Hud::GameScoreResult::Completed);
+        EXPECT_FALSE(game().IsLoaded()) << "a new game";
+        EXPECT_NE(printed.find("start-up found no saved game it could read: a new game"), std::string::npos)
+            << printed;
+        EXPECT_GT(game().Player().Money(), 500);
+
+        const std::string message = WithData(trouble.message, options.dataFolder);
+        if (trouble.fault) {
+            EXPECT_EQ(errors, "vexmoor: the data folder " + options.dataFolder.string() + " " + message);
+        } else {
+            EXPECT_EQ(errors, "");
+            const std::vector<std::string> lines = log.messages(engine::LogType::Error);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(message), std::string::npos) << lines[0];
+        }
+        app.reset();
+        fault.reset();
+
+        // The unreadable file is kept, byte for byte, beside the new game's own save; a read-only or full
+        // folder kept nothing of the run.
+        EXPECT_EQ(engine::Files::ReadAllText(options.dataFolder / "vx-auto-save-slot-01-unreadable-1.qsave"),
+                  trouble.corruptSave ? std::optional<std::string>(NOT_A_SAVE) : std::nullopt);
+        EXPECT_EQ(fs::exists(options.dataFolder / SAVE_FILE), trouble.corruptSave);
+        EXPECT_FALSE(fs::exists(options.dataFolder / "vexmoor-write-check.tmp"));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The saved game's document without its played time, which goes on counting while the game runs.
+std::string WithoutPlayedTime(const std::string& document)
+{
+    return std::regex_replace(document, std::regex(R"("playedTime":\s*[-0-9.eE+]+)"), R"("playedTime": 0)");
+}
+
+// The whole game as `make run` plays it on a data folder of its own: the boot screen and the start-up,
+// the home map and the level selector, the sample story level to its end, its score screen and a
+// purchase in the store, the survival level left by the pause menu, the quit from the home map; then a
+// second run on the same folder.
+TEST_F(SessionRun, TheWholeGameEndsTheStoryLevelCreditedAsItsScoreboardCountsAndASecondRunLoadsItsSave)
+{
+    options.level = Vexmoor::LaunchOptions().level;
+    options.nextLevel = Vexmoor::LaunchOptions().nextLevel;
+    app = std::make_unique<vexmoor::App>(options);
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(app->Start(), std::nullopt);
+    const vexmoor::MenuDriver& driver = *session().driver;
+    // The store's purchase saves the game: the last save of the run, since a level left by the pause
+    // menu saves nothing and the quit writes only what is queued.
+    const int shopping =
+        RunUntil([&driver] { return driver.StorePurchase().has_value(); }, Vexmoor::Launcher::MAX_FRAMES);
+    const std::string written = WithoutPlayedTime(game().GetSaveData());
+    const int frames = app->Play();
+    const bool finished = session().Finished();
+    const bool quit = app->runtime().quitRequested();
+    const int endCoins = game().Player().Money();
+    const int endRank = game().Player().Level();
+    const int endCode = app->End();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(finished) << printed;
+    EXPECT_EQ(endCode, 0);
+
+    // The story level completed; the score screen showed the scoreboard's coins and experience with the
+    // completed level's bonus of 500 (the remote defaults' points at the normal difficulty's and the
+    // level's multipliers of 1) over the new game's 500 coins: the level's score is the experience it
+    // gave.
+    ASSERT_TRUE(session().LevelEnded());
+    EXPECT_EQ(session().Hud()->Result(), Vexmoor::UI::Hud::GameScoreResult::Completed);
+    EXPECT_EQ(session().level->id, "story-01");
+    const auto [boardMoney, boardExperience] =
+        session().level->scoreboard->GetMoneyAndExperience(*session().level);
+    EXPECT_GE(boardExperience, session().level->scoreboard->stats().kills) << "a point a kill at least";
+    EXPECT_EQ(BestScore(game(), "story-01").first, 500 + boardExperience);
+    EXPECT_EQ(game().Player().TotalExperience(), static_cast<float>(500 + boardExperience));
+    ASSERT_TRUE(driver.ScoreScreen().has_value()) << printed;
+    const vexmoor::MenuDriver::ScoreShown& shown = *driver.ScoreScreen();
+    EXPECT_EQ(shown.score, std::to_string(500 + boardExperience));
+    EXPECT_EQ(shown.rewardCoins, std::to_string(500 + boardMoney));
+    EXPECT_EQ(shown.coins, Vexmoor::Utility::MoneyToString(500 + 500 + boardMoney));
+    EXPECT_EQ(shown.rank, std::to_string(endRank));
+
+    // The store's purchase came out of the level's wallet, and nothing after it changed the wallet.
+    ASSERT_TRUE(driver.StorePurchase().has_value()) << printed;
+    const vexmoor::MenuDriver::Purchase& bought = *driver.StorePurchase();
+    EXPECT_EQ(bought.coinsBefore, 500 + 500 + boardMoney);
+    EXPECT_GT(bought.price, 0);
+    EXPECT_EQ(bought.coinsAfter, bought.coinsBefore - bought.price) << bought.item;
+    EXPECT_EQ(endCoins, bought.coinsAfter);
+
+    // The survival level started and was left by the pause menu's home, not completed; the home map's
+    // quit ended the run before the frame limit, and no level runs.
+    EXPECT_TRUE(driver.NextStarted());
+    EXPECT_TRUE(driver.LeftByPause());
+    EXPECT_FALSE(game().GetLevel("survival-01").IsCompleted(GameDifficulty::Normal));
+    EXPECT_TRUE(driver.QuitTapped());
+    EXPECT_TRUE(quit);
+    EXPECT_LT(shopping + frames, Vexmoor::Launcher::MAX_FRAMES);
+    EXPECT_FALSE(session().manager->IsLevelRunning());
+    ASSERT_NE(written.find("story-01"), std::string::npos) << written;
+
+    // A line per screen and level event, in the order of the path; the summary last.
+    std::size_t at = 0;
+    for (const char* line :
+         {"start-up found no saved game", "level Story (story-01)", "level end: completed",
+          "score screen of Story: ", "the driver taps the store", "the store sells ", "score screen again",
+          "level Survival (survival-01)", "pause menu: the driver taps home",
+          "home map: the driver presses the back key", "the popup asks"}) {
+        SCOPED_TRACE(line);
+        const std::size_t found = printed.find(line, at);
+        ASSERT_NE(found, std::string::npos) << printed.substr(at);
+        at = found;
+    }
+    const std::size_t last = printed.rfind('\n', printed.size() - 2);
+    EXPECT_EQ(
+        printed.substr(last + 1, printed.find("; " + std::to_string(frames) + " frames", last) - last - 1),
+        fmt::format("vexmoor: summary: Story completed, best score {}; bought {} for {} coins; Survival left "
+                    "by the pause menu; the game quit; {} coins, rank {}",
+                    500 + boardExperience, bought.item, bought.price, endCoins, endRank))
+        << printed;
+
+    // The second run continues the saved game as the first left it.
+    ::testing::internal::CaptureStdout();
+    app = std::make_unique<vexmoor::App>(options);
+    ASSERT_EQ(app->Start(), std::nullopt);
+    StartUp();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(game().IsLoaded());
+    EXPECT_EQ(game().Player().Money(), endCoins);
+    EXPECT_EQ(WithoutPlayedTime(game().GetSaveData()), written);
 }
 
 } // namespace

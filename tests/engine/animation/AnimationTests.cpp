@@ -9,6 +9,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/testing/Harness.h"
 
 namespace engine {
@@ -211,6 +212,32 @@ TEST_F(AnimationTest, CurvesReachScriptsOnChildObjects)
     h.Steps(5);
     EXPECT_NEAR(iconBanner->amount, 0.2f, 1e-5f);
     EXPECT_FLOAT_EQ(banner->amount, -1.0f);
+}
+
+TEST_F(AnimationTest, AVectorCurveMovesARectangleByItsAnchoredPosition)
+{
+    // A rectangle keeps its anchored position: a curve on its local position would be undone, one on
+    // the anchored position (a Vector2 field, x and y of the binding) moves it.
+    GameObject* label = GameObject::CreateWithRect("Label");
+    label->transform()->SetParent(object->transform());
+    auto clip = std::make_unique<AnimationClip>();
+    clip->SetName("Rise");
+    AnimationCurveBinding rise =
+        Bind("anchoredPosition", AnimationCurve::Constant(0.0f, 1.0f, 3.0f), "RectTransform");
+    rise.path = "Label";
+    rise.type = CurveValueType::Vector3;
+    rise.curveY = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 2.0f);
+    clip->curves = {rise};
+    clip->OnAfterLoad();
+    animation->AddClip(clip.get());
+    animation->Play("Rise");
+    h.Steps(10);
+    auto* rect = dynamic_cast<RectTransform*>(label->transform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_NEAR(rect->anchoredPosition().x, 3.0f, 1e-5f);
+    EXPECT_NEAR(rect->anchoredPosition().y, 0.4f, 1e-5f);
+    EXPECT_NEAR(rect->localPosition().y, 0.4f, 1e-5f);
+    EXPECT_TRUE(h.log().entries().empty());
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "engine/content/Template.h"
 #include "game/core/IDamage.h"
 #include "game/level/Scoreboard.h"
-#include "game/ui/FeedbackTextsManager.h"
+#include "game/ui/hud/FeedbackTextsManager.h"
 #include "tests/engine/math/MathTestSupport.h"
 #include "tests/game/level/LevelTestSupport.h"
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +142,20 @@ TEST_F(ConversationTest, TheFullScreenTalkFillsEachLineOnceItsBubbleOpenedAndRep
     engine::Time::SetTimeScale(1.0f);
     EXPECT_TRUE(Vexmoor::GameManager::HasCompletedAction(Vexmoor::ActionType::Talk));
     EXPECT_FALSE(Shown("Fullscreen Talk")) << "closed at its end";
+}
+
+TEST_F(ConversationTest, AFullScreenTalkWithoutLinesEndsAtOnceWithAnErrorNamingIt)
+{
+    Vexmoor::Talk talk;
+    talk.SetName("Empty Talk");
+    talk.type = Vexmoor::TalkType::Full;
+    Vexmoor::GameManager::ConsumeCompletedAction(Vexmoor::ActionType::Talk);
+    hud->ShowTalk(&talk);
+    EXPECT_TRUE(Vexmoor::GameManager::HasCompletedAction(Vexmoor::ActionType::Talk));
+    const std::vector<std::string> errors = h.log().messages(engine::LogType::Error);
+    EXPECT_NE(std::find(errors.begin(), errors.end(),
+                        "VX: Error => HudFullscreenDialogue: the talk Empty Talk has no line (dialogues)"),
+              errors.end());
 }
 
 } // namespace

@@ -8,10 +8,10 @@
 #include "game/level/Scoreboard.h"
 #include "game/services/ads/AdsInterstitial.h"
 #include "game/services/ads/AdsRewarded.h"
-#include "game/ui/results/ScoreMenu.h"
 #include "game/ui/hud/HudLevelRun.h"
 #include "game/ui/menus/PauseMenu.h"
 #include "game/ui/menus/PopupMenu.h"
+#include "game/ui/results/ScoreMenu.h"
 #include "tests/game/ui/hud/HudTestSupport.h"
 
 namespace hudtest {

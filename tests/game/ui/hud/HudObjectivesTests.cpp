@@ -121,7 +121,8 @@ TEST_F(HudSceneTest, ALevelsTimeLimitCountsDownAndRaisesTheElapsedEventAtZeroAnd
     level->maxTime.time = 60.0f;
     Open();
     int elapsed = 0;
-    const engine::EventToken token = Vexmoor::UI::Hud::HudMenu::OnTimeElsapsed.Add([&elapsed]() { ++elapsed; });
+    const engine::EventToken token =
+        Vexmoor::UI::Hud::HudMenu::OnTimeElsapsed.Add([&elapsed]() { ++elapsed; });
     EXPECT_EQ(TextOf("Time Text"), "00:59") << "the first tick at once";
     Seconds(58.0f);
     EXPECT_EQ(TextOf("Time Text"), "00:01");

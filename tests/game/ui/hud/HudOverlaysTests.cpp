@@ -1,24 +1,36 @@
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Physics.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/IDamage.h"
 #include "game/core/IHealthbarTarget.h"
 #include "game/core/LanguageManager.h"
+#include "game/core/LayersAndTags.h"
+#include "game/level/FixedTarget.h"
+#include "game/level/InnerFixedTarget.h"
 #include "game/ui/hud/FeedbackTextsManager.h"
 #include "game/ui/hud/FloatinDialogueSpawner.h"
 #include "game/ui/hud/FloatingDialogue.h"
 #include "game/ui/hud/FloatingDialogueManager.h"
 #include "game/ui/hud/HealthBar.h"
+#include "tests/engine/math/MathTestSupport.h"
 #include "tests/game/ui/hud/HudTestSupport.h"
 
 namespace hudtest {
 namespace {
+
+using mathtest::Near;
 
 using Vexmoor::FloatingDialogue;
 using Vexmoor::FloatingDialogueManager;
@@ -172,6 +184,165 @@ TEST(FeedbackTextTest, TheSizeAndTheRiseFollowTheDistanceToThePlayer)
             EXPECT_NEAR(Vexmoor::FeedbackText::RiseFactorAt(c.distance), c.rise, 1e-5f);
         }
     }
+}
+
+// ---- Damage numbers in play -------------------------------------------------------------------------
+
+// A shot's blow at a point, travelling along a direction.
+class Shot final : public Vexmoor::IDamage
+{
+public:
+    Shot(const engine::Vector3& position, const engine::Vector3& direction)
+        : m_position(position), m_direction(direction)
+    {
+    }
+    Vexmoor::DamageType GetDamageType() const override { return Vexmoor::DamageType::Raycast; }
+    float GetDamage(const Vexmoor::IMortal&) const override { return 10.0f; }
+    engine::Vector3 GetPositon() const override { return m_position; }
+    engine::Vector3 GetDirection() const override { return m_direction; }
+    Vexmoor::Force GetForce(const Vexmoor::IMortal&) const override
+    {
+        return Vexmoor::Force(0.0f, m_direction, engine::ForceMode::Impulse, false);
+    }
+    Vexmoor::Script* GetAggressor() const override { return nullptr; }
+
+private:
+    engine::Vector3 m_position;
+    engine::Vector3 m_direction;
+};
+
+// The sample shooting range played with the real HUD, whose scene holds the damage numbers.
+class DamageNumberTest : public PlayTest
+{
+protected:
+    static Vexmoor::FeedbackTextsManager& Numbers() { return *Vexmoor::FeedbackTextsManager::Instance(); }
+    // The pop-up target of that name, or null.
+    static Vexmoor::FixedTarget* Target(std::string_view name)
+    {
+        for (Vexmoor::FixedTarget* target : engine::FindObjectsOfType<Vexmoor::FixedTarget>())
+            if (target->gameObject()->name() == name) return target;
+        return nullptr;
+    }
+    static engine::Transform& Zone(Vexmoor::FixedTarget& target)
+    {
+        return *target.GetComponentInChildren<Vexmoor::InnerFixedTarget>()->transform();
+    }
+    // A shot from the player's eyes at the point, through the physics world; answers its direction.
+    static engine::Vector3 ShootAt(const engine::Vector3& point)
+    {
+        const engine::Vector3 eyes = Player().transform()->position() + engine::Vector3(0, 1.6f, 0);
+        const engine::Vector3 direction = (point - eyes).normalized();
+        engine::RaycastHit hit;
+        EXPECT_TRUE(
+            engine::Physics::Raycast(eyes, direction, hit, 100.0f, Vexmoor::LayersAndTags::Mask::RAYCAST));
+        if (hit.collider == nullptr) return direction;
+        auto* attackable = hit.collider->GetComponent<Vexmoor::IAttackable>();
+        EXPECT_NE(attackable, nullptr) << "the shot hits a target's face";
+        if (attackable != nullptr) attackable->ApplyDamage(Shot(hit.point, direction));
+        return direction;
+    }
+    // The numbers being shown.
+    static std::vector<Vexmoor::FeedbackText*> Shown()
+    {
+        std::vector<Vexmoor::FeedbackText*> shown;
+        Numbers().pool()->ForEach([&](Vexmoor::FeedbackText& number) {
+            if (number.gameObject()->activeInHierarchy()) shown.push_back(&number);
+        });
+        return shown;
+    }
+    static float DistanceToPlayer(const Vexmoor::FeedbackText& number)
+    {
+        return engine::Vector3::Distance(number.transform()->position(), Player().transform()->position());
+    }
+    static engine::Animator& AnimatorOf(Vexmoor::FeedbackText& number)
+    {
+        return *number.text()->GetComponent<engine::Animator>();
+    }
+    // The height its rise-and-fade clip gives the text now.
+    static float ClipRise(Vexmoor::FeedbackText& number)
+    {
+        const engine::Animation::State& state =
+            *number.text()->GetComponent<engine::Animation>()->GetState("Feedback Text");
+        for (const engine::AnimationCurveBinding& binding : state.clip->curves)
+            if (binding.field == "anchoredPosition") return binding.curveY.Evaluate(state.time);
+        ADD_FAILURE() << "the clip does not raise the text";
+        return 0.0f;
+    }
+    static float Alpha(Vexmoor::FeedbackText& number)
+    {
+        return number.text()->GetComponent<engine::CanvasGroup>()->alpha();
+    }
+};
+
+TEST_F(DamageNumberTest, AHitShowsItsPointsAtTheTargetUntilItsAnimationReturnsItToThePoolFresh)
+{
+    auto* level = engine::AssetDatabase::Current().Load<Vexmoor::LevelSettings>(
+        "settings/levels/Practice Range.asset.json");
+    ASSERT_TRUE(run->StartLevel(*level));
+    ASSERT_NE(Vexmoor::FeedbackTextsManager::Instance(), nullptr) << "the Hud scene holds the numbers";
+    ASSERT_NE(Numbers().pool(), nullptr) << "the manager has its template";
+    EXPECT_EQ(Numbers().pool()->Count(), Vexmoor::FeedbackTextsManager::DEFAULT_START_SIZE);
+    EXPECT_TRUE(Shown().empty());
+
+    // The first target, hit in its centre from the far end of the range.
+    ASSERT_NE(Target("Target A"), nullptr);
+    Vexmoor::FixedTarget& first = *Target("Target A");
+    ASSERT_TRUE(run->Until([&] { return first.IsTargetActive(); }, 600)) << "the first target rises";
+    const engine::Vector3 firstZone = Zone(first).position();
+    const engine::Vector3 firstDirection = ShootAt(firstZone);
+    ASSERT_EQ(Shown().size(), 1u) << "the hit shows a number";
+    Vexmoor::FeedbackText& number = *Shown().front();
+    EXPECT_EQ(&number, Numbers().pool()->Get(0));
+    EXPECT_EQ(number.text()->text(), "+10");
+    EXPECT_TRUE(Near(number.transform()->position(), firstZone + engine::Vector3(0, 0.8f, 0)));
+    EXPECT_TRUE(Near(number.transform()->forward(), firstDirection));
+    const float far = DistanceToPlayer(number);
+    ASSERT_GT(far, Vexmoor::FeedbackText::NEAR_DISTANCE);
+    EXPECT_FLOAT_EQ(number.playerDist(), far);
+    EXPECT_FLOAT_EQ(number.text()->fontSize(), Vexmoor::FeedbackText::FontSizeAt(far));
+    EXPECT_EQ(number.text()->transform()->localScale(), engine::Vector3::zero()) << "its animation grows it";
+
+    // Its animation grows it, raises it and fades it, then its last state puts it back in the pool.
+    run->Seconds(0.5);
+    ASSERT_TRUE(number.gameObject()->activeInHierarchy());
+    EXPECT_NEAR(number.text()->transform()->localScale().y, 1.0f, 1e-4f);
+    EXPECT_GT(ClipRise(number), 0.3f);
+    EXPECT_NEAR(number.text()->transform()->localPosition().y, ClipRise(number), 1e-4f)
+        << "far from the player it rises in full";
+    EXPECT_TRUE(AnimatorOf(number).GetCurrentAnimatorStateInfo(0).IsName("Flying Fade In"));
+    ASSERT_TRUE(run->Until([&] { return !number.gameObject()->activeInHierarchy(); }, 60))
+        << "the number goes back to the pool after its animation";
+    EXPECT_LT(Alpha(number), 0.1f) << "faded out";
+    EXPECT_EQ(Numbers().pool()->Count(), Vexmoor::FeedbackTextsManager::DEFAULT_START_SIZE);
+
+    // The next number, shot off the centre of the next target from close by, is the same copy, fresh.
+    ASSERT_NE(Target("Target B"), nullptr);
+    Vexmoor::FixedTarget& second = *Target("Target B");
+    ASSERT_TRUE(second.IsTargetActive()) << "the next order rose once the first target was hit";
+    const engine::Vector3 secondZone = Zone(second).position();
+    Player().transform()->SetPosition(secondZone + engine::Vector3(0, -1.2f, -2.5f));
+    run->Step();
+    ShootAt(secondZone + engine::Vector3(0.25f, 0, 0));
+    ASSERT_EQ(Shown().size(), 1u);
+    ASSERT_EQ(Shown().front(), &number) << "the first free copy";
+    EXPECT_EQ(number.text()->text(), "+5");
+    const float near = DistanceToPlayer(number);
+    ASSERT_LT(near, Vexmoor::FeedbackText::NEAR_DISTANCE);
+    EXPECT_FLOAT_EQ(number.playerDist(), near);
+    EXPECT_FLOAT_EQ(number.text()->fontSize(), Vexmoor::FeedbackText::FontSizeAt(near));
+    EXPECT_EQ(number.text()->transform()->localScale(), engine::Vector3::zero());
+    run->Step();
+    const engine::AnimatorStateInfo state = AnimatorOf(number).GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(state.IsName("Flying Fade In")) << "its animator starts over";
+    EXPECT_LT(state.normalizedTime, 0.1f);
+    EXPECT_NEAR(Alpha(number), 1.0f, 1e-4f) << "not faded from its last life";
+    EXPECT_LT(number.text()->transform()->localPosition().y, 0.05f) << "risen from the start again";
+    // Close to the player its rise is flattened.
+    run->Seconds(0.5);
+    ASSERT_TRUE(number.gameObject()->activeInHierarchy());
+    EXPECT_NEAR(number.text()->transform()->localPosition().y,
+                ClipRise(number) * Vexmoor::FeedbackText::RiseFactorAt(near), 1e-4f);
+    EXPECT_LT(Vexmoor::FeedbackText::RiseFactorAt(near), 0.9f);
 }
 
 } // namespace

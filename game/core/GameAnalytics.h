@@ -7,12 +7,13 @@
 
 namespace Vexmoor {
 
-// The analytics events the screens report. A failure to record is logged and changes nothing else;
-// without a runtime nothing is reported.
-class MenuAnalytics
+// The analytics events the game reports: the levels', the tutorial's, the player's and the screens'.
+// A failure to record is logged and never undoes what it reports; without a runtime nothing is
+// reported.
+class GameAnalytics
 {
 public:
-    MenuAnalytics() = delete;
+    GameAnalytics() = delete;
 
     // The service's standard value parameter.
     static constexpr const char* VALUE_PARAMETER = "value";

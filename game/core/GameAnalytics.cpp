@@ -1,4 +1,4 @@
-#include "game/ui/menus/MenuAnalytics.h"
+#include "game/core/GameAnalytics.h"
 
 #include <exception>
 #include <utility>
@@ -9,7 +9,7 @@
 
 namespace Vexmoor {
 
-void MenuAnalytics::Report(std::string_view event, std::vector<engine::AnalyticsParameter> parameters)
+void GameAnalytics::Report(std::string_view event, std::vector<engine::AnalyticsParameter> parameters)
 {
     engine::Runtime* runtime = engine::Runtime::TryCurrent();
     if (runtime == nullptr) return;
