@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -98,7 +99,7 @@ protected:
     void SetUp() override
     {
         m_root = fs::temp_directory_path() /
-                 ("vexmoor-launcher-" +
+                 ("vexmoor-launcher-" + std::to_string(::getpid()) + "-" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "content");

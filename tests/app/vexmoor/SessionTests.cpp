@@ -39,6 +39,7 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <regex>
+#include <unistd.h>
 
 namespace {
 
@@ -75,9 +76,10 @@ protected:
         const char* source = std::getenv("VEX_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
         options.contentFolder = fs::path(source) / "content";
-        // A folder of its own for each test: ctest runs them at the same time.
+        // A folder of its own for each test and process: ctest runs them at the same time, and other builds
+        // of the tree may run the same tests beside them.
         options.dataFolder = fs::temp_directory_path() /
-                             ("vexmoor-session-" +
+                             ("vexmoor-session-" + std::to_string(::getpid()) + "-" +
                               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(options.dataFolder);
         // Each test plays one level to its end; the whole-game test goes on to the next level.

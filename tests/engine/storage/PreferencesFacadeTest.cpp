@@ -46,7 +46,8 @@ void PlayFrames(engine::testing::Harness& h)
 
 TEST(PreferencesFacade, ValuesSurviveARestartOfTheRuntime)
 {
-    std::filesystem::path keep = std::filesystem::temp_directory_path() / "vexmoor-prefs-restart";
+    std::filesystem::path keep =
+        std::filesystem::temp_directory_path() / ("vexmoor-prefs-restart-" + std::to_string(::getpid()));
     std::filesystem::remove_all(keep);
     {
         engine::testing::Harness h;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/content/AssetDatabase.h"
@@ -207,9 +208,9 @@ class GameRunTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder =
-            fs::temp_directory_path() /
-            ("vexmoor-hud-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_folder = fs::temp_directory_path() /
+                   ("vexmoor-hud-" + std::to_string(::getpid()) + "-" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         run = std::make_unique<GameRun>(m_folder);
