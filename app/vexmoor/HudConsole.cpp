@@ -4,6 +4,8 @@
 
 #include "app/vexmoor/RunLog.h"
 #include "engine/runtime/Time.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelSettings.h"
 #include "game/player/PlayerHandler.h"
 
 namespace vexmoor {
@@ -29,6 +31,11 @@ void HudConsole::Listen(HudMenu* hud)
     Forget();
     m_hud = hud;
     if (hud == nullptr) return;
+    // The HUD of the level of the last end started again (the score screen had replaced the last one):
+    // that end is over. Another level's HUD (the next level of the walk) leaves it as it was.
+    const Vexmoor::GameManager* director = Vexmoor::GameManager::Instance();
+    if (!hud->IsScoreOpened() && director != nullptr && director->CurrentLevel() == m_endLevel.get())
+        m_ended = false;
     hud->OnObjectivePosted.Add(this, &HudConsole::OnObjectivePosted);
     hud->OnObjectiveCounter.Add(this, &HudConsole::OnObjectiveCounter);
     hud->OnObjectiveCompleted.Add(this, &HudConsole::OnObjectiveCompleted);
@@ -72,6 +79,8 @@ void HudConsole::OnClockStarted(float seconds)
 void HudConsole::OnLevelEnd(const HudMenu::LevelEnd& end)
 {
     m_ended = true;
+    const Vexmoor::GameManager* director = Vexmoor::GameManager::Instance();
+    m_endLevel = director != nullptr ? director->CurrentLevel() : nullptr;
     m_end = end;
     m_reason = std::string(end.reason);
     m_end.reason = m_reason;

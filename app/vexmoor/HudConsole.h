@@ -7,13 +7,18 @@
 #include "game/core/Script.h"
 #include "game/ui/hud/HudMenu.h"
 
+namespace Vexmoor {
+class LevelSettings;
+}
+
 namespace vexmoor {
 
 // Prints what the real HUD of the running level is told, one line each: the objectives posted (when
 // the script posts them, not when a scene replays them), their counters and completion, the clock
 // started, and the level's end with the rewards it credited. It follows the HUD the player holds (the
 // player's game start pushes one per scene of a level) and keeps what the last level end was, which
-// outlives the HUD (the score screen replaces it).
+// outlives the HUD (the score screen replaces it) and the HUDs of other levels, until the HUD of that
+// level started again (one whose level end has not started) comes.
 class HudConsole final : public Vexmoor::Script
 {
 public:
@@ -43,6 +48,8 @@ private:
 
     engine::Ref<Vexmoor::UI::Hud::HudMenu> m_hud;
     bool m_ended = false;
+    // The level of the last end (the level director's then).
+    engine::Ref<Vexmoor::LevelSettings> m_endLevel;
     Vexmoor::UI::Hud::HudMenu::LevelEnd m_end;
     std::string m_reason;
 };

@@ -112,6 +112,15 @@ const engine::RectTransform* Child(const Vexmoor::IMenu& menu, std::string_view 
     return found != nullptr ? dynamic_cast<const engine::RectTransform*>(found) : nullptr;
 }
 
+// The weapon carries less than half the most bullets of its default ammunition.
+bool LowOnBullets(const Vexmoor::Weapons::WeaponSettings& weapon)
+{
+    const Vexmoor::Weapons::BulletSettings* bullets =
+        weapon.GetBulletByType(Vexmoor::Weapons::BulletType::Default);
+    return bullets != nullptr &&
+           weapon.GetBullets(Vexmoor::Weapons::BulletType::Default) * 2 < bullets->maxAmmo;
+}
+
 // The text the menu's descendant of that path shows, or "?".
 std::string TextOf(const Vexmoor::IMenu& menu, std::string_view path)
 {
@@ -165,13 +174,25 @@ void MenuDriver::OnFrame()
     case Phase::Playing:
         if (auto* score = dynamic_cast<Vexmoor::ScoreMenu*>(top)) {
             StopDriver();
-            m_phase = nextLevel ? Phase::Score : Phase::Done;
+            m_phase = nextLevel ? Phase::Score : Phase::Ended;
             OnScore(*score);
         }
         return;
+    case Phase::Ended:
     case Phase::Score:
     case Phase::ScoreAgain:
         if (auto* score = dynamic_cast<Vexmoor::ScoreMenu*>(top)) OnScore(*score);
+        return;
+    case Phase::Retry:
+        if (auto* score = dynamic_cast<Vexmoor::ScoreMenu*>(top)) OnRetry(*score);
+        return;
+    case Phase::Restocking:
+        if (const auto* store = dynamic_cast<const Vexmoor::StoreMenu*>(top)) OnStore(*store);
+        return;
+    case Phase::Retried:
+        if (const Vexmoor::GameManager* director = Vexmoor::GameManager::Instance();
+            director != nullptr && director->IsLevelRunning() && director->CurrentLevel() == level.get())
+            StartDriver();
         return;
     case Phase::Shopping:
         if (const auto* store = dynamic_cast<const Vexmoor::StoreMenu*>(top)) Shop(*store);
@@ -317,6 +338,8 @@ void MenuDriver::StartDriver()
         m_phase = Phase::Playing;
     }
     m_walk = {};
+    m_retryAsked = false;
+    m_restocked = false;
     fmt::print("{} level {} ({}), {} steps, played by the scripted driver\n", Now(), play->name(), play->id,
                play->actions.size());
     engine::GameObject* driverObject = engine::GameObject::Create("Scripted Driver");
@@ -331,8 +354,18 @@ void MenuDriver::StopDriver()
     m_driver = nullptr;
 }
 
+void MenuDriver::Retry()
+{
+    if (m_phase == Phase::Playing || m_phase == Phase::Ended || m_phase == Phase::Score) m_retryAsked = true;
+}
+
 void MenuDriver::OnScore(Vexmoor::ScoreMenu& score)
 {
+    if (m_retryAsked && (m_phase == Phase::Ended || m_phase == Phase::Score)) {
+        m_phase = Phase::Retry;
+        OnRetry(score);
+        return;
+    }
     if (!score.IsRolledUp()) return;
     if (m_phase == Phase::ScoreAgain) {
         const engine::RectTransform* next = Child(score, "Continue");
@@ -364,6 +397,30 @@ void MenuDriver::OnScore(Vexmoor::ScoreMenu& score)
     Tap(*store);
 }
 
+void MenuDriver::OnRetry(Vexmoor::ScoreMenu& score)
+{
+    if (!score.IsRolledUp()) return;
+    // First the store, for the weapons and bullets the last plays spent (a driver that never bought
+    // bullets ran the carried ones dry after a few plays).
+    if (!m_restocked) {
+        m_restocked = true;
+        m_walk = {};
+        const engine::RectTransform* store = Child(score, "Store");
+        if (WantedWeapon() != nullptr && store != nullptr && Reachable(*store)) {
+            fmt::print("{} score screen: the driver taps the store for the weapons and bullets of {}\n",
+                       Now(), level->name());
+            m_phase = Phase::Restocking;
+            Tap(*store);
+            return;
+        }
+    }
+    const engine::RectTransform* retry = Child(score, "Retry");
+    if (retry == nullptr || !Reachable(*retry)) return;
+    fmt::print("{} score screen: the driver taps retry\n", Now());
+    m_phase = Phase::Retried;
+    Tap(*retry);
+}
+
 void MenuDriver::Shop(const Vexmoor::StoreMenu& store)
 {
     auto* page = dynamic_cast<Vexmoor::StoreGunMenu*>(store.Tab(Vexmoor::StoreMenu::SubMenuType::Gun));
@@ -386,30 +443,8 @@ void MenuDriver::Shop(const Vexmoor::StoreMenu& store)
     if (shown != nullptr && economy != nullptr &&
         m_shopPages <= static_cast<int>(page->PageWeapons().size())) {
         if (shown->IsUnlock()) {
-            const Vexmoor::StorePurchaseBulletsMenu* ammunition = page->AmmunitionMenu();
-            for (const engine::Ref<Vexmoor::StorePurchaseBulletsButton>& ref :
-                 ammunition != nullptr ? ammunition->Buttons()
-                                       : std::vector<engine::Ref<Vexmoor::StorePurchaseBulletsButton>>()) {
-                const Vexmoor::StorePurchaseBulletsButton* button = ref.get();
-                const engine::RectTransform* rect = RectOf(button);
-                if (rect == nullptr || !button->ForSale() || !Reachable(*rect)) continue;
-                const Vexmoor::Weapons::BulletSettings* bullets = shown->GetBulletByType(button->Bullet());
-                const int price = economy->GetBulletPrice(shown->type, button->Bullet());
-                if (bullets == nullptr || price > coins ||
-                    shown->GetBullets(button->Bullet()) >= bullets->maxAmmo)
-                    continue;
-                const Vexmoor::Weapons::BulletType kind = button->Bullet();
-                m_tappedPurchase = Purchase{fmt::format("{} {}bullets of the {}", bullets->bulletsCountForBuy,
-                                                        kind == Vexmoor::Weapons::BulletType::Default
-                                                            ? std::string()
-                                                            : std::string(engine::EnumName(kind)) + " ",
-                                                        shown->name()),
-                                            price, coins, coins};
-                fmt::print(
-                    "{} the store shows the {} with {} bullets: the driver buys {} more for {} coins\n",
-                    Now(), shown->name(), shown->GetBullets(button->Bullet()), bullets->bulletsCountForBuy,
-                    price);
-                Tap(*rect);
+            if (std::optional<Purchase> tapped = BuyBullets(*page, *shown, coins)) {
+                m_tappedPurchase = std::move(tapped);
                 return;
             }
         } else {
@@ -436,11 +471,46 @@ void MenuDriver::Shop(const Vexmoor::StoreMenu& store)
     LeaveStore(store);
 }
 
+std::optional<MenuDriver::Purchase> MenuDriver::BuyBullets(const Vexmoor::StoreGunMenu& page,
+                                                           const Vexmoor::Weapons::WeaponSettings& weapon,
+                                                           int coins,
+                                                           std::optional<Vexmoor::Weapons::BulletType> kind)
+{
+    using Vexmoor::Weapons::BulletType;
+    const Vexmoor::GameManager* economy = Vexmoor::GameManager::Instance();
+    const Vexmoor::StorePurchaseBulletsMenu* ammunition = page.AmmunitionMenu();
+    if (economy == nullptr || ammunition == nullptr) return std::nullopt;
+    for (const engine::Ref<Vexmoor::StorePurchaseBulletsButton>& ref : ammunition->Buttons()) {
+        const Vexmoor::StorePurchaseBulletsButton* button = ref.get();
+        const engine::RectTransform* rect = RectOf(button);
+        if (rect == nullptr || button->Weapon() != &weapon || (kind && button->Bullet() != *kind) ||
+            !button->ForSale() || !Reachable(*rect))
+            continue;
+        const BulletType bullet = button->Bullet();
+        const Vexmoor::Weapons::BulletSettings* bullets = weapon.GetBulletByType(bullet);
+        const int price = economy->GetBulletPrice(weapon.type, bullet);
+        if (bullets == nullptr || !Vexmoor::StorePurchase::IsValidPrice(price) || price > coins ||
+            weapon.GetBullets(bullet) >= bullets->maxAmmo)
+            continue;
+        fmt::print("{} the store shows the {} with {} bullets: the driver buys {} more for {} coins\n", Now(),
+                   weapon.name(), weapon.GetBullets(bullet), bullets->bulletsCountForBuy, price);
+        Tap(*rect);
+        return Purchase{fmt::format("{} {}bullets of the {}", bullets->bulletsCountForBuy,
+                                    bullet == BulletType::Default
+                                        ? std::string()
+                                        : std::string(engine::EnumName(bullet)) + " ",
+                                    weapon.name()),
+                        price, coins, coins};
+    }
+    return std::nullopt;
+}
+
 Vexmoor::Weapons::WeaponSettings* MenuDriver::WantedWeapon() const
 {
+    const bool restock = m_phase == Phase::Retry || m_phase == Phase::Restocking;
     for (const engine::Ref<Vexmoor::Weapons::WeaponSettings>& weapon : Target()->weapons) {
         Vexmoor::Weapons::WeaponSettings* wanted = weapon.get();
-        if (wanted == nullptr || wanted->IsUnlock()) continue;
+        if (wanted == nullptr || (wanted->IsUnlock() && !(restock && LowOnBullets(*wanted)))) continue;
         if (std::find(m_walk.givenUp.begin(), m_walk.givenUp.end(), wanted) == m_walk.givenUp.end())
             return wanted;
     }
@@ -451,7 +521,7 @@ void MenuDriver::OnStore(const Vexmoor::StoreMenu& store)
 {
     if (m_walk.storeDone) return;
     // What the last tap got.
-    if (m_walk.storeWeapon != nullptr && m_walk.storeWeapon->IsUnlock()) {
+    if (m_walk.storeWeapon != nullptr && m_walk.storeWeaponLocked && m_walk.storeWeapon->IsUnlock()) {
         m_bought.push_back(m_walk.storeWeapon->name());
         if (m_walk.rentalAsked)
             fmt::print("{} the store cannot sell the {} for {} coins: the driver rents it by the video ({} "
@@ -472,6 +542,7 @@ void MenuDriver::OnStore(const Vexmoor::StoreMenu& store)
     }
     if (wanted != m_walk.storeWeapon) {
         m_walk.storeWeapon = wanted;
+        m_walk.storeWeaponLocked = wanted->IsLock();
         m_walk.storeSteps = 0;
         m_walk.rentalAsked = false;
     }
@@ -492,6 +563,12 @@ void MenuDriver::OnStore(const Vexmoor::StoreMenu& store)
             return;
         }
         Tap(*next);
+        return;
+    }
+    // Owned and low on bullets, on the way to a retry: one purchase a look, while the wallet pays.
+    if (wanted->IsUnlock()) {
+        if (!BuyBullets(*page, *wanted, WalletCoins(), Vexmoor::Weapons::BulletType::Default))
+            giveUp("sells the driver no more bullets of");
         return;
     }
     const Vexmoor::StorePurchaseMenu* bar = page->PurchaseBar();
@@ -519,6 +596,7 @@ void MenuDriver::OnStore(const Vexmoor::StoreMenu& store)
 void MenuDriver::LeaveStore(const Vexmoor::StoreMenu& store)
 {
     if (m_phase == Phase::Shopping) m_phase = Phase::ScoreAgain;
+    if (m_phase == Phase::Restocking) m_phase = Phase::Retry;
     if (const engine::RectTransform* back = Child(store, "Back")) {
         fmt::print("{} the driver leaves the store\n", Now());
         Tap(*back);

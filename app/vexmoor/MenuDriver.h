@@ -8,6 +8,7 @@
 #include "engine/input/InputDriver.h"
 #include "engine/input/InputTypes.h"
 #include "game/core/Script.h"
+#include "game/weapons/BulletType.h"
 
 namespace engine {
 class RectTransform;
@@ -18,6 +19,7 @@ class IntroMenu;
 class IMenu;
 class LevelSettings;
 class ScoreMenu;
+class StoreGunMenu;
 class StoreMenu;
 namespace Weapons {
 class WeaponSettings;
@@ -42,8 +44,13 @@ class ScriptedDriver;
 // the store; there it buys one thing the wallet can pay for (ammunition of an owned gun, or a gun) on the
 // guns tab and taps back, which reopens the score screen; it taps continue, walks to `nextLevel` as
 // above, and PLAY_BEFORE_PAUSE seconds into it presses the back key, which opens the pause menu, and taps
-// its home; on the home map it presses the back key and taps the quit of the popup that asks. It prints a
-// line per screen it meets.
+// its home; on the home map it presses the back key and taps the quit of the popup that asks.
+//
+// Asked to play `level` again (Retry), it waits for the score screen of the level's end to roll its
+// rewards up; when a weapon of the level is not owned (a rental over) or carries less than half its most
+// bullets, it taps the screen's store and, on the guns tab (by the same walk as on the way to a level),
+// gets the weapon again or buys bullets while the wallet holds their price, and goes back; then it taps
+// retry and makes the scripted driver of the new start. It prints a line per screen it meets.
 class MenuDriver final : public Vexmoor::Script
 {
 public:
@@ -89,6 +96,11 @@ public:
     bool LeftByPause() const { return m_leftByPause; }
     // The quit of the home map's popup was tapped: the game quits.
     bool QuitTapped() const { return m_phase == Phase::Done; }
+    // Plays `level` again from its score screen, as the player's retry does (nothing before the level
+    // started, nor once the walk has gone past its score screen). Retrying() holds from the call until
+    // the level director runs the level again.
+    void Retry();
+    bool Retrying() const { return m_retryAsked; }
     // The scripted driver of the level in play (null before the first and between levels).
     ScriptedDriver* Driver() const { return m_driver.get(); }
 
@@ -100,6 +112,10 @@ private:
     {
         ToLevel,     // to `level`, which it then plays
         Playing,     // `level` in play, until its score screen
+        Ended,       // the score screen of `level` without a next level: a retry may come
+        Retry,       // the score screen of `level` asked to retry: the store's restock, then retry
+        Restocking,  // the store opened from the score screen for the retry
+        Retried,     // retry tapped: until the level director runs the level again
         Score,       // the score screen of `level`: read, then the store
         Shopping,    // the store opened from the score screen
         ScoreAgain,  // the score screen reopened by the store's back: continue
@@ -115,8 +131,10 @@ private:
     {
         bool storeDone = false;
         bool storeAsked = false;
-        // The weapon the store works on, its looks at it and whether a rental was asked.
+        // The weapon the store works on, whether it was locked then, its looks at it and whether a
+        // rental was asked.
         const Vexmoor::Weapons::WeaponSettings* storeWeapon = nullptr;
+        bool storeWeaponLocked = false;
         int storeSteps = 0;
         bool rentalAsked = false;
         std::vector<const Vexmoor::Weapons::WeaponSettings*> givenUp;
@@ -134,9 +152,17 @@ private:
     void OnStore(const Vexmoor::StoreMenu& store);
     void OnLevelSelector();
     void OnScore(Vexmoor::ScoreMenu& score);
+    void OnRetry(Vexmoor::ScoreMenu& score);
     void Shop(const Vexmoor::StoreMenu& store);
+    // On the guns tab showing the owned `weapon`: taps the first purchase of its bullets (of `kind` only,
+    // when given) that is for sale, not full and within the wallet's `coins`, and answers what it tapped
+    // ("<count> bullets of the <weapon>") and the price, or nothing when the page offers none.
+    std::optional<Purchase> BuyBullets(const Vexmoor::StoreGunMenu& page,
+                                       const Vexmoor::Weapons::WeaponSettings& weapon, int coins,
+                                       std::optional<Vexmoor::Weapons::BulletType> kind = std::nullopt);
     void ReportStartUp();
-    // The first weapon of the level walked to not owned yet that the store has not given up on, or null.
+    // The first weapon of the level walked to not owned yet (or, on the way to a retry, low on bullets)
+    // that the store has not given up on, or null.
     Vexmoor::Weapons::WeaponSettings* WantedWeapon() const;
     // Taps the store's back.
     void LeaveStore(const Vexmoor::StoreMenu& store);
@@ -154,6 +180,9 @@ private:
     bool m_started = false;
     bool m_nextStarted = false;
     bool m_leftByPause = false;
+    bool m_retryAsked = false;
+    // The retry's store visit is over (or was not needed).
+    bool m_restocked = false;
     float m_nextStartTime = 0.0f;
     std::vector<std::string> m_bought;
     // The store's shopping: the pages looked at and the purchase tapped, its coins before.

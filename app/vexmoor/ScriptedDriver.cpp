@@ -170,19 +170,25 @@ void ScriptedDriver::GoFor(Vexmoor::BaseActionTrigger& objective)
 
 Vexmoor::IEnemy* ScriptedDriver::NearestEnemy(float& distance) const
 {
-    Vexmoor::IEnemy* nearest = nullptr;
     const Vexmoor::EnemySpawner* spawner = Vexmoor::EnemySpawner::Instance();
     if (spawner == nullptr) return nullptr;
-    const engine::Vector3 here = player->transform()->position();
-    spawner->ForEach([&](Vexmoor::IEnemy& enemy) {
+    // One reference captured: the walk's function then holds it in place, without a heap copy.
+    struct Search
+    {
+        engine::Vector3 here;
+        Vexmoor::IEnemy* nearest = nullptr;
+        float distance = 0.0f;
+    } search{player->transform()->position()};
+    spawner->ForEach([&search](Vexmoor::IEnemy& enemy) {
         if (enemy.IsDead() || !enemy.gameObject()->activeInHierarchy()) return;
-        const float d = Flat(enemy.transform()->position() - here).magnitude();
-        if (nearest == nullptr || d < distance) {
-            nearest = &enemy;
-            distance = d;
+        const float d = Flat(enemy.transform()->position() - search.here).magnitude();
+        if (search.nearest == nullptr || d < search.distance) {
+            search.nearest = &enemy;
+            search.distance = d;
         }
     });
-    return nearest;
+    distance = search.distance;
+    return search.nearest;
 }
 
 engine::Vector2 ScriptedDriver::DegreesPerPixel() const

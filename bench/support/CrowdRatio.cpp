@@ -40,17 +40,30 @@ void CrowdRatioReporter::Finalize()
     }
 }
 
-int RunCrowdBenchmarks(int argc, char** argv, const char* sourceDir, benchmark::BenchmarkReporter& reporter)
+int RunPairs()
 {
-    // On the heap the game runs on.
-    engine::UseLargeHeapPages();
+    const char* pairs = std::getenv("VEX_BENCH_PAIRS");
+    return pairs != nullptr ? std::max(1, std::atoi(pairs)) : 5;
+}
+
+int RunGameBenchmarks(int argc, char** argv, const char* sourceDir, benchmark::BenchmarkReporter* reporter,
+                      const std::function<void()>& beforeRun)
+{
     setenv("VEX_SOURCE_DIR", sourceDir, 0);
     engine::JobScheduler::Instance().SetSingleThreaded(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (beforeRun) beforeRun();
+    benchmark::RunSpecifiedBenchmarks(reporter);
     benchmark::Shutdown();
     return 0;
+}
+
+int RunCrowdBenchmarks(int argc, char** argv, const char* sourceDir, benchmark::BenchmarkReporter& reporter)
+{
+    // On the heap the game runs on.
+    engine::UseLargeHeapPages();
+    return RunGameBenchmarks(argc, argv, sourceDir, &reporter);
 }
 
 } // namespace vexbench

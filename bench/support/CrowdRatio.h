@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,9 +28,19 @@ private:
     std::map<std::string, std::map<std::string, std::vector<double>>> m_times;
 };
 
-// The whole main of a crowd benchmark: the heap on large pages as the game has it, content from the
-// source folder, jobs on the calling thread, the benchmarks run through the reporter (a
-// CrowdRatioReporter, or another one that prints its own ratio). Answers the process's exit status.
+// The pairs of alternating runs a crowd benchmark makes: VEX_BENCH_PAIRS (at least 1; one under
+// callgrind), else 5.
+int RunPairs();
+
+// The whole main of a benchmark of the game: content from the source folder, jobs on the calling thread,
+// the command line read, then `beforeRun` (when given) and the benchmarks run through the reporter (the
+// console's when null). Answers the process's exit status.
+int RunGameBenchmarks(int argc, char** argv, const char* sourceDir,
+                      benchmark::BenchmarkReporter* reporter = nullptr,
+                      const std::function<void()>& beforeRun = {});
+
+// The whole main of a crowd benchmark: the heap on large pages as the game has it, then RunGameBenchmarks
+// through the reporter (a CrowdRatioReporter, or another one that prints its own ratio).
 int RunCrowdBenchmarks(int argc, char** argv, const char* sourceDir, benchmark::BenchmarkReporter& reporter);
 
 } // namespace vexbench

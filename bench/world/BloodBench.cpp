@@ -129,9 +129,7 @@ void BM_BloodFight(benchmark::State& state)
 // Five pairs of runs, or VEX_BENCH_PAIRS (one under callgrind).
 void Runs(benchmark::internal::Benchmark* benchmark)
 {
-    const char* pairs = std::getenv("VEX_BENCH_PAIRS");
-    const int count = pairs != nullptr ? std::max(1, std::atoi(pairs)) : 5;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < vexbench::RunPairs(); ++i)
         benchmark->Arg(0)->Arg(1);
     benchmark->Unit(benchmark::kMillisecond)->Iterations(MEASURED_FRAMES);
 }

@@ -208,8 +208,9 @@ void UISystem::BuildDrawLayers()
         layer.count = static_cast<int>(m_drawn.size()) - layer.first;
         m_layers.push_back(layer);
     }
-    // Bottom first: cameras before overlays, then by sorting order, then by activation.
-    std::stable_sort(m_layers.begin(), m_layers.end(), [](const DrawLayer& a, const DrawLayer& b) {
+    // Bottom first: cameras before overlays, then by sorting order, then by activation. The order is
+    // total (each canvas's registration is its own), so a plain sort, which needs no buffer, gives it.
+    std::sort(m_layers.begin(), m_layers.end(), [](const DrawLayer& a, const DrawLayer& b) {
         if (a.overlay != b.overlay) return !a.overlay;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.registration < b.registration;

@@ -205,6 +205,55 @@ TEST_F(SessionRun, ThePlayersDeathFailsALevelWithoutRevivalAndCreditsOnlyTheScor
     EXPECT_TRUE(session().Finished()) << "the failed level's save is written";
 }
 
+TEST_F(SessionRun, ALevelStartedAgainAfterItsEndPlaysToANewEnd)
+{
+    Start();
+    Boot();
+    RunUntil({}, 120);
+    player().Kill();
+    Play(600);
+    ASSERT_TRUE(session().Finished());
+
+    // Started again from the score screen, by its retry button.
+    session().driver->Retry();
+    RunUntil([this] { return !session().driver->Retrying(); }, BOOT_FRAMES);
+    ASSERT_FALSE(session().driver->Retrying()) << "the score screen's retry did not start the level";
+    RunUntil([this] { return !session().LevelEnded(); }, BOOT_FRAMES);
+    ASSERT_FALSE(session().LevelEnded()) << "the HUD of the new start still shows the last end";
+    RunUntil({}, 120);
+    ASSERT_FALSE(session().LevelEnded());
+    player().Kill();
+    RunUntil([this] { return session().LevelEnded(); }, 120);
+    ASSERT_TRUE(session().LevelEnded());
+    EXPECT_EQ(session().Hud()->Reason(), Vexmoor::UI::Hud::HudMenu::DEAD_REASON);
+}
+
+TEST_F(SessionRun, AStartAgainFromTheScoreScreenBuysTheBulletsTheLastPlaysSpentBeforeTheRetry)
+{
+    Start();
+    Boot();
+    RunUntil({}, 120);
+    // The pistol nearly spent (4 of its most 120 carried): a player who never buys runs dry.
+    Vexmoor::Weapons::WeaponSettings& pistol = *player().GetWeapon(WeaponType::Beretta)->weaponSettings;
+    pistol.DiscountBullets(BulletType::Default, pistol.GetBullets(BulletType::Default) - 4);
+    ASSERT_EQ(pistol.GetBullets(BulletType::Default), 4);
+    player().Kill();
+    Play(600);
+    ASSERT_TRUE(session().Finished());
+    const int coins = game().Player().Money();
+
+    session().driver->Retry();
+    RunUntil([this] { return !session().driver->Retrying(); }, BOOT_FRAMES);
+    ASSERT_FALSE(session().driver->Retrying()) << "the score screen's retry did not start the level";
+    // Bought in the score screen's store, one purchase at a time, until half the most is carried (45
+    // each, at the level director's price): the new play has the bullets.
+    const int price = session().manager->GetBulletPrice(WeaponType::Beretta, BulletType::Default);
+    ASSERT_GT(price, 0);
+    EXPECT_GE(pistol.GetBullets(BulletType::Default), 60);
+    EXPECT_EQ(game().Player().Money(), coins - 2 * price);
+    EXPECT_TRUE(session().manager->IsLevelRunning());
+}
+
 TEST_F(SessionRun, TheDriverWalksTheStoryLevelToItsEnd)
 {
     Start("settings/levels/Story.asset.json");

@@ -1,7 +1,7 @@
 // The sample levels of the content pack played through by a scripted driver, as the game plays them:
-// the story level of two scenes from its start to its score, the survival level's waves, and the
-// training yard's drill, defence and boss; the test levels of the pack, which have no scene, fail at
-// their start.
+// the story level of two scenes from its start to its score, the survival level's waves, the training
+// yard's drill, defence and boss, and the siege's wave of a hundred about its soldiers; the test levels of
+// the pack, which have no scene, fail at their start.
 
 #include <gtest/gtest.h>
 
@@ -248,6 +248,23 @@ TEST_F(SampleLevelTest, TheTrainingYardPlaysItsDrillItsDefenceAndItsBossToItsSco
     for (engine::LogType type : {engine::LogType::Error, engine::LogType::Exception})
         for (const std::string& message : h.log().messages(type))
             ADD_FAILURE() << "logged: " << message;
+}
+
+TEST_F(SampleLevelTest, TheSiegeLevelsSoldiersHoldTheYardThroughItsWaveOfAHundred)
+{
+    LevelSettings& siege = LoadLevel("settings/levels/Siege.asset.json");
+    StartAndLoad(siege);
+    ASSERT_FALSE(hud->Ended()) << manager->LevelError();
+    for (const char* name : {"Soldier North", "Soldier South East", "Soldier South West"})
+        EXPECT_NE(manager->FindActionObject(name), nullptr) << name;
+    ASSERT_TRUE(FightUntil([&] { return hud->Ended(); }));
+    EXPECT_EQ(hud->score().result, GameScoreResult::Completed) << manager->LevelError();
+    EXPECT_EQ(Kills(siege), 100);
+    EXPECT_TRUE(Completed("hold"));
+    EXPECT_EQ(StepsLogged().size(), siege.actions.size());
+    EXPECT_EQ(player->enabledWeapons, (std::vector<std::string>{"1-Beretta", "5-Shotgun"}));
+    for (engine::LogType type : {engine::LogType::Error, engine::LogType::Exception})
+        EXPECT_TRUE(h.log().messages(type).empty()) << h.log().messages(type).front();
 }
 
 // The levels that only lend their settings (weapons, scoreboard, waves) to the tests of other folders,
