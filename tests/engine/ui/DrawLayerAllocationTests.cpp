@@ -1,41 +1,8 @@
-// The draw layers rebuilt while the frames run take no memory once their lists have grown: the heap
-// allocations of this binary are counted while a test asks for them.
-
-#include <cstdint>
-#include <cstdlib>
-#include <new>
+// The draw layers rebuilt while the frames run take no memory once their lists have grown (the heap
+// allocations counted by engine::testing::CountAllocations).
 
 #include "UITestSupport.h"
-
-namespace {
-bool s_counting = false;
-std::uint64_t s_allocations = 0;
-} // namespace
-
-// GCC pairs the inlined new with free() and warns, though both ends are these.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    if (s_counting) ++s_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// The buffers of the standard algorithms come from this one.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (s_counting) ++s_allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "engine/testing/AllocationCounter.h"
 
 namespace {
 
@@ -61,14 +28,13 @@ TEST_F(UIFixture, RebuildingTheDrawLayersOfSeveralCanvasesAllocatesNothing)
     }
     Frame({});
 
-    s_counting = true;
-    s_allocations = 0;
-    for (int i = 0; i < 10; ++i) {
-        ui().SetDrawOrderDirty();
-        ui().drawLayers();
-    }
-    s_counting = false;
-    EXPECT_EQ(s_allocations, 0u);
+    EXPECT_EQ(engine::testing::CountAllocations([&] {
+                  for (int i = 0; i < 10; ++i) {
+                      ui().SetDrawOrderDirty();
+                      ui().drawLayers();
+                  }
+              }),
+              0u);
 }
 
 } // namespace
