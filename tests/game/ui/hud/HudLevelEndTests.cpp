@@ -26,7 +26,7 @@ protected:
     // Kills the player and waits for the revival popup.
     void DieAndWaitForTheOffer()
     {
-        GameRun::Player().Kill();
+        Player().Kill();
         ASSERT_TRUE(run->Until(
             [] { return GameRun::Top<Vexmoor::PopupMenu>() != nullptr && !GameRun::Menus().IsLoading(); },
             180))
@@ -51,15 +51,15 @@ TEST_F(LevelEndTest, ALevelPlayedToDeathRevivedByARewardedVideoAndDeadAgainEndsF
 {
     Vexmoor::LevelSettings& level = TestLevel({Wait(1000.0f)}, true);
     StartWithRevival(level);
-    Vexmoor::Player::PlayerHandler& player = GameRun::Player();
+    Vexmoor::Player::PlayerHandler& player = Player();
     DieAndWaitForTheOffer();
-    EXPECT_FALSE(GameRun::Hud()->IsScoreOpened());
+    EXPECT_FALSE(Hud()->IsScoreOpened());
     run->Tap("Red Button");
     ASSERT_TRUE(run->Until([&player] { return !player.IsDead(); }, 120)) << "the reward revives the player";
     EXPECT_EQ(player.Health(), 100.0f);
-    EXPECT_EQ(GameRun::Top<HudMenu>(), GameRun::Hud()) << "the popup is gone";
+    EXPECT_EQ(GameRun::Top<HudMenu>(), Hud()) << "the popup is gone";
     EXPECT_TRUE(Vexmoor::Game::IsPlaying());
-    EXPECT_FALSE(GameRun::Hud()->IsRessurect()) << "one revival per level";
+    EXPECT_FALSE(Hud()->IsRessurect()) << "one revival per level";
 
     // The video is over: the back key opens the pause menu again.
     run->input().KeyDown(engine::KeyCode::Escape);
@@ -69,12 +69,12 @@ TEST_F(LevelEndTest, ALevelPlayedToDeathRevivedByARewardedVideoAndDeadAgainEndsF
     EXPECT_NE(GameRun::Top<Vexmoor::PauseMenu>(), nullptr);
     GameRun::Menus().PressBack();
     run->Step(2);
-    ASSERT_EQ(GameRun::Top<HudMenu>(), GameRun::Hud());
+    ASSERT_EQ(GameRun::Top<HudMenu>(), Hud());
 
     run->Seconds(6.0); // past the revival's invulnerability
     player.Kill();
     run->Seconds(1.2);
-    EXPECT_TRUE(GameRun::Hud()->IsScoreOpened()) << "dead again: the level fails at once";
+    EXPECT_TRUE(Hud()->IsScoreOpened()) << "dead again: the level fails at once";
     EXPECT_EQ(GameRun::Top<Vexmoor::PopupMenu>(), nullptr) << "no second offer";
     const Vexmoor::ScoreMenuData* score = ScoreScreen();
     ASSERT_NE(score, nullptr) << "the score screen opens";
@@ -103,8 +103,8 @@ TEST_F(LevelEndTest, AnOfferThatEndsWithoutARevivalFailsTheLevelWithItsReason)
          [](GameRun& game) { game.platform().ads().SetFailures(engine::AdsOperation::Show, 1); },
          "Red Button", HudMenu::FAILED_VIDEO_REASON},
         {"no video left to show",
-         [](GameRun&) { GameRun::Hud()->GetComponent<Vexmoor::AdsRewarded>()->currentAd()->Destroy(); },
-         "Red Button", HudMenu::FAILED_VIDEO_REASON},
+         [](GameRun&) { Hud()->GetComponent<Vexmoor::AdsRewarded>()->currentAd()->Destroy(); }, "Red Button",
+         HudMenu::FAILED_VIDEO_REASON},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,9 +114,9 @@ TEST_F(LevelEndTest, AnOfferThatEndsWithoutARevivalFailsTheLevelWithItsReason)
         c.before(*run);
         run->Tap(c.button);
         run->Seconds(0.5);
-        EXPECT_TRUE(GameRun::Hud() == nullptr || GameRun::Hud()->IsScoreOpened());
+        EXPECT_TRUE(Hud() == nullptr || Hud()->IsScoreOpened());
         EXPECT_TRUE(EndedFailedWith(c.reason));
-        EXPECT_TRUE(GameRun::Player().IsDead());
+        EXPECT_TRUE(Player().IsDead());
         EXPECT_NE(ScoreScreen(), nullptr);
     }
 }
@@ -128,7 +128,7 @@ TEST_F(LevelEndTest, TheRewardsAreTheScoreboardsPlusTheCompletedLevelsBonusCredi
         Vexmoor::LevelSettings& level = TestLevel({Wait(1000.0f)}, false);
         level.moneyMultiplier = 2.0f;
         level.experienceMultiplier = 3.0f;
-        ASSERT_TRUE(run->StartLevel(level));
+        ASSERT_TRUE(StartLevel(level));
         level.scoreboard->AddCoins(40);
         const auto [boardMoney, boardExperience] = level.scoreboard->GetMoneyAndExperience(level);
         ASSERT_GT(boardMoney, 0);
@@ -158,7 +158,7 @@ TEST_F(LevelEndTest, TheRewardsAreTheScoreboardsPlusTheCompletedLevelsBonusCredi
         EXPECT_EQ(score->currentLevel.get(), &level);
         EXPECT_FALSE(score->returnFromStore);
         EXPECT_GE(score->time, 1.0f);
-        EXPECT_TRUE(GameRun::Player().IsGod()) << "nothing hurts the player while the result shows";
+        EXPECT_TRUE(Player().IsGod()) << "nothing hurts the player while the result shows";
         EXPECT_TRUE(run->Logged(completed ? "<color=teal>OpenseScore:</color> Completed --> the test ends it"
                                           : "<color=brown>OpenseScore:</color> Faild --> the test ends it"));
         EXPECT_FALSE(run->Logged("a second end in the same frame"));
@@ -179,14 +179,14 @@ TEST_F(LevelEndTest, AnInterstitialLoadsForOddLevelsAndShowsOnlyWhenARevivalWasO
         if (revival[i])
             StartWithRevival(level);
         else
-            ASSERT_TRUE(run->StartLevel(level));
+            ASSERT_TRUE(StartLevel(level));
         int interstitials = 0;
         const auto& loads = run->platform().ads().loadRequests();
         for (std::size_t load = loadsBefore; load < loads.size(); ++load)
             if (loads[load].format == engine::AdFormat::Interstitial) ++interstitials;
         EXPECT_EQ(interstitials, i % 2 == 0 ? 1 : 0);
         EXPECT_EQ(Vexmoor::UI::Hud::HudLevelRun::Current().playedGames(), static_cast<int>(i) + 1);
-        GameRun::Hud()->GetComponent<Vexmoor::AdsInterstitial>()->OnAdOpeningEvent.AddListener(
+        Hud()->GetComponent<Vexmoor::AdsInterstitial>()->OnAdOpeningEvent.AddListener(
             [&shown]() { ++shown; });
         // Let the interstitial answer its load.
         run->Seconds(0.5);
@@ -206,26 +206,23 @@ TEST_F(LevelEndTest, ALevelOfSeveralScenesCountsOnceKeepsItsClockAndOffersItsRev
     level->actions = {Wait(3.0f), change, Wait(1000.0f)};
     level->resurrect = true;
     StartWithRevival(*level);
-    HudMenu* first = GameRun::Hud();
+    HudMenu* first = Hud();
     DieAndWaitForTheOffer();
     run->Tap("Red Button");
-    ASSERT_TRUE(run->Until([] { return !GameRun::Player().IsDead(); }, 120));
+    ASSERT_TRUE(run->Until([] { return !Player().IsDead(); }, 120));
     const float playedBefore = first->GameTime();
 
     ASSERT_TRUE(run->Until(
-        [first] {
-            return GameRun::Hud() != nullptr && GameRun::Hud() != first && Vexmoor::Game::IsPlaying();
-        },
-        1200))
+        [first] { return Hud() != nullptr && Hud() != first && Vexmoor::Game::IsPlaying(); }, 1200))
         << "the second scene opens a HUD of its own";
     run->Seconds(2.0);
-    HudMenu* second = GameRun::Hud();
+    HudMenu* second = Hud();
     EXPECT_EQ(Vexmoor::UI::Hud::HudLevelRun::Current().playedGames(), 1) << "the level counts once";
     EXPECT_GE(second->GameTime(), playedBefore + 2.0f) << "the seconds played go on over the scenes";
     EXPECT_FALSE(second->IsRessurect()) << "the revival was used in this level";
 
     run->Seconds(6.0);
-    GameRun::Player().Kill();
+    Player().Kill();
     run->Seconds(1.2);
     EXPECT_TRUE(second->IsScoreOpened());
     EXPECT_EQ(GameRun::Top<Vexmoor::PopupMenu>(), nullptr);

@@ -79,12 +79,12 @@ protected:
 
 TEST_F(FloatingDialogueTest, AStepFloatsItsLineOverItsTargetForItsRealSecondsHiddenWhileBehindThePlayer)
 {
-    ASSERT_TRUE(run->StartLevel(Story({Step(Vexmoor::ActionType::ShowFloatinDialogue), Wait(1000.0f)})));
+    ASSERT_TRUE(StartLevel(Story({Step(Vexmoor::ActionType::ShowFloatinDialogue), Wait(1000.0f)})));
     ASSERT_TRUE(run->Until([] { return !Shown().empty(); }, 120)) << "the step floats its line";
     ASSERT_EQ(Shown().size(), 1u);
     FloatingDialogue& bubble = *Shown().front();
     EXPECT_EQ(TextOf(bubble), std::string(*Vexmoor::LanguageManager::GetText(Line(LINE))));
-    EXPECT_EQ(bubble.target(), Find("Lookout")->transform());
+    EXPECT_EQ(bubble.target(), GameRun::Find("Lookout")->transform());
 
     // The target behind the player: the bubble's canvas goes off, and on again in front; its time goes on.
     engine::Transform* target = bubble.target();
@@ -114,7 +114,7 @@ TEST_F(FloatingDialogueTest, TheSpawnerFloatsALineAtOnceThenOneEachDelayUntilIts
 {
     Vexmoor::LevelAction start = Step(Vexmoor::ActionType::FloatinDialogueStart);
     start.floatinDialogeDuration = 0.2f;
-    ASSERT_TRUE(run->StartLevel(
+    ASSERT_TRUE(StartLevel(
         Story({start, Wait(3.0f), Step(Vexmoor::ActionType::FloatinDialogueStop), Wait(1000.0f)})));
     // Count the lines the spawner floats while the level plays.
     int lines = 0;
@@ -278,7 +278,7 @@ TEST_F(DamageNumberTest, AHitShowsItsPointsAtTheTargetUntilItsAnimationReturnsIt
 {
     auto* level = engine::AssetDatabase::Current().Load<Vexmoor::LevelSettings>(
         "settings/levels/Practice Range.asset.json");
-    ASSERT_TRUE(run->StartLevel(*level));
+    ASSERT_TRUE(StartLevel(*level));
     ASSERT_NE(Vexmoor::FeedbackTextsManager::Instance(), nullptr) << "the Hud scene holds the numbers";
     ASSERT_NE(Numbers().pool(), nullptr) << "the manager has its template";
     EXPECT_EQ(Numbers().pool()->Count(), Vexmoor::FeedbackTextsManager::DEFAULT_START_SIZE);

@@ -32,7 +32,7 @@ using Vexmoor::PlayerControls;
 TEST_F(PlayTest, TheControlMaskAfterScopeTalkDeathAndRevivalIsTheOneBeforeThem)
 {
     StartWithRevival(TestLevel({Wait(1000.0f)}, true));
-    HudMenu& hud = *GameRun::Hud();
+    HudMenu& hud = *Hud();
     const std::int32_t all = Mask();
     ASSERT_EQ(all, Vexmoor::ALL_PLAYER_CONTROLS);
     Player().SetEnableControls(PlayerControls::Reload);
@@ -80,11 +80,11 @@ TEST_F(PlayTest, ATalkStepEndsWhenItsTalkHasBeenShownAndTheScriptGoesOn)
         LevelAction talk;
         talk.type = ActionType::Talk;
         talk.talk = MakeTalk(type);
-        ASSERT_TRUE(run->StartLevel(TestLevel({talk, Objective("after-talk"), Wait(1000.0f)}, false)));
+        ASSERT_TRUE(StartLevel(TestLevel({talk, Objective("after-talk"), Wait(1000.0f)}, false)));
         EXPECT_FALSE(Posted("after-talk"));
         ASSERT_TRUE(run->Until([] { return Posted("after-talk"); }, 600)) << "the talk ended";
-        EXPECT_FALSE(Find("Helper Talk") != nullptr) << "the talk is closed";
-        EXPECT_FALSE(Find("Fullscreen Talk") != nullptr);
+        EXPECT_FALSE(GameRun::Find("Helper Talk") != nullptr) << "the talk is closed";
+        EXPECT_FALSE(GameRun::Find("Fullscreen Talk") != nullptr);
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     }
 }
@@ -95,14 +95,14 @@ TEST_F(PlayTest, AHelperLineEndsItsStepOnceShownAndGivesTheTopHudBack)
     helper.type = ActionType::ShowHudDialogue;
     helper.hudDialogueData.text = Line("language/Story Intro Soldier.asset.json");
     helper.hudDialogueData.duration = 0.3f;
-    ASSERT_TRUE(run->StartLevel(TestLevel({helper, Objective("after-line"), Wait(1000.0f)}, false)));
-    ASSERT_TRUE(run->Until([] { return Find("Helper Left") != nullptr; }, 60)) << "the line shows";
+    ASSERT_TRUE(StartLevel(TestLevel({helper, Objective("after-line"), Wait(1000.0f)}, false)));
+    ASSERT_TRUE(run->Until([] { return GameRun::Find("Helper Left") != nullptr; }, 60)) << "the line shows";
     run->Step();
-    EXPECT_FALSE(Find("Pause Button") != nullptr) << "the top HUD is hidden while the line shows";
+    EXPECT_FALSE(GameRun::Find("Pause Button") != nullptr) << "the top HUD is hidden while the line shows";
     EXPECT_FALSE(Posted("after-line"));
     ASSERT_TRUE(run->Until([] { return Posted("after-line"); }, 600));
     run->Step(2);
-    EXPECT_NE(Find("Pause Button"), nullptr);
+    EXPECT_NE(GameRun::Find("Pause Button"), nullptr);
     EXPECT_EQ(Mask(), Vexmoor::ALL_PLAYER_CONTROLS);
 }
 
@@ -110,10 +110,10 @@ TEST_F(PlayTest, AHelperLineEndsItsStepOnceShownAndGivesTheTopHudBack)
 
 TEST_F(PlayTest, ThePathArrowPointsAlongThePathFromTheHead)
 {
-    ASSERT_TRUE(run->StartLevel(TestLevel({Wait(1000.0f)}, false)));
+    ASSERT_TRUE(StartLevel(TestLevel({Wait(1000.0f)}, false)));
     Vexmoor::Player::PlayerHandler& player = Player();
     engine::GameObject* target = engine::GameObject::Create("Arrow Target");
-    auto& arrow = *GameRun::Hud()->GetComponentInChildren<Vexmoor::UI::Hud::HUDPathfindingArrow>(true);
+    auto& arrow = *Hud()->GetComponentInChildren<Vexmoor::UI::Hud::HUDPathfindingArrow>(true);
     const auto sprite = [](int index) {
         return engine::AssetDatabase::Current().Load<engine::Sprite>("ui/sprites/hud/Guide Arrow " +
                                                                      std::to_string(index) + ".asset.json");
@@ -152,7 +152,7 @@ TEST_F(PlayTest, AnEnemyCloseBehindThePlayerGetsAnArrowAndOneInFrontOrFarGetsNon
     config.spawnConfig.max = 1;
     LevelAction spawn;
     spawn.type = ActionType::StartSpawn;
-    ASSERT_TRUE(run->StartLevel(TestLevel({config, spawn, Wait(1000.0f)}, false)));
+    ASSERT_TRUE(StartLevel(TestLevel({config, spawn, Wait(1000.0f)}, false)));
     ASSERT_TRUE(run->Until([] { return Vexmoor::EnemySpawner::Instance()->GetActiveCount() == 1; }, 600));
     run->Seconds(0.5);
     Vexmoor::Game::SetStatus(Vexmoor::GameStatus::Pause); // the zombie stands still
@@ -160,9 +160,7 @@ TEST_F(PlayTest, AnEnemyCloseBehindThePlayerGetsAnArrowAndOneInFrontOrFarGetsNon
     Vexmoor::EnemySpawner::Instance()->ForEach(
         [&zombie](Vexmoor::IEnemy& enemy) { zombie = enemy.transform()->position(); });
     const auto arrows = [] {
-        return GameRun::Hud()
-            ->GetComponentInChildren<Vexmoor::UI::Hud::HudZombieArrowController>(true)
-            ->ShownArrows();
+        return Hud()->GetComponentInChildren<Vexmoor::UI::Hud::HudZombieArrowController>(true)->ShownArrows();
     };
     const auto place = [](const engine::Vector3& at, const engine::Vector3& facing) {
         engine::GameObject* spot = engine::GameObject::Create("Spot");

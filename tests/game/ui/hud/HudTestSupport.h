@@ -2,34 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentSystem.h"
 #include "engine/content/TypeRegistry.h"
-#include "engine/core/Log.h"
-#include "engine/core/LogCapture.h"
-#include "engine/input/InputActionAsset.h"
-#include "engine/input/InputDriver.h"
-#include "engine/input/InputSystem.h"
-#include "engine/runtime/Clock.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/scene/RectTransform.h"
-#include "engine/scene/Scene.h"
-#include "engine/services/ServicesSystem.h"
 #include "engine/testing/Harness.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameBoot.h"
 #include "game/core/Hermes.h"
@@ -43,185 +27,44 @@
 #include "game/player/PlayerHandler.h"
 #include "game/ui/hud/Dialogue.h"
 #include "game/ui/hud/HudMenu.h"
-#include "game/ui/menus/HomeMapMenu.h"
-#include "game/ui/menus/MenuManager.h"
 #include "game/ui/menus/Talk.h"
+#include "tests/game/ui/GameRunTestSupport.h"
 
 namespace hudtest {
 
-namespace fs = std::filesystem;
+using uitest::GameRun;
 using Vexmoor::UI::Hud::HudMenu;
 
-inline fs::path SourceFolder()
+// The HUD the player's game start pushed (null before, and once the score screen replaced it).
+inline HudMenu* Hud()
 {
-    const char* source = std::getenv("VEX_SOURCE_DIR");
-    return source != nullptr ? fs::path(source) : fs::current_path();
+    const Vexmoor::Player::PlayerHandler* player = Vexmoor::Player::PlayerHandler::Instance();
+    return player != nullptr ? player->Hud() : nullptr;
+}
+inline Vexmoor::Player::PlayerHandler& Player()
+{
+    return *Vexmoor::Player::PlayerHandler::Instance();
 }
 
-// The active object of that name in any loaded scene, or null.
-inline engine::GameObject* Find(std::string_view name)
+// A run on a data folder of the test's own, booted to the home map; a level is then started through
+// the level director, whose player's game start pushes the real HUD. The run is a release build.
+class GameRunTest : public uitest::GameRunTest
 {
-    for (engine::Transform* transform : engine::FindObjectsOfType<engine::Transform>())
-        if (transform->gameObject()->name() == name) return transform->gameObject();
-    return nullptr;
-}
-
-// The first component T of the object of that name, active or not, under `root`.
-template <class T> T* FindIn(engine::GameObject& root, std::string_view name)
-{
-    for (T* component : root.GetComponentsInChildren<T>(true))
-        if (component->gameObject()->name() == name) return component;
-    return nullptr;
-}
-
-// The screen point at the middle of an object's rectangle.
-inline engine::Vector2 Middle(const engine::GameObject& object)
-{
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(object.transform());
-    if (rect == nullptr) return engine::Vector2::zero();
-    std::array<engine::Vector3, 4> corners;
-    rect->GetWorldCorners(corners);
-    return engine::Vector2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
-}
-
-// One run of the game as the executable makes it, on the sample content and a data folder of the
-// test's own: the boot scene's managers and screens, the start-up to the home map, then a level started
-// through the level director, whose player's game start pushes the real HUD. Frames are 1/60 s of a
-// manual clock; the console is quiet and the log captured.
-class GameRun
-{
-public:
-    static constexpr double FRAME = 1.0 / 60.0;
-
-    explicit GameRun(const fs::path& dataFolder)
+protected:
+    void SetUp() override
     {
-        m_console = engine::Debug::consoleEnabled();
-        engine::Debug::SetConsoleEnabled(false);
-        engine::RuntimeSettings settings;
-        settings.seed = 1;
-        settings.dataFolder = dataFolder;
-        settings.contentFolder = SourceFolder() / "content";
-        m_runtime = std::make_unique<engine::Runtime>(settings);
-        auto clock = std::make_unique<engine::ManualClock>();
-        m_clock = clock.get();
-        m_runtime->SetClock(std::move(clock));
-        Vexmoor::RegisterGameTypes(engine::TypeRegistry::Global());
-        m_runtime->Get<engine::ContentSystem>();
-        Vexmoor::BootGame(*m_runtime);
-        m_runtime->Get<engine::InputSystem>().AddActions(
-            engine::InputActionAsset::FromFile(settings.contentFolder / "input/Controls.inputactions.json"));
-        Vexmoor::Game::Init();
-        m_input = std::make_unique<engine::InputDriver>();
-    }
-    ~GameRun()
-    {
-        m_input.reset();
-        m_runtime.reset();
-        Vexmoor::Game::Init();
-        engine::Debug::SetConsoleEnabled(m_console);
-    }
-
-    engine::Runtime& runtime() { return *m_runtime; }
-    engine::ServicesSystem& platform() { return m_runtime->Get<engine::ServicesSystem>(); }
-    engine::LogCapture& log() { return m_log; }
-    engine::InputDriver& input() { return *m_input; }
-
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i) {
-            m_clock->Advance(FRAME);
-            m_runtime->RunFrame();
-        }
-    }
-    // Runs frames until `done` answers true, at most `frames`; answers whether it did.
-    bool Until(const std::function<bool()>& done, int frames = 1200)
-    {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
-    // Runs `seconds` of frames.
-    void Seconds(double seconds) { Step(static_cast<int>(seconds / FRAME + 0.5)); }
-
-    // The boot scene's start-up with the privacy policy accepted, to the home map.
-    bool BootToHomeMap()
-    {
-        Vexmoor::Data::GameData::SetAcceptPrivacyPolice(true);
-        engine::SceneManager::LoadScene("Boot");
-        return Until([] {
-            auto* menus = Vexmoor::MenuManager::Instance();
-            return menus != nullptr && !menus->IsLoading() &&
-                   dynamic_cast<Vexmoor::HomeMapMenu*>(menus->Top()) != nullptr;
-        });
+        uitest::GameRunTest::SetUp();
+        Start(GameRun::Build::Release);
+        ASSERT_TRUE(run->BootToHomeMap()) << "the boot did not open the home map";
     }
 
     // Starts the level through the level director and runs until its HUD is cleared and it plays.
     bool StartLevel(Vexmoor::LevelSettings& level)
     {
         Vexmoor::GameManager::Instance()->StartLevel(&level);
-        return Until(
-            [this] { return Hud() != nullptr && Vexmoor::Game::IsPlaying() && !Menus().IsLoading(); });
+        return run->Until(
+            [] { return Hud() != nullptr && Vexmoor::Game::IsPlaying() && !GameRun::Menus().IsLoading(); });
     }
-
-    static Vexmoor::MenuManager& Menus() { return *Vexmoor::MenuManager::Instance(); }
-    static Vexmoor::Player::PlayerHandler& Player() { return *Vexmoor::Player::PlayerHandler::Instance(); }
-    // The HUD the player's game start pushed (null before, and once the score screen replaced it).
-    static HudMenu* Hud()
-    {
-        const Vexmoor::Player::PlayerHandler* player = Vexmoor::Player::PlayerHandler::Instance();
-        return player != nullptr ? player->Hud() : nullptr;
-    }
-    template <class T> static T* Top() { return dynamic_cast<T*>(Menus().Top()); }
-
-    // Taps the active object of that name through the engine's pointer (a finger pressed and lifted the
-    // next frame), then lets two more frames pass.
-    void Tap(std::string_view name)
-    {
-        engine::GameObject* object = Find(name);
-        ASSERT_NE(object, nullptr) << "no active object " << name;
-        const int finger = m_input->PressFinger(Middle(*object));
-        Step();
-        m_input->ReleaseFinger(finger);
-        Step(3);
-    }
-
-    bool Logged(std::string_view part) const
-    {
-        for (const engine::LogCapture::Entry& entry : m_log.entries())
-            if (entry.message.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    engine::LogCapture m_log;
-    bool m_console = true;
-    std::unique_ptr<engine::Runtime> m_runtime;
-    engine::ManualClock* m_clock = nullptr;
-    std::unique_ptr<engine::InputDriver> m_input;
-};
-
-// A data folder of the test's own and a run on it, booted to the home map.
-class GameRunTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() /
-                   ("vexmoor-hud-" + std::to_string(::getpid()) + "-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        run = std::make_unique<GameRun>(m_folder);
-        ASSERT_TRUE(run->BootToHomeMap()) << "the boot did not open the home map";
-    }
-    void TearDown() override
-    {
-        run.reset();
-        fs::remove_all(m_folder);
-    }
-
     // The sample survival level with its script replaced by `actions` (its scene, its template with
     // the player's start, its scoreboard and time limit stay), allowing a revival or not.
     Vexmoor::LevelSettings& TestLevel(std::vector<Vexmoor::LevelAction> actions, bool resurrect)
@@ -235,8 +78,8 @@ protected:
     // Starts the level and waits until its rewarded video has loaded (a revival is on offer).
     void StartWithRevival(Vexmoor::LevelSettings& level)
     {
-        ASSERT_TRUE(run->StartLevel(level));
-        ASSERT_TRUE(run->Until([] { return GameRun::Hud()->IsRessurect(); })) << "the rewarded video loads";
+        ASSERT_TRUE(StartLevel(level));
+        ASSERT_TRUE(run->Until([] { return Hud()->IsRessurect(); })) << "the rewarded video loads";
     }
     // A step that waits `seconds` of real time.
     static Vexmoor::LevelAction Wait(float seconds)
@@ -246,11 +89,6 @@ protected:
         action.waitTime = seconds;
         return action;
     }
-
-    std::unique_ptr<GameRun> run;
-
-private:
-    fs::path m_folder;
 };
 
 // A run with helpers for the player and the level script.
@@ -261,7 +99,7 @@ protected:
     using LevelAction = Vexmoor::LevelAction;
 
 protected:
-    static Vexmoor::Player::PlayerHandler& Player() { return GameRun::Player(); }
+    static Vexmoor::Player::PlayerHandler& Player() { return hudtest::Player(); }
     static std::int32_t Mask() { return static_cast<std::int32_t>(Player().EnableControls()); }
     static Vexmoor::LanguageKey* Line(const char* path)
     {

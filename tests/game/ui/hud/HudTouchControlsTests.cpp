@@ -20,15 +20,15 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
-        ASSERT_TRUE(run->StartLevel(TestLevel({Wait(1000.0f)}, false)));
+        ASSERT_TRUE(StartLevel(TestLevel({Wait(1000.0f)}, false)));
         // Past the dimming of the stick and the first frames of the level.
         run->Seconds(0.5);
     }
     static engine::Vector2 Centre(std::string_view name)
     {
-        engine::GameObject* object = Find(name);
+        engine::GameObject* object = GameRun::Find(name);
         EXPECT_NE(object, nullptr) << name;
-        return object != nullptr ? Middle(*object) : engine::Vector2::zero();
+        return object != nullptr ? GameRun::Middle(*object) : engine::Vector2::zero();
     }
     static engine::Vector3 Position() { return Player().transform()->position(); }
     static float Yaw() { return Player().transform()->eulerAngles().y; }
@@ -127,7 +127,7 @@ TEST_F(TouchControlsTest, TheButtonsActOnReleaseOnlyWhileTheirControlIsOn)
 {
     // The pause button with the Pause bit off does nothing; with it on its release opens the pause menu.
     Player().DisableInput(static_cast<std::int32_t>(PlayerControls::Pause), false);
-    run->Tap("Pause Area");
+    run->TapOver("Pause Area"); // with the Pause bit off the area takes no finger
     EXPECT_EQ(GameRun::Top<Vexmoor::PauseMenu>(), nullptr);
     Player().EnableInput(static_cast<std::int32_t>(PlayerControls::Pause), false);
     const int finger = run->input().PressFinger(Centre("Pause Area"));
